@@ -1,0 +1,1 @@
+// Keeps a subsystem library non-empty before it has code of its own.

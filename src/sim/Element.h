@@ -1,0 +1,88 @@
+#pragma once
+#include <vector>
+#include "core/String.h"
+#include "sim/ElementDefs.h"
+#include "sim/Particle.h"
+
+class Simulation;
+class Renderer;
+class ImageBuffer;
+
+typedef int (*ElementUpdateFunc)(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours,
+                                 Particle *parts, int pmap[YRES][XRES]);
+typedef int (*ElementGraphicsFunc)(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                                   int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+typedef ImageBuffer *(*ElementIconFunc)(int toolId, int width, int height);
+
+// The record of one element type. Subclasses add no data: their constructors overwrite fields.
+class Element
+{
+public:
+    ByteString Identifier;
+    ByteString Name;
+    unsigned int Colour;
+    int MenuVisible;
+    int MenuSection;
+    int Enabled;
+
+    float Advection;
+    float AirDrag;
+    float AirLoss;
+    float Loss;
+    float Collision;
+    float Gravity;
+    float Diffusion;
+    float HotAir;
+    int Falldown;
+    int Flammable;
+    int Explosive;
+    int Meltable;
+    int Hardness;
+    unsigned int PhotonReflectWavelengths;
+    int Weight;
+    float Temperature;
+    unsigned char HeatConduct;
+    String Description;
+    int Properties;
+
+    float LowPressure;
+    int LowPressureTransition;
+    float HighPressure;
+    int HighPressureTransition;
+    float LowTemperature;
+    int LowTemperatureTransition;
+    float HighTemperature;
+    int HighTemperatureTransition;
+
+    float BoilingPoint;
+    int BoilingTransition;
+    float IonizationPoint;
+    float MeltingPoint;
+    float PhaseThreshold;
+    float MeltingLatentHeat;
+    float BoilingLatentHeat;
+    float IonizationLatentHeat;
+    float SpecificHeat;
+    float HeatTransferScale;
+    float BondStrength;
+    unsigned char BondBlocksAir;
+    unsigned char BreaksUnderPressure;
+    float GammaAbsorption;
+    unsigned char StateFormUpdate;
+
+    ElementUpdateFunc Update;
+    ElementGraphicsFunc Graphics;
+    ElementIconFunc IconMaker;
+
+    Element();
+    virtual ~Element() = default;
+    Element(const Element &) = default;
+    Element &operator=(const Element &) = default;
+
+    static int BasicGraphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
+                             int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+    static std::vector<FieldInfo> PropertyTable();
+};
+
+// The 192 built-in records in id order (index = id).
+std::vector<Element> BuildElementTable();
