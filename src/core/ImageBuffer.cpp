@@ -1,0 +1,246 @@
+#include "core/ImageBuffer.h"
+
+#include <bzlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// The pixel count of a picture, or std::bad_array_new_length for a size no array can have. Both sides are
+// checked on their own so that two negative sides cannot pass as a positive product.
+size_t PixelCount(int width, int height)
+{
+    int64_t count = int64_t(width) * height;
+    if (width < 0 || height < 0 || count > ImageBuffer::MaxPixels)
+        throw std::bad_array_new_length();
+    return size_t(count);
+}
+
+uint32_t *CopyPixels(const uint32_t *source, size_t count)
+{
+    uint32_t *copy = new uint32_t[count];
+    if (count)
+        std::copy(source, source + count, copy);
+    return copy;
+}
+
+const unsigned char thumbnailMagic[3] = { 'K', 'W', 'j' };
+constexpr int thumbnailHeaderSize = 8;
+constexpr int thumbnailMinimumSize = 16;
+constexpr int thumbnailMaxSide = 0xFFFF;
+}
+
+ImageBuffer::ImageBuffer(int width, int height) :
+    pixels(new uint32_t[PixelCount(width, height)]()),
+    width(width),
+    height(height)
+{
+}
+
+ImageBuffer::ImageBuffer(const uint32_t *source, int width, int height) :
+    pixels(nullptr),
+    width(width),
+    height(height)
+{
+    size_t count = PixelCount(width, height);
+    if (count && !source)
+        throw std::invalid_argument("ImageBuffer: no pixels to copy");
+    pixels = CopyPixels(source, count);
+}
+
+ImageBuffer::ImageBuffer(const ImageBuffer &other) :
+    pixels(CopyPixels(other.pixels, PixelCount(other.width, other.height))),
+    width(other.width),
+    height(other.height)
+{
+}
+
+ImageBuffer &ImageBuffer::operator=(const ImageBuffer &other)
+{
+    if (this != &other)
+    {
+        ImageBuffer copy(other);
+        std::swap(pixels, copy.pixels);
+        std::swap(width, copy.width);
+        std::swap(height, copy.height);
+    }
+    return *this;
+}
+
+ImageBuffer::~ImageBuffer()
+{
+    delete[] pixels;
+}
+
+unsigned char *PackImage(const uint32_t *pixels, int width, int height, unsigned &length)
+{
+    // The header holds 16-bit sides; storing only the low bits of a larger side would write a file
+    // that reads back as a different picture.
+    if (width < 0 || height < 0 || width > thumbnailMaxSide || height > thumbnailMaxSide)
+        return nullptr;
+    int64_t count = int64_t(width) * height;
+    if (count > ImageBuffer::MaxPixels || (count && !pixels))
+        return nullptr;
+    size_t n = size_t(count);
+    unsigned planeBytes = unsigned(3 * n);
+    // bzip2 can grow data that does not compress (small or noisy pictures) by up to 1% plus 600 bytes.
+    unsigned bound = planeBytes + planeBytes / 100 + 600;
+
+    std::vector<unsigned char> planes;
+    try
+    {
+        planes.resize(std::max<size_t>(planeBytes, 1));
+    }
+    catch (const std::bad_alloc &)
+    {
+        return nullptr;
+    }
+    for (size_t i = 0; i < n; ++i)
+    {
+        planes[i] = (pixels[i] >> 16) & 0xFF;
+        planes[n + i] = (pixels[i] >> 8) & 0xFF;
+        planes[2 * n + i] = pixels[i] & 0xFF;
+    }
+
+    auto *result = static_cast<unsigned char *>(std::malloc(size_t(thumbnailHeaderSize) + bound));
+    if (!result)
+        return nullptr;
+    std::memcpy(result, thumbnailMagic, 3);
+    result[3] = 1;
+    result[4] = width & 0xFF;
+    result[5] = (width >> 8) & 0xFF;
+    result[6] = height & 0xFF;
+    result[7] = (height >> 8) & 0xFF;
+
+    unsigned compressedLength = bound;
+    int status = BZ2_bzBuffToBuffCompress(reinterpret_cast<char *>(result + thumbnailHeaderSize), &compressedLength,
+        reinterpret_cast<char *>(planes.data()), planeBytes, 9, 0, 0);
+    if (status != BZ_OK)
+    {
+        std::free(result);
+        return nullptr;
+    }
+    length = compressedLength + thumbnailHeaderSize;
+    return result;
+}
+
+namespace
+{
+// Decompresses a whole bzip2 stream that must yield at most expected bytes into out, growing out as the
+// data arrive so that a header that claims a large picture costs memory only for data really present.
+// Returns bzip2's status as a one-call buffer-to-buffer decompression would: BZ_OK, BZ_OUTBUFF_FULL when
+// the stream holds more than expected bytes, BZ_UNEXPECTED_EOF when it is cut short, or its error code.
+int DecompressInto(const unsigned char *data, unsigned length, size_t expected, std::vector<unsigned char> &out,
+    size_t &produced)
+{
+    bz_stream stream;
+    std::memset(&stream, 0, sizeof(stream));
+    int status = BZ2_bzDecompressInit(&stream, 0, 0);
+    if (status != BZ_OK)
+        return status;
+    stream.next_in = const_cast<char *>(reinterpret_cast<const char *>(data));
+    stream.avail_in = length;
+
+    size_t capacity = std::min<size_t>(expected, 1 << 16);
+    produced = 0;
+    try
+    {
+        for (;;)
+        {
+            // One spare byte keeps the output pointer valid when the capacity is 0.
+            out.resize(capacity + 1);
+            stream.next_out = reinterpret_cast<char *>(out.data() + produced);
+            stream.avail_out = unsigned(capacity - produced);
+            status = BZ2_bzDecompress(&stream);
+            produced = capacity - stream.avail_out;
+            if (status == BZ_STREAM_END)
+            {
+                status = BZ_OK;
+                break;
+            }
+            if (status != BZ_OK)
+                break;
+            if (stream.avail_out > 0)
+            {
+                status = BZ_UNEXPECTED_EOF;
+                break;
+            }
+            if (capacity == expected)
+            {
+                status = BZ_OUTBUFF_FULL;
+                break;
+            }
+            capacity = std::min(expected, capacity * 2);
+        }
+    }
+    catch (const std::bad_alloc &)
+    {
+        status = BZ_MEM_ERROR;
+    }
+    BZ2_bzDecompressEnd(&stream);
+    return status;
+}
+}
+
+uint32_t *UnpackImage(const unsigned char *data, int length, int &width, int &height)
+{
+    if (!data || length < thumbnailMinimumSize)
+    {
+        std::printf("Image empty\n");
+        return nullptr;
+    }
+    if (std::memcmp(data, thumbnailMagic, 3) != 0)
+    {
+        std::printf("Image header invalid\n");
+        return nullptr;
+    }
+    int w = data[4] | (data[5] << 8);
+    int h = data[6] | (data[7] << 8);
+    // Two 16-bit sides can ask for 12 GB of planes; a picture that large cannot be held at all, so it is
+    // refused as the decompressor refuses an output it cannot get memory for.
+    int64_t n = int64_t(w) * h;
+    if (n > ImageBuffer::MaxPixels)
+    {
+        std::printf("Decompression failure, %d\n", BZ_MEM_ERROR);
+        return nullptr;
+    }
+    size_t pixelCount = size_t(n);
+    size_t expected = 3 * pixelCount;
+
+    std::vector<unsigned char> planes;
+    size_t produced = 0;
+    int status = DecompressInto(data + thumbnailHeaderSize, unsigned(length - thumbnailHeaderSize), expected, planes,
+        produced);
+    if (status != BZ_OK)
+    {
+        std::printf("Decompression failure, %d\n", status);
+        return nullptr;
+    }
+    if (produced != expected)
+    {
+        std::printf("Result buffer size mismatch, %d != %d\n", int(produced), int(expected));
+        return nullptr;
+    }
+
+    auto *result = static_cast<uint32_t *>(std::malloc(std::max<size_t>(pixelCount, 1) * sizeof(uint32_t)));
+    if (!result)
+    {
+        std::printf("Decompression failure, %d\n", BZ_MEM_ERROR);
+        return nullptr;
+    }
+    const unsigned char *red = planes.data();
+    const unsigned char *green = red + pixelCount;
+    const unsigned char *blue = green + pixelCount;
+    for (size_t i = 0; i < pixelCount; ++i)
+        result[i] = uint32_t(red[i]) << 16 | uint32_t(green[i]) << 8 | blue[i];
+    width = w;
+    height = h;
+    return result;
+}
