@@ -5,4 +5,8 @@ class Element_FILT : public Element
 {
 public:
     Element_FILT();
+
+    // The wavelength set that leaves the filter when `incoming` enters it, by the filter's mode (tmp).
+    // Mode 9 draws three numbers from RandomSource(); nothing else is changed.
+    static int InteractWavelengths(const Particle &filt, int incoming);
 };

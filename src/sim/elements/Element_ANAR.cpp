@@ -1,0 +1,40 @@
+#include "sim/elements/Element_ANAR.h"
+
+Element_ANAR::Element_ANAR()
+{
+    Identifier = "DEFAULT_PT_ANAR";
+    Name = "ANAR";
+    Colour = 0xFFFFEE;
+    MenuVisible = 1;
+    MenuSection = SC_ZOZUVES;
+    Enabled = 1;
+
+    Advection = -0.7f;
+    AirDrag = -0.02f;
+    AirLoss = 0.96f;
+    Loss = 0.8f;
+    Collision = 0.1f;
+    Gravity = -0.1f;
+    Diffusion = 0.0f;
+    HotAir = 0.0f;
+    Falldown = 1;
+    Flammable = 0;
+    Explosive = 0;
+    Meltable = 0;
+    Hardness = 30;
+    Weight = 85;
+    Temperature = 295.15f;
+    HeatConduct = 70;
+    Description = "Anti-air. Very light dust, which behaves opposite gravity.";
+
+    Properties = TYPE_PART;
+
+    LowPressure = -257.0f;
+    LowPressureTransition = NT;
+    HighPressure = 257.0f;
+    HighPressureTransition = NT;
+    LowTemperature = -1.0f;
+    LowTemperatureTransition = NT;
+    HighTemperature = 100000.0f;
+    HighTemperatureTransition = NT;
+}

@@ -1,0 +1,40 @@
+#include "sim/elements/Element_BIZRG.h"
+
+Element_BIZRG::Element_BIZRG()
+{
+    Identifier = "DEFAULT_PT_BIZRG";
+    Name = "BIZG";
+    Colour = 0x00FFBB;
+    MenuVisible = 1;
+    MenuSection = SC_CRACKER2;  // hidden: forms only from BIZR
+    Enabled = 1;
+
+    Advection = 1.0f;
+    AirDrag = 0.01f;
+    AirLoss = 0.99f;
+    Loss = 0.3f;
+    Collision = -0.1f;
+    Gravity = 0.0f;
+    Diffusion = 2.75f;
+    HotAir = 0.0f;
+    Falldown = 0;
+    Flammable = 0;
+    Explosive = 0;
+    Meltable = 0;
+    Hardness = 1;
+    Weight = 1;
+    Temperature = 95.149994f;  // the float just below 95.15
+    HeatConduct = 42;
+    Description = "Bizarre gas.";
+
+    Properties = TYPE_GAS;
+
+    LowPressure = -257.0f;
+    LowPressureTransition = NT;
+    HighPressure = 257.0f;
+    HighPressureTransition = NT;
+    LowTemperature = -1.0f;
+    LowTemperatureTransition = NT;
+    HighTemperature = 100.0f;
+    HighTemperatureTransition = PT_BIZR;
+}

@@ -1,0 +1,47 @@
+#include "sim/elements/Element_CRMC.h"
+
+Element_CRMC::Element_CRMC()
+{
+    Identifier = "DEFAULT_PT_CRMC";
+    Name = "CRMC";
+    Colour = 0xd6d1d4;
+    MenuVisible = 1;
+    MenuSection = SC_SOLIDS;
+    Enabled = 1;
+
+    Advection = 0.0f;
+    AirDrag = 0.0f;
+    AirLoss = 0.0f;
+    Loss = 0.0f;
+    Collision = 0.0f;
+    Gravity = 0.0f;
+    Diffusion = 0.0f;
+    HotAir = 0.0f;
+    Falldown = 0;
+    Flammable = 0;
+    Explosive = 0;
+    Meltable = 0;
+    Hardness = 5;
+    Weight = 100;
+    Temperature = 295.15f;
+    HeatConduct = 35;
+    Description = "Ceramic. Gets stronger under pressure.";
+
+    Properties = TYPE_SOLID | PROP_NEUTPASS;
+
+    LowPressure = -257.0f;
+    LowPressureTransition = NT;
+    HighPressure = 257.0f;
+    HighPressureTransition = NT;
+    LowTemperature = -1.0f;
+    LowTemperatureTransition = NT;
+    HighTemperature = 2887.15f;
+    HighTemperatureTransition = ST;
+
+    BoilingPoint = 5000.0f;
+    BoilingTransition = PT_GASEOUS;
+    IonizationPoint = 9999.0f;
+    MeltingLatentHeat = 15.6f;
+    BoilingLatentHeat = 420.0f;
+    GammaAbsorption = 40.0f;
+}

@@ -1,0 +1,41 @@
+#include "sim/elements/Element_GOO.h"
+
+Element_GOO::Element_GOO()
+{
+    Identifier = "DEFAULT_PT_GOO";
+    Name = "GOO";
+    Colour = 0x804000;
+    MenuVisible = 1;
+    MenuSection = SC_SOLIDS;
+    Enabled = 1;
+
+    Advection = 0.0f;
+    AirDrag = 0.0f;
+    AirLoss = 0.97f;
+    Loss = 0.5f;
+    Collision = 0.0f;
+    Gravity = 0.0f;
+    Diffusion = 0.0f;
+    HotAir = 0.0f;
+    Falldown = 0;
+    Flammable = 0;
+    Explosive = 0;
+    Meltable = 0;
+    Hardness = 12;
+    PhotonReflectWavelengths = 0x3ffaaa00;
+    Weight = 100;
+    Temperature = 295.15f;
+    HeatConduct = 75;
+    Description = "Deforms and disappears under pressure.";
+
+    Properties = TYPE_SOLID | PROP_NEUTPENETRATE | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC | PROP_GAMMAPASS;
+
+    LowPressure = -257.0f;
+    LowPressureTransition = NT;
+    HighPressure = 257.0f;
+    HighPressureTransition = NT;
+    LowTemperature = -1.0f;
+    LowTemperatureTransition = NT;
+    HighTemperature = 100000.0f;
+    HighTemperatureTransition = NT;
+}

@@ -1,0 +1,46 @@
+#include "sim/elements/Element_ICEI.h"
+
+Element_ICEI::Element_ICEI()
+{
+    Identifier = "DEFAULT_PT_ICEI";
+    Name = "ICE";
+    Colour = 0xa0c0ff;
+    MenuVisible = 1;
+    MenuSection = SC_SOLIDS;
+    Enabled = 1;
+
+    Advection = 0.0f;
+    AirDrag = 0.0f;
+    AirLoss = 0.9f;
+    Loss = 0.0f;
+    Collision = 0.0f;
+    Gravity = 0.0f;
+    Diffusion = 0.0f;
+    HotAir = -0.0003f;
+    Falldown = 0;
+    Flammable = 0;
+    Explosive = 0;
+    Meltable = 0;
+    Hardness = 20;
+    Weight = 100;
+    Temperature = 245.15f;
+    HeatConduct = 46;
+    Description = "Crushes under pressure. Cools down air.";
+
+    Properties = TYPE_SOLID | PROP_NEUTPASS | PROP_LIFE_DEC;
+
+    LowPressure = -257.0f;
+    LowPressureTransition = NT;
+    HighPressure = 0.8f;
+    HighPressureTransition = PT_SNOW;
+    LowTemperature = -1.0f;
+    LowTemperatureTransition = NT;
+    HighTemperature = 252.05f;
+    HighTemperatureTransition = ST;
+
+    MeltingLatentHeat = 52.0f;
+    BoilingLatentHeat = 350.0f;
+    SpecificHeat = 2.0f;
+    HeatTransferScale = 0.5f;
+    GammaAbsorption = 20.0f;
+}

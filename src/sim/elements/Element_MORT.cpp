@@ -1,0 +1,40 @@
+#include "sim/elements/Element_MORT.h"
+
+Element_MORT::Element_MORT()
+{
+    Identifier = "DEFAULT_PT_MORT";
+    Name = "MORT";
+    Colour = 0xE0E0E0;
+    MenuVisible = 1;
+    MenuSection = SC_CRACKER2;
+    Enabled = 1;
+
+    Advection = 0.0f;
+    AirDrag = 0.0f;
+    AirLoss = 1.0f;
+    Loss = 1.0f;
+    Collision = -0.99f;
+    Gravity = 0.0f;
+    Diffusion = 0.01f;
+    HotAir = 0.002f;
+    Falldown = 0;
+    Flammable = 0;
+    Explosive = 0;
+    Meltable = 0;
+    Hardness = 0;
+    Weight = -1;
+    Temperature = 299.15f;
+    HeatConduct = 60;
+    Description = "Steam Train.";
+
+    Properties = TYPE_GAS;
+
+    LowPressure = -257.0f;
+    LowPressureTransition = NT;
+    HighPressure = 257.0f;
+    HighPressureTransition = NT;
+    LowTemperature = -1.0f;
+    LowTemperatureTransition = NT;
+    HighTemperature = 100000.0f;
+    HighTemperatureTransition = NT;
+}

@@ -1,0 +1,28 @@
+#include "sim/elements/Element_PLSM.h"
+
+Element_PLSM::Element_PLSM()
+{
+    Identifier = "DEFAULT_PT_PLSM";
+    Name = "PLSM";
+    Colour = 0xBB99FF;
+    MenuVisible = 1;
+    MenuSection = SC_GAS;
+    Enabled = 1;
+
+    Advection = 0.9f;
+    AirDrag = 0.04f;
+    AirLoss = 0.97f;
+    Loss = 0.2f;
+    Diffusion = 0.6f;
+    HotAir = 0.001f;
+    Hardness = 0;
+    Weight = 1;
+    Temperature = 10273.15f;
+    HeatConduct = 5;
+
+    Description = "Plasma, extremely hot.";
+
+    Properties = TYPE_GAS | PROP_NEUTPASS | PROP_LIFE_DEC | PROP_LIFE_KILL;
+
+    GammaAbsorption = 10.0f;
+}

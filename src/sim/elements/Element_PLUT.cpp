@@ -1,0 +1,42 @@
+#include "sim/elements/Element_PLUT.h"
+
+Element_PLUT::Element_PLUT()
+{
+    Identifier = "DEFAULT_PT_PLUT";
+    Name = "PLUT";
+    Colour = 0x407020;
+    MenuVisible = 1;
+    MenuSection = SC_NUCLEAR;
+    Enabled = 1;
+
+    Advection = 0.2f;
+    AirDrag = 0.04f;
+    AirLoss = 0.94f;
+    Loss = 0.95f;
+    Collision = -0.1f;
+    Gravity = 0.5f;
+    Falldown = 1;
+    Hardness = 0;
+    PhotonReflectWavelengths = 0x1FCE00;
+    Weight = 90;
+    Temperature = 299.15f;
+    HeatConduct = 251;
+
+    Description = "Plutonium. Heavy, fissile particles.";
+
+    Properties = TYPE_SOLID | PROP_NEUTPASS | PROP_RADIOACTIVE;
+
+    HighTemperature = 912.55f;
+    HighTemperatureTransition = PT_LAVA;
+
+    BoilingPoint = 3500.0f;
+    BoilingTransition = PT_GASEOUS;
+    IonizationPoint = 9999.0f;
+    MeltingLatentHeat = 2.8f;
+    BoilingLatentHeat = 344.0f;
+    BondStrength = 10.0f;
+    BondBlocksAir = 1;
+    BreaksUnderPressure = 1;
+    GammaAbsorption = 220.0f;
+    StateFormUpdate = 1;
+}

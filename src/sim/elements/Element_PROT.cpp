@@ -1,0 +1,22 @@
+#include "sim/elements/Element_PROT.h"
+
+Element_PROT::Element_PROT()
+{
+    Identifier = "DEFAULT_PT_PROT";
+    Name = "PROT";
+    Colour = 0x990000;
+    MenuVisible = 1;
+    MenuSection = SC_NUCLEAR;
+    Enabled = 1;
+
+    Advection = 0.02f;
+    Collision = -0.99f;
+    Hardness = 0;
+    Weight = -1;
+    Temperature = 295.15f;
+    HeatConduct = 61;
+
+    Description = "Protons. Positively charged, remove sparks.";
+
+    Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
+}

@@ -1,0 +1,42 @@
+#include "sim/elements/Element_RWASTE.h"
+
+Element_RWASTE::Element_RWASTE()
+{
+    Identifier = "DEFAULT_PT_RWASTE";
+    Name = "RWST";
+    Colour = 0x606010;
+    MenuVisible = 1;
+    MenuSection = SC_NUCLEAR;
+    Enabled = 1;
+
+    Advection = 0.2f;
+    AirDrag = 0.04f;
+    AirLoss = 0.94f;
+    Loss = 0.95f;
+    Collision = -0.1f;
+    Gravity = 0.5f;
+    Falldown = 1;
+    Hardness = 0;
+    PhotonReflectWavelengths = 0x3FC000;
+    Weight = 80;
+    Temperature = 325.15f;
+    HeatConduct = 251;
+
+    Description = "Radioactive waste.";
+
+    Properties = TYPE_SOLID | PROP_NEUTPASS | PROP_RADIOACTIVE;
+
+    HighTemperature = 1500.0f;
+    HighTemperatureTransition = PT_LAVA;
+
+    BoilingPoint = 4404.15f;
+    BoilingTransition = PT_GASEOUS;
+    IonizationPoint = 9999.0f;
+    MeltingLatentHeat = 2.8f;
+    BoilingLatentHeat = 344.0f;
+    BondStrength = 10.0f;
+    BondBlocksAir = 1;
+    BreaksUnderPressure = 1;
+    GammaAbsorption = 200.0f;
+    StateFormUpdate = 1;
+}

@@ -1,0 +1,45 @@
+#include "sim/elements/Element_SALT.h"
+
+Element_SALT::Element_SALT()
+{
+    Identifier = "DEFAULT_PT_SALT";
+    Name = "SALT";
+    Colour = 0xFFFFFF;
+    MenuVisible = 1;
+    MenuSection = SC_ZOZUVES;
+    Enabled = 1;
+
+    Advection = 0.4f;
+    AirDrag = 0.04f;
+    AirLoss = 0.94f;
+    Loss = 0.95f;
+    Collision = -0.1f;
+    Gravity = 0.3f;
+    Diffusion = 0.0f;
+    HotAir = 0.0f;
+    Falldown = 1;
+    Flammable = 0;
+    Explosive = 0;
+    Meltable = 5;
+    Hardness = 1;
+    Weight = 75;
+    Temperature = 295.15f;
+    HeatConduct = 110;
+    Description = "Salt, dissolves in water.";
+
+    Properties = TYPE_PART | PROP_NEUTPASS;
+
+    LowPressure = -257.0f;
+    LowPressureTransition = NT;
+    HighPressure = 257.0f;
+    HighPressureTransition = NT;
+    LowTemperature = -1.0f;
+    LowTemperatureTransition = NT;
+    HighTemperature = 1173.0f;
+    HighTemperatureTransition = PT_LAVA;
+
+    BoilingPoint = 1600.0f;
+    BoilingTransition = PT_GASEOUS;
+    IonizationPoint = 9999.0f;
+    GammaAbsorption = 20.0f;
+}

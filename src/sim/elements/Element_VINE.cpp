@@ -1,0 +1,40 @@
+#include "sim/elements/Element_VINE.h"
+
+Element_VINE::Element_VINE()
+{
+    Identifier = "DEFAULT_PT_VINE";
+    Name = "VINE";
+    Colour = 0x079A00;
+    MenuVisible = 1;
+    MenuSection = SC_SOLIDS;
+    Enabled = 1;
+
+    Advection = 0.0f;
+    AirDrag = 0.0f;
+    AirLoss = 0.95f;
+    Loss = 0.0f;
+    Collision = 0.0f;
+    Gravity = 0.0f;
+    Diffusion = 0.0f;
+    HotAir = 0.0f;
+    Falldown = 0;
+    Flammable = 20;
+    Explosive = 0;
+    Meltable = 0;
+    Hardness = 10;
+    Weight = 100;
+    Temperature = 295.15f;
+    HeatConduct = 65;
+    Description = "Vine, can grow along WOOD.";
+
+    Properties = TYPE_SOLID | PROP_NEUTPASS;
+
+    LowPressure = -257.0f;
+    LowPressureTransition = NT;
+    HighPressure = 257.0f;
+    HighPressureTransition = NT;
+    LowTemperature = -1.0f;
+    LowTemperatureTransition = NT;
+    HighTemperature = 573.0f;
+    HighTemperatureTransition = PT_FIRE;
+}

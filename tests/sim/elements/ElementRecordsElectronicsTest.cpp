@@ -1,0 +1,306 @@
+// Records of the electronics, machines, sensors, rays and force emitters.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <iterator>
+#include <vector>
+#include "sim/Element.h"
+#include "sim/ElementDefs.h"
+
+namespace
+{
+const std::vector<Element> &Table()
+{
+    static const std::vector<Element> table = BuildElementTable();
+    return table;
+}
+
+// The numeric fields of a record, each read as a double (exact for float, int and byte fields).
+struct Field
+{
+    const char *name;
+    double (*get)(const Element &);
+};
+
+#define FIELD(member) Field{#member, [](const Element &e) { return double(e.member); }}
+const Field fields[] = {
+    FIELD(Colour), FIELD(MenuVisible), FIELD(MenuSection), FIELD(Enabled), FIELD(Advection), FIELD(AirDrag),
+    FIELD(AirLoss), FIELD(Loss), FIELD(Collision), FIELD(Gravity), FIELD(Diffusion), FIELD(HotAir),
+    FIELD(Falldown), FIELD(Flammable), FIELD(Explosive), FIELD(Meltable), FIELD(Hardness),
+    FIELD(PhotonReflectWavelengths), FIELD(Weight), FIELD(Temperature), FIELD(HeatConduct), FIELD(Properties),
+    FIELD(LowPressure), FIELD(LowPressureTransition), FIELD(HighPressure), FIELD(HighPressureTransition),
+    FIELD(LowTemperature), FIELD(LowTemperatureTransition), FIELD(HighTemperature),
+    FIELD(HighTemperatureTransition), FIELD(BoilingPoint), FIELD(BoilingTransition), FIELD(IonizationPoint),
+    FIELD(MeltingPoint), FIELD(PhaseThreshold), FIELD(MeltingLatentHeat), FIELD(BoilingLatentHeat),
+    FIELD(IonizationLatentHeat), FIELD(SpecificHeat), FIELD(HeatTransferScale), FIELD(BondStrength),
+    FIELD(BondBlocksAir), FIELD(BreaksUnderPressure), FIELD(GammaAbsorption), FIELD(StateFormUpdate),
+};
+#undef FIELD
+
+const Field &FieldNamed(const char *name)
+{
+    for (const Field &f : fields)
+        if (!std::strcmp(f.name, name))
+            return f;
+    ADD_FAILURE() << "no field " << name;
+    return fields[0];
+}
+
+// Menu placement and the values nearly every solid of the family shares.
+void Placed(Element &e, unsigned colour, int menuVisible, int section)
+{
+    e.Colour = colour;
+    e.MenuVisible = menuVisible;
+    e.MenuSection = section;
+    e.Enabled = 1;
+}
+
+void Body(Element &e, float airLoss, float loss, int hardness, int weight, float temperature, int heatConduct)
+{
+    e.AirLoss = airLoss;
+    e.Loss = loss;
+    e.Hardness = hardness;
+    e.Weight = weight;
+    e.Temperature = temperature;
+    e.HeatConduct = (unsigned char)heatConduct;
+}
+
+// An expected record: the base record with the values an element sets written over it by hand, so that
+// every other field is checked to have kept its default.
+struct RecordCase
+{
+    int id;
+    const char *name;
+    const char *description;
+    void (*expect)(Element &);
+};
+
+const RecordCase recordCases[] = {
+    // A falling conductor that melts into LAVA, boils into the gaseous form, bonds and breaks under pressure.
+    {PT_METL, "METL", "The basic conductor. Meltable.",
+     [](Element &e) {
+         Placed(e, 0x404060, 1, SC_ELEC);
+         e.Advection = 0.4f;
+         e.AirDrag = 0.04f;
+         e.Collision = -0.1f;
+         e.Gravity = 0.3f;
+         e.Falldown = 1;
+         e.Meltable = 1;
+         Body(e, 0.94f, 0.95f, 1, 40, 295.15f, 251);
+         e.Properties = TYPE_SOLID | PROP_CONDUCTS | PROP_NEUTPASS | PROP_HOT_GLOW | PROP_LIFE_DEC;
+         e.HighTemperature = 1273.0f;
+         e.HighTemperatureTransition = PT_LAVA;
+         e.BoilingPoint = 3000.0f;
+         e.BoilingTransition = PT_GASEOUS;
+         e.IonizationPoint = 9999.0f;
+         e.MeltingLatentHeat = 28.9f;
+         e.BoilingLatentHeat = 634.3f;
+         e.BondStrength = 20.0f;
+         e.BondBlocksAir = 1;
+         e.BreaksUnderPressure = 1;
+         e.GammaAbsorption = 100.0f;
+     }},
+    // A melting point but no melting transition: its own update melts it.
+    {PT_TUNG, "TUNG", "Tungsten. Brittle metal with a very high melting point.",
+     [](Element &e) {
+         Placed(e, 0x505050, 1, SC_ELEC);
+         e.Meltable = 1;
+         Body(e, 0.9f, 0.0f, 1, 100, 295.15f, 251);
+         e.Properties = TYPE_SOLID | PROP_CONDUCTS | PROP_NEUTPASS | PROP_LIFE_DEC;
+         e.HighTemperature = 3695.0f;
+         e.BoilingPoint = 5828.15f;
+         e.BoilingTransition = PT_GASEOUS;
+         e.IonizationPoint = 9999.0f;
+         e.MeltingLatentHeat = 18.4f;
+         e.BoilingLatentHeat = 480.0f;
+         e.GammaAbsorption = 200.0f;
+     }},
+    // The spark reflects no wavelength and warms the air around it.
+    {PT_SPRK, "SPRK",
+     "Electricity. The basis of all electronics in SBX, travels along wires and other conductive elements.",
+     [](Element &e) {
+         Placed(e, 0xFFFF80, 1, SC_ELEC);
+         e.HotAir = 0.001f;
+         e.PhotonReflectWavelengths = 0;
+         Body(e, 0.9f, 0.0f, 1, 100, 295.15f, 251);
+         e.Properties = TYPE_SOLID | PROP_NEUTPASS | PROP_LIFE_DEC;
+         e.GammaAbsorption = 50.0f;
+     }},
+    // Hidden section 17; crushed above 15 into NONE (0, the particle is removed), which is not "none" (-1).
+    {PT_SHLD2, "SHD2", "Shield lvl 2.",
+     [](Element &e) {
+         Placed(e, 0x777777, 0, 17);
+         Body(e, 1.0f, 0.0f, 1, 100, 295.15f, 0);
+         e.Properties = TYPE_SOLID | PROP_LIFE_DEC;
+         e.HighPressure = 15.0f;
+         e.HighPressureTransition = 0;
+         e.GammaAbsorption = 50.0f;
+     }},
+    // Life counting down to removal, drawn as its ctype, and passing gamma rays.
+    {PT_BCLN, "BCLN", "Breakable Clone.",
+     [](Element &e) {
+         Placed(e, 0xFFD040, 1, SC_SPECIAL);
+         Body(e, 0.97f, 0.5f, 12, 100, 295.15f, 251);
+         e.Properties = TYPE_SOLID | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC | PROP_DRAWONCTYPE | PROP_NOCTYPEDRAW |
+                        PROP_GAMMAPASS;
+     }},
+    // Breaks into BRMT under pressure and keeps the base record's temperature.
+    {PT_PIPE, "PIPE",
+     "PIPE, moves particles around. Once the BRCK generates, erase some for the exit. Then the PIPE generates and "
+     "is usable.",
+     [](Element &e) {
+         Placed(e, 0x444444, 1, SC_FORCE);
+         Body(e, 0.95f, 0.0f, 0, 100, 273.15f, 0);
+         e.Properties = TYPE_SOLID | PROP_NEUTPASS | PROP_LIFE_DEC;
+         e.HighPressure = 10.0f;
+         e.HighPressureTransition = PT_BRMT;
+         e.GammaAbsorption = 50.0f;
+     }},
+};
+
+TEST(ElementRecordsElectronics, SelectedRecordsFieldByField)
+{
+    ASSERT_EQ(Table().size(), 192u);
+    for (const RecordCase &c : recordCases)
+    {
+        SCOPED_TRACE(testing::Message() << "element id " << c.id);
+        Element expected;
+        c.expect(expected);
+        const Element &actual = Table()[c.id];
+        for (const Field &f : fields)
+            EXPECT_EQ(f.get(actual), f.get(expected)) << "field " << f.name;
+        EXPECT_EQ(actual.Name, c.name);
+        EXPECT_TRUE(actual.Description == c.description) << "description of " << actual.Identifier;
+    }
+}
+
+// Records that are another record with a few values changed: everything else must match the original.
+struct VariantCase
+{
+    int base;
+    int variant;
+    struct Change
+    {
+        const char *field;
+        double value;
+    } changes[3];
+};
+
+const VariantCase variantCases[] = {
+    {PT_PSCN, PT_NSCN, {{"Colour", 0x505080}, {"MeltingLatentHeat", 28.9f}, {"BoilingLatentHeat", 634.3f}}},
+    {PT_NTCT, PT_PTCT, {{"Colour", 0x405050}, {"MeltingLatentHeat", 0.0f}, {"BoilingLatentHeat", 0.0f}}},
+    {PT_SHLD2, PT_SHLD3, {{"Colour", 0x444444}, {"HighPressure", 25.0f}, {"GammaAbsorption", 75.0f}}},
+    {PT_SHLD2, PT_SHLD4, {{"Colour", 0x212121}, {"HighPressure", 40.0f}, {"GammaAbsorption", 100.0f}}},
+};
+
+TEST(ElementRecordsElectronics, VariantsDifferOnlyWhereTheyShould)
+{
+    ASSERT_EQ(Table().size(), 192u);
+    for (const VariantCase &c : variantCases)
+    {
+        SCOPED_TRACE(testing::Message() << "element id " << c.variant << " against " << c.base);
+        const Element &base = Table()[c.base];
+        const Element &variant = Table()[c.variant];
+        for (const Field &f : fields)
+        {
+            const VariantCase::Change *change = nullptr;
+            for (const VariantCase::Change &ch : c.changes)
+                if (!std::strcmp(ch.field, f.name))
+                    change = &ch;
+            if (!change)
+            {
+                EXPECT_EQ(f.get(variant), f.get(base)) << "field " << f.name;
+            }
+        }
+        for (const VariantCase::Change &ch : c.changes)
+            EXPECT_EQ(FieldNamed(ch.field).get(variant), ch.value) << "field " << ch.field;
+    }
+}
+
+struct IdentityCase
+{
+    int id;
+    const char *identifier;
+    const char *name;
+    int menuVisible;
+    int menuSection;
+};
+
+const IdentityCase identityCases[] = {
+    {9, "DEFAULT_PT_CLNE", "CLNE", 1, SC_SPECIAL},
+    {14, "DEFAULT_PT_METL", "METL", 1, SC_ELEC},
+    {15, "DEFAULT_PT_SPRK", "SPRK", 1, SC_ELEC},
+    {35, "DEFAULT_PT_PSCN", "PSCN", 1, SC_ELEC},
+    {36, "DEFAULT_PT_NSCN", "NSCN", 1, SC_ELEC},
+    {38, "DEFAULT_PT_INSL", "INSL", 1, SC_ELEC},
+    {43, "DEFAULT_PT_NTCT", "NTCT", 1, SC_ELEC},
+    {46, "DEFAULT_PT_PTCT", "PTCT", 1, SC_ELEC},
+    {50, "DEFAULT_PT_ETRD", "ETRD", 1, SC_ELEC},
+    {53, "DEFAULT_PT_BTRY", "BTRY", 1, SC_ELEC},
+    {54, "DEFAULT_PT_LCRY", "LCRY", 1, SC_POWERED},
+    {56, "DEFAULT_PT_SWCH", "SWCH", 1, SC_ELEC},
+    {62, "DEFAULT_PT_INWR", "INWR", 1, SC_ELEC},
+    {74, "DEFAULT_PT_PCLN", "PCLN", 1, SC_POWERED},
+    {75, "DEFAULT_PT_HSWC", "HSWC", 1, SC_POWERED},
+    {79, "DEFAULT_PT_DLAY", "DLAY", 1, SC_POWERED},
+    {83, "DEFAULT_PT_STOR", "STOR", 1, SC_POWERED},
+    {84, "DEFAULT_PT_PVOD", "PVOD", 1, SC_POWERED},
+    {85, "DEFAULT_PT_CONV", "CONV", 1, SC_SPECIAL},
+    {88, "DEFAULT_PT_TESC", "TESC", 1, SC_ELEC},
+    {93, "DEFAULT_PT_BCLN", "BCLN", 1, SC_SPECIAL},
+    {97, "DEFAULT_PT_PUMP", "PUMP", 1, SC_POWERED},
+    {99, "DEFAULT_PT_PIPE", "PIPE", 1, SC_FORCE},
+    {106, "DEFAULT_PT_INST", "INST", 1, SC_ELEC},
+    {109, "DEFAULT_PT_PRTI", "PRTI", 1, SC_SPECIAL},
+    {110, "DEFAULT_PT_PRTO", "PRTO", 1, SC_SPECIAL},
+    {115, "DEFAULT_PT_INVIS", "INVS", 1, SC_SENSOR},
+    {119, "DEFAULT_PT_SHLD1", "SHLD", 1, SC_SOLIDS},
+    {120, "DEFAULT_PT_SHLD2", "SHD2", 0, 17},
+    {121, "DEFAULT_PT_SHLD3", "SHD3", 0, 17},
+    {122, "DEFAULT_PT_SHLD4", "SHD4", 0, 17},
+    {124, "DEFAULT_PT_WIFI", "WIFI", 1, SC_ELEC},
+    {125, "DEFAULT_PT_FILT", "FILT", 1, SC_SOLIDS},
+    {126, "DEFAULT_PT_ARAY", "ARAY", 1, SC_ELEC},
+    {127, "DEFAULT_PT_BRAY", "BRAY", 0, SC_ELEC},
+    {134, "DEFAULT_PT_EMP", "EMP", 1, SC_ELEC},
+    {135, "DEFAULT_PT_BREC", "BREL", 1, SC_ZOZUVES},
+    {137, "DEFAULT_PT_ACEL", "ACEL", 1, SC_FORCE},
+    {138, "DEFAULT_PT_DCEL", "DCEL", 1, SC_FORCE},
+    {153, "DEFAULT_PT_PBCN", "PBCN", 1, SC_POWERED},
+    {154, "DEFAULT_PT_GPMP", "GPMP", 1, SC_POWERED},
+    {156, "DEFAULT_PT_WIRE", "WWLD", 1, SC_ELEC},
+    {159, "DEFAULT_PT_FRAY", "FRAY", 1, SC_FORCE},
+    {160, "DEFAULT_PT_RPEL", "RPEL", 1, SC_FORCE},
+    {161, "DEFAULT_PT_PPIP", "PPIP", 1, SC_POWERED},
+    {162, "DEFAULT_PT_DTEC", "DTEC", 1, SC_SENSOR},
+    {164, "DEFAULT_PT_TSNS", "TSNS", 1, SC_SENSOR},
+    {167, "DEFAULT_PT_CRAY", "CRAY", 1, SC_ELEC},
+    {168, "DEFAULT_PT_PSTN", "PSTN", 1, SC_FORCE},
+    {169, "DEFAULT_PT_FRME", "FRME", 1, SC_FORCE},
+    {171, "DEFAULT_PT_TUNG", "TUNG", 1, SC_ELEC},
+    {172, "DEFAULT_PT_PSNS", "PSNS", 1, SC_SENSOR},
+    {178, "DEFAULT_PT_DRAY", "DRAY", 1, SC_ELEC},
+    {185, "DEFAULT_PT_LSNS", "LSNS", 1, SC_SENSOR},
+    {186, "DEFAULT_PT_LDTC", "LDTC", 1, SC_SENSOR},
+};
+
+TEST(ElementRecordsElectronics, IdentifiersNamesAndMenus)
+{
+    ASSERT_EQ(Table().size(), 192u);
+    EXPECT_EQ(std::size(identityCases), 55u);
+    for (const IdentityCase &c : identityCases)
+    {
+        SCOPED_TRACE(testing::Message() << "element id " << c.id);
+        const Element &e = Table()[c.id];
+        EXPECT_EQ(e.Identifier, c.identifier);
+        EXPECT_EQ(e.Name, c.name);
+        EXPECT_EQ(e.Enabled, 1);
+        EXPECT_EQ(e.MenuVisible, c.menuVisible);
+        EXPECT_EQ(e.MenuSection, c.menuSection);
+        // Every record of the family gives its own colour and description.
+        EXPECT_NE(e.Colour, 0xFF00FFu);
+        EXPECT_FALSE(e.Description == "No description");
+    }
+    // The duplicator ray has no graphics function at all: the renderer draws it with its plain defaults.
+    EXPECT_EQ(Table()[PT_DRAY].Graphics, nullptr);
+}
+} // namespace

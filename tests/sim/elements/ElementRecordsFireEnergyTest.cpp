@@ -1,0 +1,333 @@
+// Records of fire, fuels, explosives, energy particles, holes and nuclear or exotic matter.
+#include <gtest/gtest.h>
+#include <vector>
+#include "sim/Element.h"
+#include "sim/ElementDefs.h"
+
+namespace
+{
+const std::vector<Element> &Table()
+{
+    static const std::vector<Element> table = BuildElementTable();
+    return table;
+}
+
+// The numeric fields of a record, each read as a double (exact for float, int and byte fields).
+struct Field
+{
+    const char *name;
+    double (*get)(const Element &);
+};
+
+#define FIELD(member) Field{#member, [](const Element &e) { return double(e.member); }}
+const Field fields[] = {
+    FIELD(Colour), FIELD(MenuVisible), FIELD(MenuSection), FIELD(Enabled), FIELD(Advection), FIELD(AirDrag),
+    FIELD(AirLoss), FIELD(Loss), FIELD(Collision), FIELD(Gravity), FIELD(Diffusion), FIELD(HotAir),
+    FIELD(Falldown), FIELD(Flammable), FIELD(Explosive), FIELD(Meltable), FIELD(Hardness),
+    FIELD(PhotonReflectWavelengths), FIELD(Weight), FIELD(Temperature), FIELD(HeatConduct), FIELD(Properties),
+    FIELD(LowPressure), FIELD(LowPressureTransition), FIELD(HighPressure), FIELD(HighPressureTransition),
+    FIELD(LowTemperature), FIELD(LowTemperatureTransition), FIELD(HighTemperature),
+    FIELD(HighTemperatureTransition), FIELD(BoilingPoint), FIELD(BoilingTransition), FIELD(IonizationPoint),
+    FIELD(MeltingPoint), FIELD(PhaseThreshold), FIELD(MeltingLatentHeat), FIELD(BoilingLatentHeat),
+    FIELD(IonizationLatentHeat), FIELD(SpecificHeat), FIELD(HeatTransferScale), FIELD(BondStrength),
+    FIELD(BondBlocksAir), FIELD(BreaksUnderPressure), FIELD(GammaAbsorption), FIELD(StateFormUpdate),
+};
+#undef FIELD
+
+// An expected record is the base record with the element's own values written over it, so every field
+// not written here is checked to have kept its default.
+struct RecordCase
+{
+    int id;
+    const char *name;
+    const char *description;
+    void (*expect)(Element &);
+};
+
+void Shown(Element &e, unsigned colour, int section, int menuVisible = 1)
+{
+    e.Colour = colour;
+    e.MenuVisible = menuVisible;
+    e.MenuSection = section;
+    e.Enabled = 1;
+}
+
+void Motion(Element &e, float advection, float airDrag, float airLoss, float loss, float collision, float gravity,
+            float diffusion, float hotAir)
+{
+    e.Advection = advection;
+    e.AirDrag = airDrag;
+    e.AirLoss = airLoss;
+    e.Loss = loss;
+    e.Collision = collision;
+    e.Gravity = gravity;
+    e.Diffusion = diffusion;
+    e.HotAir = hotAir;
+}
+
+void Matter(Element &e, int falldown, int flammable, int explosive, int meltable, int hardness, int weight,
+            float temperature, int heatConduct)
+{
+    e.Falldown = falldown;
+    e.Flammable = flammable;
+    e.Explosive = explosive;
+    e.Meltable = meltable;
+    e.Hardness = hardness;
+    e.Weight = weight;
+    e.Temperature = temperature;
+    e.HeatConduct = (unsigned char)heatConduct;
+}
+
+const RecordCase recordCases[] = {
+    // Solidifies by the particle loop's own rule (special target 512) and boils into the gaseous form.
+    {PT_LAVA, "LAVA",
+     "Molten lava. Ignites flammable materials. Generated when metals and other materials melt, solidifies "
+     "when cold.",
+     [](Element &e) {
+         Shown(e, 0xE05010, SC_LIQUID);
+         Motion(e, 0.3f, 0.02f, 0.95f, 0.8f, 0, 0.15f, 0, 0.0003f);
+         Matter(e, 2, 0, 0, 0, 2, 45, 1795.15f, 60);
+         e.PhotonReflectWavelengths = 0x3FF00000;
+         e.Properties = TYPE_LIQUID | PROP_NEUTPASS | PROP_LIFE_DEC;
+         e.LowTemperature = 99999.0f;
+         e.LowTemperatureTransition = 512;
+         e.BoilingPoint = 3000.0f;
+         e.BoilingTransition = PT_GASEOUS;
+         e.IonizationPoint = 9999.0f;
+         e.GammaAbsorption = 50.0f;
+     }},
+    // A pressure transition and a temperature transition on one fuel.
+    {PT_GAS, "GAS", "Diffuses quickly and is flammable. Liquefies into OIL under pressure.",
+     [](Element &e) {
+         Shown(e, 0xE0FF20, SC_GAS);
+         Motion(e, 1.0f, 0.01f, 0.99f, 0.3f, -0.1f, 0, 0.75f, 0.001f);
+         Matter(e, 0, 600, 0, 0, 1, 1, 297.15f, 42);
+         e.Properties = TYPE_GAS | PROP_NEUTPASS;
+         e.HighPressure = 6.0f;
+         e.HighPressureTransition = PT_OIL;
+         e.HighTemperature = 573.0f;
+         e.HighTemperatureTransition = PT_FIRE;
+         e.GammaAbsorption = 5.0f;
+     }},
+    // Kept out of the menu although it has a section.
+    {PT_EMBR, "EMBR", "Sparks. Formed by explosions.",
+     [](Element &e) {
+         Shown(e, 0xFFF288, SC_EXPLOSIVE, 0);
+         Motion(e, 0.4f, 0.001f, 0.99f, 0.9f, 0, 0.07f, 0, 0);
+         Matter(e, 1, 0, 0, 0, 20, 30, 773.15f, 29);
+         e.Properties = TYPE_PART | PROP_LIFE_DEC | PROP_LIFE_KILL | PROP_SPARKSETTLE;
+     }},
+    // Phase fields of a gas that liquefies and freezes through the generic state forms.
+    {PT_H2, "HYGN", "Hydrogen. Combusts with OXYG to make WATR. Undergoes fusion at high temperature and pressure.",
+     [](Element &e) {
+         Shown(e, 0x5070FF, SC_GAS);
+         Motion(e, 2.0f, 0, 0.99f, 0.3f, -0.1f, 0, 2.0f, 0);
+         Matter(e, 0, 0, 0, 0, 0, 1, 295.15f, 251);
+         e.Properties = TYPE_GAS | PROP_NEUTPASS;
+         e.IonizationPoint = 9999.0f;
+         e.MeltingPoint = 13.95f;
+         e.PhaseThreshold = 20.271f;
+         e.MeltingLatentHeat = 10.0f;
+         e.BoilingLatentHeat = 8.0f;
+         e.GammaAbsorption = 5.0f;
+     }},
+    // Bonds, breaks under pressure and keeps decaying in its molten and vaporised forms.
+    {PT_URAN, "URAN", "Uranium. Heavy, fissile particles.",
+     [](Element &e) {
+         Shown(e, 0x707020, SC_NUCLEAR);
+         Motion(e, 0.2f, 0.04f, 0.94f, 0.95f, -0.1f, 0.5f, 0, 0);
+         Matter(e, 1, 0, 0, 0, 0, 85, 325.15f, 251);
+         e.PhotonReflectWavelengths = 0x3FC000;
+         e.Properties = TYPE_SOLID | PROP_NEUTPASS | PROP_RADIOACTIVE;
+         e.HighTemperature = 1405.15f;
+         e.HighTemperatureTransition = PT_LAVA;
+         e.BoilingPoint = 4404.15f;
+         e.BoilingTransition = PT_GASEOUS;
+         e.IonizationPoint = 9999.0f;
+         e.MeltingLatentHeat = 8.5f;
+         e.BoilingLatentHeat = 477.0f;
+         e.BondStrength = 10.0f;
+         e.BondBlocksAir = 1;
+         e.BreaksUnderPressure = 1;
+         e.GammaAbsorption = 200.0f;
+         e.StateFormUpdate = 1;
+     }},
+    // The widest property set of the family, the gamma-pass bit included.
+    {PT_IGNT, "IGNC", "Ignition cord. Burns slowly with fire and sparks.",
+     [](Element &e) {
+         Shown(e, 0xC0B050, SC_EXPLOSIVE);
+         Motion(e, 0, 0, 0.9f, 0, 0, 0, 0, 0);
+         Matter(e, 0, 0, 0, 0, 1, 100, 295.15f, 88);
+         e.Properties = TYPE_SOLID | PROP_NEUTPENETRATE | PROP_LIFE_KILL | PROP_SPARKSETTLE | PROP_GAMMAPASS;
+         e.HighTemperature = 673.0f;
+         e.HighTemperatureTransition = PT_FIRE;
+     }},
+};
+
+TEST(ElementRecordsFireEnergy, SelectedRecordsFieldByField)
+{
+    ASSERT_EQ(Table().size(), 192u);
+    for (const RecordCase &c : recordCases)
+    {
+        SCOPED_TRACE(testing::Message() << "element id " << c.id);
+        Element expected;
+        c.expect(expected);
+        const Element &actual = Table()[c.id];
+        for (const Field &f : fields)
+            EXPECT_EQ(f.get(actual), f.get(expected)) << "field " << f.name;
+        EXPECT_EQ(actual.Name, ByteString(c.name));
+        EXPECT_TRUE(actual.Description == c.description) << "description of " << actual.Identifier;
+    }
+}
+
+struct IdentityCase
+{
+    int id;
+    const char *identifier;
+    const char *name;
+    int menuVisible;
+    int menuSection;
+};
+
+const IdentityCase identityCases[] = {
+    {PT_OIL, "DEFAULT_PT_OIL", "OIL", 1, SC_LIQUID},
+    {PT_FIRE, "DEFAULT_PT_FIRE", "FIRE", 1, SC_EXPLOSIVE},
+    {PT_LAVA, "DEFAULT_PT_LAVA", "LAVA", 1, SC_LIQUID},
+    {PT_GUNP, "DEFAULT_PT_GUNP", "GUN", 1, SC_EXPLOSIVE},
+    {PT_NITR, "DEFAULT_PT_NITR", "NITR", 1, SC_EXPLOSIVE},
+    {PT_GAS, "DEFAULT_PT_GAS", "GAS", 1, SC_GAS},
+    {PT_PLEX, "DEFAULT_PT_PLEX", "C-4", 1, SC_EXPLOSIVE},
+    {PT_NEUT, "DEFAULT_PT_NEUT", "NEUT", 1, SC_NUCLEAR},
+    {PT_PLUT, "DEFAULT_PT_PLUT", "PLUT", 1, SC_NUCLEAR},
+    {PT_VOID, "DEFAULT_PT_VOID", "VOID", 1, SC_SPECIAL},
+    {PT_PHOT, "DEFAULT_PT_PHOT", "PHOT", 1, SC_NUCLEAR},
+    {PT_URAN, "DEFAULT_PT_URAN", "URAN", 1, SC_NUCLEAR},
+    {PT_BHOL, "DEFAULT_PT_BHOL", "VACU", 1, SC_SPECIAL},
+    {PT_WHOL, "DEFAULT_PT_WHOL", "VENT", 1, SC_SPECIAL},
+    {PT_RBDM, "DEFAULT_PT_RBDM", "RBDM", 1, SC_EXPLOSIVE},
+    {PT_LRBD, "DEFAULT_PT_LRBD", "LRBD", 1, SC_EXPLOSIVE},
+    {PT_THDR, "DEFAULT_PT_THDR", "THDR", 1, SC_EXPLOSIVE},
+    {PT_PLSM, "DEFAULT_PT_PLSM", "PLSM", 1, SC_GAS},
+    {PT_SMKE, "DEFAULT_PT_SMKE", "SMKE", 1, SC_GAS},
+    {PT_DESL, "DEFAULT_PT_DESL", "DESL", 1, SC_LIQUID},
+    {PT_COAL, "DEFAULT_PT_COAL", "COAL", 1, SC_SOLIDS},
+    {PT_LO2, "DEFAULT_PT_LO2", "LOXY", 1, SC_LIQUID},
+    {PT_O2, "DEFAULT_PT_O2", "OXYG", 1, SC_GAS},
+    {PT_THRM, "DEFAULT_PT_THRM", "THRM", 1, SC_EXPLOSIVE},
+    {PT_CFLM, "DEFAULT_PT_HFLM", "CFLM", 1, SC_EXPLOSIVE},
+    {PT_FIRW, "DEFAULT_PT_FIRW", "FIRW", 1, SC_EXPLOSIVE},
+    {PT_FUSE, "DEFAULT_PT_FUSE", "FUSE", 1, SC_EXPLOSIVE},
+    {PT_FSEP, "DEFAULT_PT_FSEP", "FSEP", 1, SC_EXPLOSIVE},
+    {PT_AMTR, "DEFAULT_PT_AMTR", "AMTR", 1, SC_NUCLEAR},
+    {PT_BCOL, "DEFAULT_PT_BCOL", "BCOL", 1, SC_ZOZUVES},
+    {PT_LIGH, "DEFAULT_PT_LIGH", "LIGH", 1, SC_EXPLOSIVE},
+    {PT_DEST, "DEFAULT_PT_DEST", "DEST", 1, SC_EXPLOSIVE},
+    {PT_DEUT, "DEFAULT_PT_DEUT", "DEUT", 1, SC_NUCLEAR},
+    {PT_WARP, "DEFAULT_PT_WARP", "WARP", 1, SC_NUCLEAR},
+    {PT_FWRK, "DEFAULT_PT_FWRK", "FWRK", 1, SC_EXPLOSIVE},
+    {PT_ISOZ, "DEFAULT_PT_ISOZ", "ISOZ", 1, SC_NUCLEAR},
+    {PT_ISZS, "DEFAULT_PT_ISZS", "ISZS", 1, SC_NUCLEAR},
+    {PT_BOMB, "DEFAULT_PT_BOMB", "BOMB", 1, SC_EXPLOSIVE},
+    {PT_C5, "DEFAULT_PT_C5", "C-5", 1, SC_EXPLOSIVE},
+    {PT_SING, "DEFAULT_PT_SING", "SING", 1, SC_NUCLEAR},
+    {PT_ELEC, "DEFAULT_PT_ELEC", "ELEC", 1, SC_NUCLEAR},
+    {PT_BANG, "DEFAULT_PT_BANG", "TNT", 1, SC_EXPLOSIVE},
+    {PT_IGNT, "DEFAULT_PT_IGNT", "IGNC", 1, SC_EXPLOSIVE},
+    {PT_EXOT, "DEFAULT_PT_EXOT", "EXOT", 1, SC_NUCLEAR},
+    {PT_EMBR, "DEFAULT_PT_EMBR", "EMBR", 0, SC_EXPLOSIVE},
+    {PT_H2, "DEFAULT_PT_H2", "HYGN", 1, SC_GAS},
+    {PT_NBHL, "DEFAULT_PT_NBHL", "BHOL", 1, SC_SPECIAL},
+    {PT_NWHL, "DEFAULT_PT_NWHL", "WHOL", 1, SC_SPECIAL},
+    {PT_GBMB, "DEFAULT_PT_GBMB", "GBMB", 1, SC_FORCE},
+    {PT_DMG, "DEFAULT_PT_DMG", "DMG", 1, SC_FORCE},
+    {PT_VIBR, "DEFAULT_PT_VIBR", "VIBR", 1, SC_NUCLEAR},
+    {PT_BVBR, "DEFAULT_PT_BVBR", "BVBR", 1, SC_NUCLEAR},
+    {PT_PROT, "DEFAULT_PT_PROT", "PROT", 1, SC_NUCLEAR},
+    {PT_GRVT, "DEFAULT_PT_GRVT", "GRVT", 1, SC_NUCLEAR},
+    {PT_POLO, "DEFAULT_PT_POLO", "POLO", 1, SC_NUCLEAR},
+    {PT_RWASTE, "DEFAULT_PT_RWASTE", "RWST", 1, SC_NUCLEAR},
+    {PT_GAMMA, "DEFAULT_PT_GAMMA", "GAMA", 1, SC_NUCLEAR},
+};
+
+TEST(ElementRecordsFireEnergy, EveryRecordOfTheFamilyHasItsIdentityAndIsSound)
+{
+    ASSERT_EQ(Table().size(), 192u);
+    EXPECT_EQ(sizeof(identityCases) / sizeof(identityCases[0]), 57u);
+    const int typeBits = TYPE_PART | TYPE_LIQUID | TYPE_SOLID | TYPE_GAS | TYPE_ENERGY;
+    for (const IdentityCase &c : identityCases)
+    {
+        SCOPED_TRACE(testing::Message() << "element id " << c.id);
+        const Element &e = Table()[c.id];
+        EXPECT_EQ(e.Identifier, ByteString(c.identifier));
+        EXPECT_EQ(e.Name, ByteString(c.name));
+        EXPECT_EQ(e.Enabled, 1);
+        EXPECT_EQ(e.MenuVisible, c.menuVisible);
+        EXPECT_EQ(e.MenuSection, c.menuSection);
+        EXPECT_FALSE(e.Description == "No description");
+
+        // A particle belongs to exactly one state of matter.
+        int type = e.Properties & typeBits;
+        EXPECT_TRUE(type != 0 && (type & (type - 1)) == 0) << "properties " << e.Properties;
+
+        // Every transition is none, the loop's special rule, or another built-in element that exists.
+        for (int target : {e.LowPressureTransition, e.HighPressureTransition, e.LowTemperatureTransition,
+                           e.HighTemperatureTransition, e.BoilingTransition})
+        {
+            if (target == NT || target == ST)
+                continue;
+            ASSERT_GT(target, 0);
+            ASSERT_LT(target, int(Table().size()));
+            EXPECT_EQ(Table()[target].Enabled, 1) << "transition target " << target;
+            EXPECT_NE(target, c.id);
+        }
+    }
+}
+
+TEST(ElementRecordsFireEnergy, EnergyParticlesAndHoles)
+{
+    // The six energy particles weigh -1 and live in the photon map; nothing else of the family does.
+    const int energy[] = {PT_PHOT, PT_NEUT, PT_ELEC, PT_PROT, PT_GRVT, PT_GAMMA};
+    for (int id : energy)
+    {
+        EXPECT_EQ(Table()[id].Properties & TYPE_ENERGY, TYPE_ENERGY) << "element id " << id;
+        EXPECT_EQ(Table()[id].Weight, -1) << "element id " << id;
+        EXPECT_EQ(Table()[id].Collision, -0.99f) << "element id " << id;
+    }
+    // Neutrons manage their own lifetime; the other energy particles age through the loop's countdown.
+    EXPECT_EQ(Table()[PT_NEUT].Properties, TYPE_ENERGY);
+    EXPECT_EQ(Table()[PT_GAMMA].Properties, TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC);
+    // Gamma rays keep the base record's temperature; the heat they carry is set per particle.
+    EXPECT_EQ(Table()[PT_GAMMA].Temperature, 273.15f);
+    EXPECT_EQ(Table()[PT_GAMMA].HeatConduct, 0);
+
+    // The holes differ from each other only in colour and heat exchange with the air.
+    struct Hole
+    {
+        int id;
+        unsigned colour;
+        float airLoss;
+        float hotAir;
+        float temperature;
+        int heatConduct;
+    };
+    const Hole holes[] = {
+        {PT_NBHL, 0x202020, 0.9f, 0.0f, 295.15f, 186}, {PT_NWHL, 0xFFFFFF, 0.9f, 0.0f, 295.15f, 186},
+        {PT_BHOL, 0x303030, 0.95f, -0.01f, 365.15f, 255}, {PT_WHOL, 0xEFEFEF, 0.95f, 0.01f, 279.15f, 255},
+        {PT_VOID, 0x790B0B, 1.0f, -0.0003f, 295.15f, 251},
+    };
+    for (const Hole &h : holes)
+    {
+        SCOPED_TRACE(testing::Message() << "element id " << h.id);
+        const Element &e = Table()[h.id];
+        EXPECT_EQ(e.Colour, h.colour);
+        EXPECT_EQ(e.AirLoss, h.airLoss);
+        EXPECT_EQ(e.Loss, 0.0f);
+        EXPECT_EQ(e.HotAir, h.hotAir);
+        EXPECT_EQ(e.Hardness, 0);
+        EXPECT_EQ(e.Weight, 100);
+        EXPECT_EQ(e.Temperature, h.temperature);
+        EXPECT_EQ(e.HeatConduct, h.heatConduct);
+        EXPECT_EQ(e.Properties, TYPE_SOLID);
+    }
+}
+} // namespace
