@@ -1,5 +1,7 @@
 #include "sim/Element.h"
 #include <cstddef>
+#include "rendering/Renderer.h"
+#include "sim/Simulation.h"
 
 Element::Element() :
     Identifier("DEFAULT_INVALID"),
@@ -54,6 +56,28 @@ Element::Element() :
     Graphics(&Element::BasicGraphics),
     IconMaker(nullptr)
 {
+}
+
+int Element::BasicGraphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
+                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+{
+    // The element's bits as they are now: a script may have changed them since the table was built.
+    int t = cpart->type;
+    int props = (ren && ren->sim && t >= 0 && t < PT_NUM) ? ren->sim->elements[t].Properties : 0;
+    if (props & PROP_RADIOACTIVE)
+        *pixelMode |= PMODE_GLOW;
+    if (props & TYPE_LIQUID)
+        *pixelMode |= PMODE_BLUR;
+    if (props & TYPE_GAS)
+    {
+        *pixelMode = (*pixelMode & ~PMODE) | FIRE_BLEND;
+        *fireR = *colR / 2;
+        *fireG = *colG / 2;
+        *fireB = *colB / 2;
+        *fireA = 125;
+        *pixelMode |= DECO_FIRE;
+    }
+    return 1;
 }
 
 std::vector<FieldInfo> Element::PropertyTable()

@@ -82,6 +82,9 @@ public:
     static int BasicGraphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
                              int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
     static std::vector<FieldInfo> PropertyTable();
+    // The water, ice and fuel rules of the legacy heat mode, run by the particle pass; always 0.
+    static int LegacyUpdate(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours,
+                            Particle *parts, int pmap[YRES][XRES]);
 };
 
 // The 192 built-in records in id order (index = id).

@@ -1,0 +1,1165 @@
+// The field's state: construction, clearing, and the lifecycle of particles (creation, change of type,
+// removal) with the small queries built on the same data.
+#include "sim/Simulation.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include "core/RandomGenerator.h"
+#include "sim/Air.h"
+#include "sim/NewtonianGravity.h"
+#include "sim/SimTool.h"
+#include "sim/elements/Element_FILT.h"
+#include "sim/elements/Element_SOAP.h"
+#include "sim/elements/Element_STKM.h"
+
+std::atomic<bool> pipeRequestsPending{false};
+
+namespace
+{
+// Degrees to radians as the creation velocities use it.
+constexpr float DegreesToRadians = 0.017453279f;
+
+bool Holds(int entry, int i)
+{
+    return entry && ID(entry) == i;
+}
+
+// Velocity of speed s in direction a (degrees).
+void SetVelocity(Particle &part, float s, int a)
+{
+    float r = float(a) * DegreesToRadians;
+    part.vx = s * std::cos(r);
+    part.vy = s * std::sin(r);
+}
+
+int ClampByte(double v)
+{
+    int c = int(v); // toward zero
+    return c < 0 ? 0 : (c > 255 ? 255 : c);
+}
+
+char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+bool EqualsIgnoringCase(const ByteString &a, const ByteString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t k = 0; k < a.size(); k++)
+        if (UpperAscii(a[k]) != UpperAscii(b[k]))
+            return false;
+    return true;
+}
+
+// A coordinate the way the field rounds it; false when it names no pixel below `limit`.
+bool RoundedCoordinate(float v, int limit, int &out)
+{
+    float r = v + 0.5f;
+    // Truncation toward zero: anything above -1 lands on 0 or more.
+    if (!(r > -1.0f && r < float(limit)))
+        return false;
+    out = int(r);
+    return out < limit;
+}
+
+bool TruncatedCoordinate(double v, int limit, int &out)
+{
+    if (!(v > -1.0 && v < double(limit)))
+        return false;
+    out = int(v);
+    return out < limit;
+}
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Portal storage
+
+PortalStorage::PortalStorage(const PortalStorage &other)
+{
+    *this = other;
+}
+
+PortalStorage &PortalStorage::operator=(const PortalStorage &other)
+{
+    if (this == &other)
+        return *this;
+    for (int c = 0; c < PORTAL_CHANNELS; c++)
+    {
+        if (other.channels[c])
+        {
+            if (!channels[c])
+                channels[c] = std::make_unique<Block>();
+            *channels[c] = *other.channels[c];
+        }
+        else
+            channels[c].reset();
+    }
+    return *this;
+}
+
+PortalStorage::Channel &PortalStorage::operator[](int channel)
+{
+    channel = std::clamp(channel, 0, PORTAL_CHANNELS - 1);
+    if (!channels[channel])
+        channels[channel] = std::make_unique<Block>(); // value-initialised: every slot free
+    return channels[channel]->slots;
+}
+
+const PortalStorage::Channel *PortalStorage::Peek(int channel) const
+{
+    if (channel < 0 || channel >= PORTAL_CHANNELS || !channels[channel])
+        return nullptr;
+    return &channels[channel]->slots;
+}
+
+void PortalStorage::Clear()
+{
+    for (auto &block : channels)
+        block.reset();
+}
+
+int PortalStorage::AllocatedChannels() const
+{
+    int n = 0;
+    for (const auto &block : channels)
+        n += block ? 1 : 0;
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Construction, clearing, destruction
+
+Simulation::Simulation() :
+    gravity(nullptr),
+    air(nullptr),
+    frameCount(0),
+    editElement(0),
+    editFlags(0),
+    debugNextParticle(0),
+    lastActiveIndex(0),
+    firstFreeIndex(0),
+    particleCount(0),
+    elementRecount(true),
+    wirelessPending(0),
+    stackingCheckRequested(false),
+    empFlash(0),
+    empTriggers(0),
+    etrdCountValid(false),
+    etrdIdleCount(0),
+    lightningCooldown(0),
+    brokenState(false),
+    fighterCount(0),
+    gravityWallsChanged(false),
+    portalOffsetX{-1, 0, 1, 1, 1, 0, -1, -1},
+    portalOffsetY{-1, -1, -1, 0, 1, 1, 1, 0},
+    lifeTimer(0),
+    lifeSpeed(1),
+    velocityX(nullptr),
+    velocityY(nullptr),
+    pressure(nullptr),
+    ambientHeat(nullptr),
+    gravityX(nullptr),
+    gravityY(nullptr),
+    gravityMagnitude(nullptr),
+    gravMap(nullptr),
+    edgeMode(0),
+    gravityMode(0),
+    legacyHeat(0),
+    ambientHeatEnabled(0),
+    waterEqualisation(0),
+    paused(0),
+    framesToRender(0),
+    prettyZozuve(0),
+    sandColour(0),
+    sandColourPhase(0)
+{
+    std::memset(bondBlockCount, 0, sizeof(bondBlockCount));
+    std::memset(can_move, 0, sizeof(can_move));
+    std::memset(elementCount, 0, sizeof(elementCount));
+    std::memset(&player, 0, sizeof(player));
+    std::memset(&player2, 0, sizeof(player2));
+    std::memset(fighters, 0, sizeof(fighters));
+    std::memset(wirelessChannels, 0, sizeof(wirelessChannels));
+    std::memset(lifeMap, 0, sizeof(lifeMap));
+    std::memset(lifeNeighbourCounts, 0, sizeof(lifeNeighbourCounts));
+    std::memset(wallMap, 0, sizeof(wallMap));
+    std::memset(elecMap, 0, sizeof(elecMap));
+    std::memset(fanVelocityX, 0, sizeof(fanVelocityX));
+    std::memset(fanVelocityY, 0, sizeof(fanVelocityY));
+    std::memset(parts, 0, sizeof(parts));
+    std::memset(pmap, 0, sizeof(pmap));
+    std::memset(photons, 0, sizeof(photons));
+    std::memset(pixelParticleCount, 0, sizeof(pixelParticleCount));
+
+    try
+    {
+        gravity = new NewtonianGravity();
+        gravity->walls = &wallMap[0][0];
+        RefreshGravityPointers();
+
+        std::memset(stackLinks, 0, sizeof(stackLinks));
+        std::memset(pendingPressure, 0, sizeof(pendingPressure));
+        std::memset(pixelStacks, 0, sizeof(pixelStacks));
+        std::memset(blackHoleMap, 0, sizeof(blackHoleMap));
+        std::memset(previousAmbientHeat, 0, sizeof(previousAmbientHeat));
+
+        // Air takes the addresses of wallMap, elecMap and the fan grids itself.
+        air = new Air(this);
+        velocityX = air->velocityX;
+        velocityY = air->velocityY;
+        pressure = air->pressure;
+        ambientHeat = air->ambientHeat;
+
+        menuSections = BuildMenuSections();
+        wallTypes = BuildWallTypes();
+
+        std::vector<Element> builtIn = BuildElementTable();
+        for (int id = 0; id < PT_NUM; id++)
+            elements[id] = id < int(builtIn.size()) ? builtIn[id] : Element();
+        builtIn.clear();
+
+        tools = BuildSimToolTable();
+        lifeRules = BuildLifeRuleTable();
+        lifeTypeMenu = BuildLifeTypeMenu();
+
+        player.command = 0;
+        player2.command = 0;
+
+        BuildCanMoveTable();
+        Clear();
+        gravity->UpdateMask();
+    }
+    catch (...)
+    {
+        for (SimTool *tool : tools)
+            delete tool;
+        delete air;
+        delete gravity;
+        throw;
+    }
+}
+
+Simulation::~Simulation()
+{
+    // Stops the gravity worker before anything it reads goes away.
+    delete gravity;
+    delete air;
+    for (SimTool *tool : tools)
+        delete tool;
+}
+
+void Simulation::RefreshGravityPointers()
+{
+    gravityX = gravity->gravityX;
+    gravityY = gravity->gravityY;
+    gravityMagnitude = gravity->gravityMagnitude;
+    gravMap = gravity->gravMap;
+}
+
+void Simulation::Clear()
+{
+    debugNextParticle = 0;
+    empFlash = 0;
+    empTriggers = 0;
+    signs.clear();
+
+    std::memset(wallMap, 0, sizeof(wallMap));
+    std::memset(elecMap, 0, sizeof(elecMap));
+    std::memset(parts, 0, sizeof(parts));
+    for (int k = 0; k < NPART - 1; k++)
+        parts[k].life = k + 1;
+    parts[NPART - 1].life = -1;
+    firstFreeIndex = 0;
+    lastActiveIndex = 0;
+
+    std::memset(pmap, 0, sizeof(pmap));
+    std::memset(fanVelocityX, 0, sizeof(fanVelocityX));
+    std::memset(fanVelocityY, 0, sizeof(fanVelocityY));
+    std::memset(photons, 0, sizeof(photons));
+    std::memset(blackHoleMap, 0, sizeof(blackHoleMap));
+    std::memset(wirelessChannels, 0, sizeof(wirelessChannels));
+    std::memset(lifeNeighbourCounts, 0, sizeof(lifeNeighbourCounts));
+    portalParticles.Clear();
+    std::memset(fighters, 0, sizeof(fighters));
+    std::memset(elementCount, 0, sizeof(elementCount));
+    elementRecount = true;
+    fighterCount = 0;
+
+    for (Stickman *p : {&player, &player2})
+    {
+        p->spawned = 0;
+        p->spawnIndex = -1;
+        p->rocketBoots = 0;
+        p->fan = 0;
+    }
+
+    if (gravity)
+    {
+        gravity->ClearFields();
+        RefreshGravityPointers();
+    }
+    if (air)
+    {
+        air->ClearFields();
+        air->FillAirHeat();
+    }
+
+    ApplyEdgeMode(edgeMode);
+}
+
+void Simulation::ApplyEdgeMode(int mode)
+{
+    edgeMode = mode;
+    unsigned char border = WL_ERASE;
+    if (mode == 1)
+        border = WL_WALL;
+    else if (mode != 0 && mode != 2)
+        edgeMode = 0;
+    for (int cx = 0; cx < CELL_COLUMNS; cx++)
+    {
+        wallMap[0][cx] = border;
+        wallMap[CELL_ROWS - 1][cx] = border;
+    }
+    for (int cy = 1; cy < CELL_ROWS - 1; cy++)
+    {
+        wallMap[cy][0] = border;
+        wallMap[cy][CELL_COLUMNS - 1] = border;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Particle lifecycle
+
+bool Simulation::PixelOf(const Particle &part, int &x, int &y)
+{
+    return RoundedCoordinate(part.x, XRES, x) && RoundedCoordinate(part.y, YRES, y);
+}
+
+int Simulation::TakeFreeSlot()
+{
+    int i = firstFreeIndex;
+    // A link out of range (a corrupted free slot) ends the list rather than handing out a wild index.
+    if (i < 0 || i >= NPART)
+        return -1;
+    int next = parts[i].life;
+    firstFreeIndex = (next >= 0 && next < NPART) ? next : -1;
+    return i;
+}
+
+int Simulation::ClaimFighter(int i)
+{
+    for (int f = 0; f < MAX_FIGHTERS; f++)
+    {
+        if (fighters[f].spawned)
+            continue;
+        fighters[f].spawned = 1;
+        fighters[f].holder = i;
+        if (fighterCount < 255)
+            fighterCount++;
+        return f;
+    }
+    return -1;
+}
+
+void Simulation::ReleaseFighter(const Particle &part, int i)
+{
+    // tmp is the record number only when it names one of the 100 records.
+    if (part.tmp < 0 || part.tmp >= MAX_FIGHTERS)
+        return;
+    Stickman &record = fighters[part.tmp];
+    if (!record.spawned)
+        return;
+    // A particle that became FIGH by a change of type (or by a script writing tmp) shares a number it never
+    // claimed: it must not free the record of the fighter that still holds it.
+    int h = record.holder;
+    if (h != i && h >= 0 && h < NPART && parts[h].type == PT_FIGH && parts[h].tmp == part.tmp)
+        return;
+    record.spawned = 0;
+    if (fighterCount)
+        fighterCount--;
+}
+
+unsigned Simulation::GranularTint(int type)
+{
+    RandomGenerator &rng = RandomSource();
+    unsigned col = elements[type].Colour;
+    double shift = 1.3 * sandColour;
+    int channel[3];
+    for (int k = 0; k < 3; k++)
+    {
+        int base = int((col >> (16 - 8 * k)) & 0xFF);
+        int a = rng.Between(-20, 20);
+        int b = rng.Between(-15, 15);
+        channel[k] = ClampByte(base + shift + a + b);
+    }
+    unsigned alpha = unsigned(rng.Between(0, 149));
+    return alpha << 24 | unsigned(channel[0]) << 16 | unsigned(channel[1]) << 8 | unsigned(channel[2]);
+}
+
+int Simulation::CreateSpark(int p, int x, int y)
+{
+    int e = pmap[y][x];
+    // An empty pixel never takes a spark.
+    if (!e)
+        return -1;
+    int o = TYP(e);
+    int k = ID(e);
+    Particle &target = parts[k];
+    if (o == PT_WIRE)
+    {
+        target.ctype = 1;
+        return k;
+    }
+    if (p == -2 && ((elements[o].Properties & PROP_DRAWONCTYPE) || o == PT_CRAY))
+    {
+        target.ctype = PT_SPRK;
+        return k;
+    }
+    if (o == PT_INST)
+    {
+        if (target.life != 0)
+            return -1;
+        if (p == -2)
+        {
+            FloodSpark(x, y, PT_SPRK, PT_INST);
+            return k;
+        }
+    }
+    else if (!(elements[o].Properties & PROP_CONDUCTS) || target.life != 0)
+        return -1;
+
+    target.type = PT_SPRK;
+    target.life = 4;
+    target.ctype = o;
+    pmap[y][x] = (e & ~PMAPMASK) | PT_SPRK;
+    if (target.temp < 663.0f && !legacyHeat)
+    {
+        switch (o)
+        {
+        case PT_METL:
+        case PT_BMTL:
+        case PT_BRMT:
+        case PT_PSCN:
+        case PT_NSCN:
+        case PT_ETRD:
+        case PT_NBLE:
+        case PT_IRON:
+            target.temp += 10.0f;
+            break;
+        default:
+            break;
+        }
+    }
+    return k;
+}
+
+void Simulation::DrawOntoOccupant(int x, int y, int type, int v)
+{
+    int e = pmap[y][x];
+    int o = TYP(e);
+    Particle &k = parts[ID(e)];
+    const int props = elements[type].Properties;
+    const bool lifeRule = type == PT_LIFE && v >= 0 && v < LIFE_TYPE_COUNT;
+
+    auto ruleP = [&]() {
+        if ((o == PT_PSTN && type != PT_FRME) || o == PT_DRAY)
+        {
+            k.ctype = type;
+            if (o == PT_DRAY && lifeRule)
+                k.ctype = PMAP(v, PT_LIFE);
+        }
+        else if (o == PT_CRAY)
+        {
+            k.ctype = type;
+            if (lifeRule)
+                k.ctype = PMAP(v, PT_LIFE);
+            if (type == PT_LIGH)
+                k.ctype = PMAP(30, PT_LIGH);
+            k.temp = elements[type].Temperature;
+        }
+    };
+    auto ruleO = [&]() {
+        if (o == PT_DTEC)
+        {
+            k.ctype = type;
+            if (lifeRule)
+                k.tmp = v;
+        }
+        else
+            ruleP();
+    };
+    auto ruleT = [&]() {
+        if (props & PROP_NOCTYPEDRAW)
+        {
+            ruleO();
+            return;
+        }
+        k.ctype = type;
+        if (lifeRule)
+        {
+            if (o == PT_CONV)
+                k.ctype = PMAP(v, PT_LIFE);
+            else if (o != PT_STOR)
+                k.tmp = v;
+        }
+    };
+
+    if (elements[o].Properties & PROP_DRAWONCTYPE)
+        ruleT();
+    else if (o == PT_STOR)
+    {
+        if (!(props & (TYPE_SOLID | PROP_NOCTYPEDRAW)))
+            k.ctype = type;
+    }
+    else if (o == PT_PCLN)
+    {
+        if (type == PT_PSCN)
+            ruleO();
+        else if (type == PT_NSCN)
+            ruleP();
+        else
+            ruleT();
+    }
+    else if (o == PT_PBCN)
+    {
+        if (type == PT_PSCN)
+            ruleO();
+        else if (type != PT_NSCN)
+            ruleT();
+    }
+    else
+        ruleO();
+}
+
+int Simulation::CreatePart(int p, int x, int y, int type, int v)
+{
+    if (!InField(x, y) || type < 0 || type >= PT_NUM || !elements[type].Enabled)
+        return -1;
+    if (type == PT_SPRK)
+        return CreateSpark(p, x, y);
+    if ((type == PT_SPAWN && elementCount[PT_SPAWN]) || (type == PT_SPAWN2 && elementCount[PT_SPAWN2]))
+        return -1;
+
+    const Element &el = elements[type];
+    int i;
+    if (p == -1)
+    {
+        int e = pmap[y][x];
+        bool blocked;
+        if (!e)
+            blocked = wallMap[y / CELL][x / CELL] && EvaluateMove(type, x, y, nullptr, -1) == 0;
+        else
+            blocked = EvaluateMove(type, x, y, nullptr, -1) != 2;
+        if (blocked)
+        {
+            int o = TYP(e);
+            bool spawnPoint = e && (o == PT_SPAWN || o == PT_SPAWN2);
+            bool creature = type == PT_STKM || type == PT_STKM2 || type == PT_FIGH;
+            if (!spawnPoint && !creature)
+                return -1;
+        }
+        i = TakeFreeSlot();
+    }
+    else if (p == -2)
+    {
+        if (pmap[y][x])
+        {
+            if (TYP(pmap[y][x]) != type)
+                DrawOntoOccupant(x, y, type, v);
+            return -1;
+        }
+        if (WallStopsType(x, y, type) || (photons[y][x] && (el.Properties & TYPE_ENERGY)))
+            return -1;
+        i = TakeFreeSlot();
+    }
+    else if (p == -3)
+        i = TakeFreeSlot();
+    else if (p >= 0 && p < NPART && parts[p].type)
+    {
+        // Re-creating a live particle in place. A free slot is refused: it is on the free list, and using
+        // it here would hand the same slot out twice.
+        i = p;
+        Particle &old = parts[i];
+        int ox, oy;
+        if (PixelOf(old, ox, oy))
+        {
+            if (Holds(pmap[oy][ox], i))
+                pmap[oy][ox] = 0;
+            if (Holds(photons[oy][ox], i))
+                photons[oy][ox] = 0;
+        }
+        switch (old.type)
+        {
+        case PT_STKM:
+            player.spawned = 0;
+            break;
+        case PT_STKM2:
+            player2.spawned = 0;
+            break;
+        case PT_FIGH:
+            ReleaseFighter(old, i);
+            break;
+        case PT_SOAP:
+            Element_SOAP::Detach(this, i);
+            break;
+        case PT_ETRD:
+            if (old.life == 0)
+                etrdIdleCount--;
+            break;
+        default:
+            break;
+        }
+    }
+    else
+        return -1;
+    if (i < 0)
+        return -1;
+
+    if (i > lastActiveIndex)
+        lastActiveIndex = i;
+
+    Particle &part = parts[i];
+    part.type = type;
+    part.vx = 0.0f;
+    part.vy = 0.0f;
+    part.life = 0;
+    part.ctype = 0;
+    part.x = float(x);
+    part.y = float(y);
+    part.temp = el.Temperature;
+    part.tmp = 0;
+    part.tmp2 = ((el.Properties & TYPE_SOLID) && el.BondStrength > 0.0f && brokenState) ? 1000 : 0;
+    part.dcolour = 0;
+    part.flags = 0;
+    pendingPressure[i] = 0.0f;
+    if (type == PT_GLAS || type == PT_QRTZ || type == PT_TUNG)
+    {
+        part.pavg[0] = 0.0f;
+        part.pavg[1] = pressure[y / CELL][x / CELL];
+    }
+    else
+    {
+        part.pavg[0] = 0.0f;
+        part.pavg[1] = 0.0f;
+    }
+
+    RandomGenerator &rng = RandomSource();
+    switch (type)
+    {
+    case PT_WATR:
+        part.tmp = 0x6666666;
+        break;
+    case PT_FIRE:
+        part.life = rng.Between(120, 169);
+        break;
+    case PT_LAVA:
+        part.life = rng.Between(240, 359);
+        break;
+    case PT_ICEI:
+        part.ctype = PT_WATR;
+        break;
+    case PT_NEUT:
+    {
+        float s = float(rng.Between(128, 255)) * 0.007874016f;
+        SetVelocity(part, s, rng.Between(0, 359));
+        part.life = rng.Between(480, 959);
+        part.tmp2 = 1;
+        break;
+    }
+    case PT_PLUT:
+        part.tmp = 0x100000;
+        break;
+    case PT_ACID:
+    case PT_CAUS:
+        part.life = 75;
+        break;
+    case PT_SLTW:
+        part.tmp = 0x1FFFFFFF;
+        break;
+    case PT_PHOT:
+    {
+        float a = float(rng.Between(0, 7)) * 0.7854f;
+        part.life = 680;
+        part.ctype = 0x3FFFFFFF;
+        part.vx = 3.0f * std::cos(a);
+        part.vy = 3.0f * std::sin(a);
+        int f = pmap[y][x];
+        if (TYP(f) == PT_FILT)
+            part.ctype = Element_FILT::InteractWavelengths(parts[ID(f)], 0x3FFFFFFF);
+        break;
+    }
+    case PT_URAN:
+    case PT_RWASTE:
+        part.tmp = 0x80000;
+        break;
+    case PT_PLSM:
+    case PT_HFLM:
+        part.life = rng.Between(50, 199);
+        break;
+    case PT_ETRD:
+        etrdIdleCount++;
+        break;
+    case PT_STKM:
+    case PT_STKM2:
+    {
+        Stickman &record = type == PT_STKM ? player : player2;
+        if (record.spawned)
+        {
+            // The slot stays off the free list until the next rebuild finds it.
+            part.type = 0;
+            return -1;
+        }
+        part.life = 100;
+        Element_STKM::InitLegs(this, &record, i);
+        record.spawned = 1;
+        record.rocketBoots = 0;
+        int spawn = CreatePart(-3, x, y, type == PT_STKM ? PT_SPAWN : PT_SPAWN2);
+        if (spawn >= 0)
+            record.spawnIndex = spawn;
+        break;
+    }
+    case PT_COAL:
+        part.life = 110;
+        part.tmp = 50;
+        break;
+    case PT_FUSE:
+        part.life = 50;
+        part.tmp = 50;
+        break;
+    case PT_FSEP:
+    case PT_EMBR:
+        part.life = 50;
+        break;
+    case PT_BCOL:
+        part.life = 110;
+        break;
+    case PT_MORT:
+        part.vx = 2.0f;
+        break;
+    case PT_LIFE:
+        if (v <= 23 && v >= -1)
+        {
+            part.ctype = v;
+            part.tmp = lifeRules[(v + 1) * LIFE_RULE_COLUMNS + LIFE_RULE_STATES] - 1;
+        }
+        break;
+    case PT_LIGH:
+    {
+        part.life = v >= 0 ? std::min(v, 55) : 30;
+        part.temp = float(part.life * 150);
+        float gx = 0.0f, gy = 0.0f;
+        GravityAt(x, y, 1.0f, 1.0f, gx, gy);
+        float g2 = gx * gx + gy * gy;
+        if (g2 < 0.0016f)
+        {
+            float b = float(rng.Between(0, 6283)) * 0.001f;
+            float m = 0.04f - std::sqrt(g2);
+            gx += m * std::cos(b);
+            gy += m * std::sin(b);
+        }
+        double angle = std::atan2(-gy, gx) * 57.29577951308232;
+        // The angle of a finite vector is within +-180 degrees; one that is no number counts as 0.
+        int degrees = std::isfinite(angle) ? int(angle) : 0;
+        part.tmp = (degrees + rng.Between(340, 380)) % 360;
+        part.tmp2 = 4;
+        break;
+    }
+    case PT_TESC:
+        part.tmp = std::min(v, 300);
+        break;
+    case PT_DEUT:
+        part.life = 10;
+        break;
+    case PT_WARP:
+        part.life = rng.Between(70, 164);
+        break;
+    case PT_PUMP:
+    case PT_GPMP:
+        part.life = 10;
+        break;
+    case PT_PIPE:
+    case PT_PPIP:
+        part.life = 60;
+        break;
+    case PT_FRZW:
+        part.life = 100;
+        break;
+    case PT_BIZR:
+    case PT_BIZRG:
+    case PT_BIZRS:
+        part.ctype = 0x47FFFF;
+        break;
+    case PT_VINE:
+        part.tmp = 1;
+        break;
+    case PT_FILT:
+        part.tmp = v;
+        break;
+    case PT_BRAY:
+        part.life = 30;
+        break;
+    case PT_SING:
+        part.life = rng.Between(60, 109);
+        break;
+    case PT_QRTZ:
+    case PT_PQRT:
+        part.tmp2 = rng.Between(0, 10);
+        break;
+    case PT_ELEC:
+        SetVelocity(part, 2.0f, rng.Between(0, 359));
+        part.life = 680;
+        break;
+    case PT_IGNT:
+        part.life = 3;
+        break;
+    case PT_TRON:
+    {
+        int r = rng.Between(0, 359);
+        int d = rng.Between(0, 3);
+        part.tmp = (r << 7) | (d << 5) | 1;
+        part.tmp2 = 4;
+        part.life = 5;
+        break;
+    }
+    case PT_EXOT:
+        part.life = 1000;
+        part.tmp = 244;
+        break;
+    case PT_SOAP:
+        part.tmp = -1;
+        part.tmp2 = -1;
+        break;
+    case PT_NBHL:
+        blackHoleMap[y][x] = 1;
+        break;
+    case PT_MERC:
+        part.tmp = 10;
+        break;
+    case PT_CLST:
+        part.tmp = rng.Between(0, 6);
+        break;
+    case PT_FIGH:
+    {
+        int f = ClaimFighter(i);
+        if (f < 0)
+        {
+            part.type = 0;
+            return -1;
+        }
+        part.tmp = f;
+        part.life = 100;
+        Element_STKM::InitLegs(this, &fighters[f], i);
+        fighters[f].element = PT_DUST;
+        fighters[f].rocketBoots = 0;
+        // A fighter lives in neither map and is not counted until the next rebuild.
+        return i;
+    }
+    case PT_DTEC:
+    case PT_TSNS:
+    case PT_LSNS:
+        part.tmp2 = 2;
+        break;
+    case PT_PROT:
+        SetVelocity(part, 2.0f, rng.Between(0, 35) * 10);
+        part.life = 680;
+        break;
+    case PT_VIRS:
+    case PT_VRSS:
+    case PT_VRSG:
+        part.pavg[1] = 250.0f;
+        break;
+    case PT_GRVT:
+    {
+        int a = rng.Between(0, 359);
+        part.life = rng.Between(250, 449);
+        SetVelocity(part, 2.0f, a);
+        break;
+    }
+    case PT_CRMC:
+        part.tmp2 = rng.Between(0, 4);
+        break;
+    case PT_GAMMA:
+    {
+        int a = rng.Between(0, 359);
+        part.life = rng.Between(480, 959);
+        SetVelocity(part, 4.0f, a);
+        part.temp = 473.15f;
+        break;
+    }
+    default:
+        break;
+    }
+
+    if (el.Properties & TYPE_ENERGY)
+        photons[y][x] = PMAP(i, type);
+    else if (type != PT_STKM && type != PT_STKM2)
+        pmap[y][x] = PMAP(i, type);
+    if ((el.Properties & TYPE_PART) && prettyZozuve)
+        part.dcolour = GranularTint(type);
+    elementCount[type]++;
+    return i;
+}
+
+void Simulation::KillPart(int i)
+{
+    if (i < 0 || i >= NPART)
+        return;
+    Particle &part = parts[i];
+    int x = 0, y = 0;
+    bool inside = PixelOf(part, x, y);
+    if (inside)
+    {
+        if (Holds(pmap[y][x], i))
+            pmap[y][x] = 0;
+        else if (Holds(photons[y][x], i))
+            photons[y][x] = 0;
+    }
+
+    int t = part.type;
+    if (t == 0)
+        return;
+    if (t > 0 && t < PT_NUM && elementCount[t])
+        elementCount[t]--;
+
+    switch (t)
+    {
+    case PT_SPAWN:
+        if (player.spawnIndex == i)
+            player.spawnIndex = -1;
+        break;
+    case PT_SPAWN2:
+        if (player2.spawnIndex == i)
+            player2.spawnIndex = -1;
+        break;
+    case PT_STKM:
+        player.spawned = 0;
+        break;
+    case PT_STKM2:
+        player2.spawned = 0;
+        break;
+    case PT_ETRD:
+        if (part.life == 0)
+            etrdIdleCount--;
+        break;
+    case PT_SOAP:
+        Element_SOAP::Detach(this, i);
+        break;
+    case PT_NBHL:
+        if (inside)
+            blackHoleMap[y][x] = 0;
+        break;
+    case PT_FIGH:
+        ReleaseFighter(part, i);
+        break;
+    default:
+        break;
+    }
+
+    part.type = 0;
+    part.life = firstFreeIndex;
+    firstFreeIndex = i;
+}
+
+void Simulation::DeletePartAt(int x, int y)
+{
+    if (!InField(x, y))
+        return;
+    int e = photons[y][x] ? photons[y][x] : pmap[y][x];
+    if (e)
+        KillPart(ID(e));
+}
+
+bool Simulation::ChangePartType(int i, int x, int y, int t)
+{
+    if (!InField(x, y) || i < 0 || i >= NPART || t < 0 || t >= PT_NUM)
+        return false;
+    Particle &part = parts[i];
+    int o = part.type;
+    if (o == 0)
+        return false;
+    if (t == 0 || !elements[t].Enabled)
+    {
+        KillPart(i);
+        return true;
+    }
+    bool singleton = t == PT_STKM || t == PT_STKM2 || t == PT_SPAWN || t == PT_SPAWN2;
+    if ((singleton && elementCount[t]) || (t == PT_STKM && player.spawned) || (t == PT_STKM2 && player2.spawned))
+    {
+        KillPart(i);
+        return true;
+    }
+
+    switch (o)
+    {
+    case PT_STKM:
+        player.spawned = 0;
+        break;
+    case PT_STKM2:
+        player2.spawned = 0;
+        break;
+    case PT_SPAWN:
+        if (player.spawnIndex == i)
+            player.spawnIndex = -1;
+        break;
+    case PT_SPAWN2:
+        if (player2.spawnIndex == i)
+            player2.spawnIndex = -1;
+        break;
+    case PT_FIGH:
+        ReleaseFighter(part, i);
+        break;
+    case PT_SOAP:
+        Element_SOAP::Detach(this, i);
+        break;
+    case PT_ETRD:
+        if (part.life == 0)
+            etrdIdleCount--;
+        break;
+    default:
+        break;
+    }
+    if (o > 0 && o < PT_NUM && elementCount[o])
+        elementCount[o]--;
+
+    elementCount[t]++;
+
+    switch (t)
+    {
+    case PT_SPAWN:
+        if (player.spawnIndex < 0)
+            player.spawnIndex = i;
+        break;
+    case PT_SPAWN2:
+        if (player2.spawnIndex < 0)
+            player2.spawnIndex = i;
+        break;
+    case PT_STKM:
+        Element_STKM::InitLegs(this, &player, i);
+        break;
+    case PT_STKM2:
+        Element_STKM::InitLegs(this, &player2, i);
+        break;
+    case PT_FIGH:
+        // The particle keeps its tmp; it claims no record.
+        if (unsigned(part.tmp) < unsigned(MAX_FIGHTERS))
+            Element_STKM::InitLegs(this, &fighters[part.tmp], i);
+        break;
+    case PT_ETRD:
+        if (part.life == 0)
+            etrdIdleCount++;
+        break;
+    default:
+        break;
+    }
+
+    part.type = t;
+    if (elements[t].Properties & TYPE_ENERGY)
+    {
+        photons[y][x] = PMAP(i, t);
+        if (Holds(pmap[y][x], i))
+            pmap[y][x] = 0;
+    }
+    else
+    {
+        pmap[y][x] = PMAP(i, t);
+        if (Holds(photons[y][x], i))
+            photons[y][x] = 0;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Queries
+
+bool Simulation::PositionHoldsType(int x, int y, int t) const
+{
+    if (!InField(x, y) || t < 0 || t >= PT_NUM)
+        return false;
+    if (t == 0)
+        return !pmap[y][x] && !photons[y][x];
+    if (elements[t].Properties & TYPE_ENERGY)
+        return TYP(photons[y][x]) == t;
+    return TYP(pmap[y][x]) == t;
+}
+
+int Simulation::TypeAtMidpoint(int i, int j, int t) const
+{
+    if (i < 0 || i >= NPART || j < 0 || j >= NPART)
+        return 0;
+    const Particle &a = parts[i];
+    const Particle &b = parts[j];
+    int x, y;
+    if (t == PT_INSL)
+    {
+        int ax, ay, bx, by;
+        if (!PixelOf(a, ax, ay) || !PixelOf(b, bx, by))
+            return 0;
+        x = (ax + bx) / 2;
+        y = (ay + by) / 2;
+        int e = pmap[y][x];
+        return e ? parts[ID(e)].type : 0;
+    }
+    if (!TruncatedCoordinate((double(a.x) + double(b.x) + 1.0) * 0.5, XRES, x) ||
+        !TruncatedCoordinate((double(a.y) + double(b.y) + 1.0) * 0.5, YRES, y))
+        return 0;
+    int e = pmap[y][x];
+    return (e && parts[ID(e)].type == t) ? t : 0;
+}
+
+int Simulation::ParticleTypeByName(const ByteString &name) const
+{
+    if (EqualsIgnoringCase(name, "C4"))
+        return PT_PLEX;
+    if (EqualsIgnoringCase(name, "C5"))
+        return PT_C5;
+    if (EqualsIgnoringCase(name, "NONE"))
+        return PT_NONE;
+    for (int id = 1; id < PT_NUM; id++)
+        if (elements[id].Enabled && !elements[id].Name.empty() && EqualsIgnoringCase(elements[id].Name, name))
+            return id;
+    return -1;
+}
+
+FieldSample Simulation::SampleAt(int x, int y) const
+{
+    FieldSample sample;
+    std::memset(&sample.particle, 0, sizeof(sample.particle));
+    sample.particleIndex = 0;
+    sample.x = x;
+    sample.y = y;
+    sample.airPressure = 0.0f;
+    sample.airTemperature = 0.0f;
+    sample.airVelocityX = 0.0f;
+    sample.airVelocityY = 0.0f;
+    sample.wallType = 0;
+    sample.gravityMagnitude = 0.0f;
+    sample.gravityX = 0.0f;
+    sample.gravityY = 0.0f;
+    sample.particleCount = particleCount;
+    sample.insideField = InField(x, y);
+    if (!sample.insideField)
+        return sample;
+
+    int e = photons[y][x] ? photons[y][x] : pmap[y][x];
+    if (e)
+    {
+        sample.particle = parts[ID(e)];
+        sample.particleIndex = ID(e);
+    }
+    int cx = x / CELL, cy = y / CELL;
+    sample.wallType = wallMap[cy][cx];
+    sample.airPressure = pressure[cy][cx];
+    sample.airTemperature = ambientHeat[cy][cx];
+    sample.airVelocityX = velocityX[cy][cx];
+    sample.airVelocityY = velocityY[cy][cx];
+    if (gravity && gravity->workerRunning && gravityMagnitude && gravityX && gravityY)
+    {
+        int c = cy * CELL_COLUMNS + cx;
+        sample.gravityMagnitude = gravityMagnitude[c];
+        sample.gravityX = gravityX[c];
+        sample.gravityY = gravityY[c];
+    }
+    return sample;
+}

@@ -1,0 +1,353 @@
+#pragma once
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include "core/String.h"
+#include "sim/Element.h"
+#include "sim/ElementDefs.h"
+#include "sim/Particle.h"
+#include "sim/Sign.h"
+#include "sim/SimulationConfig.h"
+#include "sim/SimulationData.h"
+#include "sim/Stickman.h"
+
+class Air;
+class NewtonianGravity;
+class SimTool;
+class Brush;
+class GameSave;
+class Snapshot;
+class Renderer;
+
+constexpr int MAX_FIGHTERS = 100;
+constexpr int PORTAL_CHANNELS = 1001;
+constexpr int PORTAL_DIRECTIONS = 8;
+constexpr int PORTAL_SLOTS = 80;
+constexpr int WIRELESS_CHANNELS = 1001;
+constexpr int MAX_SIGNS = 16;
+
+// Decoration modes of Simulation::ApplyDecorationPoint; the script interface exports them.
+constexpr int DECO_DRAW = 0;
+constexpr int DECO_CLEAR = 1;
+constexpr int DECO_ADD = 2;
+constexpr int DECO_SUBTRACT = 3;
+constexpr int DECO_MULTIPLY = 4;
+constexpr int DECO_DIVIDE = 5;
+constexpr int DECO_SMUDGE = 6;
+
+// Set when a powered-pipe region was marked for switching (by Element_PPIP::FloodTrigger or a loaded save);
+// the next frame step turns the marks into requests and clears it. Process-wide, as the element code that
+// sets it does not know which field it works on; atomic because a thumbnail field may load on another thread.
+extern std::atomic<bool> pipeRequestsPending;
+
+// Per-particle link of the stacking lists: entries count only when stamped with the current frame.
+struct StackLink
+{
+    int stamp;
+    int next;
+    int position;
+};
+
+// Per-pixel head of the stacking lists.
+struct PixelStack
+{
+    int stamp;
+    int first;
+    int last;
+    int count;
+};
+
+// What Simulation::SampleAt finds at a pixel.
+struct FieldSample
+{
+    Particle particle;
+    int particleIndex;
+    int x;
+    int y;
+    float airPressure;
+    float airTemperature;
+    float airVelocityX;
+    float airVelocityY;
+    int wallType;
+    float gravityMagnitude;
+    float gravityX;
+    float gravityY;
+    int particleCount;
+    bool insideField;
+};
+
+// Particles held by portals: channel, direction, slot; a slot is free when its type is 0. A channel's
+// storage (35 KB) is made on its first use, so a field without portals carries none of it. Every access
+// through operator[] makes the channel; Peek only looks.
+class PortalStorage
+{
+public:
+    typedef Particle Channel[PORTAL_DIRECTIONS][PORTAL_SLOTS];
+
+    PortalStorage() = default;
+    PortalStorage(const PortalStorage &other);
+    PortalStorage &operator=(const PortalStorage &other);
+
+    // A channel outside 0..1000 is clamped into that range.
+    Channel &operator[](int channel);
+    // Null when the channel was never used (it then holds nothing).
+    const Channel *Peek(int channel) const;
+    // Empties every channel and gives their storage back.
+    void Clear();
+    int AllocatedChannels() const;
+
+private:
+    struct Block
+    {
+        Channel slots;
+    };
+    std::unique_ptr<Block> channels[PORTAL_CHANNELS];
+};
+
+// One field of XRES x YRES pixels with everything in it. Large: always allocate it on the heap.
+class Simulation
+{
+public:
+    NewtonianGravity *gravity;
+    Air *air;
+    std::vector<Sign> signs;
+    Element elements[PT_NUM];
+    std::vector<SimTool *> tools;
+    std::vector<WallType> wallTypes;
+    std::vector<LifeTypeEntry> lifeTypeMenu;
+    std::vector<int> lifeRules; // LIFE_RULE_ROWS x LIFE_RULE_COLUMNS
+    std::vector<MenuSectionEntry> menuSections;
+
+    int frameCount;
+    // Replace mode and specific delete (bit 0 replace, bit 1 specific delete) act on this element; 0 any.
+    int editElement;
+    int editFlags;
+    int bondBlockCount[CELL_ROWS][CELL_COLUMNS];
+    signed char can_move[PT_NUM][PT_NUM];
+    // Next particle of the single-particle debugger; 0 when not inside a frame.
+    int debugNextParticle;
+    int lastActiveIndex;
+    int firstFreeIndex;
+    int particleCount;
+    bool elementRecount;
+    int elementCount[PT_NUM];
+    int wirelessPending;
+    bool stackingCheckRequested;
+    int empFlash;
+    int empTriggers;
+    bool etrdCountValid;
+    int etrdIdleCount;
+    int lightningCooldown;
+    bool brokenState;
+
+    Stickman player;
+    Stickman player2;
+    Stickman fighters[MAX_FIGHTERS];
+    unsigned char fighterCount;
+
+    bool gravityWallsChanged;
+    PortalStorage portalParticles;
+    int portalOffsetX[8];
+    int portalOffsetY[8];
+    int wirelessChannels[WIRELESS_CHANNELS][2];
+
+    int lifeTimer;
+    int lifeSpeed;
+    unsigned char lifeMap[YRES][XRES];
+    unsigned short lifeNeighbourCounts[YRES][XRES][9];
+
+    // The air grids, owned by `air`.
+    float (*velocityX)[CELL_COLUMNS];
+    float (*velocityY)[CELL_COLUMNS];
+    float (*pressure)[CELL_COLUMNS];
+    float (*ambientHeat)[CELL_COLUMNS];
+    float previousAmbientHeat[CELL_ROWS][CELL_COLUMNS];
+
+    // The gravity grids (NCELL floats, row-major), owned by `gravity`; copied again after each hand-over.
+    float *gravityX;
+    float *gravityY;
+    float *gravityMagnitude;
+    float *gravMap;
+
+    unsigned char wallMap[CELL_ROWS][CELL_COLUMNS];
+    unsigned char elecMap[CELL_ROWS][CELL_COLUMNS];
+    float fanVelocityX[CELL_ROWS][CELL_COLUMNS];
+    float fanVelocityY[CELL_ROWS][CELL_COLUMNS];
+
+    Particle parts[MAX_PARTICLES];
+    StackLink stackLinks[MAX_PARTICLES];
+    unsigned char blackHoleMap[YRES][XRES];
+    int pmap[YRES][XRES];
+    PixelStack pixelStacks[YRES][XRES];
+    int photons[YRES][XRES];
+    float pendingPressure[MAX_PARTICLES];
+    int pixelParticleCount[YRES][XRES];
+
+    // Modes and options.
+    int edgeMode;           // 0 void, 1 solid, 2 loop
+    int gravityMode;        // 0 vertical, 1 off, 2 radial
+    int legacyHeat;         // 1 = legacy heat mode
+    int ambientHeatEnabled; // ambient heat of the air is simulated
+    int waterEqualisation;  // liquids level out
+    int paused;
+    int framesToRender; // frames still to step while paused
+    int prettyZozuve;   // new granular particles get a random tint
+    int sandColour;     // -20..20
+    int sandColourPhase; // degrees, 0..359
+
+    // Script behaviour of each element, filled in by the scripting layer: 0 none, 1 after the element's own
+    // update, 2 in place of it, 3 before it. The particle pass runs it through elementUpdateReplacement
+    // (same arguments as an element update; non-zero ends the particle's turn); while that is null no
+    // script behaviour runs.
+    int scriptUpdateMode[PT_NUM] = {};
+    ElementUpdateFunc elementUpdateReplacement = nullptr;
+
+    Simulation();
+    ~Simulation();
+    Simulation(const Simulation &) = delete;
+    Simulation &operator=(const Simulation &) = delete;
+
+    // Lifecycle (Simulation.cpp).
+    void Clear();
+    void ApplyEdgeMode(int mode);
+    int CreatePart(int p, int x, int y, int type, int v = -1);
+    void KillPart(int i);
+    bool ChangePartType(int i, int x, int y, int t);
+    void DeletePartAt(int x, int y);
+    bool PositionHoldsType(int x, int y, int t) const;
+    int TypeAtMidpoint(int i, int j, int t) const;
+    int ParticleTypeByName(const ByteString &name) const;
+    FieldSample SampleAt(int x, int y) const;
+
+    // Frame step.
+    void BeginFrame();
+    void UpdateParticleRange(int start, int end);
+    void EndFrame();
+    void RebuildParticleMaps(bool decay);
+    void DetectStacking();
+    void SimulateLife();
+
+    // Movement rules (SimulationMove.cpp).
+    void BuildCanMoveTable();
+    int EvaluateMove(int pt, int nx, int ny, unsigned *rr, int i);
+    int EvaluateMoveInField(int pt, int nx, int ny, unsigned *rr, int i);
+    bool WallStopsType(int x, int y, int type);
+
+    // Particle moves.
+    int MoveParticle(int i, int x, int y, float nxf, float nyf);
+    int AttemptMove(int i, int x, int y, int nx, int ny);
+    void EmitPhoton(int i);
+    void EmitPhotonInGlass(int i);
+    void GravityAt(int x, int y, float g, float gn, float &gx, float &gy);
+    void AddPressureAt(float value, int i, int cy, int cx);
+    // Byte k of a and b into element k of the arrays (0..255), and back; no state is used.
+    static void UnpackBytes4x2(int a, int b, int bytesA[4], int bytesB[4]);
+    static void PackBytes4x2(int &a, int &b, const int bytesA[4], const int bytesB[4]);
+
+    // Heat and state changes, liquids, wall electricity, surface normals.
+    void PlasmaFusion(int i);
+    int LevelLiquid(int x, int y, int i, int startRow, int check);
+    void SparkWallCells(int cx, int cy);
+    static int DirectionMask(float vx, float vy);
+    bool IsBoundaryAt(int pt, int x, int y, int i);
+    bool IsSurfaceAt(int pt, int x, int y, int i);
+    int FindNextBoundary(int pt, int &x, int &y, int mask, int &last, int i);
+    int SurfaceNormal(int pt, int x, int y, float dx, float dy, float &nx, float &ny, int i);
+    int SurfaceNormalInterpolated(int pt, float xf, float yf, float vx, float vy, float &nx, float &ny, int i);
+    void SparkAt(int x, int y);
+    static int WavelengthBin(int &w);
+
+    // Editing: particles.
+    int CreatePartsAt(int x, int y, int kind, int flags);
+    int CreateParts(int x, int y, int kind, Brush *brush, int flags = -1);
+    int CreateLine(int x1, int y1, int x2, int y2, int kind, Brush *brush, int flags = -1);
+    void CreateBox(int x1, int y1, int x2, int y2, int kind, int flags = -1);
+    int CreatePartsRadius(int x, int y, int rx, int ry, int kind, int flags = -1);
+    int CreateLineRadius(int x1, int y1, int x2, int y2, int kind);
+    void CreateJaggedArc(int x1, int y1, int x2, int y2, int n, int jitter, int kind);
+    int FloodParts(int x, int y, int kind, int cm, int flags = -1);
+    int FloodProperty(int x, int y, const FieldInfo &field, uint32_t value, int fieldType);
+    int FloodSpark(int x, int y, int kind, int cm);
+    void ClearRect(int x, int y, int w, int h);
+
+    // Editing: walls, decoration and tools.
+    int CreateWallStamp(int x, int y, int wall);
+    int CreateWalls(int x, int y, int rx, int ry, int wall, Brush *brush);
+    int CreateWallLine(int x1, int y1, int x2, int y2, int rx, int ry, int wall, Brush *brush);
+    void CreateWallBox(int x1, int y1, int x2, int y2, int wall);
+    int FloodWalls(int x, int y, int wall, int replace);
+    void ApplyDecorationPoint(int x, int y, int r, int g, int b, int a, int mode);
+    void DecoBrush(int x, int y, int r, int g, int b, int a, int mode, Brush *brush);
+    void DecoLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a, int mode, Brush *brush);
+    void DecoBox(int x1, int y1, int x2, int y2, int r, int g, int b, int a, int mode);
+    void DecoFlood(Renderer *ren, int x, int y, int r, int g, int b, int a, int refR, int refG, int refB);
+    bool ColourCloseAt(Renderer *ren, int x, int y, int r, int g, int b);
+    int ToolPoint(int x, int y, int tool, int brushX, int brushY, float strength);
+    int ToolBrush(int x, int y, int tool, Brush *brush, float strength);
+    int ToolLine(int x1, int y1, int x2, int y2, int tool, Brush *brush, float strength);
+    void ToolBox(int x1, int y1, int x2, int y2, int tool, float strength);
+
+    // Saves and snapshots.
+    int LoadFromSave(int x, int y, GameSave *save, bool includePressure);
+    int LoadFromSaveAtOrigin(GameSave *save, bool includePressure);
+    GameSave *BuildSave(int x1, int y1, int x2, int y2, bool includePressure);
+    GameSave *BuildSaveWhole(bool includePressure);
+    void SaveOptions(GameSave *save);
+    Snapshot *TakeSnapshot();
+    void RestoreSnapshot(const Snapshot &snapshot);
+
+    // Copies the four grid pointers of `gravity` again; needed after every hand-over with its worker and
+    // after it starts, stops or clears its fields.
+    void RefreshGravityPointers();
+    // Claims the lowest free fighter record for the FIGH particle i (spawned set, fighterCount raised);
+    // returns its number, or -1 when all 100 are taken. The caller stores the number in the particle's tmp.
+    int ClaimFighter(int i);
+
+    // True when (x, y) is a pixel of the field.
+    static bool InField(int x, int y) { return x >= 0 && y >= 0 && x < XRES && y < YRES; }
+    // The pixel of a particle, ((int)(x + 0.5), (int)(y + 0.5)); false when it lies outside the field
+    // (a position that is no number counts as outside).
+    static bool PixelOf(const Particle &part, int &x, int &y);
+    // One coordinate rounded as (int)(v + 0.5), for positions that may lie outside the field; a value far
+    // outside (or no number) gives -1000000, which is outside too.
+    static int PixelCoordinate(float v);
+
+private:
+    // Working values of one particle's turn in the particle pass, shared by its steps.
+    struct ParticleTurn
+    {
+        int t;                // the particle's type, kept current by the steps that change it
+        int x, y;             // its pixel
+        int emptyNeighbours;  // empty pixels among the eight neighbours
+        int otherNeighbours;  // neighbours that are empty or of another type
+        int neighbours[8];    // their pmap words, column by column from the top left
+        bool transitioned;    // a temperature or pressure transition changed the type this turn
+        float gravX, gravY;   // the gravity the forces step applied
+    };
+    // Steps of the turn (SimulationUpdate.cpp, SimulationHeat.cpp, SimulationMotion.cpp). The bool steps
+    // return false when the particle is gone and its turn ends.
+    void UpdateParticle(int i);
+    void ApplyForces(int i, ParticleTurn &turn);
+    bool UpdateHeat(int i, ParticleTurn &turn);
+    bool ApplyPressureRules(int i, ParticleTurn &turn);
+    void UpdateMotion(int i, ParticleTurn &turn);
+
+    // Frees the fighter record of FIGH particle i unless another live FIGH holds it.
+    void ReleaseFighter(const Particle &part, int i);
+    int TakeFreeSlot();
+    int CreateSpark(int p, int x, int y);
+    void DrawOntoOccupant(int x, int y, int type, int v);
+    unsigned GranularTint(int type);
+
+    // Parts of the particle moves (SimulationMoves.cpp).
+    void EnterPortal(int i, int x, int y, int nx, int ny, int portal);
+    void PassThrough(int i, int x, int y, int nx, int ny, unsigned r);
+    void PhotonMeetsC5(int i, int x, int y, int c5);
+    int TakeEmittedPhotonSlot();
+    // Cell tests of the levelling and wall electricity fills (SimulationLevel.cpp).
+    bool IsLiquidAt(int x, int y) const;
+    bool ConductiveWallAt(int cx, int cy) const;
+    bool SparkableWallAt(int cx, int cy) const;
+};

@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include "rendering/Renderer.h"
+#include "sim/Element.h"
+#include "sim/Simulation.h"
+
+namespace
+{
+struct BuiltIn
+{
+    const char *shortName;
+    const char *displayName;
+};
+
+// Index = element id.
+const BuiltIn builtIns[PT_BUILTIN_COUNT] = {
+    {"NONE", ""},
+    {"DUST", "DUST"},
+    {"WATR", "WATR"},
+    {"OIL", "OIL"},
+    {"FIRE", "FIRE"},
+    {"STNE", "STNE"},
+    {"LAVA", "LAVA"},
+    {"GUNP", "GUN"},
+    {"NITR", "NITR"},
+    {"CLNE", "CLNE"},
+    {"GAS", "GAS"},
+    {"PLEX", "C-4"},
+    {"GOO", "GOO"},
+    {"ICEI", "ICE"},
+    {"METL", "METL"},
+    {"SPRK", "SPRK"},
+    {"SNOW", "SNOW"},
+    {"WOOD", "WOOD"},
+    {"NEUT", "NEUT"},
+    {"PLUT", "PLUT"},
+    {"PLNT", "PLNT"},
+    {"ACID", "ACID"},
+    {"VOID", "VOID"},
+    {"WTRV", "WTRV"},
+    {"CNCT", "CNCT"},
+    {"DSTW", "DSTW"},
+    {"SALT", "SALT"},
+    {"SLTW", "SLTW"},
+    {"DMND", "DMND"},
+    {"BMTL", "BMTL"},
+    {"BRMT", "BRMT"},
+    {"PHOT", "PHOT"},
+    {"URAN", "URAN"},
+    {"WAX", "WAX"},
+    {"MWAX", "MWAX"},
+    {"PSCN", "PSCN"},
+    {"NSCN", "NSCN"},
+    {"LNTG", "LN2"},
+    {"INSL", "INSL"},
+    {"BHOL", "VACU"},
+    {"WHOL", "VENT"},
+    {"RBDM", "RBDM"},
+    {"LRBD", "LRBD"},
+    {"NTCT", "NTCT"},
+    {"SAND", "SAND"},
+    {"GLAS", "GLAS"},
+    {"PTCT", "PTCT"},
+    {"BGLA", "BGLA"},
+    {"THDR", "THDR"},
+    {"PLSM", "PLSM"},
+    {"ETRD", "ETRD"},
+    {"NICE", "NICE"},
+    {"NBLE", "NBLE"},
+    {"BTRY", "BTRY"},
+    {"LCRY", "LCRY"},
+    {"STKM", "STKM"},
+    {"SWCH", "SWCH"},
+    {"SMKE", "SMKE"},
+    {"DESL", "DESL"},
+    {"COAL", "COAL"},
+    {"LO2", "LOXY"},
+    {"O2", "OXYG"},
+    {"INWR", "INWR"},
+    {"YEST", "YEST"},
+    {"DYST", "DYST"},
+    {"THRM", "THRM"},
+    {"GLOW", "GLOW"},
+    {"BRCK", "BRCK"},
+    {"HFLM", "CFLM"},
+    {"FIRW", "FIRW"},
+    {"FUSE", "FUSE"},
+    {"FSEP", "FSEP"},
+    {"AMTR", "AMTR"},
+    {"BCOL", "BCOL"},
+    {"PCLN", "PCLN"},
+    {"HSWC", "HSWC"},
+    {"IRON", "IRON"},
+    {"MORT", "MORT"},
+    {"LIFE", "LIFE"},
+    {"DLAY", "DLAY"},
+    {"CO2", "CO2"},
+    {"DRIC", "DRIC"},
+    {"CBNW", "BUBW"},
+    {"STOR", "STOR"},
+    {"PVOD", "PVOD"},
+    {"CONV", "CONV"},
+    {"CAUS", "CAUS"},
+    {"LIGH", "LIGH"},
+    {"TESC", "TESC"},
+    {"DEST", "DEST"},
+    {"SPNG", "SPNG"},
+    {"RIME", "RIME"},
+    {"FOG", "FOG"},
+    {"BCLN", "BCLN"},
+    {"LOVE", "LOVE"},
+    {"DEUT", "DEUT"},
+    {"WARP", "WARP"},
+    {"PUMP", "PUMP"},
+    {"FWRK", "FWRK"},
+    {"PIPE", "PIPE"},
+    {"FRZZ", "FRZZ"},
+    {"FRZW", "FRZW"},
+    {"GRAV", "GRAV"},
+    {"BIZR", "BIZR"},
+    {"BIZRG", "BIZG"},
+    {"BIZRS", "BIZS"},
+    {"INST", "INST"},
+    {"ISOZ", "ISOZ"},
+    {"ISZS", "ISZS"},
+    {"PRTI", "PRTI"},
+    {"PRTO", "PRTO"},
+    {"PSTE", "PSTE"},
+    {"PSTS", "PSTS"},
+    {"ANAR", "ANAR"},
+    {"VINE", "VINE"},
+    {"INVIS", "INVS"},
+    {"116", "EQVE"},
+    {"SPAWN2", "SPWN2"},
+    {"SPAWN", "SPWN"},
+    {"SHLD1", "SHLD"},
+    {"SHLD2", "SHD2"},
+    {"SHLD3", "SHD3"},
+    {"SHLD4", "SHD4"},
+    {"LOLZ", "LOLZ"},
+    {"WIFI", "WIFI"},
+    {"FILT", "FILT"},
+    {"ARAY", "ARAY"},
+    {"BRAY", "BRAY"},
+    {"STKM2", "STK2"},
+    {"BOMB", "BOMB"},
+    {"C5", "C-5"},
+    {"SING", "SING"},
+    {"QRTZ", "QRTZ"},
+    {"PQRT", "PQRT"},
+    {"EMP", "EMP"},
+    {"BREC", "BREL"},
+    {"ELEC", "ELEC"},
+    {"ACEL", "ACEL"},
+    {"DCEL", "DCEL"},
+    {"BANG", "TNT"},
+    {"IGNT", "IGNC"},
+    {"BOYL", "BOYL"},
+    {"GEL", "GEL"},
+    {"TRON", "TRON"},
+    {"TTAN", "TTAN"},
+    {"EXOT", "EXOT"},
+    {"146", "BRAN"},
+    {"EMBR", "EMBR"},
+    {"H2", "HYGN"},
+    {"SOAP", "SOAP"},
+    {"NBHL", "BHOL"},
+    {"NWHL", "WHOL"},
+    {"MERC", "MERC"},
+    {"PBCN", "PBCN"},
+    {"GPMP", "GPMP"},
+    {"CLST", "CLST"},
+    {"WIRE", "WWLD"},
+    {"GBMB", "GBMB"},
+    {"FIGH", "FIGH"},
+    {"FRAY", "FRAY"},
+    {"RPEL", "RPEL"},
+    {"PPIP", "PPIP"},
+    {"DTEC", "DTEC"},
+    {"DMG", "DMG"},
+    {"TSNS", "TSNS"},
+    {"VIBR", "VIBR"},
+    {"BVBR", "BVBR"},
+    {"CRAY", "CRAY"},
+    {"PSTN", "PSTN"},
+    {"FRME", "FRME"},
+    {"GOLD", "GOLD"},
+    {"TUNG", "TUNG"},
+    {"PSNS", "PSNS"},
+    {"PROT", "PROT"},
+    {"VIRS", "VIRS"},
+    {"VRSS", "VRSS"},
+    {"VRSG", "VRSG"},
+    {"GRVT", "GRVT"},
+    {"DRAY", "DRAY"},
+    {"CRMC", "CRMC"},
+    {"HEAC", "HEAC"},
+    {"SAWD", "SAWD"},
+    {"POLO", "POLO"},
+    {"RFRG", "RFRG"},
+    {"RFGL", "RFGL"},
+    {"LSNS", "LSNS"},
+    {"LDTC", "LDTC"},
+    {"GASEOUS", "GAS"},
+    {"RWASTE", "RWST"},
+    {"LIQUID", "LQD"},
+    {"GAMMA", "GAMA"},
+    {"SOLID", "SLD"},
+};
+}
+
+TEST(ElementTable, BuiltInRecordsCarryTheirIdentifiersAndNames)
+{
+    std::vector<Element> table = BuildElementTable();
+    ASSERT_EQ(table.size(), size_t(PT_BUILTIN_COUNT));
+    for (int id = 0; id < PT_BUILTIN_COUNT; id++)
+    {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(table[id].Identifier, ByteString("DEFAULT_PT_") + builtIns[id].shortName);
+        EXPECT_EQ(table[id].Name, ByteString(builtIns[id].displayName));
+        EXPECT_EQ(table[id].Enabled != 0, id != 146);
+    }
+}
+
+TEST(ElementTable, SimulationCopiesTheBuiltInsAndLeavesTheRestInvalid)
+{
+    auto sim = std::make_unique<Simulation>();
+    std::vector<Element> table = BuildElementTable();
+    for (int id = 0; id < PT_BUILTIN_COUNT; id++)
+    {
+        SCOPED_TRACE(id);
+        const Element &e = sim->elements[id];
+        EXPECT_EQ(e.Identifier, table[id].Identifier);
+        EXPECT_EQ(e.Colour, table[id].Colour);
+        EXPECT_EQ(e.Properties, table[id].Properties);
+        EXPECT_EQ(e.Update, table[id].Update);
+        EXPECT_EQ(e.Graphics, table[id].Graphics);
+        EXPECT_EQ(e.IconMaker, table[id].IconMaker);
+    }
+    for (int id = PT_BUILTIN_COUNT; id < PT_NUM; id++)
+    {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(sim->elements[id].Identifier, ByteString("DEFAULT_INVALID"));
+        EXPECT_EQ(sim->elements[id].Enabled, 0);
+    }
+}
+
+TEST(ElementTable, DefaultRecord)
+{
+    Element e;
+    EXPECT_EQ(e.AirDrag, 0.0f);
+    EXPECT_TRUE(std::signbit(e.AirDrag));
+    EXPECT_EQ(e.Temperature, 273.15f);
+    EXPECT_EQ(e.HeatConduct, 128);
+    EXPECT_EQ(e.Properties, TYPE_SOLID);
+    EXPECT_EQ(e.HighTemperature, 100000.0f);
+    EXPECT_EQ(e.BoilingPoint, 100000.0f);
+    EXPECT_EQ(e.IonizationLatentHeat, 5000.0f);
+    EXPECT_EQ(e.Graphics, &Element::BasicGraphics);
+    EXPECT_EQ(e.Update, nullptr);
+    EXPECT_EQ(e.Identifier, ByteString("DEFAULT_INVALID"));
+}
+
+TEST(ElementTable, PropertyTableNamesFieldsByOffset)
+{
+    std::vector<FieldInfo> rows = Element::PropertyTable();
+    const char *names[] = {"Name", "Colour", "Color", "MenuVisible", "MenuSection", "Enabled", "Advection",
+        "AirDrag", "AirLoss", "Loss", "Collision", "Gravity", "Diffusion", "HotAir", "Falldown", "Flammable",
+        "Explosive", "Meltable", "Hardness", "PhotonReflectWavelengths", "Weight", "Temperature", "HeatConduct",
+        "Description", "State", "Properties", "LowPressure", "LowPressureTransition", "HighPressure",
+        "HighPressureTransition", "LowTemperature", "LowTemperatureTransition", "HighTemperature",
+        "HighTemperatureTransition"};
+    ASSERT_EQ(rows.size(), std::size(names));
+    for (size_t k = 0; k < rows.size(); k++)
+        EXPECT_EQ(rows[k].name, ByteString(names[k])) << k;
+
+    EXPECT_EQ(rows[1].offset, rows[2].offset);
+    EXPECT_EQ(rows[1].type, FieldTypeColour);
+    EXPECT_EQ(rows[24].type, FieldTypeRemoved);
+    EXPECT_LT(rows[24].offset, 0);
+
+    // Writing through an offset reaches the named field.
+    Element e;
+    for (const FieldInfo &row : rows)
+    {
+        if (row.name == "Weight")
+            *reinterpret_cast<int *>(reinterpret_cast<char *>(&e) + row.offset) = 77;
+        if (row.name == "HeatConduct")
+            *reinterpret_cast<unsigned char *>(reinterpret_cast<char *>(&e) + row.offset) = 9;
+        if (row.name == "Temperature")
+            *reinterpret_cast<float *>(reinterpret_cast<char *>(&e) + row.offset) = 1.5f;
+    }
+    EXPECT_EQ(e.Weight, 77);
+    EXPECT_EQ(e.HeatConduct, 9);
+    EXPECT_EQ(e.Temperature, 1.5f);
+}
+
+TEST(ElementTable, ParticleFieldList)
+{
+    std::vector<FieldInfo> rows = Particle::FieldList();
+    const char *names[] = {"type", "life", "ctype", "x", "y", "vx", "vy", "temp", "flags", "tmp", "tmp2",
+        "dcolour", "pavg0", "pavg1"};
+    ASSERT_EQ(rows.size(), std::size(names));
+    for (size_t k = 0; k < rows.size(); k++)
+        EXPECT_EQ(rows[k].name, ByteString(names[k])) << k;
+    EXPECT_EQ(rows[12].offset, long(offsetof(Particle, pavg)));
+    EXPECT_EQ(rows[13].offset, long(offsetof(Particle, pavg) + sizeof(float)));
+}
+
+namespace
+{
+struct GraphicsOut
+{
+    int pixelMode = PMODE_FLAT, colA = 255, colR = 0, colG = 0, colB = 0, fireA = 0, fireR = 0, fireG = 0, fireB = 0;
+};
+
+int CallBasic(Simulation *sim, int type, GraphicsOut &o)
+{
+    Renderer ren(sim);
+    Particle p{};
+    p.type = type;
+    unsigned c = sim->elements[type].Colour;
+    o.colR = int(c >> 16 & 0xFF);
+    o.colG = int(c >> 8 & 0xFF);
+    o.colB = int(c & 0xFF);
+    return Element::BasicGraphics(&ren, &p, 10, 10, &o.pixelMode, &o.colA, &o.colR, &o.colG, &o.colB, &o.fireA,
+                                  &o.fireR, &o.fireG, &o.fireB);
+}
+}
+
+TEST(ElementTable, BasicGraphicsOfLiquidAndGas)
+{
+    auto sim = std::make_unique<Simulation>();
+
+    GraphicsOut liquid;
+    EXPECT_EQ(CallBasic(sim.get(), PT_WATR, liquid), 1);
+    EXPECT_EQ(liquid.pixelMode, PMODE_FLAT | PMODE_BLUR);
+    EXPECT_EQ(liquid.fireA, 0);
+
+    // A gas that is also radioactive: the glow bit is among the drawing bits the gas form clears.
+    sim->elements[PT_GAS].Properties |= PROP_RADIOACTIVE;
+    sim->elements[PT_GAS].Colour = 0xFF7F03;
+    GraphicsOut gas;
+    EXPECT_EQ(CallBasic(sim.get(), PT_GAS, gas), 1);
+    EXPECT_EQ(gas.pixelMode & PMODE, 0);
+    EXPECT_EQ(gas.pixelMode, FIRE_BLEND | DECO_FIRE);
+    EXPECT_EQ(gas.fireA, 125);
+    EXPECT_EQ(gas.fireR, 127);
+    EXPECT_EQ(gas.fireG, 63);
+    EXPECT_EQ(gas.fireB, 1);
+    EXPECT_EQ(gas.colA, 255);
+
+    GraphicsOut solid;
+    EXPECT_EQ(CallBasic(sim.get(), PT_METL, solid), 1);
+    EXPECT_EQ(solid.pixelMode, PMODE_FLAT);
+}
