@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <memory>
+#include "core/RandomGenerator.h"
+#include "sim/Sign.h"
+#include "sim/Simulation.h"
+
+namespace
+{
+String Text(const char *s)
+{
+    return String(s);
+}
+}
+
+TEST(Sign, LinkForms)
+{
+    struct Case
+    {
+        const char *text;
+        int bar;
+        char32_t kind;
+    } cases[] = {
+        {"{c:123|Click me}", 6, U'c'},
+        {"{t:5|thread}", 4, U't'},
+        {"{b|}", 2, U'b'},
+        {"{b|press}", 2, U'b'},
+        {"{s:|Find}", 3, U's'},
+        {"{s:a|b|c}", 4, U's'},
+        // Digits are required, and must be followed by the bar.
+        {"{c:|x}", 0, 0},
+        {"{t:12x|y}", 0, 0},
+        {"{c12|x}", 0, 0},
+        // The whole text must have the form.
+        {"{c:1|x} ", 0, 0},
+        {"{b|x", 0, 0},
+        {"{bx}", 0, 0},
+        {"{s:abc}", 0, 0},
+        {"{s:", 0, 0},
+        {"{s}", 0, 0},
+        {"{x|y}", 0, 0},
+        {"c:1|x}", 0, 0},
+        {"{", 0, 0},
+        {"", 0, 0},
+        {"{p}", 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        char32_t kind = U'?';
+        EXPECT_EQ(Sign::ParseLinkSyntax(Text(c.text), &kind), c.bar) << c.text;
+        EXPECT_EQ(kind, c.bar ? c.kind : U'?') << c.text;
+        EXPECT_EQ(Sign::ParseLinkSyntax(Text(c.text)), c.bar) << c.text;
+    }
+}
+
+class SignDisplay : public ::testing::Test
+{
+protected:
+    std::unique_ptr<Simulation> sim;
+
+    void SetUp() override
+    {
+        SeedRandomSources(99);
+        sim = std::make_unique<Simulation>();
+    }
+
+    String Shown(const char *text, int x = 40, int y = 40) const { return Sign(Text(text), x, y, 0).DisplayText(*sim); }
+};
+
+TEST_F(SignDisplay, LinksShowTheirTextAndCaptionsStayAsTyped)
+{
+    struct Case
+    {
+        const char *text, *shown;
+    } cases[] = {
+        {"{c:123|Click me}", "Click me"}, {"{s:|Find}", "Find"}, {"{s:a|b|c}", "b|c"}, {"{b|}", ""},
+        {"{c:|x}", "{c:|x}"},             {"{t:12x|y}", "{t:12x|y}"}, {"{p} ", "{p} "}, {"{P}", "{P}"},
+        {"plain", "plain"},               {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Shown(c.text), Text(c.shown)) << c.text;
+}
+
+TEST_F(SignDisplay, ReadoutsFollowTheField)
+{
+    sim->pressure[10][10] = 1.5f;
+    sim->ambientHeat[10][10] = 295.15f;
+    EXPECT_EQ(Shown("{p}"), Text("Pressure: 1.50"));
+    EXPECT_EQ(Shown("{aheat}"), Text("22.00"));
+    EXPECT_EQ(Shown("{t}"), Text("Temp: 0"));
+
+    int i = sim->CreatePart(-1, 40, 40, PT_DUST);
+    ASSERT_GE(i, 0);
+    sim->parts[i].temp = 295.15f;
+    EXPECT_EQ(Shown("{t}"), Text("Temp: 22.00"));
+    sim->parts[i].temp = 1.0f;
+    EXPECT_EQ(Shown("{t}"), Text("Temp: -272.15"));
+
+    // Only the particle map is read: an energy particle alone reads as nothing.
+    int photon = sim->CreatePart(-3, 50, 50, PT_PHOT);
+    ASSERT_GE(photon, 0);
+    EXPECT_EQ(Shown("{t}", 50, 50), Text("Temp: 0"));
+
+    // Outside the field the readouts fall back.
+    EXPECT_EQ(Shown("{p}", -1, 10), Text("Pressure: 0.00"));
+    EXPECT_EQ(Shown("{aheat}", 612, 10), Text("-273.15"));
+    EXPECT_EQ(Shown("{t}", 10, 100000), Text("Temp: 0"));
+}
