@@ -1,59 +1,15 @@
 // Records of the electronics, machines, sensors, rays and force emitters.
 #include <gtest/gtest.h>
-#include <cstring>
 #include <iterator>
-#include <vector>
 #include "sim/Element.h"
 #include "sim/ElementDefs.h"
+#include "sim/elements/ElementRecordCheck.h"
 
 namespace
 {
-const std::vector<Element> &Table()
-{
-    static const std::vector<Element> table = BuildElementTable();
-    return table;
-}
+using namespace ElementRecordCheck;
 
-// The numeric fields of a record, each read as a double (exact for float, int and byte fields).
-struct Field
-{
-    const char *name;
-    double (*get)(const Element &);
-};
-
-#define FIELD(member) Field{#member, [](const Element &e) { return double(e.member); }}
-const Field fields[] = {
-    FIELD(Colour), FIELD(MenuVisible), FIELD(MenuSection), FIELD(Enabled), FIELD(Advection), FIELD(AirDrag),
-    FIELD(AirLoss), FIELD(Loss), FIELD(Collision), FIELD(Gravity), FIELD(Diffusion), FIELD(HotAir),
-    FIELD(Falldown), FIELD(Flammable), FIELD(Explosive), FIELD(Meltable), FIELD(Hardness),
-    FIELD(PhotonReflectWavelengths), FIELD(Weight), FIELD(Temperature), FIELD(HeatConduct), FIELD(Properties),
-    FIELD(LowPressure), FIELD(LowPressureTransition), FIELD(HighPressure), FIELD(HighPressureTransition),
-    FIELD(LowTemperature), FIELD(LowTemperatureTransition), FIELD(HighTemperature),
-    FIELD(HighTemperatureTransition), FIELD(BoilingPoint), FIELD(BoilingTransition), FIELD(IonizationPoint),
-    FIELD(MeltingPoint), FIELD(PhaseThreshold), FIELD(MeltingLatentHeat), FIELD(BoilingLatentHeat),
-    FIELD(IonizationLatentHeat), FIELD(SpecificHeat), FIELD(HeatTransferScale), FIELD(BondStrength),
-    FIELD(BondBlocksAir), FIELD(BreaksUnderPressure), FIELD(GammaAbsorption), FIELD(StateFormUpdate),
-};
-#undef FIELD
-
-const Field &FieldNamed(const char *name)
-{
-    for (const Field &f : fields)
-        if (!std::strcmp(f.name, name))
-            return f;
-    ADD_FAILURE() << "no field " << name;
-    return fields[0];
-}
-
-// Menu placement and the values nearly every solid of the family shares.
-void Placed(Element &e, unsigned colour, int menuVisible, int section)
-{
-    e.Colour = colour;
-    e.MenuVisible = menuVisible;
-    e.MenuSection = section;
-    e.Enabled = 1;
-}
-
+// The values nearly every solid of the family shares.
 void Body(Element &e, float airLoss, float loss, int hardness, int weight, float temperature, int heatConduct)
 {
     e.AirLoss = airLoss;
@@ -64,21 +20,11 @@ void Body(Element &e, float airLoss, float loss, int hardness, int weight, float
     e.HeatConduct = (unsigned char)heatConduct;
 }
 
-// An expected record: the base record with the values an element sets written over it by hand, so that
-// every other field is checked to have kept its default.
-struct RecordCase
-{
-    int id;
-    const char *name;
-    const char *description;
-    void (*expect)(Element &);
-};
-
 const RecordCase recordCases[] = {
     // A falling conductor that melts into LAVA, boils into the gaseous form, bonds and breaks under pressure.
     {PT_METL, "METL", "The basic conductor. Meltable.",
      [](Element &e) {
-         Placed(e, 0x404060, 1, SC_ELEC);
+         Shown(e, 0x404060, SC_ELEC);
          e.Advection = 0.4f;
          e.AirDrag = 0.04f;
          e.Collision = -0.1f;
@@ -102,7 +48,7 @@ const RecordCase recordCases[] = {
     // A melting point but no melting transition: its own update melts it.
     {PT_TUNG, "TUNG", "Tungsten. Brittle metal with a very high melting point.",
      [](Element &e) {
-         Placed(e, 0x505050, 1, SC_ELEC);
+         Shown(e, 0x505050, SC_ELEC);
          e.Meltable = 1;
          Body(e, 0.9f, 0.0f, 1, 100, 295.15f, 251);
          e.Properties = TYPE_SOLID | PROP_CONDUCTS | PROP_NEUTPASS | PROP_LIFE_DEC;
@@ -118,7 +64,7 @@ const RecordCase recordCases[] = {
     {PT_SPRK, "SPRK",
      "Electricity. The basis of all electronics in SBX, travels along wires and other conductive elements.",
      [](Element &e) {
-         Placed(e, 0xFFFF80, 1, SC_ELEC);
+         Shown(e, 0xFFFF80, SC_ELEC);
          e.HotAir = 0.001f;
          e.PhotonReflectWavelengths = 0;
          Body(e, 0.9f, 0.0f, 1, 100, 295.15f, 251);
@@ -128,7 +74,7 @@ const RecordCase recordCases[] = {
     // Hidden section 17; crushed above 15 into NONE (0, the particle is removed), which is not "none" (-1).
     {PT_SHLD2, "SHD2", "Shield lvl 2.",
      [](Element &e) {
-         Placed(e, 0x777777, 0, 17);
+         Shown(e, 0x777777, 17, 0);
          Body(e, 1.0f, 0.0f, 1, 100, 295.15f, 0);
          e.Properties = TYPE_SOLID | PROP_LIFE_DEC;
          e.HighPressure = 15.0f;
@@ -138,7 +84,7 @@ const RecordCase recordCases[] = {
     // Life counting down to removal, drawn as its ctype, and passing gamma rays.
     {PT_BCLN, "BCLN", "Breakable Clone.",
      [](Element &e) {
-         Placed(e, 0xFFD040, 1, SC_SPECIAL);
+         Shown(e, 0xFFD040, SC_SPECIAL);
          Body(e, 0.97f, 0.5f, 12, 100, 295.15f, 251);
          e.Properties = TYPE_SOLID | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC | PROP_DRAWONCTYPE | PROP_NOCTYPEDRAW |
                         PROP_GAMMAPASS;
@@ -148,7 +94,7 @@ const RecordCase recordCases[] = {
      "PIPE, moves particles around. Once the BRCK generates, erase some for the exit. Then the PIPE generates and "
      "is usable.",
      [](Element &e) {
-         Placed(e, 0x444444, 1, SC_FORCE);
+         Shown(e, 0x444444, SC_FORCE);
          Body(e, 0.95f, 0.0f, 0, 100, 273.15f, 0);
          e.Properties = TYPE_SOLID | PROP_NEUTPASS | PROP_LIFE_DEC;
          e.HighPressure = 10.0f;
@@ -161,16 +107,7 @@ TEST(ElementRecordsElectronics, SelectedRecordsFieldByField)
 {
     ASSERT_EQ(Table().size(), 192u);
     for (const RecordCase &c : recordCases)
-    {
-        SCOPED_TRACE(testing::Message() << "element id " << c.id);
-        Element expected;
-        c.expect(expected);
-        const Element &actual = Table()[c.id];
-        for (const Field &f : fields)
-            EXPECT_EQ(f.get(actual), f.get(expected)) << "field " << f.name;
-        EXPECT_EQ(actual.Name, c.name);
-        EXPECT_TRUE(actual.Description == c.description) << "description of " << actual.Identifier;
-    }
+        ExpectRecord(c);
 }
 
 // Records that are another record with a few values changed: everything else must match the original.
@@ -178,11 +115,7 @@ struct VariantCase
 {
     int base;
     int variant;
-    struct Change
-    {
-        const char *field;
-        double value;
-    } changes[3];
+    FieldValue changes[3];
 };
 
 const VariantCase variantCases[] = {
@@ -198,21 +131,7 @@ TEST(ElementRecordsElectronics, VariantsDifferOnlyWhereTheyShould)
     for (const VariantCase &c : variantCases)
     {
         SCOPED_TRACE(testing::Message() << "element id " << c.variant << " against " << c.base);
-        const Element &base = Table()[c.base];
-        const Element &variant = Table()[c.variant];
-        for (const Field &f : fields)
-        {
-            const VariantCase::Change *change = nullptr;
-            for (const VariantCase::Change &ch : c.changes)
-                if (!std::strcmp(ch.field, f.name))
-                    change = &ch;
-            if (!change)
-            {
-                EXPECT_EQ(f.get(variant), f.get(base)) << "field " << f.name;
-            }
-        }
-        for (const VariantCase::Change &ch : c.changes)
-            EXPECT_EQ(FieldNamed(ch.field).get(variant), ch.value) << "field " << ch.field;
+        ExpectRecordFields(Table()[c.variant], Table()[c.base], c.changes);
     }
 }
 

@@ -1,82 +1,12 @@
 // Records of fire, fuels, explosives, energy particles, holes and nuclear or exotic matter.
 #include <gtest/gtest.h>
-#include <vector>
 #include "sim/Element.h"
 #include "sim/ElementDefs.h"
+#include "sim/elements/ElementRecordCheck.h"
 
 namespace
 {
-const std::vector<Element> &Table()
-{
-    static const std::vector<Element> table = BuildElementTable();
-    return table;
-}
-
-// The numeric fields of a record, each read as a double (exact for float, int and byte fields).
-struct Field
-{
-    const char *name;
-    double (*get)(const Element &);
-};
-
-#define FIELD(member) Field{#member, [](const Element &e) { return double(e.member); }}
-const Field fields[] = {
-    FIELD(Colour), FIELD(MenuVisible), FIELD(MenuSection), FIELD(Enabled), FIELD(Advection), FIELD(AirDrag),
-    FIELD(AirLoss), FIELD(Loss), FIELD(Collision), FIELD(Gravity), FIELD(Diffusion), FIELD(HotAir),
-    FIELD(Falldown), FIELD(Flammable), FIELD(Explosive), FIELD(Meltable), FIELD(Hardness),
-    FIELD(PhotonReflectWavelengths), FIELD(Weight), FIELD(Temperature), FIELD(HeatConduct), FIELD(Properties),
-    FIELD(LowPressure), FIELD(LowPressureTransition), FIELD(HighPressure), FIELD(HighPressureTransition),
-    FIELD(LowTemperature), FIELD(LowTemperatureTransition), FIELD(HighTemperature),
-    FIELD(HighTemperatureTransition), FIELD(BoilingPoint), FIELD(BoilingTransition), FIELD(IonizationPoint),
-    FIELD(MeltingPoint), FIELD(PhaseThreshold), FIELD(MeltingLatentHeat), FIELD(BoilingLatentHeat),
-    FIELD(IonizationLatentHeat), FIELD(SpecificHeat), FIELD(HeatTransferScale), FIELD(BondStrength),
-    FIELD(BondBlocksAir), FIELD(BreaksUnderPressure), FIELD(GammaAbsorption), FIELD(StateFormUpdate),
-};
-#undef FIELD
-
-// An expected record is the base record with the element's own values written over it, so every field
-// not written here is checked to have kept its default.
-struct RecordCase
-{
-    int id;
-    const char *name;
-    const char *description;
-    void (*expect)(Element &);
-};
-
-void Shown(Element &e, unsigned colour, int section, int menuVisible = 1)
-{
-    e.Colour = colour;
-    e.MenuVisible = menuVisible;
-    e.MenuSection = section;
-    e.Enabled = 1;
-}
-
-void Motion(Element &e, float advection, float airDrag, float airLoss, float loss, float collision, float gravity,
-            float diffusion, float hotAir)
-{
-    e.Advection = advection;
-    e.AirDrag = airDrag;
-    e.AirLoss = airLoss;
-    e.Loss = loss;
-    e.Collision = collision;
-    e.Gravity = gravity;
-    e.Diffusion = diffusion;
-    e.HotAir = hotAir;
-}
-
-void Matter(Element &e, int falldown, int flammable, int explosive, int meltable, int hardness, int weight,
-            float temperature, int heatConduct)
-{
-    e.Falldown = falldown;
-    e.Flammable = flammable;
-    e.Explosive = explosive;
-    e.Meltable = meltable;
-    e.Hardness = hardness;
-    e.Weight = weight;
-    e.Temperature = temperature;
-    e.HeatConduct = (unsigned char)heatConduct;
-}
+using namespace ElementRecordCheck;
 
 const RecordCase recordCases[] = {
     // Solidifies by the particle loop's own rule (special target 512) and boils into the gaseous form.
@@ -168,16 +98,7 @@ TEST(ElementRecordsFireEnergy, SelectedRecordsFieldByField)
 {
     ASSERT_EQ(Table().size(), 192u);
     for (const RecordCase &c : recordCases)
-    {
-        SCOPED_TRACE(testing::Message() << "element id " << c.id);
-        Element expected;
-        c.expect(expected);
-        const Element &actual = Table()[c.id];
-        for (const Field &f : fields)
-            EXPECT_EQ(f.get(actual), f.get(expected)) << "field " << f.name;
-        EXPECT_EQ(actual.Name, ByteString(c.name));
-        EXPECT_TRUE(actual.Description == c.description) << "description of " << actual.Identifier;
-    }
+        ExpectRecord(c);
 }
 
 struct IdentityCase

@@ -2,87 +2,21 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
-#include <vector>
 #include "sim/Element.h"
 #include "sim/ElementDefs.h"
+#include "sim/elements/ElementRecordCheck.h"
 
 namespace
 {
-const std::vector<Element> &Table()
-{
-    static const std::vector<Element> table = BuildElementTable();
-    return table;
-}
-
-// The numeric fields of a record, each read as a double (exact for float, int and byte fields).
-struct Field
-{
-    const char *name;
-    double (*get)(const Element &);
-};
-
-#define FIELD(member) Field{#member, [](const Element &e) { return double(e.member); }}
-const Field fields[] = {
-    FIELD(Colour), FIELD(MenuVisible), FIELD(MenuSection), FIELD(Enabled), FIELD(Advection), FIELD(AirDrag),
-    FIELD(AirLoss), FIELD(Loss), FIELD(Collision), FIELD(Gravity), FIELD(Diffusion), FIELD(HotAir),
-    FIELD(Falldown), FIELD(Flammable), FIELD(Explosive), FIELD(Meltable), FIELD(Hardness),
-    FIELD(PhotonReflectWavelengths), FIELD(Weight), FIELD(Temperature), FIELD(HeatConduct), FIELD(Properties),
-    FIELD(LowPressure), FIELD(LowPressureTransition), FIELD(HighPressure), FIELD(HighPressureTransition),
-    FIELD(LowTemperature), FIELD(LowTemperatureTransition), FIELD(HighTemperature),
-    FIELD(HighTemperatureTransition), FIELD(BoilingPoint), FIELD(BoilingTransition), FIELD(IonizationPoint),
-    FIELD(MeltingPoint), FIELD(PhaseThreshold), FIELD(MeltingLatentHeat), FIELD(BoilingLatentHeat),
-    FIELD(IonizationLatentHeat), FIELD(SpecificHeat), FIELD(HeatTransferScale), FIELD(BondStrength),
-    FIELD(BondBlocksAir), FIELD(BreaksUnderPressure), FIELD(GammaAbsorption), FIELD(StateFormUpdate),
-};
-#undef FIELD
-
-// An expected record: the base record with the values an element sets written over it by hand, so that
-// every other field is checked to have kept its default.
-struct RecordCase
-{
-    int id;
-    const char *name;
-    const char *description;
-    void (*expect)(Element &);
-};
-
-// The motion and heat row of a record, in the order the fields appear in the record.
-void Motion(Element &e, float advection, float airDrag, float airLoss, float loss, float collision, float gravity,
-            float diffusion, float hotAir, int falldown, int flammable, int explosive, int meltable, int hardness,
-            int weight, float temperature, int heatConduct)
-{
-    e.Advection = advection;
-    e.AirDrag = airDrag;
-    e.AirLoss = airLoss;
-    e.Loss = loss;
-    e.Collision = collision;
-    e.Gravity = gravity;
-    e.Diffusion = diffusion;
-    e.HotAir = hotAir;
-    e.Falldown = falldown;
-    e.Flammable = flammable;
-    e.Explosive = explosive;
-    e.Meltable = meltable;
-    e.Hardness = hardness;
-    e.Weight = weight;
-    e.Temperature = temperature;
-    e.HeatConduct = (unsigned char)heatConduct;
-}
-
-void Shown(Element &e, unsigned colour, int section, int menuVisible = 1)
-{
-    e.Colour = colour;
-    e.MenuVisible = menuVisible;
-    e.MenuSection = section;
-    e.Enabled = 1;
-}
+using namespace ElementRecordCheck;
 
 const RecordCase recordCases[] = {
     // A granular metal with a special melting target and boiling into the gaseous form.
     {PT_BRMT, "BRMT", "Broken metal. Created when iron rusts or when metals break from pressure.",
      [](Element &e) {
          Shown(e, 0x705060, SC_ZOZUVES);
-         Motion(e, 0.4f, 0.04f, 0.94f, 0.95f, -0.1f, 0.3f, 0, 0, 1, 0, 0, 2, 2, 90, 295.15f, 211);
+         Motion(e, 0.4f, 0.04f, 0.94f, 0.95f, -0.1f, 0.3f, 0, 0);
+         Matter(e, 1, 0, 0, 2, 2, 90, 295.15f, 211);
          e.Properties = TYPE_PART | PROP_CONDUCTS | PROP_NEUTPASS | PROP_HOT_GLOW | PROP_LIFE_DEC;
          e.HighTemperature = 1273.0f;
          e.HighTemperatureTransition = 512;
@@ -95,7 +29,8 @@ const RecordCase recordCases[] = {
     {PT_WATR, "WATR", "Water. Conducts electricity, freezes, and extinguishes fires.",
      [](Element &e) {
          Shown(e, 0x2030D0, SC_LIQUID);
-         Motion(e, 0.6f, 0.01f, 0.98f, 0.95f, 0, 0.5f, 0, 0, 2, 0, 0, 0, 20, 30, 293.15f, 29);
+         Motion(e, 0.6f, 0.01f, 0.98f, 0.95f, 0, 0.5f, 0, 0);
+         Matter(e, 2, 0, 0, 0, 20, 30, 293.15f, 29);
          e.Properties = TYPE_LIQUID | PROP_CONDUCTS | PROP_NEUTPASS | PROP_LIFE_DEC;
          e.LowTemperature = 273.15f;
          e.LowTemperatureTransition = PT_ICEI;
@@ -111,7 +46,8 @@ const RecordCase recordCases[] = {
     {PT_NBLE, "NBLE", "Noble Gas. Diffuses and conductive. Ionizes into plasma when introduced to electricity.",
      [](Element &e) {
          Shown(e, 0xEB4917, SC_GAS);
-         Motion(e, 1.0f, 0.01f, 0.99f, 0.3f, -0.1f, 0, 0.75f, 0.001f, 0, 0, 0, 0, 1, 1, 297.15f, 106);
+         Motion(e, 1.0f, 0.01f, 0.99f, 0.3f, -0.1f, 0, 0.75f, 0.001f);
+         Matter(e, 0, 0, 0, 0, 1, 1, 297.15f, 106);
          e.PhotonReflectWavelengths = 0x3FFF8000;
          e.Properties = TYPE_GAS | PROP_CONDUCTS | PROP_LIFE_DEC;
          e.IonizationPoint = 20000.0f;
@@ -125,7 +61,8 @@ const RecordCase recordCases[] = {
     {PT_LNTG, "LN2", "Liquid Nitrogen. Very cold, disappears whenever it touches anything warmer.",
      [](Element &e) {
          Shown(e, 0x80A0DF, SC_LIQUID);
-         Motion(e, 0.6f, 0.01f, 0.98f, 0.95f, 0, 0.1f, 0, 0, 2, 0, 0, 0, 0, 30, 70.15f, 70);
+         Motion(e, 0.6f, 0.01f, 0.98f, 0.95f, 0, 0.1f, 0, 0);
+         Matter(e, 2, 0, 0, 0, 0, 30, 70.15f, 70);
          e.Properties = TYPE_LIQUID | PROP_GAMMAPASS;
          e.LowTemperature = 63.0f;
          e.LowTemperatureTransition = PT_NICE;
@@ -137,7 +74,8 @@ const RecordCase recordCases[] = {
     {PT_BIZRG, "BIZG", "Bizarre gas.",
      [](Element &e) {
          Shown(e, 0x00FFBB, 17);
-         Motion(e, 1.0f, 0.01f, 0.99f, 0.3f, -0.1f, 0, 2.75f, 0, 0, 0, 0, 0, 1, 1, std::nextafter(95.15f, 0.0f), 42);
+         Motion(e, 1.0f, 0.01f, 0.99f, 0.3f, -0.1f, 0, 2.75f, 0);
+         Matter(e, 0, 0, 0, 0, 1, 1, std::nextafter(95.15f, 0.0f), 42);
          e.Properties = TYPE_GAS;
          e.HighTemperature = 100.0f;
          e.HighTemperatureTransition = PT_BIZR;
@@ -146,7 +84,8 @@ const RecordCase recordCases[] = {
     {PT_SOLID, "SLD", "Solid state.",
      [](Element &e) {
          Shown(e, 0xA0C0FF, SC_SOLIDS, 0);
-         Motion(e, 0.6f, 0.04f, 0.94f, 0.95f, -0.1f, 0.3f, 0, 0, 1, 0, 0, 0, 20, 0, 245.15f, 10);
+         Motion(e, 0.6f, 0.04f, 0.94f, 0.95f, -0.1f, 0.3f, 0, 0);
+         Matter(e, 1, 0, 0, 0, 20, 0, 245.15f, 10);
          e.Properties = TYPE_SOLID | PROP_NEUTPASS;
          e.BondStrength = 2.0f;
          e.BreaksUnderPressure = 1;
@@ -157,16 +96,7 @@ TEST(ElementRecordsMaterialsA, SelectedRecordsFieldByField)
 {
     ASSERT_EQ(Table().size(), 192u);
     for (const RecordCase &c : recordCases)
-    {
-        SCOPED_TRACE(testing::Message() << "element id " << c.id);
-        Element expected;
-        c.expect(expected);
-        const Element &actual = Table()[c.id];
-        for (const Field &f : fields)
-            EXPECT_EQ(f.get(actual), f.get(expected)) << "field " << f.name;
-        EXPECT_EQ(actual.Name, ByteString(c.name));
-        EXPECT_TRUE(actual.Description == c.description) << "description of " << actual.Identifier;
-    }
+        ExpectRecord(c);
 }
 
 TEST(ElementRecordsMaterialsA, SpecialTargetsAndTransferScales)

@@ -1,47 +1,22 @@
 // Records of the metals, cold solids, structural solids, creatures, growth, virus and novelty elements.
 #include <gtest/gtest.h>
 #include <initializer_list>
-#include <string>
-#include <utility>
 #include <vector>
 #include "sim/Element.h"
 #include "sim/ElementDefs.h"
+#include "sim/elements/ElementRecordCheck.h"
 
 namespace
 {
-const std::vector<Element> &Table()
-{
-    static const std::vector<Element> table = BuildElementTable();
-    return table;
-}
-
-// Every numeric field of the record, read as a double (exact for the float, int and byte fields alike).
-struct NumericField
-{
-    const char *name;
-    double (*get)(const Element &);
-};
-
-#define NUMERIC(member) NumericField{#member, [](const Element &e) { return double(e.member); }}
-const NumericField numericFields[] = {
-    NUMERIC(Colour), NUMERIC(MenuVisible), NUMERIC(MenuSection), NUMERIC(Enabled),
-    NUMERIC(Advection), NUMERIC(AirDrag), NUMERIC(AirLoss), NUMERIC(Loss), NUMERIC(Collision),
-    NUMERIC(Gravity), NUMERIC(Diffusion), NUMERIC(HotAir), NUMERIC(Falldown), NUMERIC(Flammable),
-    NUMERIC(Explosive), NUMERIC(Meltable), NUMERIC(Hardness), NUMERIC(PhotonReflectWavelengths),
-    NUMERIC(Weight), NUMERIC(Temperature), NUMERIC(HeatConduct), NUMERIC(Properties),
-    NUMERIC(LowPressure), NUMERIC(LowPressureTransition), NUMERIC(HighPressure), NUMERIC(HighPressureTransition),
-    NUMERIC(LowTemperature), NUMERIC(LowTemperatureTransition), NUMERIC(HighTemperature),
-    NUMERIC(HighTemperatureTransition), NUMERIC(BoilingPoint), NUMERIC(BoilingTransition),
-    NUMERIC(IonizationPoint), NUMERIC(MeltingPoint), NUMERIC(PhaseThreshold), NUMERIC(MeltingLatentHeat),
-    NUMERIC(BoilingLatentHeat), NUMERIC(IonizationLatentHeat), NUMERIC(SpecificHeat), NUMERIC(HeatTransferScale),
-    NUMERIC(BondStrength), NUMERIC(BondBlocksAir), NUMERIC(BreaksUnderPressure), NUMERIC(GammaAbsorption),
-    NUMERIC(StateFormUpdate),
-};
-#undef NUMERIC
+// This file's records are written as values over a base listed by hand, so it takes the table and the
+// field check but keeps its own case shape.
+using ElementRecordCheck::ExpectRecordFields;
+using ElementRecordCheck::FieldValue;
+using ElementRecordCheck::Table;
 
 // What a record holds where its constructor leaves a field alone. Written out here rather than read from
 // Element() so that a changed base default shows up as a failure.
-const std::pair<const char *, double> baseDefaults[] = {
+const FieldValue baseDefaults[] = {
     {"Colour", 0xFF00FF}, {"MenuVisible", 0}, {"MenuSection", 0}, {"Enabled", 0},
     {"Advection", 0.0f}, {"AirDrag", 0.0f}, {"AirLoss", 1.0f}, {"Loss", 1.0f}, {"Collision", 0.0f},
     {"Gravity", 0.0f}, {"Diffusion", 0.0f}, {"HotAir", 0.0f}, {"Falldown", 0}, {"Flammable", 0},
@@ -61,7 +36,7 @@ struct RecordCase
     int id;
     const char *description;
     // Fields that differ from the base defaults; every other numeric field must keep its default.
-    std::vector<std::pair<const char *, double>> fields;
+    std::vector<FieldValue> fields;
 };
 
 const RecordCase recordCases[] = {
@@ -123,29 +98,7 @@ TEST(ElementRecordsMaterialsB, SelectedRecordsFieldByField)
     {
         SCOPED_TRACE(testing::Message() << "element id " << c.id);
         const Element &e = Table()[c.id];
-        for (const auto &[name, value] : c.fields)
-        {
-            bool known = false;
-            for (const NumericField &f : numericFields)
-                known = known || std::string(f.name) == name;
-            ASSERT_TRUE(known) << "test names an unknown field " << name;
-        }
-        for (const NumericField &f : numericFields)
-        {
-            double expected = 0;
-            bool found = false;
-            for (const auto &[name, value] : baseDefaults)
-                if (std::string(name) == f.name)
-                {
-                    expected = value;
-                    found = true;
-                }
-            ASSERT_TRUE(found) << "no base default listed for " << f.name;
-            for (const auto &[name, value] : c.fields)
-                if (std::string(name) == f.name)
-                    expected = value;
-            EXPECT_EQ(f.get(e), expected) << "field " << f.name;
-        }
+        ExpectRecordFields(e, baseDefaults, c.fields);
         EXPECT_TRUE(e.Description == c.description) << "description of " << e.Identifier;
     }
 }
