@@ -333,6 +333,9 @@ private:
     bool UpdateHeat(int i, ParticleTurn &turn);
     bool ApplyPressureRules(int i, ParticleTurn &turn);
     void UpdateMotion(int i, ParticleTurn &turn);
+    // A float truncated toward zero, saturating at the ends of the int range (NaN gives 0): for values a
+    // script may have made arbitrarily large.
+    static int TruncateToInt(float v);
 
     // Frees the fighter record of FIGH particle i unless another live FIGH holds it.
     void ReleaseFighter(const Particle &part, int i);
