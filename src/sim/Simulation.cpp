@@ -363,6 +363,43 @@ int Simulation::ClaimFighter(int i)
     return -1;
 }
 
+// What a particle's type holds outside the particle array (creature records, SOAP links, the idle
+// electrode count, the players' spawn points) is released before the particle stops being that type.
+// A particle re-created in place keeps its spawn-point link: only its removal or change of type drops it.
+void Simulation::ReleaseTypeRecords(int i, bool releaseSpawnPoint)
+{
+    const Particle &part = parts[i];
+    switch (part.type)
+    {
+    case PT_SPAWN:
+        if (releaseSpawnPoint && player.spawnIndex == i)
+            player.spawnIndex = -1;
+        break;
+    case PT_SPAWN2:
+        if (releaseSpawnPoint && player2.spawnIndex == i)
+            player2.spawnIndex = -1;
+        break;
+    case PT_STKM:
+        player.spawned = 0;
+        break;
+    case PT_STKM2:
+        player2.spawned = 0;
+        break;
+    case PT_FIGH:
+        ReleaseFighter(part, i);
+        break;
+    case PT_SOAP:
+        Element_SOAP::Detach(this, i);
+        break;
+    case PT_ETRD:
+        if (part.life == 0)
+            etrdIdleCount--;
+        break;
+    default:
+        break;
+    }
+}
+
 void Simulation::ReleaseFighter(const Particle &part, int i)
 {
     // tmp is the record number only when it names one of the 100 records.
@@ -590,27 +627,7 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
             if (Holds(photons[oy][ox], i))
                 photons[oy][ox] = 0;
         }
-        switch (old.type)
-        {
-        case PT_STKM:
-            player.spawned = 0;
-            break;
-        case PT_STKM2:
-            player2.spawned = 0;
-            break;
-        case PT_FIGH:
-            ReleaseFighter(old, i);
-            break;
-        case PT_SOAP:
-            Element_SOAP::Detach(this, i);
-            break;
-        case PT_ETRD:
-            if (old.life == 0)
-                etrdIdleCount--;
-            break;
-        default:
-            break;
-        }
+        ReleaseTypeRecords(i, false);
     }
     else
         return -1;
@@ -923,39 +940,9 @@ void Simulation::KillPart(int i)
     if (t > 0 && t < PT_NUM && elementCount[t])
         elementCount[t]--;
 
-    switch (t)
-    {
-    case PT_SPAWN:
-        if (player.spawnIndex == i)
-            player.spawnIndex = -1;
-        break;
-    case PT_SPAWN2:
-        if (player2.spawnIndex == i)
-            player2.spawnIndex = -1;
-        break;
-    case PT_STKM:
-        player.spawned = 0;
-        break;
-    case PT_STKM2:
-        player2.spawned = 0;
-        break;
-    case PT_ETRD:
-        if (part.life == 0)
-            etrdIdleCount--;
-        break;
-    case PT_SOAP:
-        Element_SOAP::Detach(this, i);
-        break;
-    case PT_NBHL:
-        if (inside)
-            blackHoleMap[y][x] = 0;
-        break;
-    case PT_FIGH:
-        ReleaseFighter(part, i);
-        break;
-    default:
-        break;
-    }
+    ReleaseTypeRecords(i, true);
+    if (t == PT_NBHL && inside)
+        blackHoleMap[y][x] = 0;
 
     part.type = 0;
     part.life = firstFreeIndex;
@@ -991,35 +978,7 @@ bool Simulation::ChangePartType(int i, int x, int y, int t)
         return true;
     }
 
-    switch (o)
-    {
-    case PT_STKM:
-        player.spawned = 0;
-        break;
-    case PT_STKM2:
-        player2.spawned = 0;
-        break;
-    case PT_SPAWN:
-        if (player.spawnIndex == i)
-            player.spawnIndex = -1;
-        break;
-    case PT_SPAWN2:
-        if (player2.spawnIndex == i)
-            player2.spawnIndex = -1;
-        break;
-    case PT_FIGH:
-        ReleaseFighter(part, i);
-        break;
-    case PT_SOAP:
-        Element_SOAP::Detach(this, i);
-        break;
-    case PT_ETRD:
-        if (part.life == 0)
-            etrdIdleCount--;
-        break;
-    default:
-        break;
-    }
+    ReleaseTypeRecords(i, true);
     if (o > 0 && o < PT_NUM && elementCount[o])
         elementCount[o]--;
 

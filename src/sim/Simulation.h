@@ -339,6 +339,7 @@ private:
 
     // Frees the fighter record of FIGH particle i unless another live FIGH holds it.
     void ReleaseFighter(const Particle &part, int i);
+    void ReleaseTypeRecords(int i, bool releaseSpawnPoint);
     int TakeFreeSlot();
     int CreateSpark(int p, int x, int y);
     void DrawOntoOccupant(int x, int y, int type, int v);
