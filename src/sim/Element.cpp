@@ -54,6 +54,7 @@ Element::Element() :
     StateFormUpdate(0),
     Update(nullptr),
     Graphics(&Element::BasicGraphics),
+    Create(nullptr),
     IconMaker(nullptr)
 {
 }
@@ -63,7 +64,7 @@ int Element::BasicGraphics(Renderer *ren, Particle *cpart, int, int, int *pixelM
 {
     // The element's bits as they are now: a script may have changed them since the table was built.
     int t = cpart->type;
-    int props = (ren && ren->sim && t >= 0 && t < PT_NUM) ? ren->sim->elements[t].Properties : 0;
+    int props = (ren && ren->Sim && t >= 0 && t < PT_NUM) ? ren->Sim->elements[t].Properties : 0;
     if (props & PROP_RADIOACTIVE)
         *pixelMode |= PMODE_GLOW;
     if (props & TYPE_LIQUID)

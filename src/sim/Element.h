@@ -12,6 +12,10 @@ typedef int (*ElementUpdateFunc)(Simulation *sim, int i, int x, int y, int empty
                                  Particle *parts, int pmap[YRES][XRES]);
 typedef int (*ElementGraphicsFunc)(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
                                    int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+// Start values of a new particle of this element in slot i at (x, y), after the common ones are set;
+// v is the creation variant (a life rule, a filter mode, a lightning strength). Draws only from the
+// simulation's generator, in a fixed order: seeded runs depend on it.
+typedef void (*ElementCreateFunc)(Simulation *sim, int i, int x, int y, int type, int v);
 typedef ImageBuffer *(*ElementIconFunc)(int toolId, int width, int height);
 
 // The record of one element type. Subclasses add no data: their constructors overwrite fields.
@@ -72,6 +76,7 @@ public:
 
     ElementUpdateFunc Update;
     ElementGraphicsFunc Graphics;
+    ElementCreateFunc Create;
     ElementIconFunc IconMaker;
 
     Element();

@@ -908,6 +908,8 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
     default:
         break;
     }
+    if (el.Create)
+        el.Create(this, i, x, y, type, v);
 
     if (el.Properties & TYPE_ENERGY)
         photons[y][x] = PMAP(i, type);
