@@ -1,0 +1,217 @@
+// Frame time of full-field element scenes against the SAND/WATR full field measured in the same run.
+//
+// Every benchmark steps one whole frame per iteration (BeginFrame, UpdateParticleRange over every slot,
+// EndFrame) and reports two counters: "frame_ms", its mean frame time, and "vs_sandwatr", that time over
+// the mean frame time of the SAND/WATR field, which is measured once per process before the first
+// scene. The machines are shared, so quote the ratio, not the milliseconds; run with
+// --benchmark_repetitions=5 (the default below) and read the medians.
+//
+// Adding a scene: one function BM_<Scene> in the alphabetical run of scenes below, building its field
+// with NewField and the Fill/Scatter helpers, stepping it with RunScene, followed by its own BENCHMARK
+// line. Say in the comment above it what field it uses.
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
+
+namespace
+{
+// The inner area every full field fills: the updated region less the solid edge.
+constexpr int X1 = 4, Y1 = 4, X2 = XRES - 5, Y2 = YRES - 5;
+
+void StepFrame(Simulation &sim)
+{
+    sim.BeginFrame();
+    sim.UpdateParticleRange(0, MAX_PARTICLES);
+    sim.EndFrame();
+}
+
+// An empty field with solid edges and ambient heat on, its generators seeded.
+std::unique_ptr<Simulation> NewField(uint32_t seed)
+{
+    SeedRandomSources(seed);
+    auto sim = std::make_unique<Simulation>();
+    sim->ApplyEdgeMode(1);
+    sim->ambientHeatEnabled = 1;
+    return sim;
+}
+
+// Every empty pixel of the rectangle (both corners included) gets the type.
+void Fill(Simulation &sim, int x1, int y1, int x2, int y2, int type)
+{
+    for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++)
+            sim.CreatePart(-1, x, y, type);
+}
+
+// n particles of the type on random empty pixels of the rectangle, drawn from a generator of its own.
+std::vector<int> Scatter(Simulation &sim, int n, int x1, int y1, int x2, int y2, int type, uint32_t seed)
+{
+    RandomGenerator rng;
+    rng.Seed(seed);
+    std::vector<int> placed;
+    for (int tries = 0; int(placed.size()) < n && tries < 100 * n; tries++)
+    {
+        int i = sim.CreatePart(-1, rng.Between(x1, x2), rng.Between(y1, y2), type);
+        if (i >= 0)
+            placed.push_back(i);
+    }
+    return placed;
+}
+
+// The SAND/WATR full field: every pixel of the inner area, the left half SAND, the right half WATR.
+std::unique_ptr<Simulation> SandWatrField()
+{
+    auto sim = NewField(2);
+    for (int y = Y1; y <= Y2; y++)
+        for (int x = X1; x <= X2; x++)
+            sim->CreatePart(-1, x, y, x < XRES / 2 ? PT_SAND : PT_WATR);
+    return sim;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Mean frame time of the SAND/WATR field in seconds, measured once per process after 20 settling frames.
+double BaselineFrameSeconds()
+{
+    static const double seconds = [] {
+        auto sim = SandWatrField();
+        for (int k = 0; k < 20; k++)
+            StepFrame(*sim);
+        const int frames = 60;
+        auto start = Clock::now();
+        for (int k = 0; k < frames; k++)
+            StepFrame(*sim);
+        return std::chrono::duration<double>(Clock::now() - start).count() / frames;
+    }();
+    return seconds;
+}
+
+// Steps the scene one frame per iteration after 20 settling frames. `between`, when given, runs before
+// each frame inside the timing (what keeps a scene going: fresh sparks); `rebuild`, when given, runs
+// every `rebuildEvery` frames outside the timing (a scene that burns itself out is built again).
+void RunScene(benchmark::State &state, std::unique_ptr<Simulation> &sim,
+              const std::function<void(Simulation &, int frame)> &between = nullptr,
+              const std::function<std::unique_ptr<Simulation>()> &rebuild = nullptr, int rebuildEvery = 0)
+{
+    const double baseline = BaselineFrameSeconds();
+    int frame = 0;
+    for (int k = 0; k < 20; k++, frame++)
+    {
+        if (between)
+            between(*sim, frame);
+        StepFrame(*sim);
+    }
+    double total = 0.0;
+    long frames = 0;
+    for (auto _ : state)
+    {
+        if (rebuild && rebuildEvery > 0 && frames > 0 && frames % rebuildEvery == 0)
+        {
+            state.PauseTiming();
+            sim = rebuild();
+            for (int k = 0; k < 20; k++, frame++)
+            {
+                if (between)
+                    between(*sim, frame);
+                StepFrame(*sim);
+            }
+            state.ResumeTiming();
+        }
+        auto start = Clock::now();
+        if (between)
+            between(*sim, frame);
+        StepFrame(*sim);
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        frames++;
+        frame++;
+    }
+    const double mean = frames ? total / double(frames) : 0.0;
+    state.counters["frame_ms"] = mean * 1e3;
+    state.counters["vs_sandwatr"] = baseline > 0.0 ? mean / baseline : 0.0;
+    state.counters["particles"] = sim->particleCount;
+}
+
+#define SCENE(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+
+// ---- Baseline -------------------------------------------------------------------------------------
+// The SAND/WATR full field itself (its ratio is 1 up to noise).
+void BM_SandWatr(benchmark::State &state)
+{
+    auto sim = SandWatrField();
+    RunScene(state, sim);
+}
+SCENE(BM_SandWatr);
+
+// ---- Scenes, in alphabetical order ------------------------------------------------------------------
+
+// ETRD: 200 electrodes at seeded random pixels of an otherwise empty field; every frame each of them
+// that rests is sparked again, so arcs are searched and drawn all the time.
+std::unique_ptr<Simulation> EtrdField()
+{
+    auto sim = NewField(11);
+    Scatter(*sim, 200, X1 + 8, Y1 + 8, X2 - 8, Y2 - 8, PT_ETRD, 11);
+    return sim;
+}
+void BM_EtrdSparked(benchmark::State &state)
+{
+    auto sim = EtrdField();
+    RunScene(state, sim, [](Simulation &s, int) {
+        for (int i = 0; i <= s.lastActiveIndex; i++)
+            if (s.parts[i].type == PT_ETRD && s.parts[i].life == 0)
+                s.CreatePart(-1, int(s.parts[i].x + 0.5f), int(s.parts[i].y + 0.5f), PT_SPRK);
+    });
+}
+SCENE(BM_EtrdSparked);
+
+// METL mesh: METL lines along every fourth row and column of the inner area (about 100k particles), no
+// battery; every fourth frame 24 seeded points of the mesh are sparked, so fronts keep running through it.
+std::unique_ptr<Simulation> MetlMeshField()
+{
+    auto sim = NewField(12);
+    for (int y = Y1; y <= Y2; y++)
+        for (int x = X1; x <= X2; x++)
+            if ((x - X1) % 4 == 0 || (y - Y1) % 4 == 0)
+                sim->CreatePart(-1, x, y, PT_METL);
+    return sim;
+}
+void BM_MetlMeshSparks(benchmark::State &state)
+{
+    auto sim = MetlMeshField();
+    RandomGenerator points;
+    points.Seed(12);
+    RunScene(state, sim, [&points](Simulation &s, int frame) {
+        if (frame % 4)
+            return;
+        for (int k = 0; k < 24; k++)
+            s.CreatePart(-1, X1 + 4 * points.Between(0, (X2 - X1) / 4), Y1 + 4 * points.Between(0, (Y2 - Y1) / 4),
+                         PT_SPRK);
+    });
+}
+SCENE(BM_MetlMeshSparks);
+
+// OIL/WOOD fire: a 200 x 100 block (20,000 particles) in the lower middle of the field, WOOD columns
+// 10 pixels wide with 10-pixel pools of OIL between them, lit by a row of FIRE along its top; rebuilt
+// every 300 frames, before it has burnt out.
+std::unique_ptr<Simulation> OilWoodFireField()
+{
+    auto sim = NewField(13);
+    const int x1 = XRES / 2 - 100, y1 = Y2 - 99;
+    for (int y = y1; y <= Y2; y++)
+        for (int x = x1; x < x1 + 200; x++)
+            sim->CreatePart(-1, x, y, ((x - x1) / 10) % 2 ? PT_OIL : PT_WOOD);
+    Fill(*sim, x1, y1 - 2, x1 + 199, y1 - 1, PT_FIRE);
+    return sim;
+}
+void BM_OilWoodFire(benchmark::State &state)
+{
+    auto sim = OilWoodFireField();
+    RunScene(state, sim, nullptr, OilWoodFireField, 300);
+}
+SCENE(BM_OilWoodFire);
+}
