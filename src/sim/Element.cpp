@@ -1,4 +1,5 @@
 #include "sim/Element.h"
+#include <cmath>
 #include <cstddef>
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
@@ -147,4 +148,12 @@ std::vector<FieldInfo> Particle::FieldList()
         FIELD("pavg1", FieldTypeFloat, pavg[1]),
     };
 #undef FIELD
+}
+
+void SetPolarVelocity(Particle &part, float speed, int degrees)
+{
+    // Degrees to radians as the creation velocities have always used it.
+    float r = float(degrees) * 0.017453279f;
+    part.vx = speed * std::cos(r);
+    part.vy = speed * std::sin(r);
 }

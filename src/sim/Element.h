@@ -12,9 +12,13 @@ typedef int (*ElementUpdateFunc)(Simulation *sim, int i, int x, int y, int empty
                                  Particle *parts, int pmap[YRES][XRES]);
 typedef int (*ElementGraphicsFunc)(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
                                    int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
-// Start values of a new particle of this element in slot i at (x, y), after the common ones are set;
-// v is the creation variant (a life rule, a filter mode, a lightning strength). Draws only from the
-// simulation's generator, in a fixed order: seeded runs depend on it.
+// Start values of a new particle of this element in slot i at (x, y), after the common ones are set and
+// before it enters the particle or photon map (it may read what lies there); v is the creation variant
+// (a life rule, a filter mode, a lightning strength). Draws only from the simulation's generator, in a
+// fixed order: seeded runs depend on it. Creation cannot be refused here: the creatures (STKM, STKM2,
+// FIGH), which claim records and may refuse, are handled by Simulation::CreatePart itself.
+// Element classes name their functions `update`, `graphics` and `create`: a static member named like the
+// record's field would hide the field in the constructor.
 typedef void (*ElementCreateFunc)(Simulation *sim, int i, int x, int y, int type, int v);
 typedef ImageBuffer *(*ElementIconFunc)(int toolId, int width, int height);
 
@@ -91,6 +95,9 @@ public:
     static int LegacyUpdate(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours,
                             Particle *parts, int pmap[YRES][XRES]);
 };
+
+// Velocity of the given speed in direction `degrees`, as new particles are given theirs.
+void SetPolarVelocity(Particle &part, float speed, int degrees);
 
 // The 192 built-in records in id order (index = id).
 std::vector<Element> BuildElementTable();

@@ -8,7 +8,6 @@
 #include "sim/Air.h"
 #include "sim/NewtonianGravity.h"
 #include "sim/SimTool.h"
-#include "sim/elements/Element_FILT.h"
 #include "sim/elements/Element_SOAP.h"
 #include "sim/elements/Element_STKM.h"
 
@@ -16,20 +15,9 @@ std::atomic<bool> pipeRequestsPending{false};
 
 namespace
 {
-// Degrees to radians as the creation velocities use it.
-constexpr float DegreesToRadians = 0.017453279f;
-
 bool Holds(int entry, int i)
 {
     return entry && ID(entry) == i;
-}
-
-// Velocity of speed s in direction a (degrees).
-void SetVelocity(Particle &part, float s, int a)
-{
-    float r = float(a) * DegreesToRadians;
-    part.vx = s * std::cos(r);
-    part.vy = s * std::sin(r);
 }
 
 int ClampByte(double v)
@@ -651,75 +639,11 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
     part.dcolour = 0;
     part.flags = 0;
     pendingPressure[i] = 0.0f;
-    if (type == PT_GLAS || type == PT_QRTZ || type == PT_TUNG)
-    {
-        part.pavg[0] = 0.0f;
-        part.pavg[1] = pressure[y / CELL][x / CELL];
-    }
-    else
-    {
-        part.pavg[0] = 0.0f;
-        part.pavg[1] = 0.0f;
-    }
+    part.pavg[0] = 0.0f;
+    part.pavg[1] = 0.0f;
 
-    RandomGenerator &rng = RandomSource();
-    switch (type)
-    {
-    case PT_WATR:
-        part.tmp = 0x6666666;
-        break;
-    case PT_FIRE:
-        part.life = rng.Between(120, 169);
-        break;
-    case PT_LAVA:
-        part.life = rng.Between(240, 359);
-        break;
-    case PT_ICEI:
-        part.ctype = PT_WATR;
-        break;
-    case PT_NEUT:
-    {
-        float s = float(rng.Between(128, 255)) * 0.007874016f;
-        SetVelocity(part, s, rng.Between(0, 359));
-        part.life = rng.Between(480, 959);
-        part.tmp2 = 1;
-        break;
-    }
-    case PT_PLUT:
-        part.tmp = 0x100000;
-        break;
-    case PT_ACID:
-    case PT_CAUS:
-        part.life = 75;
-        break;
-    case PT_SLTW:
-        part.tmp = 0x1FFFFFFF;
-        break;
-    case PT_PHOT:
-    {
-        float a = float(rng.Between(0, 7)) * 0.7854f;
-        part.life = 680;
-        part.ctype = 0x3FFFFFFF;
-        part.vx = 3.0f * std::cos(a);
-        part.vy = 3.0f * std::sin(a);
-        int f = pmap[y][x];
-        if (TYP(f) == PT_FILT)
-            part.ctype = Element_FILT::InteractWavelengths(parts[ID(f)], 0x3FFFFFFF);
-        break;
-    }
-    case PT_URAN:
-    case PT_RWASTE:
-        part.tmp = 0x80000;
-        break;
-    case PT_PLSM:
-    case PT_HFLM:
-        part.life = rng.Between(50, 199);
-        break;
-    case PT_ETRD:
-        etrdIdleCount++;
-        break;
-    case PT_STKM:
-    case PT_STKM2:
+    // Creatures claim their records here; every other element's start values are its own Create.
+    if (type == PT_STKM || type == PT_STKM2)
     {
         Stickman &record = type == PT_STKM ? player : player2;
         if (record.spawned)
@@ -735,129 +659,8 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
         int spawn = CreatePart(-3, x, y, type == PT_STKM ? PT_SPAWN : PT_SPAWN2);
         if (spawn >= 0)
             record.spawnIndex = spawn;
-        break;
     }
-    case PT_COAL:
-        part.life = 110;
-        part.tmp = 50;
-        break;
-    case PT_FUSE:
-        part.life = 50;
-        part.tmp = 50;
-        break;
-    case PT_FSEP:
-    case PT_EMBR:
-        part.life = 50;
-        break;
-    case PT_BCOL:
-        part.life = 110;
-        break;
-    case PT_MORT:
-        part.vx = 2.0f;
-        break;
-    case PT_LIFE:
-        if (v <= 23 && v >= -1)
-        {
-            part.ctype = v;
-            part.tmp = lifeRules[(v + 1) * LIFE_RULE_COLUMNS + LIFE_RULE_STATES] - 1;
-        }
-        break;
-    case PT_LIGH:
-    {
-        part.life = v >= 0 ? std::min(v, 55) : 30;
-        part.temp = float(part.life * 150);
-        float gx = 0.0f, gy = 0.0f;
-        GravityAt(x, y, 1.0f, 1.0f, gx, gy);
-        float g2 = gx * gx + gy * gy;
-        if (g2 < 0.0016f)
-        {
-            float b = float(rng.Between(0, 6283)) * 0.001f;
-            float m = 0.04f - std::sqrt(g2);
-            gx += m * std::cos(b);
-            gy += m * std::sin(b);
-        }
-        double angle = std::atan2(-gy, gx) * 57.29577951308232;
-        // The angle of a finite vector is within +-180 degrees; one that is no number counts as 0.
-        int degrees = std::isfinite(angle) ? int(angle) : 0;
-        part.tmp = (degrees + rng.Between(340, 380)) % 360;
-        part.tmp2 = 4;
-        break;
-    }
-    case PT_TESC:
-        part.tmp = std::min(v, 300);
-        break;
-    case PT_DEUT:
-        part.life = 10;
-        break;
-    case PT_WARP:
-        part.life = rng.Between(70, 164);
-        break;
-    case PT_PUMP:
-    case PT_GPMP:
-        part.life = 10;
-        break;
-    case PT_PIPE:
-    case PT_PPIP:
-        part.life = 60;
-        break;
-    case PT_FRZW:
-        part.life = 100;
-        break;
-    case PT_BIZR:
-    case PT_BIZRG:
-    case PT_BIZRS:
-        part.ctype = 0x47FFFF;
-        break;
-    case PT_VINE:
-        part.tmp = 1;
-        break;
-    case PT_FILT:
-        part.tmp = v;
-        break;
-    case PT_BRAY:
-        part.life = 30;
-        break;
-    case PT_SING:
-        part.life = rng.Between(60, 109);
-        break;
-    case PT_QRTZ:
-    case PT_PQRT:
-        part.tmp2 = rng.Between(0, 10);
-        break;
-    case PT_ELEC:
-        SetVelocity(part, 2.0f, rng.Between(0, 359));
-        part.life = 680;
-        break;
-    case PT_IGNT:
-        part.life = 3;
-        break;
-    case PT_TRON:
-    {
-        int r = rng.Between(0, 359);
-        int d = rng.Between(0, 3);
-        part.tmp = (r << 7) | (d << 5) | 1;
-        part.tmp2 = 4;
-        part.life = 5;
-        break;
-    }
-    case PT_EXOT:
-        part.life = 1000;
-        part.tmp = 244;
-        break;
-    case PT_SOAP:
-        part.tmp = -1;
-        part.tmp2 = -1;
-        break;
-    case PT_NBHL:
-        blackHoleMap[y][x] = 1;
-        break;
-    case PT_MERC:
-        part.tmp = 10;
-        break;
-    case PT_CLST:
-        part.tmp = rng.Between(0, 6);
-        break;
-    case PT_FIGH:
+    else if (type == PT_FIGH)
     {
         int f = ClaimFighter(i);
         if (f < 0)
@@ -872,41 +675,6 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
         fighters[f].rocketBoots = 0;
         // A fighter lives in neither map and is not counted until the next rebuild.
         return i;
-    }
-    case PT_DTEC:
-    case PT_TSNS:
-    case PT_LSNS:
-        part.tmp2 = 2;
-        break;
-    case PT_PROT:
-        SetVelocity(part, 2.0f, rng.Between(0, 35) * 10);
-        part.life = 680;
-        break;
-    case PT_VIRS:
-    case PT_VRSS:
-    case PT_VRSG:
-        part.pavg[1] = 250.0f;
-        break;
-    case PT_GRVT:
-    {
-        int a = rng.Between(0, 359);
-        part.life = rng.Between(250, 449);
-        SetVelocity(part, 2.0f, a);
-        break;
-    }
-    case PT_CRMC:
-        part.tmp2 = rng.Between(0, 4);
-        break;
-    case PT_GAMMA:
-    {
-        int a = rng.Between(0, 359);
-        part.life = rng.Between(480, 959);
-        SetVelocity(part, 4.0f, a);
-        part.temp = 473.15f;
-        break;
-    }
-    default:
-        break;
     }
     if (el.Create)
         el.Create(this, i, x, y, type, v);

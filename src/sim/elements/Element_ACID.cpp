@@ -1,4 +1,5 @@
 #include "sim/elements/Element_ACID.h"
+#include "sim/Simulation.h"
 
 Element_ACID::Element_ACID()
 {
@@ -40,4 +41,11 @@ Element_ACID::Element_ACID()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 15.0f;
+    Create = &Element_ACID::create;
+}
+
+void Element_ACID::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.life = 75;
 }

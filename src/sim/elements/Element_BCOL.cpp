@@ -1,4 +1,5 @@
 #include "sim/elements/Element_BCOL.h"
+#include "sim/Simulation.h"
 
 Element_BCOL::Element_BCOL()
 {
@@ -28,4 +29,11 @@ Element_BCOL::Element_BCOL()
 
     IonizationPoint = 9999.0f;
     GammaAbsorption = 30.0f;
+    Create = &Element_BCOL::create;
+}
+
+void Element_BCOL::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.life = 110;
 }

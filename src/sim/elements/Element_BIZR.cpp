@@ -1,4 +1,5 @@
 #include "sim/elements/Element_BIZR.h"
+#include "sim/Simulation.h"
 
 Element_BIZR::Element_BIZR()
 {
@@ -37,4 +38,11 @@ Element_BIZR::Element_BIZR()
     LowTemperatureTransition = PT_BIZRG;
     HighTemperature = 400.0f;
     HighTemperatureTransition = PT_BIZRS;
+    Create = &Element_BIZR::create;
+}
+
+void Element_BIZR::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.ctype = 0x47FFFF;
 }

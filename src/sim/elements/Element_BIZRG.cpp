@@ -1,4 +1,5 @@
 #include "sim/elements/Element_BIZRG.h"
+#include "sim/elements/Element_BIZR.h"
 
 Element_BIZRG::Element_BIZRG()
 {
@@ -37,4 +38,5 @@ Element_BIZRG::Element_BIZRG()
     LowTemperatureTransition = NT;
     HighTemperature = 100.0f;
     HighTemperatureTransition = PT_BIZR;
+    Create = &Element_BIZR::create;
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_BIZRS.h"
+#include "sim/elements/Element_BIZR.h"
 
 Element_BIZRS::Element_BIZRS()
 {
@@ -37,4 +38,5 @@ Element_BIZRS::Element_BIZRS()
     LowTemperatureTransition = PT_BIZR;
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
+    Create = &Element_BIZR::create;
 }

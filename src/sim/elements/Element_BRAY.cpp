@@ -1,4 +1,5 @@
 #include "sim/elements/Element_BRAY.h"
+#include "sim/Simulation.h"
 
 Element_BRAY::Element_BRAY()
 {
@@ -19,4 +20,11 @@ Element_BRAY::Element_BRAY()
     Description = "Ray Point. Rays create points when they collide.";
 
     Properties = TYPE_SOLID | PROP_LIFE_DEC | PROP_LIFE_KILL;
+    Create = &Element_BRAY::create;
+}
+
+void Element_BRAY::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.life = 30;
 }

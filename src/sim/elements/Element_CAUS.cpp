@@ -1,4 +1,5 @@
 #include "sim/elements/Element_CAUS.h"
+#include "sim/Simulation.h"
 
 Element_CAUS::Element_CAUS()
 {
@@ -39,4 +40,11 @@ Element_CAUS::Element_CAUS()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 10.0f;
+    Create = &Element_CAUS::create;
+}
+
+void Element_CAUS::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.life = 75;
 }

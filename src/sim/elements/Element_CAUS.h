@@ -5,4 +5,5 @@ class Element_CAUS : public Element
 {
 public:
     Element_CAUS();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_CFLM.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_CFLM::Element_CFLM()
 {
@@ -24,4 +26,12 @@ Element_CFLM::Element_CFLM()
     Description = "Sub-zero flame.";
 
     Properties = TYPE_GAS | PROP_NEUTPASS | PROP_LIFE_DEC | PROP_LIFE_KILL;
+    Create = &Element_CFLM::create;
+}
+
+void Element_CFLM::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    RandomGenerator &rng = RandomSource();
+    part.life = rng.Between(50, 199);
 }

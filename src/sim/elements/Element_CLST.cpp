@@ -1,4 +1,6 @@
 #include "sim/elements/Element_CLST.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_CLST::Element_CLST()
 {
@@ -42,4 +44,10 @@ Element_CLST::Element_CLST()
     BoilingTransition = PT_GASEOUS;
     IonizationPoint = 9999.0f;
     GammaAbsorption = 30.0f;
+    Create = &Element_CLST::create;
+}
+
+void Element_CLST::create(Simulation *sim, int i, int, int, int, int)
+{
+    sim->parts[i].tmp = RandomSource().Between(0, 6);
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_COAL.h"
+#include "sim/Simulation.h"
 
 Element_COAL::Element_COAL()
 {
@@ -25,4 +26,12 @@ Element_COAL::Element_COAL()
     BoilingTransition = PT_LAVA;
     IonizationPoint = 9999.0f;
     GammaAbsorption = 30.0f;
+    Create = &Element_COAL::create;
+}
+
+void Element_COAL::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.life = 110;
+    part.tmp = 50;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_CRMC.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_CRMC::Element_CRMC()
 {
@@ -44,4 +46,10 @@ Element_CRMC::Element_CRMC()
     MeltingLatentHeat = 15.6f;
     BoilingLatentHeat = 420.0f;
     GammaAbsorption = 40.0f;
+    Create = &Element_CRMC::create;
+}
+
+void Element_CRMC::create(Simulation *sim, int i, int, int, int, int)
+{
+    sim->parts[i].tmp2 = RandomSource().Between(0, 4);
 }

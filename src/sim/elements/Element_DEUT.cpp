@@ -1,4 +1,5 @@
 #include "sim/elements/Element_DEUT.h"
+#include "sim/Simulation.h"
 
 Element_DEUT::Element_DEUT()
 {
@@ -25,4 +26,11 @@ Element_DEUT::Element_DEUT()
     Properties = TYPE_LIQUID | PROP_NEUTPASS;
 
     GammaAbsorption = 15.0f;
+    Create = &Element_DEUT::create;
+}
+
+void Element_DEUT::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.life = 10;
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_DTEC.h"
+#include "sim/Simulation.h"
 
 Element_DTEC::Element_DTEC()
 {
@@ -16,4 +17,10 @@ Element_DTEC::Element_DTEC()
     Temperature = 295.15f;
     HeatConduct = 0;
     Description = "Detector, creates a spark when something with its ctype is nearby.";
+    Create = &Element_DTEC::create;
+}
+
+void Element_DTEC::create(Simulation *sim, int i, int, int, int, int)
+{
+    sim->parts[i].tmp2 = 2;
 }

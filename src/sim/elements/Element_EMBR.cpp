@@ -1,4 +1,5 @@
 #include "sim/elements/Element_EMBR.h"
+#include "sim/Simulation.h"
 
 Element_EMBR::Element_EMBR()
 {
@@ -23,4 +24,11 @@ Element_EMBR::Element_EMBR()
     Description = "Sparks. Formed by explosions.";
 
     Properties = TYPE_PART | PROP_LIFE_DEC | PROP_LIFE_KILL | PROP_SPARKSETTLE;
+    Create = &Element_EMBR::create;
+}
+
+void Element_EMBR::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.life = 50;
 }

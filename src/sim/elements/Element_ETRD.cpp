@@ -1,4 +1,5 @@
 #include "sim/elements/Element_ETRD.h"
+#include "sim/Simulation.h"
 
 Element_ETRD::Element_ETRD()
 {
@@ -18,4 +19,10 @@ Element_ETRD::Element_ETRD()
     Description = "Electrode. Creates a surface that allows Plasma arcs. (Use sparingly)";
 
     Properties = TYPE_SOLID | PROP_CONDUCTS | PROP_LIFE_DEC;
+    Create = &Element_ETRD::create;
+}
+
+void Element_ETRD::create(Simulation *sim, int, int, int, int, int)
+{
+    sim->etrdIdleCount++;
 }

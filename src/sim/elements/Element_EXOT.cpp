@@ -1,4 +1,5 @@
 #include "sim/elements/Element_EXOT.h"
+#include "sim/Simulation.h"
 
 Element_EXOT::Element_EXOT()
 {
@@ -26,4 +27,12 @@ Element_EXOT::Element_EXOT()
     Properties = TYPE_LIQUID | PROP_NEUTPASS;
 
     GammaAbsorption = 100.0f;
+    Create = &Element_EXOT::create;
+}
+
+void Element_EXOT::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.life = 1000;
+    part.tmp = 244;
 }

@@ -5,4 +5,5 @@ class Element_EXOT : public Element
 {
 public:
     Element_EXOT();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_FILT.h"
+#include "sim/Simulation.h"
 
 Element_FILT::Element_FILT()
 {
@@ -20,4 +21,11 @@ Element_FILT::Element_FILT()
     Properties = TYPE_SOLID | PROP_LIFE_DEC | PROP_NOAMBHEAT;
 
     GammaAbsorption = 30.0f;
+    Create = &Element_FILT::create;
+}
+
+void Element_FILT::create(Simulation *sim, int i, int, int, int, int v)
+{
+    Particle &part = sim->parts[i];
+    part.tmp = v;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_FIRE.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_FIRE::Element_FIRE()
 {
@@ -29,4 +31,12 @@ Element_FIRE::Element_FIRE()
     HighTemperatureTransition = PT_PLSM;
 
     GammaAbsorption = 10.0f;
+    Create = &Element_FIRE::create;
+}
+
+void Element_FIRE::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    RandomGenerator &rng = RandomSource();
+    part.life = rng.Between(120, 169);
 }

@@ -5,4 +5,5 @@ class Element_FIRE : public Element
 {
 public:
     Element_FIRE();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_FRZW.h"
+#include "sim/Simulation.h"
 
 Element_FRZW::Element_FRZW()
 {
@@ -39,4 +40,11 @@ Element_FRZW::Element_FRZW()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 20.0f;
+    Create = &Element_FRZW::create;
+}
+
+void Element_FRZW::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.life = 100;
 }

@@ -5,4 +5,5 @@ class Element_FRZW : public Element
 {
 public:
     Element_FRZW();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_FSEP.h"
+#include "sim/Simulation.h"
 
 Element_FSEP::Element_FSEP()
 {
@@ -24,4 +25,11 @@ Element_FSEP::Element_FSEP()
     Properties = TYPE_PART | PROP_NEUTPASS;
 
     GammaAbsorption = 30.0f;
+    Create = &Element_FSEP::create;
+}
+
+void Element_FSEP::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.life = 50;
 }

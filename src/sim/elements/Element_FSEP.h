@@ -5,4 +5,5 @@ class Element_FSEP : public Element
 {
 public:
     Element_FSEP();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_FUSE.h"
+#include "sim/Simulation.h"
 
 Element_FUSE::Element_FUSE()
 {
@@ -21,4 +22,12 @@ Element_FUSE::Element_FUSE()
     Properties = TYPE_SOLID | PROP_NEUTPASS;
 
     GammaAbsorption = 30.0f;
+    Create = &Element_FUSE::create;
+}
+
+void Element_FUSE::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.life = 50;
+    part.tmp = 50;
 }

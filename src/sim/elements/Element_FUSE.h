@@ -5,4 +5,5 @@ class Element_FUSE : public Element
 {
 public:
     Element_FUSE();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_GAMMA.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_GAMMA::Element_GAMMA()
 {
@@ -18,4 +20,15 @@ Element_GAMMA::Element_GAMMA()
     Description = "Gamma rays, high penetration power.";
 
     Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
+    Create = &Element_GAMMA::create;
+}
+
+void Element_GAMMA::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    RandomGenerator &rng = RandomSource();
+    int a = rng.Between(0, 359);
+    part.life = rng.Between(480, 959);
+    SetPolarVelocity(part, 4.0f, a);
+    part.temp = 473.15f;
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_GLAS.h"
+#include "sim/Simulation.h"
 
 Element_GLAS::Element_GLAS()
 {
@@ -44,4 +45,10 @@ Element_GLAS::Element_GLAS()
     MeltingLatentHeat = 15.6f;
     BoilingLatentHeat = 420.0f;
     GammaAbsorption = 30.0f;
+    Create = &Element_GLAS::create;
+}
+
+void Element_GLAS::create(Simulation *sim, int i, int x, int y, int, int)
+{
+    sim->parts[i].pavg[1] = sim->pressure[y / CELL][x / CELL];
 }

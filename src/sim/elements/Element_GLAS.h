@@ -5,4 +5,5 @@ class Element_GLAS : public Element
 {
 public:
     Element_GLAS();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_GPMP.h"
+#include "sim/elements/Element_PUMP.h"
 
 Element_GPMP::Element_GPMP()
 {
@@ -15,4 +16,5 @@ Element_GPMP::Element_GPMP()
     Weight = 100;
     HeatConduct = 0;
     Description = "Gravity pump. Changes gravity to its temp when activated. (use HEAT/COOL)";
+    Create = &Element_PUMP::create;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_GRVT.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_GRVT::Element_GRVT()
 {
@@ -18,4 +20,14 @@ Element_GRVT::Element_GRVT()
     Description = "Gravitons. Create Newtonian Gravity.";
 
     Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
+    Create = &Element_GRVT::create;
+}
+
+void Element_GRVT::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    RandomGenerator &rng = RandomSource();
+    int a = rng.Between(0, 359);
+    part.life = rng.Between(250, 449);
+    SetPolarVelocity(part, 2.0f, a);
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_ICEI.h"
+#include "sim/Simulation.h"
 
 Element_ICEI::Element_ICEI()
 {
@@ -43,4 +44,11 @@ Element_ICEI::Element_ICEI()
     SpecificHeat = 2.0f;
     HeatTransferScale = 0.5f;
     GammaAbsorption = 20.0f;
+    Create = &Element_ICEI::create;
+}
+
+void Element_ICEI::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.ctype = PT_WATR;
 }

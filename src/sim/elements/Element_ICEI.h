@@ -5,4 +5,5 @@ class Element_ICEI : public Element
 {
 public:
     Element_ICEI();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_IGNT.h"
+#include "sim/Simulation.h"
 
 Element_IGNT::Element_IGNT()
 {
@@ -22,4 +23,11 @@ Element_IGNT::Element_IGNT()
 
     HighTemperature = 673.0f;
     HighTemperatureTransition = PT_FIRE;
+    Create = &Element_IGNT::create;
+}
+
+void Element_IGNT::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.life = 3;
 }

@@ -5,4 +5,5 @@ class Element_IGNT : public Element
 {
 public:
     Element_IGNT();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_LAVA.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_LAVA::Element_LAVA()
 {
@@ -33,4 +35,12 @@ Element_LAVA::Element_LAVA()
     BoilingTransition = PT_GASEOUS;
     IonizationPoint = 9999.0f;
     GammaAbsorption = 50.0f;
+    Create = &Element_LAVA::create;
+}
+
+void Element_LAVA::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    RandomGenerator &rng = RandomSource();
+    part.life = rng.Between(240, 359);
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_LIFE.h"
+#include "sim/Simulation.h"
 
 Element_LIFE::Element_LIFE()
 {
@@ -39,4 +40,16 @@ Element_LIFE::Element_LIFE()
     HighTemperatureTransition = NT;
 
     Update = nullptr;
+    Create = &Element_LIFE::create;
+}
+
+void Element_LIFE::create(Simulation *sim, int i, int, int, int, int v)
+{
+    // Variants outside the rule table leave the particle without a rule.
+    if (v <= 23 && v >= -1)
+    {
+        Particle &part = sim->parts[i];
+        part.ctype = v;
+        part.tmp = sim->lifeRules[(v + 1) * LIFE_RULE_COLUMNS + LIFE_RULE_STATES] - 1;
+    }
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_LSNS.h"
+#include "sim/elements/Element_DTEC.h"
 
 Element_LSNS::Element_LSNS()
 {
@@ -16,4 +17,5 @@ Element_LSNS::Element_LSNS()
     Temperature = 277.15f;
     HeatConduct = 0;
     Description = "Life sensor, creates a spark when there's a nearby particle with a life higher than its temperature.";
+    Create = &Element_DTEC::create;
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_MERC.h"
+#include "sim/Simulation.h"
 
 Element_MERC::Element_MERC()
 {
@@ -43,4 +44,11 @@ Element_MERC::Element_MERC()
     IonizationPoint = 9999.0f;
     BoilingLatentHeat = 75.0f;
     GammaAbsorption = 120.0f;
+    Create = &Element_MERC::create;
+}
+
+void Element_MERC::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.tmp = 10;
 }

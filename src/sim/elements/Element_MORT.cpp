@@ -1,4 +1,5 @@
 #include "sim/elements/Element_MORT.h"
+#include "sim/Simulation.h"
 
 Element_MORT::Element_MORT()
 {
@@ -37,4 +38,11 @@ Element_MORT::Element_MORT()
     LowTemperatureTransition = NT;
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
+    Create = &Element_MORT::create;
+}
+
+void Element_MORT::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.vx = 2.0f;
 }

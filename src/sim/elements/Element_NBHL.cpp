@@ -1,4 +1,5 @@
 #include "sim/elements/Element_NBHL.h"
+#include "sim/Simulation.h"
 
 Element_NBHL::Element_NBHL()
 {
@@ -19,4 +20,10 @@ Element_NBHL::Element_NBHL()
     Description = "Black hole, sucks in particles using gravity. (Requires Newtonian gravity)";
 
     Properties = TYPE_SOLID;
+    Create = &Element_NBHL::create;
+}
+
+void Element_NBHL::create(Simulation *sim, int, int x, int y, int, int)
+{
+    sim->blackHoleMap[y][x] = 1;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_NEUT.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_NEUT::Element_NEUT()
 {
@@ -20,4 +22,15 @@ Element_NEUT::Element_NEUT()
     Description = "Neutrons. Interact with matter in odd ways.";
 
     Properties = TYPE_ENERGY;
+    Create = &Element_NEUT::create;
+}
+
+void Element_NEUT::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    RandomGenerator &rng = RandomSource();
+    float s = float(rng.Between(128, 255)) * 0.007874016f;
+    SetPolarVelocity(part, s, rng.Between(0, 359));
+    part.life = rng.Between(480, 959);
+    part.tmp2 = 1;
 }

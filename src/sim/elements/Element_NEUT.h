@@ -5,4 +5,5 @@ class Element_NEUT : public Element
 {
 public:
     Element_NEUT();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_PIPE.h"
+#include "sim/Simulation.h"
 
 Element_PIPE::Element_PIPE()
 {
@@ -22,4 +23,11 @@ Element_PIPE::Element_PIPE()
     HighPressureTransition = PT_BRMT;
 
     GammaAbsorption = 50.0f;
+    Create = &Element_PIPE::create;
+}
+
+void Element_PIPE::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.life = 60;
 }

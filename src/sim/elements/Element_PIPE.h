@@ -5,4 +5,5 @@ class Element_PIPE : public Element
 {
 public:
     Element_PIPE();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

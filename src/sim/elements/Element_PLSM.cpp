@@ -1,4 +1,6 @@
 #include "sim/elements/Element_PLSM.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_PLSM::Element_PLSM()
 {
@@ -25,4 +27,12 @@ Element_PLSM::Element_PLSM()
     Properties = TYPE_GAS | PROP_NEUTPASS | PROP_LIFE_DEC | PROP_LIFE_KILL;
 
     GammaAbsorption = 10.0f;
+    Create = &Element_PLSM::create;
+}
+
+void Element_PLSM::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    RandomGenerator &rng = RandomSource();
+    part.life = rng.Between(50, 199);
 }

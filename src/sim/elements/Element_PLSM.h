@@ -5,4 +5,5 @@ class Element_PLSM : public Element
 {
 public:
     Element_PLSM();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

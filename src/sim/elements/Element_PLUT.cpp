@@ -1,4 +1,5 @@
 #include "sim/elements/Element_PLUT.h"
+#include "sim/Simulation.h"
 
 Element_PLUT::Element_PLUT()
 {
@@ -39,4 +40,11 @@ Element_PLUT::Element_PLUT()
     BreaksUnderPressure = 1;
     GammaAbsorption = 220.0f;
     StateFormUpdate = 1;
+    Create = &Element_PLUT::create;
+}
+
+void Element_PLUT::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.tmp = 0x100000;
 }

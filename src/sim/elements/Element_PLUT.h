@@ -5,4 +5,5 @@ class Element_PLUT : public Element
 {
 public:
     Element_PLUT();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_PPIP.h"
+#include "sim/elements/Element_PIPE.h"
 
 Element_PPIP::Element_PPIP()
 {
@@ -17,4 +18,5 @@ Element_PPIP::Element_PPIP()
     Description = "Powered version of PIPE, use PSCN/NSCN to Activate/Deactivate.";
 
     Properties = TYPE_SOLID | PROP_LIFE_DEC;
+    Create = &Element_PIPE::create;
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_PQRT.h"
+#include "sim/elements/Element_QRTZ.h"
 
 Element_PQRT::Element_PQRT()
 {
@@ -44,4 +45,5 @@ Element_PQRT::Element_PQRT()
     MeltingLatentHeat = 15.6f;
     BoilingLatentHeat = 420.0f;
     GammaAbsorption = 40.0f;
+    Create = &Element_QRTZ::create;
 }

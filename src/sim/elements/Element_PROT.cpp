@@ -1,4 +1,6 @@
 #include "sim/elements/Element_PROT.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_PROT::Element_PROT()
 {
@@ -19,4 +21,12 @@ Element_PROT::Element_PROT()
     Description = "Protons. Positively charged, remove sparks.";
 
     Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
+    Create = &Element_PROT::create;
+}
+
+void Element_PROT::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    SetPolarVelocity(part, 2.0f, RandomSource().Between(0, 35) * 10);
+    part.life = 680;
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_PUMP.h"
+#include "sim/Simulation.h"
 
 Element_PUMP::Element_PUMP()
 {
@@ -15,4 +16,11 @@ Element_PUMP::Element_PUMP()
     Weight = 100;
     HeatConduct = 0;
     Description = "Pressure pump. Changes pressure to its temp when activated. (use HEAT/COOL).";
+    Create = &Element_PUMP::create;
+}
+
+void Element_PUMP::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.life = 10;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_QRTZ.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_QRTZ::Element_QRTZ()
 {
@@ -44,4 +46,12 @@ Element_QRTZ::Element_QRTZ()
     MeltingLatentHeat = 15.6f;
     BoilingLatentHeat = 420.0f;
     GammaAbsorption = 40.0f;
+    Create = &Element_QRTZ::create;
+}
+
+void Element_QRTZ::create(Simulation *sim, int i, int x, int y, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.pavg[1] = sim->pressure[y / CELL][x / CELL];
+    part.tmp2 = RandomSource().Between(0, 10);
 }

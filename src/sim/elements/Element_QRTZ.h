@@ -5,4 +5,5 @@ class Element_QRTZ : public Element
 {
 public:
     Element_QRTZ();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

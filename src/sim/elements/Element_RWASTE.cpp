@@ -1,4 +1,5 @@
 #include "sim/elements/Element_RWASTE.h"
+#include "sim/Simulation.h"
 
 Element_RWASTE::Element_RWASTE()
 {
@@ -39,4 +40,11 @@ Element_RWASTE::Element_RWASTE()
     BreaksUnderPressure = 1;
     GammaAbsorption = 200.0f;
     StateFormUpdate = 1;
+    Create = &Element_RWASTE::create;
+}
+
+void Element_RWASTE::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.tmp = 0x80000;
 }

@@ -5,4 +5,5 @@ class Element_RWASTE : public Element
 {
 public:
     Element_RWASTE();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

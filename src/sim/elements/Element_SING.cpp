@@ -1,4 +1,6 @@
 #include "sim/elements/Element_SING.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_SING::Element_SING()
 {
@@ -25,4 +27,12 @@ Element_SING::Element_SING()
     Description = "Singularity. Creates huge amounts of negative pressure and destroys everything.";
 
     Properties = TYPE_PART | PROP_LIFE_DEC;
+    Create = &Element_SING::create;
+}
+
+void Element_SING::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    RandomGenerator &rng = RandomSource();
+    part.life = rng.Between(60, 109);
 }

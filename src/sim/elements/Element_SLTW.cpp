@@ -1,4 +1,5 @@
 #include "sim/elements/Element_SLTW.h"
+#include "sim/Simulation.h"
 
 Element_SLTW::Element_SLTW()
 {
@@ -43,4 +44,11 @@ Element_SLTW::Element_SLTW()
     SpecificHeat = 4.2f;
     HeatTransferScale = 0.238095f;
     GammaAbsorption = 15.0f;
+    Create = &Element_SLTW::create;
+}
+
+void Element_SLTW::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.tmp = 0x1FFFFFFF;
 }

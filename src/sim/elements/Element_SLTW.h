@@ -5,4 +5,5 @@ class Element_SLTW : public Element
 {
 public:
     Element_SLTW();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

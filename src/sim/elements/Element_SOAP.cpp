@@ -1,4 +1,5 @@
 #include "sim/elements/Element_SOAP.h"
+#include "sim/Simulation.h"
 
 Element_SOAP::Element_SOAP()
 {
@@ -39,4 +40,12 @@ Element_SOAP::Element_SOAP()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 20.0f;
+    Create = &Element_SOAP::create;
+}
+
+void Element_SOAP::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.tmp = -1;
+    part.tmp2 = -1;
 }

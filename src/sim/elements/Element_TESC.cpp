@@ -1,4 +1,6 @@
 #include "sim/elements/Element_TESC.h"
+#include <algorithm>
+#include "sim/Simulation.h"
 
 Element_TESC::Element_TESC()
 {
@@ -18,4 +20,11 @@ Element_TESC::Element_TESC()
     Description = "Tesla coil! Creates lightning when sparked.";
 
     Properties = TYPE_SOLID | PROP_CONDUCTS | PROP_HOT_GLOW | PROP_LIFE_DEC;
+    Create = &Element_TESC::create;
+}
+
+void Element_TESC::create(Simulation *sim, int i, int, int, int, int v)
+{
+    Particle &part = sim->parts[i];
+    part.tmp = std::min(v, 300);
 }

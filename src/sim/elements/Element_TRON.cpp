@@ -1,4 +1,6 @@
 #include "sim/elements/Element_TRON.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_TRON::Element_TRON()
 {
@@ -37,4 +39,16 @@ Element_TRON::Element_TRON()
     LowTemperatureTransition = NT;
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
+    Create = &Element_TRON::create;
+}
+
+void Element_TRON::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    RandomGenerator &rng = RandomSource();
+    int r = rng.Between(0, 359);
+    int d = rng.Between(0, 3);
+    part.tmp = (r << 7) | (d << 5) | 1;
+    part.tmp2 = 4;
+    part.life = 5;
 }

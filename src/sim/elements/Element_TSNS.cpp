@@ -1,4 +1,5 @@
 #include "sim/elements/Element_TSNS.h"
+#include "sim/elements/Element_DTEC.h"
 
 Element_TSNS::Element_TSNS()
 {
@@ -16,4 +17,5 @@ Element_TSNS::Element_TSNS()
     Temperature = 295.15f;
     HeatConduct = 0;
     Description = "Temperature sensor, creates a spark when there's a nearby particle with a greater temperature.";
+    Create = &Element_DTEC::create;
 }

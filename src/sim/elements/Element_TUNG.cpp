@@ -1,4 +1,5 @@
 #include "sim/elements/Element_TUNG.h"
+#include "sim/Simulation.h"
 
 Element_TUNG::Element_TUNG()
 {
@@ -29,4 +30,10 @@ Element_TUNG::Element_TUNG()
     MeltingLatentHeat = 18.4f;
     BoilingLatentHeat = 480.0f;
     GammaAbsorption = 200.0f;
+    Create = &Element_TUNG::create;
+}
+
+void Element_TUNG::create(Simulation *sim, int i, int x, int y, int, int)
+{
+    sim->parts[i].pavg[1] = sim->pressure[y / CELL][x / CELL];
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_URAN.h"
+#include "sim/Simulation.h"
 
 Element_URAN::Element_URAN()
 {
@@ -39,4 +40,11 @@ Element_URAN::Element_URAN()
     BreaksUnderPressure = 1;
     GammaAbsorption = 200.0f;
     StateFormUpdate = 1;
+    Create = &Element_URAN::create;
+}
+
+void Element_URAN::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.tmp = 0x80000;
 }

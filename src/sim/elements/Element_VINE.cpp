@@ -1,4 +1,5 @@
 #include "sim/elements/Element_VINE.h"
+#include "sim/Simulation.h"
 
 Element_VINE::Element_VINE()
 {
@@ -37,4 +38,11 @@ Element_VINE::Element_VINE()
     LowTemperatureTransition = NT;
     HighTemperature = 573.0f;
     HighTemperatureTransition = PT_FIRE;
+    Create = &Element_VINE::create;
+}
+
+void Element_VINE::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.tmp = 1;
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_VIRS.h"
+#include "sim/Simulation.h"
 
 Element_VIRS::Element_VIRS()
 {
@@ -37,4 +38,10 @@ Element_VIRS::Element_VIRS()
     LowTemperatureTransition = PT_VRSS;
     HighTemperature = 673.0f;
     HighTemperatureTransition = PT_VRSG;
+    Create = &Element_VIRS::create;
+}
+
+void Element_VIRS::create(Simulation *sim, int i, int, int, int, int)
+{
+    sim->parts[i].pavg[1] = 250.0f;
 }

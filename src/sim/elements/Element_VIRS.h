@@ -5,4 +5,5 @@ class Element_VIRS : public Element
 {
 public:
     Element_VIRS();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_VRSG.h"
+#include "sim/elements/Element_VIRS.h"
 
 Element_VRSG::Element_VRSG()
 {
@@ -37,4 +38,5 @@ Element_VRSG::Element_VRSG()
     LowTemperatureTransition = PT_VIRS;
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
+    Create = &Element_VIRS::create;
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_VRSS.h"
+#include "sim/elements/Element_VIRS.h"
 
 Element_VRSS::Element_VRSS()
 {
@@ -37,4 +38,5 @@ Element_VRSS::Element_VRSS()
     LowTemperatureTransition = NT;
     HighTemperature = 305.0f;
     HighTemperatureTransition = PT_VIRS;
+    Create = &Element_VIRS::create;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_WARP.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_WARP::Element_WARP()
 {
@@ -21,4 +23,12 @@ Element_WARP::Element_WARP()
     Description = "Displaces other elements.";
 
     Properties = TYPE_GAS | PROP_LIFE_DEC | PROP_LIFE_KILL;
+    Create = &Element_WARP::create;
+}
+
+void Element_WARP::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    RandomGenerator &rng = RandomSource();
+    part.life = rng.Between(70, 164);
 }

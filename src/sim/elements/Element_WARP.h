@@ -5,4 +5,5 @@ class Element_WARP : public Element
 {
 public:
     Element_WARP();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_WATR.h"
+#include "sim/Simulation.h"
 
 Element_WATR::Element_WATR()
 {
@@ -43,4 +44,11 @@ Element_WATR::Element_WATR()
     SpecificHeat = 4.2f;
     HeatTransferScale = 0.238095f;
     GammaAbsorption = 15.0f;
+    Create = &Element_WATR::create;
+}
+
+void Element_WATR::create(Simulation *sim, int i, int, int, int, int)
+{
+    Particle &part = sim->parts[i];
+    part.tmp = 0x6666666;
 }

@@ -5,4 +5,5 @@ class Element_WATR : public Element
 {
 public:
     Element_WATR();
+    static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };
