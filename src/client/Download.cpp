@@ -1,0 +1,344 @@
+#include "client/Download.h"
+
+#include "Platform.h"
+#include "client/DownloadTesting.h"
+#include "client/Http.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+
+namespace
+{
+// The worker ends after more than this many seconds without an active download.
+constexpr int defaultIdleSeconds = 30;
+std::atomic<int> idleSeconds{defaultIdleSeconds};
+}
+
+Download::Download(ByteString newUri, bool keep) : uri(std::move(newUri)), keepAlive(keep)
+{
+    DownloadManager::Instance().AddDownload(this);
+}
+
+Download::~Download()
+{
+    if (request)
+        HttpAsyncClose(request);
+    std::free(data);
+}
+
+void Download::AuthHeaders(ByteString id, ByteString session)
+{
+    if (id != "0")
+        userID = std::move(id);
+    userSession = std::move(session);
+}
+
+void Download::AddPostData(std::map<ByteString, ByteString> parts)
+{
+    postDataBoundary = FindBoundary(parts, "");
+    postData = BuildMultipartBody(parts, postDataBoundary);
+}
+
+void Download::AddPostData(std::pair<ByteString, ByteString> part)
+{
+    AddPostData(std::map<ByteString, ByteString>{std::move(part)});
+}
+
+void Download::Start()
+{
+    DownloadManager &manager = DownloadManager::Instance();
+    manager.Lock();
+    bool skip = started || finished;
+    HttpRequest *current = request;
+    manager.Unlock();
+    if (skip)
+        return;
+
+    current = HttpAsyncStart(current, uri.c_str(), postData.empty() ? nullptr : postData.data(),
+                             int(postData.size()), keepAlive);
+    if (!userID.empty() || !userSession.empty())
+        HttpAddAuthHeaders(current, userID.c_str(), nullptr, userSession.c_str());
+    if (!postDataBoundary.empty())
+        AddMultipartHeader(current, postDataBoundary);
+    // A zero byte would cut these texts short and send another URL or credential than the one given.
+    if (uri.find('\0') != ByteString::npos || userID.find('\0') != ByteString::npos ||
+        userSession.find('\0') != ByteString::npos)
+        HttpForceClose(current);
+
+    manager.Lock();
+    request = current;
+    started = true;
+    manager.Unlock();
+}
+
+bool Download::Reuse(ByteString newUri)
+{
+    DownloadManager &manager = DownloadManager::Instance();
+    manager.Lock();
+    bool reusable = keepAlive && finished && !started && !canceled;
+    if (reusable)
+    {
+        uri = std::move(newUri);
+        finished = false;
+    }
+    manager.Unlock();
+    if (!reusable)
+        return false;
+    Start();
+    manager.EnsureRunning();
+    return true;
+}
+
+char *Download::Finish(int *lengthOut, int *statusOut)
+{
+    DownloadManager &manager = DownloadManager::Instance();
+    for (;;)
+    {
+        manager.Lock();
+        if (canceled)
+        {
+            manager.Unlock();
+            return nullptr;
+        }
+        if (finished)
+            break;
+        manager.Unlock();
+        Platform::SleepMilliseconds(1);
+    }
+    started = false;
+    if (lengthOut)
+        *lengthOut = length;
+    if (statusOut)
+        *statusOut = status;
+    char *taken = data;
+    data = nullptr;
+    if (!keepAlive)
+        canceled = true;
+    manager.Unlock();
+    return taken;
+}
+
+void Download::CheckProgress(int *total, int *received)
+{
+    DownloadManager &manager = DownloadManager::Instance();
+    manager.Lock();
+    if (finished || !request)
+    {
+        if (total)
+            *total = 0;
+        if (received)
+            *received = 0;
+    }
+    else
+        HttpAsyncProgress(request, total, received);
+    manager.Unlock();
+}
+
+bool Download::CheckDone()
+{
+    DownloadManager::Instance().Lock();
+    bool flag = finished;
+    DownloadManager::Instance().Unlock();
+    return flag;
+}
+
+bool Download::CheckCanceled()
+{
+    DownloadManager::Instance().Lock();
+    bool flag = canceled;
+    DownloadManager::Instance().Unlock();
+    return flag;
+}
+
+bool Download::CheckStarted()
+{
+    DownloadManager::Instance().Lock();
+    bool flag = started;
+    DownloadManager::Instance().Unlock();
+    return flag;
+}
+
+void Download::Cancel()
+{
+    DownloadManager::Instance().Lock();
+    canceled = true;
+    DownloadManager::Instance().Unlock();
+}
+
+DownloadManager &DownloadManager::Instance()
+{
+    static DownloadManager manager;
+    return manager;
+}
+
+DownloadManager::~DownloadManager()
+{
+    // HttpDone has stopped the worker before; this only keeps an exit without it from leaving a
+    // joinable thread or the downloads queued after the shutdown behind.
+    Shutdown();
+}
+
+void DownloadManager::Lock()
+{
+    downloadLock.lock();
+}
+
+void DownloadManager::Unlock()
+{
+    downloadLock.unlock();
+}
+
+void DownloadManager::AddDownload(Download *download)
+{
+    {
+        std::lock_guard<std::mutex> guard(downloadLock);
+        addQueue.push_back(download);
+    }
+    std::lock_guard<std::mutex> guard(listLock);
+    StartWorker();
+}
+
+void DownloadManager::EnsureRunning()
+{
+    std::lock_guard<std::mutex> guard(listLock);
+    StartWorker();
+}
+
+void DownloadManager::StartWorker()
+{
+    if (running || shutdown)
+        return;
+    // A worker that ended after its idle time has released the list lock for good; join it.
+    if (thread.joinable())
+        thread.join();
+    running = true;
+    lastUsed = std::time(nullptr);
+    thread = std::thread(&DownloadManager::WorkerLoop, this);
+}
+
+bool DownloadManager::Pass()
+{
+    bool polled = false;
+    for (size_t i = 0; i < downloads.size();)
+    {
+        Download *download = downloads[i];
+        downloadLock.lock();
+        bool canceled = download->canceled, started = download->started, finished = download->finished;
+        HttpRequest *request = download->request;
+        downloadLock.unlock();
+        if (canceled)
+        {
+            if (request && started)
+                HttpForceClose(request);
+            delete download;
+            downloads.erase(downloads.begin() + ptrdiff_t(i));
+            continue;
+        }
+        ++i;
+        if (!started || finished)
+            continue;
+        if (HttpAsyncPoll(request))
+        {
+            // Collected under the download lock: a progress query must not see the request released.
+            std::lock_guard<std::mutex> guard(downloadLock);
+            download->data = HttpAsyncFinish(request, &download->status, &download->length);
+            download->finished = true;
+            if (!download->keepAlive)
+                download->request = nullptr;
+        }
+        lastUsed = std::time(nullptr);
+        polled = true;
+    }
+    return polled;
+}
+
+void DownloadManager::WorkerLoop()
+{
+    for (;;)
+    {
+        {
+            std::lock_guard<std::mutex> list(listLock);
+            {
+                std::lock_guard<std::mutex> guard(downloadLock);
+                if (shutdown)
+                    return;
+                downloads.insert(downloads.end(), addQueue.begin(), addQueue.end());
+                addQueue.clear();
+            }
+            bool polled = Pass();
+            if (!polled && std::time(nullptr) - lastUsed > idleSeconds.load(std::memory_order_relaxed))
+            {
+                std::lock_guard<std::mutex> guard(downloadLock);
+                if (addQueue.empty())
+                {
+                    running = false;
+                    return;
+                }
+            }
+        }
+        Platform::SleepMilliseconds(1);
+    }
+}
+
+void DownloadManager::Shutdown()
+{
+    {
+        std::lock_guard<std::mutex> list(listLock);
+        std::lock_guard<std::mutex> guard(downloadLock);
+        for (Download *download : downloads)
+        {
+            if (download->request)
+                HttpForceClose(download->request);
+            download->canceled = true;
+            delete download;
+        }
+        downloads.clear();
+        shutdown = true;
+        for (Download *download : addQueue)
+        {
+            if (download->request)
+                HttpForceClose(download->request);
+            delete download;
+        }
+        addQueue.clear();
+    }
+    if (thread.joinable())
+        thread.join();
+}
+
+struct DownloadTestAccess
+{
+    static bool Running()
+    {
+        DownloadManager &manager = DownloadManager::Instance();
+        std::lock_guard<std::mutex> list(manager.listLock);
+        return manager.running;
+    }
+
+    static int Held()
+    {
+        DownloadManager &manager = DownloadManager::Instance();
+        std::lock_guard<std::mutex> list(manager.listLock);
+        std::lock_guard<std::mutex> guard(manager.downloadLock);
+        return int(manager.downloads.size() + manager.addQueue.size());
+    }
+};
+
+namespace DownloadTesting
+{
+void SetIdleSeconds(int seconds)
+{
+    idleSeconds.store(seconds, std::memory_order_relaxed);
+}
+
+bool WorkerRunning()
+{
+    return DownloadTestAccess::Running();
+}
+
+int HeldDownloads()
+{
+    return DownloadTestAccess::Held();
+}
+}
