@@ -329,11 +329,6 @@ bool ParseReplyBytes(HttpRequest *request, const char *bytes, size_t count)
     return false;
 }
 
-size_t TextLength(const char *text)
-{
-    return std::strlen(text);
-}
-
 void Append(char *&cursor, const char *text, size_t length)
 {
     std::memcpy(cursor, text, length);
@@ -342,7 +337,7 @@ void Append(char *&cursor, const char *text, size_t length)
 
 void Append(char *&cursor, const char *text)
 {
-    Append(cursor, text, TextLength(text));
+    Append(cursor, text, std::strlen(text));
 }
 
 // The whole request text in one allocation: the request line, Host, then (GET) the extra headers and the
@@ -356,10 +351,10 @@ bool BuildRequestText(HttpRequest *request)
     ByteString contentLength;
     if (post)
         contentLength = ByteString::FromParts("Content-Length: ", (unsigned long)request->postLength, "\r\n");
-    size_t total = TextLength(method) + TextLength(request->path) + TextLength(" HTTP/1.1\r\n") +
-                   TextLength("Host: ") + TextLength(request->host) + 2 + request->headersLength +
-                   (request->keepAlive ? 0 : TextLength(connectionClose)) + contentLength.size() +
-                   TextLength("User-Agent: ") + userAgent.size() + 2 + 2 + request->postLength;
+    size_t total = std::strlen(method) + std::strlen(request->path) + std::strlen(" HTTP/1.1\r\n") +
+                   std::strlen("Host: ") + std::strlen(request->host) + 2 + request->headersLength +
+                   (request->keepAlive ? 0 : std::strlen(connectionClose)) + contentLength.size() +
+                   std::strlen("User-Agent: ") + userAgent.size() + 2 + 2 + request->postLength;
     char *text = static_cast<char *>(std::malloc(total));
     if (!text)
         return false;
@@ -446,7 +441,10 @@ void HttpInit(const char *proxy)
     agent << "Sablix/" << versionMajor << "." << versionMinor << " (" << "LIN32" << "; " << "SSE2" << "; M"
           << versionModification << ") SBXNG/" << versionMajor << "." << versionMinor << "." << versionBuild
           << "R" << "." << versionSnapshot;
-    userAgent = agent.Build();
+    // Left alone when unchanged: a download worker of an earlier initialisation may be reading it.
+    ByteString built = agent.Build();
+    if (userAgent != built)
+        userAgent = built;
 }
 
 void HttpDone()
