@@ -12,10 +12,12 @@ class SimulationMotionTest : public FrameTest
 protected:
     void Pass() { sim->UpdateParticleRange(0, MAX_PARTICLES); }
 
-    // An element that keeps whatever velocity it is given: no loss, no gravity, no air, no wandering.
+    // An element that keeps whatever velocity it is given: no loss, no gravity, no air, no wandering, and
+    // no behaviour of its own (a fighter's legs would steer it).
     void Coasting(int type)
     {
         Element &el = sim->elements[type];
+        el.Update = nullptr;
         el.Loss = 1.0f;
         el.Gravity = 0.0f;
         el.Advection = 0.0f;

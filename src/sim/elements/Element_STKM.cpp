@@ -1,4 +1,5 @@
 #include "sim/elements/Element_STKM.h"
+#include "sim/Simulation.h"
 
 Element_STKM::Element_STKM()
 {
@@ -37,4 +38,25 @@ Element_STKM::Element_STKM()
     LowTemperatureTransition = NT;
     HighTemperature = 620.0f;
     HighTemperatureTransition = PT_FIRE;
+
+    Element::Update = &Element_STKM::Update;
+    Element::Graphics = &Element_STKM::Graphics;
 }
+
+int Element_STKM::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES])
+{
+    RunStickman(&sim->player, sim, i, x, y);
+    return 0;
+}
+
+int Element_STKM::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *colA, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
+{
+    *pixelMode = PSPEC_STICKMAN;
+    *colA = 0;
+    *colR = 0;
+    *colG = 0;
+    *colB = 0;
+    return 1;
+}
+

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_STKM2.h"
+#include "sim/Simulation.h"
+#include "sim/elements/Element_STKM.h"
 
 Element_STKM2::Element_STKM2()
 {
@@ -37,4 +39,14 @@ Element_STKM2::Element_STKM2()
     LowTemperatureTransition = NT;
     HighTemperature = 620.0f;
     HighTemperatureTransition = PT_FIRE;
+
+    Element::Update = &Element_STKM2::Update;
+    Element::Graphics = &Element_STKM::Graphics;
 }
+
+int Element_STKM2::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES])
+{
+    Element_STKM::RunStickman(&sim->player2, sim, i, x, y);
+    return 0;
+}
+

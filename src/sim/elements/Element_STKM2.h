@@ -5,4 +5,7 @@ class Element_STKM2 : public Element
 {
 public:
     Element_STKM2();
+
+    static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+                      int pmap[YRES][XRES]);
 };

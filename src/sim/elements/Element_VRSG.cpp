@@ -38,5 +38,20 @@ Element_VRSG::Element_VRSG()
     LowTemperatureTransition = PT_VIRS;
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
+
+    Element::Update = &Element_VIRS::Update;
+    Element::Graphics = &Element_VRSG::Graphics;
     Create = &Element_VIRS::create;
+}
+
+int Element_VRSG::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
+                           int *fireA, int *fireR, int *fireG, int *fireB)
+{
+    *pixelMode &= ~PMODE;
+    *pixelMode |= FIRE_BLEND | NO_DECO;
+    *fireR = *colR / 2;
+    *fireG = *colG / 2;
+    *fireB = *colB / 2;
+    *fireA = 125;
+    return 1;
 }

@@ -38,5 +38,15 @@ Element_VRSS::Element_VRSS()
     LowTemperatureTransition = NT;
     HighTemperature = 305.0f;
     HighTemperatureTransition = PT_VIRS;
+
+    Element::Update = &Element_VIRS::Update;
+    Element::Graphics = &Element_VRSS::Graphics;
     Create = &Element_VIRS::create;
+}
+
+int Element_VRSS::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *, int *,
+                           int *, int *)
+{
+    *pixelMode |= NO_DECO;
+    return 1;
 }
