@@ -52,9 +52,12 @@ bool Grounded(Simulation *sim, int t, int i, const float *foot)
     return OnField(foot[0], foot[1]) && sim->EvaluateMove(t, int(foot[0]), int(foot[1]), nullptr, i) == 0;
 }
 
-// Every particle the engine makes is made this way; the new index, or -1.
+// Every particle the engine makes is made this way; the new index, or -1. A figure that carries nothing
+// (element 0, as a figure made by a script does until it picks something up) makes nothing.
 int MakePart(Simulation *sim, int x, int y, int type)
 {
+    if (type <= 0)
+        return -1;
     int np = sim->CreatePart(-1, x, y, type, -1);
     return (np >= 0 && np < NPART) ? np : -1;
 }

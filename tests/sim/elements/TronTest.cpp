@@ -1,0 +1,238 @@
+// Trail heads: they steer round what lies ahead, leave trails that fade, and crash when boxed in.
+#include <gtest/gtest.h>
+#include "rendering/Renderer.h"
+#include "sim/elements/Element_TRON.h"
+#include "sim/elements/FieldArt.h"
+
+namespace
+{
+constexpr int Left = 0, Up = 1, Right = 2, Down = 3;
+
+class TronTest : public FieldArtTest
+{
+protected:
+    Simulation &sim = field.Sim();
+
+    // A head at (x, y) going in a direction with a hue and a trail length.
+    int Head(int x, int y, int direction, int length = 4, int hue = 5, int extra = 0)
+    {
+        int i = field.Put(x, y, PT_TRON);
+        EXPECT_GE(i, 0);
+        sim.parts[i].tmp = Element_TRON::Head | direction << Element_TRON::DirectionShift |
+                           hue << Element_TRON::HueShift | extra;
+        sim.parts[i].tmp2 = length;
+        sim.parts[i].life = 5;
+        return i;
+    }
+
+    // The live head nearest to the art (there is at most one per test unless said otherwise).
+    const Particle *FindHead() const
+    {
+        for (int k = 0; k <= sim.lastActiveIndex; k++)
+            if (sim.parts[k].type == PT_TRON && (sim.parts[k].tmp & Element_TRON::Head))
+                return &sim.parts[k];
+        return nullptr;
+    }
+
+    struct Drawn
+    {
+        int pixelMode, colA, colR, colG, colB, fireA, fireR, fireG, fireB, cached;
+    };
+    Drawn Draw(Particle part)
+    {
+        Renderer ren(&sim);
+        Drawn d{PMODE_FLAT, 255, 0, 0, 0, 0, 0, 0, 0, 0};
+        d.cached = Element_TRON::Graphics(&ren, &part, 0, 0, &d.pixelMode, &d.colA, &d.colR, &d.colG, &d.colB,
+                                          &d.fireA, &d.fireR, &d.fireG, &d.fireB);
+        return d;
+    }
+
+    static int Direction(const Particle &p) { return (p.tmp >> Element_TRON::DirectionShift) & 3; }
+};
+
+TEST_F(TronTest, AHeadTurnsBeforeAWallInsteadOfRunningIntoIt)
+{
+    // A wall two cells wide across the head's path.
+    sim.CreateWallBox(140, 40, 147, 160, WL_WALL);
+    Head(100, 100, Right);
+    field.Step(60);
+    const Particle *head = FindHead();
+    ASSERT_NE(head, nullptr);
+    EXPECT_LT(head->x, 140.0f);
+    EXPECT_TRUE(Direction(*head) == Up || Direction(*head) == Down || Direction(*head) == Left);
+    EXPECT_EQ(field.CountIn(PT_TRON, 140, 0, XRES - 1, YRES - 1), 0);
+    EXPECT_EQ(field.Count(PT_TRON), 5); // the head and a trail of four
+}
+
+TEST_F(TronTest, ItsTrailFadesAndVanishes)
+{
+    const int i = Head(100, 100, Right, 6);
+    field.Step(1);
+    // The old head is now the first segment: alive for the trail's length, drawn fading as it ages.
+    EXPECT_EQ(sim.parts[i].tmp & Element_TRON::Head, 0);
+    EXPECT_EQ(sim.parts[i].tmp >> Element_TRON::HueShift & 31, 5);
+    field.Step(2);
+    ASSERT_EQ(sim.parts[i].type, PT_TRON);
+    EXPECT_LT(sim.parts[i].life, 6);
+    Drawn d = Draw(sim.parts[i]);
+    EXPECT_TRUE(d.pixelMode & PMODE_BLEND);
+    EXPECT_FALSE(d.pixelMode & PMODE_FLAT);
+    EXPECT_EQ(d.colA, int(float(sim.parts[i].life) / 6.0f * 255.0f));
+    EXPECT_EQ(d.colR << 16 | d.colG << 8 | d.colB, 0xA9FF00);
+    field.Step(10);
+    EXPECT_EQ(field.TypeAt(100, 100), 0);
+    // Only the head and the six segments behind it are still lit.
+    EXPECT_EQ(field.CountIn(PT_TRON, 100, 100, 113, 100), 7);
+    EXPECT_EQ(field.CountIn(PT_TRON, 107, 100, 113, 100), 7);
+    EXPECT_EQ(field.TypeAt(113, 100), PT_TRON);
+}
+
+TEST_F(TronTest, HeadsDrawGlowingAndCrashedSegmentsSparkle)
+{
+    Particle head{};
+    head.type = PT_TRON;
+    head.tmp = Element_TRON::Head | 15 << Element_TRON::HueShift;
+    head.tmp2 = 4;
+    head.life = 20;
+    Drawn d = Draw(head);
+    EXPECT_EQ(d.pixelMode, PMODE_FLAT | PMODE_GLOW);
+    EXPECT_EQ(d.colA, 255);
+    EXPECT_EQ(d.cached, 0);
+
+    Particle crashed = head;
+    crashed.tmp = Element_TRON::Crashed | 15 << Element_TRON::HueShift;
+    crashed.life = 4;
+    d = Draw(crashed);
+    EXPECT_EQ(d.pixelMode, PMODE_FLAT | FIRE_ADD | PMODE_FLARE);
+    EXPECT_EQ(d.fireA, 255);
+    EXPECT_EQ(d.fireR << 16 | d.fireG << 8 | d.fireB, 0x0000FF);
+}
+
+TEST_F(TronTest, ColourTableRowsAndHuesPastTheEnd)
+{
+    struct Case
+    {
+        int hue;
+        int colour;
+    } cases[] = {{0, 0xFF0000}, {5, 0xA9FF00}, {8, 0x00FF22}, {15, 0x0000FF}, {22, 0xFF0021}, {23, 0xFF0021},
+                 {31, 0xFF0021}};
+    for (const Case &c : cases)
+    {
+        Particle p{};
+        p.type = PT_TRON;
+        p.tmp = Element_TRON::Head | c.hue << Element_TRON::HueShift;
+        Drawn d = Draw(p);
+        EXPECT_EQ(d.colR << 16 | d.colG << 8 | d.colB, c.colour) << "hue " << c.hue;
+    }
+}
+
+TEST_F(TronTest, ABoxedInHeadCrashesKeepsItsColourAndFades)
+{
+    field.Draw(200, 200, {" D ", "D D", " D "}, {{'D', PT_DMND}});
+    const int i = Head(201, 201, Up, 4, 8);
+    field.Step(1);
+    EXPECT_EQ(sim.parts[i].tmp & (Element_TRON::Head | Element_TRON::Crashed), Element_TRON::Crashed);
+    EXPECT_EQ(sim.parts[i].tmp >> Element_TRON::HueShift & 31, 8);
+    EXPECT_EQ(field.Count(PT_TRON), 1);
+    field.Step(5);
+    EXPECT_EQ(field.Count(PT_TRON), 0);
+}
+
+TEST_F(TronTest, TwoHeadsEachMoveOncePerFrameWhateverTheirIndices)
+{
+    // The second head's trail frees slots below the first head's index, so both orders happen.
+    Head(100, 100, Right, 3, 5, Element_TRON::Steady);
+    Head(100, 150, Right, 3, 5, Element_TRON::Steady);
+    for (int frame = 1; frame <= 30; frame++)
+    {
+        field.Step(1);
+        EXPECT_EQ(field.TypeAt(100 + frame, 100), PT_TRON);
+        EXPECT_EQ(field.TypeAt(100 + frame, 150), PT_TRON);
+        EXPECT_EQ(field.TypeAt(101 + frame, 100), 0);
+        EXPECT_EQ(field.TypeAt(101 + frame, 150), 0);
+    }
+}
+
+TEST_F(TronTest, ALengthOfZeroNeverLooksAhead)
+{
+    field.Draw(120, 100, {"D"}, {{'D', PT_DMND}});
+    const int i = Head(100, 100, Right, 0, 0, Element_TRON::Steady);
+    EXPECT_EQ(Element_TRON::MeasureRoom(&sim, 100, 100, Right, i, 0), 0);
+    field.Step(20);
+    // Straight on into the diamond: the last head crashed right in front of it; a trail of length 0 is
+    // gone at once.
+    EXPECT_EQ(field.Count(PT_TRON), 1);
+    EXPECT_EQ(field.TypeAt(119, 100), PT_TRON);
+    EXPECT_TRUE(field.TmpAt(119, 100) & Element_TRON::Crashed);
+    field.Step(1);
+    EXPECT_EQ(field.Count(PT_TRON), 0);
+}
+
+TEST_F(TronTest, RoomAheadCountsTheRunAndItsSides)
+{
+    struct Case
+    {
+        const char *what;
+        int wallX; // a diamond column this many pixels ahead of the head, 0 for none
+        int length;
+        int room;
+    } cases[] = {
+        {"open field, length 4", 0, 4, 10}, // 1 + 2 + 2, 1 + 1 + 1, 1, 1
+        {"blocked right ahead", 1, 4, 0},
+        {"blocked two ahead", 2, 4, 5},      // the free pixel and its sides already reach 4
+        {"length 1", 0, 1, 1},
+        {"negative length", 0, -3, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FieldArt f;
+        Simulation &s = f.Sim();
+        if (c.wallX)
+            f.Run(300 + c.wallX, 190, 300 + c.wallX, 210, PT_DMND);
+        EXPECT_EQ(Element_TRON::MeasureRoom(&s, 300, 200, Right, -1, c.length), c.room);
+    }
+    // Near the edge of the field the room ends at the border band.
+    EXPECT_EQ(Element_TRON::MeasureRoom(&sim, 6, 200, Left, -1, 4), 5);
+}
+
+TEST_F(TronTest, AWallTwoPixelsAheadDoesNotYetTurnTheHead)
+{
+    field.Run(102, 90, 102, 110, PT_DMND);
+    const int i = Head(100, 100, Right, 4, 5, Element_TRON::Steady);
+    field.Step(1);
+    EXPECT_EQ(sim.parts[i].tmp & Element_TRON::Head, 0);
+    EXPECT_EQ(field.TypeAt(101, 100), PT_TRON);
+    EXPECT_EQ(Direction(*field.PartAt(101, 100)), Right);
+    field.Step(1);
+    // Now blocked right ahead: a steady head takes the clockwise turn on a tie.
+    EXPECT_EQ(Direction(*FindHead()), Down);
+}
+
+TEST_F(TronTest, FadingSegmentsCountAsFreeWhenGoneInTime)
+{
+    struct Case
+    {
+        int type;
+        int life, tmp2;
+        int frames;
+        bool free;
+    } cases[] = {
+        {PT_TRON, 3, 0, 4, true},  {PT_TRON, 3, 0, 3, false}, {PT_DMND, 0, 0, 100, false},
+        {PT_SWCH, 10, 0, 0, true}, {PT_SWCH, 9, 0, 0, false}, {PT_INVIS, 0, 1, 0, true},
+        {PT_INVIS, 0, 0, 0, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " life " << c.life << " frames " << c.frames);
+        FieldArt f;
+        Simulation &s = f.Sim();
+        int k = f.Put(200, 200, c.type);
+        ASSERT_GE(k, 0);
+        s.parts[k].life = c.life;
+        s.parts[k].tmp2 = c.tmp2;
+        EXPECT_EQ(Element_TRON::CanMove(&s, s.pmap[200][200], c.frames), c.free);
+    }
+    EXPECT_TRUE(Element_TRON::CanMove(&sim, 0, 0));
+}
+}
