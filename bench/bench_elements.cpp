@@ -214,4 +214,21 @@ void BM_OilWoodFire(benchmark::State &state)
     RunScene(state, sim, nullptr, OilWoodFireField, 300);
 }
 SCENE(BM_OilWoodFire);
+
+// VIRS through WOOD: every pixel of the inner area WOOD (about 228,000 particles) but for 40 VIRS seeds at
+// seeded random pixels; infected wood at room temperature turns solid virus, so the infection spreads
+// outward from each seed without the field moving. Rebuilt every 300 frames, while it is still spreading.
+std::unique_ptr<Simulation> VirusWoodField()
+{
+    auto sim = NewField(14);
+    Scatter(*sim, 40, X1 + 8, Y1 + 8, X2 - 8, Y2 - 8, PT_VIRS, 14);
+    Fill(*sim, X1, Y1, X2, Y2, PT_WOOD);
+    return sim;
+}
+void BM_VirusSpreadsThroughWood(benchmark::State &state)
+{
+    auto sim = VirusWoodField();
+    RunScene(state, sim, nullptr, VirusWoodField, 300);
+}
+SCENE(BM_VirusSpreadsThroughWood);
 }
