@@ -217,7 +217,9 @@ SCENE(BM_OilWoodFire);
 
 // VIRS through WOOD: every pixel of the inner area WOOD (about 228,000 particles) but for 40 VIRS seeds at
 // seeded random pixels; infected wood at room temperature turns solid virus, so the infection spreads
-// outward from each seed without the field moving. Rebuilt every 300 frames, while it is still spreading.
+// outward from each seed without the field moving. A new victim later in the particle array is updated in
+// the same frame, so the whole field is virus after about 150 frames: the scene is rebuilt every 60 timed
+// frames, which keeps it between about a quarter and nine tenths infected.
 std::unique_ptr<Simulation> VirusWoodField()
 {
     auto sim = NewField(14);
@@ -228,7 +230,7 @@ std::unique_ptr<Simulation> VirusWoodField()
 void BM_VirusSpreadsThroughWood(benchmark::State &state)
 {
     auto sim = VirusWoodField();
-    RunScene(state, sim, nullptr, VirusWoodField, 300);
+    RunScene(state, sim, nullptr, VirusWoodField, 60);
 }
 SCENE(BM_VirusSpreadsThroughWood);
 }
