@@ -19,13 +19,6 @@ void CopyLifeColours()
             lifeColours[k] = k < int(menu.size()) ? menu[k].colour : 0;
     });
 }
-
-void SetColour(int *colR, int *colG, int *colB, int r, int g, int b)
-{
-    *colR = r;
-    *colG = g;
-    *colB = b;
-}
 }
 
 Element_LIFE::Element_LIFE()
@@ -86,57 +79,33 @@ void Element_LIFE::create(Simulation *sim, int i, int, int, int, int v)
 int Element_LIFE::Graphics(Renderer *ren, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB,
                            int *, int *, int *, int *)
 {
-    const int s = cpart->tmp;
+    // The rules with several states, LOTE, FRG2, STAR, FROG and BRAN: entry s of a row is the colour of
+    // state s for s = 1..4, entry 0 that of every other state.
+    static constexpr int multiStateColours[5][5] = {
+        {0xFF0000, 0xFFFF00, 0xFF8000, 0xFF0000, 0xFF0000},
+        {0x00FF5A, 0x00FF5A, 0x006432, 0x00FF5A, 0x00FF5A},
+        {0x000046, 0x0000E6, 0x0000BE, 0x000096, 0x000080},
+        {0x00FF00, 0x00FF00, 0x006400, 0x00FF00, 0x00FF00},
+        {0xFFFF00, 0x969600, 0xFFFF00, 0xFFFF00, 0xFFFF00},
+    };
     const unsigned rule = unsigned(cpart->ctype);
+    int c;
     if (rule <= 18)
+        c = lifeColours[rule];
+    else if (rule < unsigned(LIFE_TYPE_COUNT))
     {
-        const int c = lifeColours[rule];
-        SetColour(colR, colG, colB, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
-        return 0;
+        const int s = cpart->tmp;
+        c = multiStateColours[rule - 19][s >= 1 && s <= 4 ? s : 0];
     }
-    switch (rule)
-    {
-    case 19: // LOTE
-        if (s == 2)
-            SetColour(colR, colG, colB, 255, 128, 0);
-        else if (s == 1)
-            SetColour(colR, colG, colB, 255, 255, 0);
-        else
-            SetColour(colR, colG, colB, 255, 0, 0);
-        break;
-    case 20: // FRG2
-        if (s == 2)
-            SetColour(colR, colG, colB, 0, 100, 50);
-        else
-            SetColour(colR, colG, colB, 0, 255, 90);
-        break;
-    case 21: // STAR
-    {
-        static constexpr int blue[5] = {70, 230, 190, 150, 128};
-        SetColour(colR, colG, colB, 0, 0, blue[s >= 1 && s <= 4 ? s : 0]);
-        break;
-    }
-    case 22: // FROG
-        if (s == 2)
-            SetColour(colR, colG, colB, 0, 100, 0);
-        else
-            SetColour(colR, colG, colB, 0, 255, 0);
-        break;
-    case 23: // BRAN
-        if (s == 1)
-            SetColour(colR, colG, colB, 150, 150, 0);
-        else
-            SetColour(colR, colG, colB, 255, 255, 0);
-        break;
-    default:
+    else
     {
         // No rule: the element's own colour.
-        int c = 0x0CAC00;
+        c = 0x0CAC00;
         if (ren && ren->Sim && cpart->type > 0 && cpart->type < PT_NUM)
             c = int(ren->Sim->elements[cpart->type].Colour);
-        SetColour(colR, colG, colB, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
-        break;
     }
-    }
+    *colR = (c >> 16) & 0xFF;
+    *colG = (c >> 8) & 0xFF;
+    *colB = c & 0xFF;
     return 0;
 }

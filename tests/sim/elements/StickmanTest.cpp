@@ -34,6 +34,17 @@ protected:
         return i;
     }
 
+    // A player floating at (300, 200) with gravity off, carrying an element. Tests run its turns alone
+    // (UpdateParticleRange up to its index), so what it makes is not moved in the same pass.
+    int Floating(int element)
+    {
+        sim.gravityMode = 1;
+        int i = sim.CreatePart(-1, 300, 200, PT_STKM);
+        EXPECT_GE(i, 0);
+        sim.player.element = element;
+        return i;
+    }
+
     Stickman &Record(int type) { return type == PT_STKM2 ? sim.player2 : sim.player; }
 
     // One particle turn for everything, without the frame's air step (which would move the pressure).
@@ -206,8 +217,7 @@ TEST_F(StickmanTest, HealthFromColdFoodAndRadiation)
 
 TEST_F(StickmanTest, WarmsUpToBodyTemperatureAndStays)
 {
-    sim.gravityMode = 1;
-    int i = sim.CreatePart(-1, 300, 200, PT_STKM);
+    int i = Floating(PT_DUST);
     ASSERT_GE(i, 0);
     sim.parts[i].temp = 300.0f;
     sim.UpdateParticleRange(0, i);
@@ -219,10 +229,8 @@ TEST_F(StickmanTest, WarmsUpToBodyTemperatureAndStays)
 
 TEST_F(StickmanTest, ShotsAboveTheHeadWhenTheFigureNeverTurned)
 {
-    sim.gravityMode = 1;
-    int i = sim.CreatePart(-1, 300, 200, PT_STKM);
+    int i = Floating(PT_DMND);
     ASSERT_GE(i, 0);
-    sim.player.element = PT_DMND;
     sim.player.command = 8;
     sim.UpdateParticleRange(0, i);
     // 4 or 6 pixels above the head (three, then one or three more), no sideways push.
@@ -233,10 +241,8 @@ TEST_F(StickmanTest, ShotsAboveTheHeadWhenTheFigureNeverTurned)
 
 TEST_F(StickmanTest, LightningNeedsThirtyUpdatesToCharge)
 {
-    sim.gravityMode = 1;
-    int i = sim.CreatePart(-1, 300, 200, PT_STKM);
+    int i = Floating(PT_LIGH);
     ASSERT_GE(i, 0);
-    sim.player.element = PT_LIGH;
     sim.player.lastCommand = 2;
     sim.player.command = 8;
     int shots = 0;
@@ -254,10 +260,8 @@ TEST_F(StickmanTest, LightningNeedsThirtyUpdatesToCharge)
 
 TEST_F(StickmanTest, FanPowerBlowsAirInsteadOfShooting)
 {
-    sim.gravityMode = 1;
-    int i = sim.CreatePart(-1, 300, 200, PT_STKM);
+    int i = Floating(PT_DMND);
     ASSERT_GE(i, 0);
-    sim.player.element = PT_DMND;
     sim.player.fan = 1;
     sim.player.lastCommand = 2;
     sim.player.command = 8;
@@ -273,10 +277,8 @@ TEST_F(StickmanTest, FanPowerBlowsAirInsteadOfShooting)
 
 TEST_F(StickmanTest, AWrittenCtypeSelectsTheCarriedElement)
 {
-    sim.gravityMode = 1;
-    int i = sim.CreatePart(-1, 300, 200, PT_STKM);
+    int i = Floating(PT_DUST);
     ASSERT_GE(i, 0);
-    sim.player.element = PT_DUST;
     for (int ctype : {PT_OIL, 9999, -3, PT_146})
     {
         sim.parts[i].ctype = ctype;
