@@ -289,6 +289,128 @@ TEST_F(StickmanTest, AWrittenCtypeSelectsTheCarriedElement)
     EXPECT_EQ(sim.parts[i].ctype, PT_OIL);
 }
 
+TEST_F(StickmanTest, WithoutGravityOnlyRocketBootsMoveTheFigure)
+{
+    for (int boots : {0, 1})
+    {
+        SCOPED_TRACE(boots);
+        FieldArt f;
+        Simulation &s = f.Sim();
+        s.gravityMode = 1;
+        int i = s.CreatePart(-1, 300, 200, PT_STKM);
+        ASSERT_GE(i, 0);
+        s.player.rocketBoots = (unsigned char)boots;
+        s.player.command = 4;
+        f.Step(30);
+        // Jumps push along gravity, which is nothing here; rocket thrust pushes along the figure's motion
+        // and so keeps speeding it up.
+        const float moved = std::hypot(s.parts[i].x - 300.0f, s.parts[i].y - 200.0f);
+        if (boots)
+            EXPECT_GT(moved, 10.0f);
+        else
+            EXPECT_LT(moved, 3.0f); // only the legs settling to their lengths
+        EXPECT_EQ(f.Count(PT_PLSM) > 0, boots == 1);
+    }
+}
+
+TEST_F(StickmanTest, WallsGiveAndTakePowers)
+{
+    int i = Floating(PT_DUST);
+    ASSERT_GE(i, 0);
+    struct Case
+    {
+        int wall;
+        unsigned char fan, boots;
+    } cases[] = {{WL_FAN, 1, 0}, {WL_GRVTY, 0, 1}, {WL_EHOLE, 0, 0}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.wall);
+        sim.player.fan = 0;
+        sim.player.rocketBoots = 1;
+        // The cell two pixels to the left of the head.
+        sim.wallMap[200 / CELL][298 / CELL] = (unsigned char)c.wall;
+        sim.UpdateParticleRange(0, i);
+        sim.wallMap[200 / CELL][298 / CELL] = 0;
+        EXPECT_EQ(sim.player.fan, c.fan);
+        EXPECT_EQ(sim.player.rocketBoots, c.wall == WL_FAN ? 1 : c.boots);
+    }
+}
+
+TEST_F(StickmanTest, WhatTheFeetTouch)
+{
+    struct Case
+    {
+        const char *what;
+        int type;
+        float temp;
+        int ctype, tmp;
+        int lifeLost; // -1: the figure is removed
+    } cases[] = {
+        {"room-temperature stone", PT_STNE, 295.15f, 0, 0, 0},
+        {"hot stone", PT_STNE, 400.0f, 0, 0, 2},
+        {"cold stone", PT_STNE, 200.0f, 0, 0, 2},
+        {"acid", PT_ACID, 295.15f, 0, 0, 5},
+        {"uranium", PT_URAN, 295.15f, 0, 0, 1},
+        {"a black hole", PT_BHOL, 295.15f, 0, 0, -1},
+        {"a void", PT_VOID, 295.15f, 0, 0, -1},
+        {"a void for dust only", PT_VOID, 295.15f, PT_DUST, 0, 0},
+        {"a void for all but stickmen", PT_VOID, 295.15f, PT_STKM, 0, -1},
+        {"a void for stickmen only", PT_VOID, 295.15f, PT_STKM, 1, 0},
+        {"a portal", PT_PRTI, 295.15f, 0, 0, -1},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FieldArt f;
+        Simulation &s = f.Sim();
+        int i = s.CreatePart(-1, 300, 200, PT_STKM);
+        ASSERT_GE(i, 0);
+        int q = f.Put(310, 200, c.type);
+        ASSERT_GE(q, 0);
+        s.parts[q].temp = c.temp;
+        s.parts[q].ctype = c.ctype;
+        s.parts[q].tmp = c.tmp;
+        Element_STKM::TouchParticle(&s, &s.player, i, 310, 200);
+        if (c.lifeLost < 0)
+            EXPECT_EQ(s.parts[i].type, 0);
+        else
+        {
+            EXPECT_EQ(s.parts[i].type, PT_STKM);
+            EXPECT_EQ(s.parts[i].life, 100 - c.lifeLost);
+        }
+        if (c.type == PT_PRTI)
+        {
+            // Held by the portal, the figure still counts as spawned and is not respawned.
+            EXPECT_EQ(s.player.spawned, 1);
+            EXPECT_EQ(s.portalParticles[s.parts[q].tmp][1][0].type, PT_STKM);
+        }
+    }
+}
+
+TEST_F(StickmanTest, PhotonShotsGoSidewaysOrVanish)
+{
+    int i = Floating(PT_PHOT);
+    ASSERT_GE(i, 0);
+    sim.player.lastCommand = 1;
+    sim.player.command = 8;
+    int made = 0;
+    for (int k = 0; k < 30; k++)
+    {
+        sim.UpdateParticleRange(0, i);
+        for (int j = 0; j <= sim.lastActiveIndex; j++)
+            if (sim.parts[j].type == PT_PHOT)
+            {
+                EXPECT_FLOAT_EQ(sim.parts[j].vx, -3.0f);
+                EXPECT_EQ(sim.parts[j].vy, 0.0f);
+                sim.KillPart(j);
+                made++;
+            }
+    }
+    // A third of the draws give no photon.
+    EXPECT_GT(made, 10);
+    EXPECT_LT(made, 30);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Fighters
 
