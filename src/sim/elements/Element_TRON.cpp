@@ -107,9 +107,8 @@ bool Element_TRON::CanMove(const Simulation *sim, int r, int t)
     return (props & PROP_LIFE_DEC) && (props & PROP_LIFE_KILL) && q.life < t;
 }
 
-int Element_TRON::MeasureRoom(Simulation *sim, int x, int y, int direction, int i, int L)
+int Element_TRON::MeasureRoom(Simulation *sim, int x, int y, int direction, int, int L)
 {
-    (void)i;
     if (L <= 0)
         return 0;
     const int dx = StepX[direction & 3], dy = StepY[direction & 3];

@@ -19,20 +19,20 @@ constexpr int Left = 1, Right = 2, Up = 4, Down = 8;
 // The single-precision square of the frame time 0.9; not 0.81.
 constexpr float StepSquared = 0.80999994f;
 
-constexpr float FarOutside = -1000000.0f;
+constexpr int FarOutside = -1000000;
 
 // A coordinate truncated toward zero. Leg points follow the head's velocity, which a script can make
 // arbitrarily large or NaN: such values come out far outside the field instead of overflowing.
 int Trunc(float v)
 {
-    return (v > -1e6f && v < 1e6f) ? int(v) : int(FarOutside);
+    return (v > -1e6f && v < 1e6f) ? int(v) : FarOutside;
 }
 
 // v + 0.5 in double precision, truncated toward zero; out-of-range values as in Trunc.
 int Round(float v)
 {
     double r = double(v) + 0.5;
-    return (r > -1e6 && r < 1e6) ? int(r) : int(FarOutside);
+    return (r > -1e6 && r < 1e6) ? int(r) : FarOutside;
 }
 
 // Whether a point (tested as floats, so NaN fails) lies on the field.
