@@ -47,7 +47,8 @@ protected:
         return d;
     }
 
-    static int Direction(const Particle &p) { return (p.tmp >> Element_TRON::DirectionShift) & 3; }
+    // -1 when there is no particle.
+    static int Direction(const Particle *p) { return p ? (p->tmp >> Element_TRON::DirectionShift) & 3 : -1; }
 };
 
 TEST_F(TronTest, AHeadTurnsBeforeAWallInsteadOfRunningIntoIt)
@@ -59,7 +60,7 @@ TEST_F(TronTest, AHeadTurnsBeforeAWallInsteadOfRunningIntoIt)
     const Particle *head = FindHead();
     ASSERT_NE(head, nullptr);
     EXPECT_LT(head->x, 140.0f);
-    EXPECT_TRUE(Direction(*head) == Up || Direction(*head) == Down || Direction(*head) == Left);
+    EXPECT_TRUE(Direction(head) == Up || Direction(head) == Down || Direction(head) == Left);
     EXPECT_EQ(field.CountIn(PT_TRON, 140, 0, XRES - 1, YRES - 1), 0);
     EXPECT_EQ(field.Count(PT_TRON), 5); // the head and a trail of four
 }
@@ -203,10 +204,10 @@ TEST_F(TronTest, AWallTwoPixelsAheadDoesNotYetTurnTheHead)
     field.Step(1);
     EXPECT_EQ(sim.parts[i].tmp & Element_TRON::Head, 0);
     EXPECT_EQ(field.TypeAt(101, 100), PT_TRON);
-    EXPECT_EQ(Direction(*field.PartAt(101, 100)), Right);
+    EXPECT_EQ(Direction(field.PartAt(101, 100)), Right);
     field.Step(1);
     // Now blocked right ahead: a steady head takes the clockwise turn on a tie.
-    EXPECT_EQ(Direction(*FindHead()), Down);
+    EXPECT_EQ(Direction(FindHead()), Down);
 }
 
 TEST_F(TronTest, FadingSegmentsCountAsFreeWhenGoneInTime)
