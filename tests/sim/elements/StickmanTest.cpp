@@ -45,6 +45,15 @@ protected:
         return i;
     }
 
+    // A floating player holding Down, facing a side (2 right, 1 left, 0 never turned).
+    int Shooting(int element, unsigned char facing)
+    {
+        int i = Floating(element);
+        sim.player.lastCommand = facing;
+        sim.player.command = 8;
+        return i;
+    }
+
     Stickman &Record(int type) { return type == PT_STKM2 ? sim.player2 : sim.player; }
 
     // One particle turn for everything, without the frame's air step (which would move the pressure).
@@ -229,9 +238,8 @@ TEST_F(StickmanTest, WarmsUpToBodyTemperatureAndStays)
 
 TEST_F(StickmanTest, ShotsAboveTheHeadWhenTheFigureNeverTurned)
 {
-    int i = Floating(PT_DMND);
+    int i = Shooting(PT_DMND, 0);
     ASSERT_GE(i, 0);
-    sim.player.command = 8;
     sim.UpdateParticleRange(0, i);
     // 4 or 6 pixels above the head (three, then one or three more), no sideways push.
     const int above = field.CountIn(PT_DMND, 300, 194, 300, 194) + field.CountIn(PT_DMND, 300, 196, 300, 196);
@@ -241,10 +249,8 @@ TEST_F(StickmanTest, ShotsAboveTheHeadWhenTheFigureNeverTurned)
 
 TEST_F(StickmanTest, LightningNeedsThirtyUpdatesToCharge)
 {
-    int i = Floating(PT_LIGH);
+    int i = Shooting(PT_LIGH, 2);
     ASSERT_GE(i, 0);
-    sim.player.lastCommand = 2;
-    sim.player.command = 8;
     int shots = 0;
     for (int k = 0; k < 61; k++)
     {
@@ -260,11 +266,9 @@ TEST_F(StickmanTest, LightningNeedsThirtyUpdatesToCharge)
 
 TEST_F(StickmanTest, FanPowerBlowsAirInsteadOfShooting)
 {
-    int i = Floating(PT_DMND);
+    int i = Shooting(PT_DMND, 2);
     ASSERT_GE(i, 0);
     sim.player.fan = 1;
-    sim.player.lastCommand = 2;
-    sim.player.command = 8;
     sim.UpdateParticleRange(0, i);
     EXPECT_EQ(field.Count(PT_DMND), 0);
     float added = 0.0f;
@@ -389,10 +393,8 @@ TEST_F(StickmanTest, WhatTheFeetTouch)
 
 TEST_F(StickmanTest, PhotonShotsGoSidewaysOrVanish)
 {
-    int i = Floating(PT_PHOT);
+    int i = Shooting(PT_PHOT, 1);
     ASSERT_GE(i, 0);
-    sim.player.lastCommand = 1;
-    sim.player.command = 8;
     int made = 0;
     for (int k = 0; k < 30; k++)
     {
