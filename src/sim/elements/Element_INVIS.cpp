@@ -1,4 +1,5 @@
 #include "sim/elements/Element_INVIS.h"
+#include "sim/Simulation.h"
 
 Element_INVIS::Element_INVIS()
 {
@@ -18,4 +19,30 @@ Element_INVIS::Element_INVIS()
     Description = "Invisible to particles while under pressure.";
 
     Properties = TYPE_SOLID | PROP_NEUTPASS;
+
+    Element::Update = &Element_INVIS::Update;
+    Element::Graphics = &Element_INVIS::Graphics;
+}
+
+int Element_INVIS::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
+{
+    Particle &self = parts[i];
+    const float threshold = float(self.tmp > 0 ? self.tmp : 4);
+    const float p = sim->pressure[y / CELL][x / CELL];
+    self.tmp2 = (p > threshold || p < -threshold) ? 1 : 0;
+    return 0;
+}
+
+int Element_INVIS::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR, int *colG,
+                            int *colB, int *, int *, int *, int *)
+{
+    if (cpart->tmp2)
+    {
+        *pixelMode = PMODE_BLEND;
+        *colA = 100;
+        *colR = 15;
+        *colG = 0;
+        *colB = 150;
+    }
+    return 0;
 }

@@ -1,6 +1,9 @@
 #include "sim/elements/Element_LAVA.h"
+#include <algorithm>
 #include "core/RandomGenerator.h"
+#include "rendering/Renderer.h"
 #include "sim/Simulation.h"
+#include "sim/elements/Element_FIRE.h"
 
 Element_LAVA::Element_LAVA()
 {
@@ -36,6 +39,22 @@ Element_LAVA::Element_LAVA()
     IonizationPoint = 9999.0f;
     GammaAbsorption = 50.0f;
     Create = &Element_LAVA::create;
+
+    Element::Update = &Element_FIRE::Update;
+    Element::Graphics = &Element_LAVA::Graphics;
+}
+
+int Element_LAVA::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
+                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+{
+    // No lower limit: the renderer clamps what a negative life gives.
+    const int life = cpart->life;
+    *colR = *fireR = std::min(2 * life + 224, 255);
+    *colG = *fireG = std::min(life + 80, 192);
+    *colB = *fireB = std::min(life / 2 + 16, 128);
+    *fireA = 40;
+    *pixelMode |= FIRE_ADD | PMODE_BLUR;
+    return 0;
 }
 
 void Element_LAVA::create(Simulation *sim, int i, int, int, int, int)

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_NTCT.h"
+#include "sim/Simulation.h"
 
 Element_NTCT::Element_NTCT()
 {
@@ -37,4 +38,13 @@ Element_NTCT::Element_NTCT()
     BondBlocksAir = 1;
     BreaksUnderPressure = 1;
     GammaAbsorption = 75.0f;
+
+    Element::Update = &Element_NTCT::Update;
+}
+
+int Element_NTCT::Update(Simulation *, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
+{
+    if (parts[i].temp > 295.0f)
+        parts[i].temp -= 2.5f;
+    return 0;
 }

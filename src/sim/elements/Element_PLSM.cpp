@@ -1,6 +1,9 @@
 #include "sim/elements/Element_PLSM.h"
+#include <algorithm>
 #include "core/RandomGenerator.h"
+#include "rendering/Renderer.h"
 #include "sim/Simulation.h"
+#include "sim/elements/Element_FIRE.h"
 
 Element_PLSM::Element_PLSM()
 {
@@ -28,6 +31,17 @@ Element_PLSM::Element_PLSM()
 
     GammaAbsorption = 10.0f;
     Create = &Element_PLSM::create;
+
+    Element::Update = &Element_FIRE::Update;
+    Element::Graphics = &Element_PLSM::Graphics;
+}
+
+int Element_PLSM::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
+                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+{
+    Element_FIRE::PaletteGraphics(ren->PlasmaPalette, FIRE_ADD | PMODE_ADD | PMODE_GLOW, cpart, pixelMode, colR, colG,
+                                  colB, fireA, fireR, fireG, fireB);
+    return 0;
 }
 
 void Element_PLSM::create(Simulation *sim, int i, int, int, int, int)

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_PTCT.h"
+#include "sim/Simulation.h"
+#include "sim/elements/Element_NTCT.h"
 
 Element_PTCT::Element_PTCT()
 {
@@ -35,4 +37,13 @@ Element_PTCT::Element_PTCT()
     BondBlocksAir = 1;
     BreaksUnderPressure = 1;
     GammaAbsorption = 75.0f;
+
+    Element::Update = &Element_PTCT::Update;
+}
+
+int Element_PTCT::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours,
+                         Particle *parts, int pmap[YRES][XRES])
+{
+    // Cools exactly as its n-type twin.
+    return Element_NTCT::Update(sim, i, x, y, emptyNeighbours, otherNeighbours, parts, pmap);
 }

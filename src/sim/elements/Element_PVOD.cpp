@@ -1,4 +1,6 @@
 #include "sim/elements/Element_PVOD.h"
+#include <algorithm>
+#include "sim/Simulation.h"
 
 Element_PVOD::Element_PVOD()
 {
@@ -16,4 +18,49 @@ Element_PVOD::Element_PVOD()
     Temperature = 295.15f;
     HeatConduct = 251;
     Description = "Powered VOID. When activated, destroys entering particles.";
+
+    Element::Update = &Element_PVOD::Update;
+    Element::Graphics = &Element_PVOD::Graphics;
+}
+
+int Element_PVOD::Update(Simulation *, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    Particle &self = parts[i];
+    if (self.life > 0 && self.life != 10)
+        self.life--;
+    for (int rx = -2; rx <= 2; rx++)
+        for (int ry = -2; ry <= 2; ry++)
+        {
+            if (!rx && !ry)
+                continue;
+            const int r = pmap[y + ry][x + rx];
+            if (!r)
+                continue;
+            const Particle &other = parts[ID(r)];
+            if (TYP(r) == PT_SPRK)
+            {
+                if (other.life > 0 && other.life < 4)
+                {
+                    if (other.ctype == PT_PSCN)
+                        self.life = 10;
+                    else if (other.ctype == PT_NSCN)
+                        self.life = 9;
+                }
+            }
+            else if (TYP(r) == PT_PVOD)
+            {
+                if (self.life == 10 && other.life > 0 && other.life < 10)
+                    self.life = 9;
+                else if (self.life == 0 && other.life == 10)
+                    self.life = 10;
+            }
+        }
+    return 0;
+}
+
+int Element_PVOD::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *, int *, int *, int *,
+                           int *, int *)
+{
+    *colR += 16 * std::clamp(cpart->life, -20, 10);
+    return 0;
 }
