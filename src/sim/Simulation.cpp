@@ -455,6 +455,12 @@ int Simulation::CreateSpark(int p, int x, int y)
     else if (!(elements[o].Properties & PROP_CONDUCTS) || target.life != 0)
         return -1;
 
+    // The conductor stops being its type: its count and the resting-electrode count follow, as for any
+    // change of type.
+    ReleaseTypeRecords(k, true);
+    if (elementCount[o])
+        elementCount[o]--;
+    elementCount[PT_SPRK]++;
     target.type = PT_SPRK;
     target.life = 4;
     target.ctype = o;

@@ -1,0 +1,30 @@
+#pragma once
+// Shared by the electricity and fire tests: one element update run by hand on a drawn particle.
+#include "sim/elements/FieldArt.h"
+
+// Runs the Update of particle i's element (or of `type` when given) once, as the particle loop would call
+// it, with the neighbour counts worked out from the position map.
+inline int RunUpdate(FieldArt &field, int i, int type = -1)
+{
+    Simulation &sim = field.Sim();
+    Particle &p = sim.parts[i];
+    int x = int(p.x + 0.5f), y = int(p.y + 0.5f);
+    int empty = 0, other = 0;
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++)
+        {
+            if (!dx && !dy)
+                continue;
+            int r = sim.pmap[y + dy][x + dx];
+            empty += !r;
+            other += !r || TYP(r) != p.type;
+        }
+    ElementUpdateFunc update = sim.elements[type < 0 ? p.type : type].Update;
+    return update ? update(&sim, i, x, y, empty, other, sim.parts, sim.pmap) : 0;
+}
+
+// Sparks the conductor at (x, y) as the spark tool does; returns its index or -1.
+inline int Spark(FieldArt &field, int x, int y)
+{
+    return field.Sim().CreatePart(-1, x, y, PT_SPRK);
+}
