@@ -28,3 +28,21 @@ inline int Spark(FieldArt &field, int x, int y)
 {
     return field.Sim().CreatePart(-1, x, y, PT_SPRK);
 }
+
+// A spark carried by ct at (x, y) with the given life, whatever ct is (a switch, a wild value): the
+// particle is made as ct (METL when ct names no element) and then turned into SPRK.
+inline int PutSpark(FieldArt &field, int x, int y, int ct, int life, float temp = -1.0f)
+{
+    Simulation &sim = field.Sim();
+    bool known = ct > 0 && ct < PT_NUM && sim.elements[ct].Enabled;
+    int i = field.Put(x, y, known ? ct : PT_METL);
+    if (i < 0)
+        return -1;
+    if (temp >= 0.0f)
+        sim.parts[i].temp = temp;
+    sim.parts[i].life = life; // before the change, so that an electrode leaves the resting count
+    sim.ChangePartType(i, x, y, PT_SPRK);
+    sim.parts[i].ctype = ct;
+    sim.parts[i].life = life;
+    return i;
+}
