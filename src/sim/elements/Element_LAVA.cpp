@@ -1,7 +1,6 @@
 #include "sim/elements/Element_LAVA.h"
 #include <algorithm>
 #include "core/RandomGenerator.h"
-#include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 #include "sim/elements/Element_FIRE.h"
 

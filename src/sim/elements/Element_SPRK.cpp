@@ -302,7 +302,10 @@ int Element_SPRK::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
             if (n < 0 || sim->TypeAtMidpoint(i, n, PT_INSL) == PT_INSL)
                 break;
             Particle &target = parts[n];
-            const int tx = int(0.5f + target.x), ty = int(target.y + 0.5f);
+            int tx, ty;
+            // A target a script moved off the field (its removal comes in its own turn) gets no arc.
+            if (!Simulation::PixelOf(target, tx, ty))
+                break;
             sim->CreateLineRadius(x, y, tx, ty, PT_PLSM);
             self.life = 20;
             if (!sim->ChangePartType(i, x, y, PT_ETRD))
