@@ -2,8 +2,7 @@
 //
 // Every benchmark steps one whole frame per iteration (BeginFrame, UpdateParticleRange over every slot,
 // EndFrame) and reports two counters: "frame_ms", its mean frame time, and "vs_sandwatr", that time over
-// the mean frame time of the SAND/WATR field, which is measured once per process before the first
-// scene. The machines are shared, so quote the ratio, not the milliseconds; run with
+// the mean frame time of the SAND/WATR field, measured again just before each run of a scene. The machines are shared, so quote the ratio, not the milliseconds; run with
 // --benchmark_repetitions=5 (the default below) and read the medians.
 //
 // Adding a scene: one function BM_<Scene> in the alphabetical run of scenes below, building its field
@@ -76,20 +75,22 @@ std::unique_ptr<Simulation> SandWatrField()
 
 using Clock = std::chrono::steady_clock;
 
-// Mean frame time of the SAND/WATR field in seconds, measured once per process after 20 settling frames.
+// Mean frame time of the SAND/WATR field in seconds over 10 frames, measured afresh before every scene
+// run on one field kept settled for the whole process: the load of a shared machine moves, and the ratio
+// should compare times taken under the same load.
 double BaselineFrameSeconds()
 {
-    static const double seconds = [] {
-        auto sim = SandWatrField();
+    static std::unique_ptr<Simulation> sim = [] {
+        auto s = SandWatrField();
         for (int k = 0; k < 20; k++)
-            StepFrame(*sim);
-        const int frames = 60;
-        auto start = Clock::now();
-        for (int k = 0; k < frames; k++)
-            StepFrame(*sim);
-        return std::chrono::duration<double>(Clock::now() - start).count() / frames;
+            StepFrame(*s);
+        return s;
     }();
-    return seconds;
+    const int frames = 10;
+    auto start = Clock::now();
+    for (int k = 0; k < frames; k++)
+        StepFrame(*sim);
+    return std::chrono::duration<double>(Clock::now() - start).count() / frames;
 }
 
 // Steps the scene one frame per iteration after 20 settling frames. `between`, when given, runs before
@@ -99,7 +100,7 @@ void RunScene(benchmark::State &state, std::unique_ptr<Simulation> &sim,
               const std::function<void(Simulation &, int frame)> &between = nullptr,
               const std::function<std::unique_ptr<Simulation>()> &rebuild = nullptr, int rebuildEvery = 0)
 {
-    const double baseline = BaselineFrameSeconds();
+    const double baselineBefore = BaselineFrameSeconds();
     int frame = 0;
     for (int k = 0; k < 20; k++, frame++)
     {
@@ -132,6 +133,8 @@ void RunScene(benchmark::State &state, std::unique_ptr<Simulation> &sim,
         frame++;
     }
     const double mean = frames ? total / double(frames) : 0.0;
+    // Measured on both sides of the scene, so that a change of load during the run shows in both.
+    const double baseline = (baselineBefore + BaselineFrameSeconds()) * 0.5;
     state.counters["frame_ms"] = mean * 1e3;
     state.counters["vs_sandwatr"] = baseline > 0.0 ? mean / baseline : 0.0;
     state.counters["particles"] = sim->particleCount;
