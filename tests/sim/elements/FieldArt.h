@@ -27,7 +27,7 @@
 class Glyph
 {
 public:
-    Glyph(int type) : type(type) {} // implicit: a bare element id is a legend entry
+    Glyph(int element) : type(element) {} // implicit: a bare element id is a legend entry
     Glyph &Temp(float v) { temp = v; return *this; }
     Glyph &Ctype(int v) { ctype = v; return *this; }
     Glyph &Life(int v) { life = v; return *this; }
