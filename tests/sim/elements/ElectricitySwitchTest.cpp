@@ -29,7 +29,8 @@ TEST(Switch, SparkRules)
         int life;
         int sparkCtype;
         bool becomesSpark;
-    } cases[] = {{10, PT_METL, true}, {10, PT_PSCN, false}, {10, PT_NSCN, false}, {0, PT_METL, false}, {9, PT_METL, false}};
+    } cases[] = {{10, PT_METL, true}, {10, PT_PSCN, false}, {10, PT_NSCN, false}, {0, PT_METL, false}, {9, PT_METL, false},
+                 {14, PT_METL, false}}; // still switching on
     for (const Case &c : cases)
     {
         FieldArt field;
