@@ -60,7 +60,6 @@ float &PressureAt(Simulation *sim, int x, int y)
 {
     return sim->pressure[y / CELL][x / CELL];
 }
-
 }
 
 int Element_FIRE::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int, Particle *parts,
