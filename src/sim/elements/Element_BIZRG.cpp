@@ -39,4 +39,6 @@ Element_BIZRG::Element_BIZRG()
     HighTemperature = 100.0f;
     HighTemperatureTransition = PT_BIZR;
     Create = &Element_BIZR::create;
+    Update = &Element_BIZR::Update;
+    Graphics = &Element_BIZR::Graphics;
 }

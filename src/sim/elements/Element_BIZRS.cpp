@@ -39,4 +39,6 @@ Element_BIZRS::Element_BIZRS()
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
     Create = &Element_BIZR::create;
+    Update = &Element_BIZR::Update;
+    Graphics = &Element_BIZR::Graphics;
 }

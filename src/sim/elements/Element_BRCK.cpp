@@ -42,4 +42,21 @@ Element_BRCK::Element_BRCK()
     BoilingTransition = PT_GASEOUS;
     IonizationPoint = 9999.0f;
     GammaAbsorption = 30.0f;
+
+    Element::Graphics = &Element_BRCK::Graphics;
+}
+
+int Element_BRCK::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
+                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+{
+    if (cpart->tmp == 1)
+    {
+        *pixelMode |= FIRE_ADD;
+        *colB += 100;
+        *fireA = 40;
+        *fireR = *colR;
+        *fireG = *colG;
+        *fireB = *colB;
+    }
+    return 0;
 }

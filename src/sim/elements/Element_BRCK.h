@@ -5,4 +5,7 @@ class Element_BRCK : public Element
 {
 public:
     Element_BRCK();
+
+    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,
+                        int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
 };

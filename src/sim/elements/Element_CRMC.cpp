@@ -47,9 +47,32 @@ Element_CRMC::Element_CRMC()
     BoilingLatentHeat = 420.0f;
     GammaAbsorption = 40.0f;
     Create = &Element_CRMC::create;
+    Element::Update = &Element_CRMC::Update;
+    Element::Graphics = &Element_CRMC::Graphics;
 }
 
 void Element_CRMC::create(Simulation *sim, int i, int, int, int, int)
 {
     sim->parts[i].tmp2 = RandomSource().Between(0, 4);
+}
+
+int Element_CRMC::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int[YRES][XRES])
+{
+    if (sim->pressure[y / CELL][x / CELL] < -30.0f)
+        sim->CreatePart(i, x, y, PT_CLST);
+    return 0;
+}
+
+int Element_CRMC::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
+                           int *, int *, int *)
+{
+    // Shades 0..4 from darker to lighter; any other value (a save's or a script's) is left unshaded.
+    const int shade = cpart->tmp2;
+    if (shade < 0 || shade > 4)
+        return 0;
+    const int offset = shade * 8 - 16;
+    *colR += offset;
+    *colG += offset;
+    *colB += offset;
+    return 0;
 }

@@ -46,9 +46,21 @@ Element_GLAS::Element_GLAS()
     BoilingLatentHeat = 420.0f;
     GammaAbsorption = 30.0f;
     Create = &Element_GLAS::create;
+    Element::Update = &Element_GLAS::Update;
 }
 
 void Element_GLAS::create(Simulation *sim, int i, int x, int y, int, int)
 {
     sim->parts[i].pavg[1] = sim->pressure[y / CELL][x / CELL];
+}
+
+int Element_GLAS::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
+{
+    Particle &self = parts[i];
+    self.pavg[0] = self.pavg[1];
+    self.pavg[1] = sim->pressure[y / CELL][x / CELL];
+    const float change = self.pavg[1] - self.pavg[0];
+    if (change > 0.25f || change < -0.25f)
+        sim->ChangePartType(i, x, y, PT_BGLA);
+    return 0;
 }

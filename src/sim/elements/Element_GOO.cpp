@@ -1,4 +1,6 @@
 #include "sim/elements/Element_GOO.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_GOO::Element_GOO()
 {
@@ -38,4 +40,22 @@ Element_GOO::Element_GOO()
     LowTemperatureTransition = NT;
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
+
+    Element::Update = &Element_GOO::Update;
+}
+
+int Element_GOO::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
+{
+    Particle &self = parts[i];
+    const int cx = x / CELL, cy = y / CELL;
+    // Inert until pressure first reaches it; from then on the core counts its life down to removal.
+    if (!self.life)
+    {
+        if (!(sim->pressure[cy][cx] > 1.0f))
+            return 0;
+        self.life = RandomSource().Between(300, 379);
+    }
+    self.vx += 0.1f * sim->velocityX[cy][cx];
+    self.vy += 0.1f * sim->velocityY[cy][cx];
+    return 0;
 }

@@ -5,4 +5,7 @@ class Element_GOO : public Element
 {
 public:
     Element_GOO();
+
+    static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+                      int pmap[YRES][XRES]);
 };

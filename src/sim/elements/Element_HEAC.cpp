@@ -1,4 +1,6 @@
 #include "sim/elements/Element_HEAC.h"
+#include <utility>
+#include "sim/Simulation.h"
 
 Element_HEAC::Element_HEAC()
 {
@@ -39,4 +41,100 @@ Element_HEAC::Element_HEAC()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 50.0f;
+
+    Element::Update = &Element_HEAC::Update;
+}
+
+namespace
+{
+// The two tests on a map entry that holds a particle: whether it takes part in the averaging, and whether
+// it stops a line. They are each other's opposite.
+bool Conducts(const Simulation *sim, int r)
+{
+    const int t = TYP(r);
+    if (!sim->elements[t].HeatConduct)
+        return false;
+    return t != PT_HSWC || sim->parts[ID(r)].life == 10;
+}
+
+bool Insulates(const Simulation *sim, int r)
+{
+    return r && !Conducts(sim, r);
+}
+
+// The nine points: x - 4, x, x + 4 outer, the same offsets in y inner; the particle's own is the fifth.
+constexpr int PointOffsets[3] = {-4, 0, 4};
+}
+
+bool Element_HEAC::HeatBlocked(const Simulation *sim, int x1, int y1, int x2, int y2)
+{
+    const int dx = x2 > x1 ? x2 - x1 : x1 - x2;
+    const int dy = y2 > y1 ? y2 - y1 : y1 - y2;
+    // Points as (major, minor); a tie walks along x.
+    const bool yMajor = dy > dx;
+    if (yMajor)
+    {
+        std::swap(x1, y1);
+        std::swap(x2, y2);
+    }
+    if (x2 < x1)
+    {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    auto blocks = [sim, yMajor](int a, int m) {
+        return Insulates(sim, yMajor ? sim->pmap[a][m] : sim->pmap[m][a]);
+    };
+    const float slope = x2 == x1 ? 0.0f : float(y2 > y1 ? y2 - y1 : y1 - y2) / float(x2 - x1);
+    const int step = y1 < y2 ? 1 : -1;
+    int m = y1;
+    float e = 0.0f;
+    for (int a = x1; a <= x2; a++)
+    {
+        if (blocks(a, m))
+            return true;
+        e += slope;
+        if (e >= 0.5f)
+        {
+            m += step;
+            if ((step == 1 ? m <= y2 : m >= y2) && blocks(a, m))
+                return true;
+            e -= 1.0f;
+        }
+    }
+    return false;
+}
+
+int Element_HEAC::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    // Both passes see the same points: the line test is repeated, as the first pass changes no map.
+    auto visit = [&](auto &&each) {
+        for (int ox : PointOffsets)
+            for (int oy : PointOffsets)
+            {
+                const int px = x + ox, py = y + oy;
+                if (!Simulation::InField(px, py) || HeatBlocked(sim, x, y, px, py))
+                    continue;
+                for (int r : {pmap[py][px], sim->photons[py][px]})
+                    if (r && Conducts(sim, r))
+                        each(parts[ID(r)]);
+            }
+    };
+
+    float sum = 0.0f;
+    int n = 0;
+    visit([&](const Particle &p) {
+        // A temperature that is no number (a script can write one) would spread to every point.
+        if (p.temp == p.temp)
+        {
+            sum += p.temp;
+            n++;
+        }
+    });
+    if (!n)
+        return 0;
+    const float average = sum / float(n);
+    parts[i].temp = average;
+    visit([&](Particle &p) { p.temp = average; });
+    return 0;
 }

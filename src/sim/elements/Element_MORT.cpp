@@ -39,10 +39,17 @@ Element_MORT::Element_MORT()
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
     Create = &Element_MORT::create;
+    Element::Update = &Element_MORT::Update;
 }
 
 void Element_MORT::create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.vx = 2.0f;
+}
+
+int Element_MORT::Update(Simulation *sim, int, int x, int y, int, int, Particle *, int[YRES][XRES])
+{
+    sim->CreatePart(-1, x, y - 1, PT_SMKE, -1);
+    return 0;
 }

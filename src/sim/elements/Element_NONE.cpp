@@ -1,4 +1,5 @@
 #include "sim/elements/Element_NONE.h"
+#include "core/ImageBuffer.h"
 
 Element_NONE::Element_NONE()
 {
@@ -39,4 +40,23 @@ Element_NONE::Element_NONE()
     HighTemperatureTransition = NT;
 
     Update = nullptr;
+    IconMaker = &Element_NONE::MakeIcon;
+}
+
+ImageBuffer *Element_NONE::MakeIcon(int, int width, int height)
+{
+    auto *icon = new ImageBuffer(width, height);
+    auto plot = [icon](int column, int row) {
+        if (column >= 0 && column < icon->width && row < icon->height)
+            icon->pixels[row * icon->width + column] = 0xFE0000;
+    };
+    const int a = (width - 4) / 2;
+    for (int r = 3; r < a; r++)
+    {
+        plot(r + 6, r);
+        plot(r + 7, r);
+        plot(19 - r, r);
+        plot(20 - r, r);
+    }
+    return icon;
 }

@@ -5,4 +5,7 @@ class Element_NONE : public Element
 {
 public:
     Element_NONE();
+
+    // The eraser's menu icon: a red cross on black at fixed positions; the tool id is not used.
+    static ImageBuffer *MakeIcon(int toolId, int width, int height);
 };
