@@ -1,0 +1,54 @@
+#pragma once
+// One element function called by itself on a drawn field: an update outside the frame (so the core's heat
+// exchange and other elements' behaviour stay out of a worked case), and a graphics function with the
+// values the renderer starts a particle with.
+#include <gtest/gtest.h>
+#include "rendering/Renderer.h"
+#include "sim/elements/FieldArt.h"
+
+// Runs the update of the particle at (x, y) once and checks the field after it; returns its result.
+inline int UpdateAt(FieldArt &field, int x, int y)
+{
+    Simulation &sim = field.Sim();
+    const int i = field.IndexAt(x, y);
+    EXPECT_GE(i, 0) << "nothing at (" << x << ", " << y << ")";
+    if (i < 0)
+        return 0;
+    const int t = sim.parts[i].type;
+    EXPECT_NE(sim.elements[t].Update, nullptr);
+    if (!sim.elements[t].Update)
+        return 0;
+    const int result = sim.elements[t].Update(&sim, i, x, y, 0, 0, sim.parts, sim.pmap);
+    ExpectFieldConsistent(sim);
+    return result;
+}
+
+struct Drawn
+{
+    int pixelMode, colA, colR, colG, colB, fireA, fireR, fireG, fireB;
+    int cached; // the function's result
+};
+
+// The element's graphics function for one particle, starting from a flat pixel of the element's colour.
+inline Drawn DrawParticle(Simulation &sim, const Particle &part)
+{
+    Renderer ren(&sim);
+    const Element &el = sim.elements[part.type];
+    Drawn d{PMODE_FLAT, 255, int((el.Colour >> 16) & 0xFF), int((el.Colour >> 8) & 0xFF), int(el.Colour & 0xFF),
+            0, 0, 0, 0, 0};
+    Particle copy = part;
+    d.cached = el.Graphics(&ren, &copy, 100, 100, &d.pixelMode, &d.colA, &d.colR, &d.colG, &d.colB, &d.fireA,
+                           &d.fireR, &d.fireG, &d.fireB);
+    return d;
+}
+
+// A fresh particle of the type, with its start values, drawn by its graphics function.
+inline Drawn DrawNew(FieldArt &field, const Glyph &g, void (*adjust)(Particle &) = nullptr)
+{
+    const int i = field.Put(200, 200, g);
+    EXPECT_GE(i, 0);
+    Particle part = field.Sim().parts[i];
+    if (adjust)
+        adjust(part);
+    return DrawParticle(field.Sim(), part);
+}

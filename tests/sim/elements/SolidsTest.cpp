@@ -1,0 +1,207 @@
+// The structural solids: goo taking up air once pressed, wood remembering its heat, glass shattering on a
+// pressure step, brick glowing, ceramic crumbling under suction and its shades.
+#include <gtest/gtest.h>
+#include <climits>
+#include "sim/elements/ElementCalls.h"
+
+namespace
+{
+constexpr int X0 = 100, Y0 = 100;
+
+float &PressureAt(Simulation &sim, int x, int y)
+{
+    return sim.pressure[y / CELL][x / CELL];
+}
+}
+
+TEST(Goo, StaysInertUntilPressureExceedsOneThenFollowsTheAir)
+{
+    FieldArt field;
+    Simulation &sim = field.Sim();
+    field.Put(X0, Y0, PT_GOO);
+    const Particle &goo = *field.PartAt(X0, Y0);
+    sim.velocityX[Y0 / CELL][X0 / CELL] = 2.0f;
+    sim.velocityY[Y0 / CELL][X0 / CELL] = -1.0f;
+
+    PressureAt(sim, X0, Y0) = 1.0f;
+    UpdateAt(field, X0, Y0);
+    EXPECT_EQ(goo.life, 0);
+    EXPECT_EQ(goo.vx, 0.0f);
+
+    PressureAt(sim, X0, Y0) = 1.01f;
+    UpdateAt(field, X0, Y0);
+    EXPECT_GE(goo.life, 300);
+    EXPECT_LE(goo.life, 379);
+    EXPECT_FLOAT_EQ(goo.vx, 0.2f);
+    EXPECT_FLOAT_EQ(goo.vy, -0.1f);
+
+    // Once started it keeps taking velocity, whatever the pressure does, and its life is not drawn again.
+    const int life = goo.life;
+    PressureAt(sim, X0, Y0) = 0.0f;
+    UpdateAt(field, X0, Y0);
+    EXPECT_EQ(goo.life, life);
+    EXPECT_FLOAT_EQ(goo.vx, 0.4f);
+    EXPECT_FLOAT_EQ(goo.vy, -0.2f);
+}
+
+// Over frames, pressed goo lasts 300 to 379 frames and is then removed by the core.
+TEST_F(FieldArtTest, PressedGooDisappearsAfterItsLife)
+{
+    Simulation &sim = field.Sim();
+    field.Draw(X0, Y0, {"GGG"}, {{'G', PT_GOO}});
+    for (int cy = 0; cy < CELL_ROWS; cy++)
+        for (int cx = 0; cx < CELL_COLUMNS; cx++)
+            sim.pressure[cy][cx] = 2.0f;
+    field.Step(1);
+    for (int cy = 0; cy < CELL_ROWS; cy++)
+        for (int cx = 0; cx < CELL_COLUMNS; cx++)
+            sim.pressure[cy][cx] = 0.0f;
+    EXPECT_EQ(field.Count(PT_GOO), 3);
+    field.Step(297);
+    EXPECT_EQ(field.Count(PT_GOO), 3);
+    field.Step(82);
+    EXPECT_EQ(field.Count(PT_GOO), 0);
+}
+
+TEST_F(FieldArtTest, WoodKeepsItsHottestTemperatureAbove450)
+{
+    field.Draw(X0, Y0, {"W"}, {{'W', Glyph(PT_WOOD).Temp(450.0f)}});
+    field.Step(1);
+    EXPECT_EQ(field.TmpAt(X0, Y0), 0);
+    field.PartAt(X0, Y0)->temp = 600.7f;
+    field.Step(1);
+    EXPECT_EQ(field.TmpAt(X0, Y0), 600);
+    field.PartAt(X0, Y0)->temp = 295.0f;
+    field.Step(1);
+    EXPECT_EQ(field.TmpAt(X0, Y0), 600);
+    field.PartAt(X0, Y0)->temp = 500.0f;
+    field.Step(1);
+    EXPECT_EQ(field.TmpAt(X0, Y0), 600);
+}
+
+// Charring from the hottest remembered temperature, bluish cold only while the wood never charred.
+TEST(Wood, ColourFollowsItsHottestAndItsColdestState)
+{
+    struct Case
+    {
+        int tmp;
+        float temp;
+        int dr, dg, db;
+    };
+    const Case cases[] = {
+        {0, 295.15f, 0, 0, 0},     {600, 295.0f, -66, -50, -10}, {0, 600.0f, -66, -50, -10},
+        {0, 400.0f, 0, 0, 0},      {0, 73.0f, -40, 40, 133},     {600, 73.0f, -66, -50, -10},
+        {0, 5000.0f, -172, -140, -44}, // every channel at its limit
+        {0, 272.0f, 0, 0, 0},      // a kelvin below 273 adds less than 1 to each
+    };
+    FieldArt field;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "tmp " << c.tmp << " temp " << c.temp);
+        Drawn d = DrawNew(field, Glyph(PT_WOOD).Tmp(c.tmp).Temp(c.temp));
+        EXPECT_EQ(d.colR, 0xc0 + c.dr);
+        EXPECT_EQ(d.colG, 0xa0 + c.dg);
+        EXPECT_EQ(d.colB, 0x40 + c.db);
+        EXPECT_EQ(d.pixelMode, PMODE_FLAT);
+        EXPECT_EQ(d.fireA, 0);
+    }
+}
+
+// Glass breaks when the pressure of its cell changes by more than 0.25 between two of its updates; a
+// pane made where the pressure is already high starts from that pressure.
+TEST(Glass, ShattersOnAQuickPressureChange)
+{
+    struct Case
+    {
+        float start, next;
+        bool breaks;
+    };
+    const Case cases[] = {{5.0f, 5.0f, false}, {5.0f, 5.25f, false}, {5.0f, 5.26f, true},
+                          {5.0f, 4.74f, true}, {-2.0f, -2.2f, false}, {0.0f, 10.0f, true}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.start << " -> " << c.next);
+        FieldArt field;
+        Simulation &sim = field.Sim();
+        PressureAt(sim, X0, Y0) = c.start;
+        field.Put(X0, Y0, PT_GLAS);
+        UpdateAt(field, X0, Y0);
+        EXPECT_EQ(field.TypeAt(X0, Y0), PT_GLAS);
+        PressureAt(sim, X0, Y0) = c.next;
+        UpdateAt(field, X0, Y0);
+        EXPECT_EQ(field.TypeAt(X0, Y0), c.breaks ? PT_BGLA : PT_GLAS);
+    }
+}
+
+TEST_F(FieldArtTest, GlassPaneShattersInABlastButNotInSteadyPressure)
+{
+    Simulation &sim = field.Sim();
+    for (int cy = 0; cy < CELL_ROWS; cy++)
+        for (int cx = 0; cx < CELL_COLUMNS; cx++)
+            sim.pressure[cy][cx] = 4.0f;
+    field.Draw(X0, Y0, {"GGGGGGGG"}, {{'G', PT_GLAS}});
+    field.Step(3);
+    EXPECT_EQ(field.Count(PT_GLAS), 8);
+    for (int x = X0; x < X0 + 8; x++)
+        PressureAt(sim, x, Y0) = 12.0f;
+    field.Step(1);
+    EXPECT_EQ(field.Count(PT_GLAS), 0);
+    EXPECT_EQ(field.Count(PT_BGLA), 8);
+}
+
+TEST(Brick, GlowsOnlyWithTmpOne)
+{
+    FieldArt field;
+    for (int tmp : {0, 2, -1})
+    {
+        SCOPED_TRACE(tmp);
+        Drawn d = DrawNew(field, Glyph(PT_BRCK).Tmp(tmp));
+        EXPECT_EQ(d.pixelMode, PMODE_FLAT);
+        EXPECT_EQ(d.colB, 0x80);
+        EXPECT_EQ(d.fireA, 0);
+    }
+    Drawn d = DrawNew(field, Glyph(PT_BRCK).Tmp(1));
+    EXPECT_EQ(d.pixelMode, PMODE_FLAT | FIRE_ADD);
+    EXPECT_EQ(d.colR, 0x80);
+    EXPECT_EQ(d.colB, 0x80 + 100);
+    EXPECT_EQ(d.fireA, 40);
+    EXPECT_EQ(d.fireR, 0x80);
+    EXPECT_EQ(d.fireG, 0x80);
+    EXPECT_EQ(d.fireB, 0x80 + 100);
+}
+
+TEST(Ceramic, CrumblesToClayDustBelowMinus30)
+{
+    for (float p : {-30.0f, -30.01f})
+    {
+        SCOPED_TRACE(p);
+        FieldArt field;
+        const int i = field.Put(X0, Y0, PT_CRMC);
+        PressureAt(field.Sim(), X0, Y0) = p;
+        UpdateAt(field, X0, Y0);
+        EXPECT_EQ(field.TypeAt(X0, Y0), p < -30.0f ? PT_CLST : PT_CRMC);
+        EXPECT_EQ(field.IndexAt(X0, Y0), i); // the slot is re-made in place
+    }
+}
+
+TEST(Ceramic, ShadeFromTmp2)
+{
+    FieldArt field;
+    // 0..4 shade from -16 to +16; what no shade names (a save's or a script's value) leaves the colour.
+    const int shades[][2] = {{0, -16}, {1, -8}, {2, 0}, {3, 8}, {4, 16}, {5, 0}, {-1, 0}, {INT_MAX, 0}};
+    for (const auto &s : shades)
+    {
+        SCOPED_TRACE(s[0]);
+        Drawn d = DrawNew(field, Glyph(PT_CRMC).Tmp2(s[0]));
+        EXPECT_EQ(d.colR, 0xd6 + s[1]);
+        EXPECT_EQ(d.colG, 0xd1 + s[1]);
+        EXPECT_EQ(d.colB, 0xd4 + s[1]);
+    }
+    // New ceramic gets a shade from 0..4.
+    for (int k = 0; k < 20; k++)
+    {
+        const int i = field.Put(300 + k, 200, PT_CRMC);
+        EXPECT_GE(field.Sim().parts[i].tmp2, 0);
+        EXPECT_LE(field.Sim().parts[i].tmp2, 4);
+    }
+}
