@@ -172,6 +172,38 @@ void BM_EtrdSparked(benchmark::State &state)
 }
 SCENE(BM_EtrdSparked);
 
+// HEAC plate: every pixel of the inner area is HEAC (about 230k particles), starting from a linear
+// gradient of 1000 K at the left edge to 273.15 K at the right; before each frame the four columns at
+// either edge are held at those temperatures, so heat keeps flowing across the plate.
+constexpr float HeacHot = 1000.0f, HeacCold = 273.15f;
+std::unique_ptr<Simulation> HeacPlateField()
+{
+    auto sim = NewField(14);
+    for (int y = Y1; y <= Y2; y++)
+        for (int x = X1; x <= X2; x++)
+        {
+            const int i = sim->CreatePart(-1, x, y, PT_HEAC);
+            if (i >= 0)
+                sim->parts[i].temp = HeacHot + (HeacCold - HeacHot) * float(x - X1) / float(X2 - X1);
+        }
+    return sim;
+}
+void BM_HeacPlateGradient(benchmark::State &state)
+{
+    auto sim = HeacPlateField();
+    RunScene(state, sim, [](Simulation &s, int) {
+        for (int y = Y1; y <= Y2; y++)
+            for (int k = 0; k < 4; k++)
+            {
+                if (int r = s.pmap[y][X1 + k])
+                    s.parts[ID(r)].temp = HeacHot;
+                if (int r = s.pmap[y][X2 - k])
+                    s.parts[ID(r)].temp = HeacCold;
+            }
+    });
+}
+SCENE(BM_HeacPlateGradient);
+
 // METL mesh: METL lines along every fourth row and column of the inner area (about 100k particles), no
 // battery; every fourth frame 24 seeded points of the mesh are sparked, so fronts keep running through it.
 std::unique_ptr<Simulation> MetlMeshField()

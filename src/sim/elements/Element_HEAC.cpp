@@ -107,34 +107,38 @@ bool Element_HEAC::HeatBlocked(const Simulation *sim, int x1, int y1, int x2, in
 
 int Element_HEAC::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    // Both passes see the same points: the line test is repeated, as the first pass changes no map.
-    auto visit = [&](auto &&each) {
-        for (int ox : PointOffsets)
-            for (int oy : PointOffsets)
-            {
-                const int px = x + ox, py = y + oy;
-                if (!Simulation::InField(px, py) || HeatBlocked(sim, x, y, px, py))
-                    continue;
-                for (int r : {pmap[py][px], sim->photons[py][px]})
-                    if (r && Conducts(sim, r))
-                        each(parts[ID(r)]);
-            }
-    };
-
+    // The averaging changes only temperatures, which neither the line test nor the conduction test reads:
+    // the particles found by the first walk are the ones the second would find, so they are kept.
+    int found[18];
+    int count = 0;
     float sum = 0.0f;
     int n = 0;
-    visit([&](const Particle &p) {
-        // A temperature that is no number (a script can write one) would spread to every point.
-        if (p.temp == p.temp)
+    for (int ox : PointOffsets)
+        for (int oy : PointOffsets)
         {
-            sum += p.temp;
-            n++;
+            const int px = x + ox, py = y + oy;
+            if (!Simulation::InField(px, py) || HeatBlocked(sim, x, y, px, py))
+                continue;
+            for (int r : {pmap[py][px], sim->photons[py][px]})
+            {
+                if (!r || !Conducts(sim, r))
+                    continue;
+                found[count++] = ID(r);
+                // A temperature that is no number (a script can write one) would spread to every point;
+                // it is left out of the sum and replaced by the average.
+                const float t = parts[ID(r)].temp;
+                if (t == t)
+                {
+                    sum += t;
+                    n++;
+                }
+            }
         }
-    });
     if (!n)
         return 0;
     const float average = sum / float(n);
     parts[i].temp = average;
-    visit([&](Particle &p) { p.temp = average; });
+    for (int k = 0; k < count; k++)
+        parts[found[k]].temp = average;
     return 0;
 }
