@@ -1,4 +1,5 @@
 #include "sim/elements/Element_HEAC.h"
+#include <cmath>
 #include <utility>
 #include "sim/Simulation.h"
 
@@ -124,10 +125,10 @@ int Element_HEAC::Update(Simulation *sim, int i, int x, int y, int, int, Particl
                 if (!r || !Conducts(sim, r))
                     continue;
                 found[count++] = ID(r);
-                // A temperature that is no number (a script can write one) would spread to every point;
-                // it is left out of the sum and replaced by the average.
+                // A temperature that is no finite number (a script can write one) would spread to every
+                // point; it is left out of the sum and replaced by the average.
                 const float t = parts[ID(r)].temp;
-                if (t == t)
+                if (std::isfinite(t))
                 {
                     sum += t;
                     n++;

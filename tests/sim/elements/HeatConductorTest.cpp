@@ -66,10 +66,14 @@ TEST(HeatConductorPoints, WhatTakesPartAndWhatBlocks)
          {{'H', heac}, {'W', Glyph(PT_HSWC).Life(10)}, {'P', Glyph(PT_DMND).Temp(500.0f)}},
          400.0f},
         {"photon at the point", {"H...P"}, {{'H', heac}, {'P', Glyph(PT_PHOT).Temp(500.0f)}}, 400.0f},
-        // A temperature that is no number does not count, and the point is healed with the average.
+        // A temperature that is no finite number does not count, and the point is healed with the average.
         {"point whose temperature is no number",
          {"H...P"},
          {{'H', heac}, {'P', Glyph(PT_DMND).Temp(std::numeric_limits<float>::quiet_NaN())}},
+         300.0f},
+        {"point whose temperature is infinite",
+         {"H...P"},
+         {{'H', heac}, {'P', Glyph(PT_DMND).Temp(std::numeric_limits<float>::infinity())}},
          300.0f},
     };
     for (const PointCase &c : cases)
@@ -81,7 +85,7 @@ TEST(HeatConductorPoints, WhatTakesPartAndWhatBlocks)
         EXPECT_EQ(field.TempAt(X0, Y0), c.expectedHeac);
         const Particle *point = field.PartAt(X0 + 4, Y0);
         ASSERT_NE(point, nullptr);
-        const bool takesPart = c.expectedHeac != 300.0f || std::isnan(c.legend.at('P').temp.value_or(0.0f));
+        const bool takesPart = c.expectedHeac != 300.0f || !std::isfinite(c.legend.at('P').temp.value_or(0.0f));
         EXPECT_EQ(point->temp, takesPart ? c.expectedHeac : 500.0f);
     }
 }
