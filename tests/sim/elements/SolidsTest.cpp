@@ -65,18 +65,16 @@ TEST_F(FieldArtTest, PressedGooDisappearsAfterItsLife)
 
 TEST_F(FieldArtTest, WoodKeepsItsHottestTemperatureAbove450)
 {
-    field.Draw(X0, Y0, {"W"}, {{'W', Glyph(PT_WOOD).Temp(450.0f)}});
+    const int i = field.Draw(X0, Y0, {"W"}, {{'W', Glyph(PT_WOOD).Temp(450.0f)}});
+    Particle &wood = field.Sim().parts[i];
     field.Step(1);
-    EXPECT_EQ(field.TmpAt(X0, Y0), 0);
-    field.PartAt(X0, Y0)->temp = 600.7f;
-    field.Step(1);
-    EXPECT_EQ(field.TmpAt(X0, Y0), 600);
-    field.PartAt(X0, Y0)->temp = 295.0f;
-    field.Step(1);
-    EXPECT_EQ(field.TmpAt(X0, Y0), 600);
-    field.PartAt(X0, Y0)->temp = 500.0f;
-    field.Step(1);
-    EXPECT_EQ(field.TmpAt(X0, Y0), 600);
+    EXPECT_EQ(wood.tmp, 0);
+    for (float t : {600.7f, 295.0f, 500.0f})
+    {
+        wood.temp = t;
+        field.Step(1);
+        EXPECT_EQ(wood.tmp, 600) << t;
+    }
 }
 
 // Charring from the hottest remembered temperature, bluish cold only while the wood never charred.
