@@ -63,15 +63,15 @@ bool Insulates(const Simulation *sim, int r)
     return r && !Conducts(sim, r);
 }
 
-// The nine points: x - 4, x, x + 4 outer, the same offsets in y inner; the particle's own is the fifth.
-constexpr int PointOffsets[3] = {-4, 0, 4};
-}
-
-bool Element_HEAC::HeatBlocked(const Simulation *sim, int x1, int y1, int x2, int y2)
+// Calls visit(x, y) for each pixel of the rasterised line from (x1, y1) to (x2, y2), both ends included:
+// walked along the longer axis (x on a tie) from the end with the lower coordinate on it, stepping sideways
+// when the error reaches one half, the pixel after a sideways step visited too. Returns true as soon as
+// visit does. Depends only on the difference of the ends, so one walk serves every translation of it.
+template <typename Visit> constexpr bool WalkLine(int x1, int y1, int x2, int y2, Visit visit)
 {
     const int dx = x2 > x1 ? x2 - x1 : x1 - x2;
     const int dy = y2 > y1 ? y2 - y1 : y1 - y2;
-    // Points as (major, minor); a tie walks along x.
+    // Points as (major, minor).
     const bool yMajor = dy > dx;
     if (yMajor)
     {
@@ -83,27 +83,64 @@ bool Element_HEAC::HeatBlocked(const Simulation *sim, int x1, int y1, int x2, in
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    auto blocks = [sim, yMajor](int a, int m) {
-        return Insulates(sim, yMajor ? sim->pmap[a][m] : sim->pmap[m][a]);
-    };
+    auto at = [&visit, yMajor](int a, int m) { return yMajor ? visit(m, a) : visit(a, m); };
     const float slope = x2 == x1 ? 0.0f : float(y2 > y1 ? y2 - y1 : y1 - y2) / float(x2 - x1);
     const int step = y1 < y2 ? 1 : -1;
     int m = y1;
     float e = 0.0f;
     for (int a = x1; a <= x2; a++)
     {
-        if (blocks(a, m))
+        if (at(a, m))
             return true;
         e += slope;
         if (e >= 0.5f)
         {
             m += step;
-            if ((step == 1 ? m <= y2 : m >= y2) && blocks(a, m))
+            if ((step == 1 ? m <= y2 : m >= y2) && at(a, m))
                 return true;
             e -= 1.0f;
         }
     }
     return false;
+}
+
+// The nine points: x - 4, x, x + 4 outer, the same offsets in y inner; the particle's own is the fifth.
+constexpr int PointOffsets[3] = {-4, 0, 4};
+
+// The pixels of the line to each point after its first (the particle's own), relative to the particle's
+// entry in a map row-major of XRES columns; walked once at compile time.
+struct PointLine
+{
+    int ox, oy;
+    int count;
+    int offsets[16];
+};
+struct PointLineTable
+{
+    PointLine lines[9] = {};
+    constexpr PointLineTable()
+    {
+        int k = 0;
+        for (int ox : PointOffsets)
+            for (int oy : PointOffsets)
+            {
+                PointLine &l = lines[k++];
+                l.ox = ox;
+                l.oy = oy;
+                WalkLine(0, 0, ox, oy, [&l](int x, int y) {
+                    if (x || y)
+                        l.offsets[l.count++] = y * XRES + x;
+                    return false;
+                });
+            }
+    }
+};
+constexpr PointLineTable PointLines;
+}
+
+bool Element_HEAC::HeatBlocked(const Simulation *sim, int x1, int y1, int x2, int y2)
+{
+    return WalkLine(x1, y1, x2, y2, [sim](int x, int y) { return Insulates(sim, sim->pmap[y][x]); });
 }
 
 int Element_HEAC::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
@@ -114,27 +151,43 @@ int Element_HEAC::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     int count = 0;
     float sum = 0.0f;
     int n = 0;
-    for (int ox : PointOffsets)
-        for (int oy : PointOffsets)
+    // Most of what a HEAC particle meets is HEAC: its answer is looked up once.
+    const bool heacConducts = sim->elements[PT_HEAC].HeatConduct != 0;
+    auto conducts = [sim, heacConducts](int r) { return TYP(r) == PT_HEAC ? heacConducts : Conducts(sim, r); };
+    // Every line starts at the particle's own pixel: when what the map holds there insulates, every point
+    // is shut out.
+    const int *centre = &pmap[y][x];
+    if (*centre && !conducts(*centre))
+        return 0;
+    for (const PointLine &line : PointLines.lines)
+    {
+        const int px = x + line.ox, py = y + line.oy;
+        if (!Simulation::InField(px, py))
+            continue;
+        // HeatBlocked(x, y, px, py), along the pixels walked in advance.
+        bool blocked = false;
+        for (int k = 0; k < line.count && !blocked; k++)
         {
-            const int px = x + ox, py = y + oy;
-            if (!Simulation::InField(px, py) || HeatBlocked(sim, x, y, px, py))
+            const int r = centre[line.offsets[k]];
+            blocked = r && !conducts(r);
+        }
+        if (blocked)
+            continue;
+        for (int r : {pmap[py][px], sim->photons[py][px]})
+        {
+            if (!r || !conducts(r))
                 continue;
-            for (int r : {pmap[py][px], sim->photons[py][px]})
+            found[count++] = ID(r);
+            // A temperature that is no finite number (a script can write one) would spread to every
+            // point; it is left out of the sum and replaced by the average.
+            const float t = parts[ID(r)].temp;
+            if (std::isfinite(t))
             {
-                if (!r || !Conducts(sim, r))
-                    continue;
-                found[count++] = ID(r);
-                // A temperature that is no finite number (a script can write one) would spread to every
-                // point; it is left out of the sum and replaced by the average.
-                const float t = parts[ID(r)].temp;
-                if (std::isfinite(t))
-                {
-                    sum += t;
-                    n++;
-                }
+                sum += t;
+                n++;
             }
         }
+    }
     if (!n)
         return 0;
     const float average = sum / float(n);

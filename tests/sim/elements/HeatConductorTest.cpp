@@ -128,6 +128,35 @@ TEST(HeatConductorLine, RasterisedCellsBlockAndOthersDoNot)
     EXPECT_FALSE(Element_HEAC::HeatBlocked(&empty.Sim(), 108, 108, 112, 112)); // a conductor never blocks
 }
 
+// The update finds its points with the line test: an insulator anywhere in the 9 x 9 square shuts out
+// exactly the points whose line HeatBlocked reports blocked.
+TEST_F(FieldArtTest, HeatConductorUpdateAgreesWithTheLineTestEverywhere)
+{
+    Simulation &sim = field.Sim();
+    for (int iy = Y0 - 4; iy <= Y0 + 4; iy++)
+        for (int ix = X0 - 4; ix <= X0 + 4; ix++)
+        {
+            if (ix == X0 && iy == Y0)
+                continue;
+            SCOPED_TRACE(testing::Message() << "insulator at (" << ix - X0 << ", " << iy - Y0 << ")");
+            std::vector<int> made = {field.Put(X0, Y0, Glyph(PT_HEAC).Temp(300.0f)), field.Put(ix, iy, PT_INSL)};
+            int open = 0;
+            for (int ox = -4; ox <= 4; ox += 4)
+                for (int oy = -4; oy <= 4; oy += 4)
+                {
+                    const int px = X0 + ox, py = Y0 + oy;
+                    if ((!ox && !oy) || (px == ix && py == iy))
+                        continue;
+                    made.push_back(field.Put(px, py, Glyph(PT_DMND).Temp(500.0f)));
+                    open += !Element_HEAC::HeatBlocked(&sim, X0, Y0, px, py);
+                }
+            UpdateAt(field, X0, Y0);
+            EXPECT_FLOAT_EQ(field.TempAt(X0, Y0), (300.0f + 500.0f * float(open)) / float(open + 1));
+            for (int i : made)
+                sim.KillPart(i);
+        }
+}
+
 TEST_F(FieldArtTest, TwoHeatConductorsPullTheirPointsToOneTemperature)
 {
     field.Draw(X0, Y0, {"A...B...D"},
