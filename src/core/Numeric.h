@@ -21,6 +21,19 @@ inline float ClampFloat(float value, float low, float high)
     return value < high ? value : high;
 }
 
+// value truncated toward zero, saturating at the ends of the int range (a NaN gives 0): a float to int
+// conversion out of range is undefined, and a script or a save can make the value arbitrarily large.
+inline int TruncateToInt(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return 2147483647;
+    if (value <= -2147483648.0f)
+        return -2147483647 - 1;
+    return int(value);
+}
+
 // value scaled from low..high to 0..255, truncated toward zero. A NaN value, or low == high, gives 0.
 inline int ScaleToByte(float value, float low, float high)
 {

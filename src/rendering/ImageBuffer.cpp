@@ -1,5 +1,6 @@
 #include "rendering/ImageBuffer.h"
 
+#include "core/Numeric.h"
 #include "resampler/Resampler.h"
 
 #include <bzlib.h>
@@ -16,19 +17,6 @@
 
 namespace
 {
-// int(value) for a size computed in float; a float to int conversion out of range is undefined, so a NaN
-// becomes 0 and values beyond the int range the nearest int.
-int TruncateToInt(float value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return INT_MAX;
-    if (value <= -2147483648.0f)
-        return INT_MIN;
-    return int(value);
-}
-
 size_t CheckedPixelCount(int width, int height)
 {
     int64_t count = int64_t(width) * height;

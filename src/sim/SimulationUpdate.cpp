@@ -57,13 +57,7 @@ bool WallRemoves(int wall, int t, int props, int elec)
 
 int Simulation::TruncateToInt(float v)
 {
-    if (!(v == v))
-        return 0;
-    if (v <= -2147483648.0f)
-        return -2147483647 - 1;
-    if (v >= 2147483648.0f)
-        return 2147483647;
-    return int(v);
+    return ::TruncateToInt(v);
 }
 
 void Simulation::UpdateParticleRange(int start, int end)

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_ANAR.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_ANAR::Element_ANAR()
 {
@@ -37,4 +39,30 @@ Element_ANAR::Element_ANAR()
     LowTemperatureTransition = NT;
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
+
+    Update = &Element_ANAR::update;
+}
+
+int Element_ANAR::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++)
+        {
+            if (!dx && !dy)
+                continue;
+            const int r = pmap[y + dy][x + dx];
+            // Every cold flame that catches it pulls the air in again.
+            if (r && TYP(r) == PT_CFLM && rng.Chance(1, 4))
+            {
+                if (sim->ChangePartType(i, x, y, PT_CFLM))
+                    return 1;
+                self.life = rng.Between(50, 199);
+                self.temp = 0.0f;
+                parts[ID(r)].temp = 0.0f;
+                sim->pressure[y / CELL][x / CELL] -= 0.5f;
+            }
+        }
+    return 0;
 }

@@ -1,4 +1,7 @@
 #include "sim/elements/Element_BRMT.h"
+#include "core/Numeric.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_BRMT::Element_BRMT()
 {
@@ -42,4 +45,32 @@ Element_BRMT::Element_BRMT()
     BoilingTransition = PT_GASEOUS;
     IonizationPoint = 9999.0f;
     GammaAbsorption = 75.0f;
+
+    Update = &Element_BRMT::update;
+}
+
+int Element_BRMT::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    Particle &self = parts[i];
+    // Kept in single precision: exactly 523.15 K must never react.
+    if (!(self.temp > 523.15f))
+        return 0;
+    // The hotter the metal, the rarer the reaction.
+    const int odds = TruncateToInt(1000.0f + 2.0f * (self.temp - 523.15f));
+    RandomGenerator &rng = RandomSource();
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++)
+        {
+            if (!dx && !dy)
+                continue;
+            const int r = pmap[y + dy][x + dx];
+            if (r && TYP(r) == PT_BREC && rng.Chance(1, odds))
+            {
+                if (rng.Chance(1, 2))
+                    sim->CreatePart(ID(r), x + dx, y + dy, PT_THRM);
+                else
+                    sim->CreatePart(i, x, y, PT_THRM);
+            }
+        }
+    return 0;
 }

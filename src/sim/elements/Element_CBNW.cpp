@@ -1,4 +1,10 @@
 #include "sim/elements/Element_CBNW.h"
+#include <algorithm>
+#include <climits>
+#include "core/Numeric.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
+#include "sim/elements/WaterFamily.h"
 
 Element_CBNW::Element_CBNW()
 {
@@ -39,4 +45,141 @@ Element_CBNW::Element_CBNW()
     HighTemperatureTransition = PT_WTRV;
 
     GammaAbsorption = 15.0f;
+
+    Update = &Element_CBNW::update;
+    Graphics = &Element_CBNW::graphics;
+}
+
+namespace
+{
+// Counts one step up or down without leaving the int range (a script may set any timer).
+int StepTimer(int value, int step)
+{
+    const long long next = (long long)value + step;
+    return int(std::clamp(next, (long long)INT_MIN, (long long)INT_MAX));
+}
+}
+
+int Element_CBNW::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    float &cellPressure = sim->pressure[y / CELL][x / CELL];
+    // The gas lets its pressure out into the cell; ctype 5 tells the CO2 it came from carbonated water.
+    // False when the change removed the particle.
+    auto release = [&](float amount) {
+        if (sim->ChangePartType(i, x, y, PT_CO2))
+            return false;
+        self.ctype = 5;
+        cellPressure += amount;
+        return true;
+    };
+
+    if (cellPressure <= 3.0f)
+    {
+        if (cellPressure <= -0.5f || rng.Chance(1, 4000))
+        {
+            if (!release(0.5f))
+                return 1;
+        }
+    }
+
+    // Shimmer: rests at 20 and now and then jumps somewhere in 0..39, then drifts back.
+    if (self.tmp2 == 20)
+    {
+        if (rng.Chance(1, 200))
+            self.tmp2 = rng.Between(0, 39);
+    }
+    else if (self.tmp2 >= 21)
+        self.tmp2--;
+    else
+        self.tmp2++;
+
+    if (self.tmp > 0)
+    {
+        if (self.tmp == 1 && rng.Chance(3, 4))
+        {
+            if (!release(0.2f))
+                return 1;
+        }
+        self.tmp--;
+    }
+
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++)
+        {
+            if (!dx && !dy)
+                continue;
+            const int r = pmap[y + dy][x + dx];
+            if (!r)
+                continue;
+            const int rt = TYP(r), n = ID(r);
+            const int props = sim->elements[rt].Properties;
+
+            bool timerStarted = false;
+            if ((props & TYPE_PART) && self.tmp == 0 && rng.Chance(1, 83))
+            {
+                self.tmp = rng.Between(0, 24);
+                timerStarted = true;
+            }
+            bool share = true;
+            if (!timerStarted && (props & TYPE_SOLID))
+            {
+                if (rt == PT_DMND || rt == PT_GLAS)
+                    continue;
+                if (self.tmp == 0)
+                {
+                    // No release against a solid once the pressure reaches 1.
+                    if (rng.Chance(TruncateToInt(2.0f - cellPressure), 6667) && !release(0.2f))
+                        return 1;
+                    continue;
+                }
+                share = false;
+            }
+
+            if (share && rt == PT_CBNW)
+            {
+                // A group fizzes out together. A neighbour with a higher index has its turn later in this
+                // frame and counts its timer down once more.
+                Particle &other = parts[n];
+                const int a = self.tmp, b = other.tmp;
+                if (a == 0 && b != 0)
+                    self.tmp = i < n ? StepTimer(b, -1) : b;
+                else if (a != 0 && b == 0)
+                    other.tmp = i < n ? StepTimer(a, 1) : a;
+                continue;
+            }
+
+            if (rt == PT_RBDM || rt == PT_LRBD)
+            {
+                if (WaterFamily::WarmEnoughToIgnite(sim, self) && rng.Chance(1, 166))
+                {
+                    if (sim->ChangePartType(i, x, y, PT_FIRE))
+                        return 1;
+                    self.life = 4;
+                    self.ctype = PT_WATR;
+                }
+            }
+            else if (rt == PT_FIRE && parts[n].ctype != PT_WATR)
+            {
+                sim->KillPart(n);
+                if (rng.Chance(1, 50))
+                {
+                    sim->KillPart(i);
+                    return 1;
+                }
+            }
+        }
+    return 0;
+}
+
+int Element_CBNW::graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
+                           int *, int *, int *)
+{
+    // Beyond +-255 every channel is already saturated; the bound keeps the sums inside the int range.
+    const int d = std::clamp(cpart->tmp2, -1000, 1000) - 20;
+    *colR += d;
+    *colG += 2 * d;
+    *colB += 8 * d;
+    return 0;
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_CLST.h"
+#include <algorithm>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 
@@ -45,9 +46,71 @@ Element_CLST::Element_CLST()
     IonizationPoint = 9999.0f;
     GammaAbsorption = 30.0f;
     Create = &Element_CLST::create;
+    Update = &Element_CLST::update;
+    Graphics = &Element_CLST::graphics;
 }
 
 void Element_CLST::create(Simulation *sim, int i, int, int, int, int)
 {
     sim->parts[i].tmp = RandomSource().Between(0, 6);
+}
+
+int Element_CLST::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    // The scan goes on after a replacement and acts on whatever particle now holds this slot.
+    Particle &self = parts[i];
+    for (int dx = -2; dx <= 2; dx++)
+        for (int dy = -2; dy <= 2; dy++)
+        {
+            if (!dx && !dy)
+                continue;
+            const int r = pmap[y + dy][x + dx];
+            if (!r)
+                continue;
+            switch (TYP(r))
+            {
+            case PT_WATR:
+                if (rng.Chance(1, 1500))
+                {
+                    sim->CreatePart(i, x, y, PT_PSTS);
+                    sim->KillPart(ID(r));
+                }
+                break;
+            case PT_NITR:
+                sim->CreatePart(i, x, y, PT_BANG);
+                sim->CreatePart(ID(r), x + dx, y + dy, PT_BANG);
+                break;
+            case PT_CLST:
+            {
+                // Clay clumps, colder clay more strongly.
+                float pull;
+                if (self.temp < 195.0f)
+                    pull = 0.05f;
+                else if (self.temp < 295.0f)
+                    pull = 0.015f;
+                else if (self.temp < 350.0f)
+                    pull = 0.01f;
+                else
+                    pull = 0.005f;
+                self.vx += float(dx) * pull;
+                self.vy += float(dy) * pull;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    return 0;
+}
+
+int Element_CLST::graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
+                           int *, int *, int *)
+{
+    // Past the bound every channel is saturated anyway; it keeps a wild tmp from overflowing the product.
+    const int shade = (std::clamp(cpart->tmp, -100, 100) - 5) * 16;
+    *colR += shade;
+    *colG += shade;
+    *colB += shade;
+    return 0;
 }

@@ -43,4 +43,7 @@ Element_DUST::Element_DUST()
     BoilingTransition = PT_GASEOUS;
     IonizationPoint = 9999.0f;
     GammaAbsorption = 30.0f;
+
+    // Drawn flat in the element colour.
+    Graphics = nullptr;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_FRZW.h"
+#include "core/Numeric.h"
+#include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 
 Element_FRZW::Element_FRZW()
@@ -41,10 +43,41 @@ Element_FRZW::Element_FRZW()
 
     GammaAbsorption = 20.0f;
     Create = &Element_FRZW::create;
+    Update = &Element_FRZW::update;
 }
 
 void Element_FRZW::create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 100;
+}
+
+int Element_FRZW::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++)
+        {
+            if (!dx && !dy)
+                continue;
+            const int r = pmap[y + dy][x + dx];
+            if (TYP(r) == PT_WATR && r && rng.Chance(1, 14))
+                sim->ChangePartType(ID(r), x + dx, y + dy, PT_FRZW);
+        }
+
+    // The chance to freeze grows as the countdown runs out; a spent countdown adds a flat chance.
+    bool freezes = false;
+    if (self.life == 0)
+        freezes = rng.Chance(1, 192);
+    if (!freezes)
+        freezes = rng.Chance(100 - self.life, 50000);
+    if (freezes)
+    {
+        if (sim->ChangePartType(i, x, y, PT_ICEI))
+            return 1;
+        self.ctype = PT_FRZW;
+        self.temp = ClampFloat(self.temp - 200.0f, 0.0f, 99999.0f);
+    }
+    return 0;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_FRZZ.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_FRZZ::Element_FRZZ()
 {
@@ -39,4 +41,27 @@ Element_FRZZ::Element_FRZZ()
     HighTemperatureTransition = PT_FRZW;
 
     GammaAbsorption = 20.0f;
+
+    Update = &Element_FRZZ::update;
+}
+
+int Element_FRZZ::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++)
+        {
+            if (!dx && !dy)
+                continue;
+            const int r = pmap[y + dy][x + dx];
+            // The grain is spent on the first water it freezes.
+            if (r && TYP(r) == PT_WATR && rng.Chance(1, 20))
+            {
+                if (!sim->ChangePartType(ID(r), x + dx, y + dy, PT_FRZW))
+                    parts[ID(r)].life = 100;
+                sim->KillPart(i);
+                return 1;
+            }
+        }
+    return 0;
 }

@@ -39,4 +39,18 @@ Element_GASEOUS::Element_GASEOUS()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 5.0f;
+
+    Graphics = &Element_GASEOUS::graphics;
+}
+
+int Element_GASEOUS::graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *fireA,
+                              int *fireR, int *fireG, int *fireB)
+{
+    // The base colour is the carried element's, prepared by the renderer; the glow is the same for all.
+    *fireA = 255;
+    *fireR = 255;
+    *fireG = 200;
+    *fireB = 220;
+    *pixelMode = PMODE_GLOW | PMODE_ADD | FIRE_ADD;
+    return 0;
 }

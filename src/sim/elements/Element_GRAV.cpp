@@ -1,4 +1,9 @@
 #include "sim/elements/Element_GRAV.h"
+#include <algorithm>
+#include "core/Numeric.h"
+#include "core/RandomGenerator.h"
+#include "rendering/Renderer.h"
+#include "sim/Simulation.h"
 
 Element_GRAV::Element_GRAV()
 {
@@ -37,4 +42,91 @@ Element_GRAV::Element_GRAV()
     LowTemperatureTransition = NT;
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
+
+    Update = &Element_GRAV::update;
+    Graphics = &Element_GRAV::graphics;
+}
+
+int Element_GRAV::update(Simulation *, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
+{
+    Particle &self = parts[i];
+    // Moving dust now and then lights up; the draw is made whether or not it already glows.
+    if (self.vx * self.vx + self.vy * self.vy >= 0.1f)
+    {
+        const bool flash = RandomSource().Chance(1, 512);
+        if (flash && self.life == 0)
+            self.life = 48;
+    }
+    return 0;
+}
+
+namespace
+{
+// |value mod period - half|, the remainder keeping the dividend's sign: a triangle wave over the frames.
+int Triangle(long long frame, int period)
+{
+    const long long r = frame % period - period / 2;
+    return int(r < 0 ? -r : r);
+}
+
+// colour + term in single precision, truncated.
+int AddTerm(int colour, float term)
+{
+    return TruncateToInt(float(colour) + term);
+}
+}
+
+int Element_GRAV::graphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR, int *colG,
+                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+{
+    const long long frame = ren && ren->Sim ? ren->Sim->frameCount : 0;
+    const float t0 = float(Triangle(frame, 120)), t60 = float(Triangle(frame + 60, 120)),
+                t120 = float(Triangle(frame + 120, 120));
+    const float s0 = float(Triangle(frame, 60)), s30 = float(Triangle(frame + 30, 60)),
+                s60 = float(Triangle(frame + 60, 60));
+    const float vx = cpart->vx, vy = cpart->vy;
+
+    int r = 20, g = 20, b = 20;
+    if (vx > 0.0f)
+    {
+        r = AddTerm(r, t0 * vx);
+        g = AddTerm(g, t60 * vx);
+        b = AddTerm(b, t120 * vx);
+    }
+    if (vy > 0.0f)
+    {
+        r = AddTerm(r, t60 * vy);
+        g = AddTerm(g, t120 * vy);
+        b = AddTerm(b, t0 * vy);
+    }
+    if (vx < 0.0f)
+    {
+        r = AddTerm(r, -(t120 * vx));
+        g = AddTerm(g, -(t0 * vx));
+        b = AddTerm(b, -(t60 * vx));
+    }
+    if (vy < 0.0f)
+    {
+        r = AddTerm(r, -(s0 * vy));
+        g = AddTerm(g, -(s30 * vy));
+        b = AddTerm(b, -(s60 * vy));
+    }
+    *colR = r;
+    *colG = g;
+    *colB = b;
+
+    if (cpart->life)
+    {
+        *pixelMode = PMODE_GLOW | PMODE_FLARE | PMODE_ADD | FIRE_ADD;
+        *fireR = int(std::min<long long>(3LL * r, 255));
+        *fireG = int(std::min<long long>(3LL * g, 255));
+        *fireB = int(std::min<long long>(3LL * b, 255));
+        // A glow lasts 48 frames; a wild life from a script saturates the alpha just the same.
+        const int alpha = 4 * std::clamp(cpart->life, -1000, 1000) + 60;
+        *fireA = alpha;
+        *colA = alpha;
+    }
+    else
+        *pixelMode = PMODE_ADD;
+    return 0;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_ICEI.h"
+#include "core/Numeric.h"
+#include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 
 Element_ICEI::Element_ICEI()
@@ -45,10 +47,47 @@ Element_ICEI::Element_ICEI()
     HeatTransferScale = 0.5f;
     GammaAbsorption = 20.0f;
     Create = &Element_ICEI::create;
+    Update = &Element_ICEI::update;
 }
 
 void Element_ICEI::create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.ctype = PT_WATR;
+}
+
+int Element_ICEI::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    // Ice frozen from freezing water keeps cooling.
+    if (self.ctype == PT_FRZW)
+        self.temp = ClampFloat(self.temp - 1.0f, 0.0f, 99999.0f);
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++)
+        {
+            if (!dx && !dy)
+                continue;
+            const int r = pmap[y + dy][x + dx];
+            if (!r)
+                continue;
+            const int rt = TYP(r);
+            if (rt == PT_SALT || rt == PT_SLTW)
+            {
+                // Salt melts ice only while it is warmer than salt water freezes.
+                if (self.temp > sim->elements[PT_SLTW].LowTemperature && rng.Chance(1, 200))
+                {
+                    if (sim->ChangePartType(i, x, y, PT_SLTW))
+                        return 1;
+                    sim->ChangePartType(ID(r), x + dx, y + dy, PT_SLTW);
+                    return 0;
+                }
+            }
+            else if (rt == PT_FRZZ && rng.Chance(1, 200))
+            {
+                if (!sim->ChangePartType(ID(r), x + dx, y + dy, PT_ICEI))
+                    parts[ID(r)].ctype = PT_FRZW;
+            }
+        }
+    return 0;
 }

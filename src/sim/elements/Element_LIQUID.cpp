@@ -1,4 +1,5 @@
 #include "sim/elements/Element_LIQUID.h"
+#include "sim/Simulation.h"
 
 Element_LIQUID::Element_LIQUID()
 {
@@ -39,4 +40,25 @@ Element_LIQUID::Element_LIQUID()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 15.0f;
+
+    Update = &Element_LIQUID::update;
+}
+
+int Element_LIQUID::update(Simulation *sim, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
+{
+    Particle &self = parts[i];
+    const int ct = self.ctype;
+    if (unsigned(ct) >= unsigned(PT_NUM) || !sim->elements[ct].Enabled)
+        return 0;
+    const Element &carried = sim->elements[ct];
+    // A melting point of 0 or below means the element has no solid form.
+    if (!(carried.MeltingPoint > 0.0f))
+        return 0;
+    if (carried.MeltingPoint >= self.temp)
+    {
+        // Written straight into the record: the maps take the new type at the next frame's rebuild.
+        self.type = PT_SOLID;
+        self.temp += carried.MeltingLatentHeat;
+    }
+    return 0;
 }

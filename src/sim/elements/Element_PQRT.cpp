@@ -46,4 +46,6 @@ Element_PQRT::Element_PQRT()
     BoilingLatentHeat = 420.0f;
     GammaAbsorption = 40.0f;
     Create = &Element_QRTZ::create;
+    Update = &Element_QRTZ::update;
+    Graphics = &Element_QRTZ::graphics;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_RIME.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_RIME::Element_RIME()
 {
@@ -43,4 +45,35 @@ Element_RIME::Element_RIME()
     SpecificHeat = 2.0f;
     HeatTransferScale = 0.5f;
     GammaAbsorption = 20.0f;
+
+    Update = &Element_RIME::update;
+}
+
+int Element_RIME::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    Particle &self = parts[i];
+    // Every qualifying neighbour changes the particle again, so the last one in the scan sets the life.
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++)
+        {
+            if (!dx && !dy)
+                continue;
+            const int r = pmap[y + dy][x + dx];
+            if (!r)
+                continue;
+            const int rt = TYP(r);
+            if (rt == PT_SPRK)
+            {
+                if (sim->ChangePartType(i, x, y, PT_FOG))
+                    return 1;
+                self.life = RandomSource().Between(60, 119);
+            }
+            else if (rt == PT_FOG && parts[ID(r)].life > 0)
+            {
+                if (sim->ChangePartType(i, x, y, PT_FOG))
+                    return 1;
+                self.life = parts[ID(r)].life;
+            }
+        }
+    return 0;
 }

@@ -39,4 +39,7 @@ Element_SAWD::Element_SAWD()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 20.0f;
+
+    // Drawn flat in the element colour.
+    Graphics = nullptr;
 }

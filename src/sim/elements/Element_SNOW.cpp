@@ -1,4 +1,7 @@
 #include "sim/elements/Element_SNOW.h"
+#include "core/Numeric.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_SNOW::Element_SNOW()
 {
@@ -44,4 +47,30 @@ Element_SNOW::Element_SNOW()
     SpecificHeat = 2.0f;
     HeatTransferScale = 0.5f;
     GammaAbsorption = 15.0f;
+
+    Update = &Element_SNOW::update;
+}
+
+int Element_SNOW::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    // Snow from freezing water keeps cooling.
+    if (self.ctype == PT_FRZW)
+        self.temp = ClampFloat(self.temp - 1.0f, 0.0f, 99999.0f);
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++)
+        {
+            if (!dx && !dy)
+                continue;
+            const int r = pmap[y + dy][x + dx];
+            const int rt = TYP(r);
+            if (r && (rt == PT_SALT || rt == PT_SLTW) && rng.Chance(1, 333))
+            {
+                if (sim->ChangePartType(i, x, y, PT_SLTW))
+                    return 1;
+                sim->ChangePartType(ID(r), x + dx, y + dy, PT_SLTW);
+            }
+        }
+    return 0;
 }

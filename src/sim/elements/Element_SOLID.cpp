@@ -1,4 +1,5 @@
 #include "sim/elements/Element_SOLID.h"
+#include "sim/Simulation.h"
 
 Element_SOLID::Element_SOLID()
 {
@@ -40,4 +41,22 @@ Element_SOLID::Element_SOLID()
 
     BondStrength = 2.0f;
     BreaksUnderPressure = 1;
+
+    Update = &Element_SOLID::update;
+}
+
+int Element_SOLID::update(Simulation *sim, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
+{
+    Particle &self = parts[i];
+    const int ct = self.ctype;
+    if (unsigned(ct) >= unsigned(PT_NUM) || !sim->elements[ct].Enabled)
+        return 0;
+    const Element &carried = sim->elements[ct];
+    if (self.temp > carried.MeltingPoint)
+    {
+        // Written straight into the record: the maps take the new type at the next frame's rebuild.
+        self.type = PT_LIQUID;
+        self.temp -= carried.MeltingLatentHeat;
+    }
+    return 0;
 }
