@@ -1,6 +1,7 @@
 #include "sim/elements/Element_DSTW.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/TypeInPlace.h"
 #include "sim/elements/WaterFamily.h"
 
 Element_DSTW::Element_DSTW()
@@ -105,6 +106,6 @@ int Element_DSTW::update(Simulation *sim, int i, int x, int y, int, int, Particl
             }
         }
     if (self.tmp > DistilledAtOrBelow)
-        self.type = PT_WATR;
+        SetTypeInPlace(sim, self, PT_WATR);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "sim/elements/Element_LIQUID.h"
 #include "sim/Simulation.h"
+#include "sim/elements/TypeInPlace.h"
 
 Element_LIQUID::Element_LIQUID()
 {
@@ -56,8 +57,7 @@ int Element_LIQUID::update(Simulation *sim, int i, int, int, int, int, Particle 
         return 0;
     if (carried.MeltingPoint >= self.temp)
     {
-        // Written straight into the record: the maps take the new type at the next frame's rebuild.
-        self.type = PT_SOLID;
+        SetTypeInPlace(sim, self, PT_SOLID);
         self.temp += carried.MeltingLatentHeat;
     }
     return 0;

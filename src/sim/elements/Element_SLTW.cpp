@@ -1,6 +1,7 @@
 #include "sim/elements/Element_SLTW.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/TypeInPlace.h"
 #include "sim/elements/WaterFamily.h"
 
 Element_SLTW::Element_SLTW()
@@ -119,6 +120,6 @@ int Element_SLTW::update(Simulation *sim, int i, int x, int y, int, int, Particl
             }
         }
     if (self.tmp <= SaltWaterAbove)
-        self.type = PT_WATR;
+        SetTypeInPlace(sim, self, PT_WATR);
     return 0;
 }

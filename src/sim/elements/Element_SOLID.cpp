@@ -1,5 +1,6 @@
 #include "sim/elements/Element_SOLID.h"
 #include "sim/Simulation.h"
+#include "sim/elements/TypeInPlace.h"
 
 Element_SOLID::Element_SOLID()
 {
@@ -54,8 +55,7 @@ int Element_SOLID::update(Simulation *sim, int i, int, int, int, int, Particle *
     const Element &carried = sim->elements[ct];
     if (self.temp > carried.MeltingPoint)
     {
-        // Written straight into the record: the maps take the new type at the next frame's rebuild.
-        self.type = PT_LIQUID;
+        SetTypeInPlace(sim, self, PT_LIQUID);
         self.temp -= carried.MeltingLatentHeat;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "sim/elements/Element_WATR.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/TypeInPlace.h"
 #include "sim/elements/WaterFamily.h"
 
 Element_WATR::Element_WATR()
@@ -107,8 +108,8 @@ int Element_WATR::update(Simulation *sim, int i, int x, int y, int, int, Particl
             }
         }
     if (self.tmp > SaltWaterAbove)
-        self.type = PT_SLTW;
+        SetTypeInPlace(sim, self, PT_SLTW);
     else if (self.tmp <= DistilledAtOrBelow)
-        self.type = PT_DSTW;
+        SetTypeInPlace(sim, self, PT_DSTW);
     return 0;
 }
