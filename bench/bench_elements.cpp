@@ -268,4 +268,29 @@ void BM_VirusSpreadsThroughWood(benchmark::State &state)
     RunScene(state, sim, nullptr, VirusWoodField, 60);
 }
 SCENE(BM_VirusSpreadsThroughWood);
+
+// Waters and granular materials: every pixel of the inner area, in vertical bands 16 pixels wide that
+// alternate between the granular materials (DUST, STNE, SAND, SALT, CNCT, BRMT, CLST, SAWD, GRAV, BGLA,
+// PQRT in turn) and the waters (WATR, DSTW, SLTW, CBNW in turn), so that salt dissolves, salt contents
+// spread, clay makes paste and sand starts carbonated water fizzing along every border.
+std::unique_ptr<Simulation> WaterGranularField()
+{
+    static const int granular[] = {PT_DUST, PT_STNE, PT_SAND, PT_SALT, PT_CNCT, PT_BRMT,
+                                   PT_CLST, PT_SAWD, PT_GRAV, PT_BGLA, PT_PQRT};
+    static const int waters[] = {PT_WATR, PT_DSTW, PT_SLTW, PT_CBNW};
+    auto sim = NewField(15);
+    for (int x = X1; x <= X2; x++)
+    {
+        const int band = (x - X1) / 16;
+        const int type = band % 2 ? waters[(band / 2) % 4] : granular[(band / 2) % 11];
+        Fill(*sim, x, Y1, x, Y2, type);
+    }
+    return sim;
+}
+void BM_WaterGranular(benchmark::State &state)
+{
+    auto sim = WaterGranularField();
+    RunScene(state, sim);
+}
+SCENE(BM_WaterGranular);
 }
