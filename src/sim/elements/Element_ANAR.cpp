@@ -1,6 +1,7 @@
 #include "sim/elements/Element_ANAR.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_ANAR::Element_ANAR()
 {
@@ -47,22 +48,17 @@ int Element_ANAR::update(Simulation *sim, int i, int x, int y, int, int, Particl
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
-        {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            // Every cold flame that catches it pulls the air in again.
-            if (r && TYP(r) == PT_CFLM && rng.Chance(1, 4))
-            {
-                if (sim->ChangePartType(i, x, y, PT_CFLM))
-                    return 1;
-                self.life = rng.Between(50, 199);
-                self.temp = 0.0f;
-                parts[ID(r)].temp = 0.0f;
-                sim->pressure[y / CELL][x / CELL] -= 0.5f;
-            }
-        }
-    return 0;
+    // Every cold flame that catches it pulls the air in again.
+    const bool gone = ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+        if (TYP(r) != PT_CFLM || !rng.Chance(1, 4))
+            return false;
+        if (sim->ChangePartType(i, x, y, PT_CFLM))
+            return true;
+        self.life = rng.Between(50, 199);
+        self.temp = 0.0f;
+        parts[ID(r)].temp = 0.0f;
+        sim->pressure[y / CELL][x / CELL] -= 0.5f;
+        return false;
+    });
+    return gone ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_BRMT::Element_BRMT()
 {
@@ -58,19 +59,15 @@ int Element_BRMT::update(Simulation *sim, int i, int x, int y, int, int, Particl
     // The hotter the metal, the rarer the reaction.
     const int odds = TruncateToInt(1000.0f + 2.0f * (self.temp - 523.15f));
     RandomGenerator &rng = RandomSource();
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
+    ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
+        if (TYP(r) == PT_BREC && rng.Chance(1, odds))
         {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (r && TYP(r) == PT_BREC && rng.Chance(1, odds))
-            {
-                if (rng.Chance(1, 2))
-                    sim->CreatePart(ID(r), x + dx, y + dy, PT_THRM);
-                else
-                    sim->CreatePart(i, x, y, PT_THRM);
-            }
+            if (rng.Chance(1, 2))
+                sim->CreatePart(ID(r), x + dx, y + dy, PT_THRM);
+            else
+                sim->CreatePart(i, x, y, PT_THRM);
         }
+        return false;
+    });
     return 0;
 }

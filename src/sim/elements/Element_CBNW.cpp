@@ -4,6 +4,7 @@
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 #include "sim/elements/WaterFamily.h"
 
 Element_CBNW::Element_CBNW()
@@ -105,72 +106,48 @@ int Element_CBNW::update(Simulation *sim, int i, int x, int y, int, int, Particl
         self.tmp--;
     }
 
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
+    const bool gone = ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+        const int rt = TYP(r), n = ID(r);
+        const int props = sim->elements[rt].Properties;
+
+        bool timerStarted = false;
+        if ((props & TYPE_PART) && self.tmp == 0 && rng.Chance(1, 83))
         {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (!r)
-                continue;
-            const int rt = TYP(r), n = ID(r);
-            const int props = sim->elements[rt].Properties;
-
-            bool timerStarted = false;
-            if ((props & TYPE_PART) && self.tmp == 0 && rng.Chance(1, 83))
-            {
-                self.tmp = rng.Between(0, 24);
-                timerStarted = true;
-            }
-            bool share = true;
-            if (!timerStarted && (props & TYPE_SOLID))
-            {
-                if (rt == PT_DMND || rt == PT_GLAS)
-                    continue;
-                if (self.tmp == 0)
-                {
-                    // No release against a solid once the pressure reaches 1.
-                    if (rng.Chance(TruncateToInt(2.0f - cellPressure), 6667) && !release(0.2f))
-                        return 1;
-                    continue;
-                }
-                share = false;
-            }
-
-            if (share && rt == PT_CBNW)
-            {
-                // A group fizzes out together. A neighbour with a higher index has its turn later in this
-                // frame and counts its timer down once more.
-                Particle &other = parts[n];
-                const int a = self.tmp, b = other.tmp;
-                if (a == 0 && b != 0)
-                    self.tmp = i < n ? StepTimer(b, -1) : b;
-                else if (a != 0 && b == 0)
-                    other.tmp = i < n ? StepTimer(a, 1) : a;
-                continue;
-            }
-
-            if (rt == PT_RBDM || rt == PT_LRBD)
-            {
-                if (WaterFamily::WarmEnoughToIgnite(sim, self) && rng.Chance(1, 166))
-                {
-                    if (sim->ChangePartType(i, x, y, PT_FIRE))
-                        return 1;
-                    self.life = 4;
-                    self.ctype = PT_WATR;
-                }
-            }
-            else if (rt == PT_FIRE && parts[n].ctype != PT_WATR)
-            {
-                sim->KillPart(n);
-                if (rng.Chance(1, 50))
-                {
-                    sim->KillPart(i);
-                    return 1;
-                }
-            }
+            self.tmp = rng.Between(0, 24);
+            timerStarted = true;
         }
-    return 0;
+        bool share = true;
+        if (!timerStarted && (props & TYPE_SOLID))
+        {
+            if (rt == PT_DMND || rt == PT_GLAS)
+                return false;
+            // No release against a solid once the pressure reaches 1.
+            if (self.tmp == 0)
+                return rng.Chance(TruncateToInt(2.0f - cellPressure), 6667) && !release(0.2f);
+            share = false;
+        }
+
+        if (share && rt == PT_CBNW)
+        {
+            // A group fizzes out together. A neighbour with a higher index has its turn later in this frame
+            // and counts its timer down once more.
+            Particle &other = parts[n];
+            const int a = self.tmp, b = other.tmp;
+            if (a == 0 && b != 0)
+                self.tmp = i < n ? StepTimer(b, -1) : b;
+            else if (a != 0 && b == 0)
+                other.tmp = i < n ? StepTimer(a, 1) : a;
+            return false;
+        }
+
+        if (rt == PT_RBDM || rt == PT_LRBD)
+            return WaterFamily::WarmEnoughToIgnite(sim, self) && rng.Chance(1, 166) &&
+                   WaterFamily::Ignite(sim, i, x, y, false);
+        if (rt == PT_FIRE && parts[n].ctype != PT_WATR)
+            return WaterFamily::QuenchFire(sim, rng, i, n, 50);
+        return false;
+    });
+    return gone ? 1 : 0;
 }
 
 int Element_CBNW::graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,

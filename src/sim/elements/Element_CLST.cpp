@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_CLST::Element_CLST()
 {
@@ -60,47 +61,41 @@ int Element_CLST::update(Simulation *sim, int i, int x, int y, int, int, Particl
     RandomGenerator &rng = RandomSource();
     // The scan goes on after a replacement and acts on whatever particle now holds this slot.
     Particle &self = parts[i];
-    for (int dx = -2; dx <= 2; dx++)
-        for (int dy = -2; dy <= 2; dy++)
+    ScanNeighbours(pmap, x, y, 2, [&](int r, int dx, int dy) {
+        switch (TYP(r))
         {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (!r)
-                continue;
-            switch (TYP(r))
+        case PT_WATR:
+            if (rng.Chance(1, 1500))
             {
-            case PT_WATR:
-                if (rng.Chance(1, 1500))
-                {
-                    sim->CreatePart(i, x, y, PT_PSTS);
-                    sim->KillPart(ID(r));
-                }
-                break;
-            case PT_NITR:
-                sim->CreatePart(i, x, y, PT_BANG);
-                sim->CreatePart(ID(r), x + dx, y + dy, PT_BANG);
-                break;
-            case PT_CLST:
-            {
-                // Clay clumps, colder clay more strongly.
-                float pull;
-                if (self.temp < 195.0f)
-                    pull = 0.05f;
-                else if (self.temp < 295.0f)
-                    pull = 0.015f;
-                else if (self.temp < 350.0f)
-                    pull = 0.01f;
-                else
-                    pull = 0.005f;
-                self.vx += float(dx) * pull;
-                self.vy += float(dy) * pull;
-                break;
+                sim->CreatePart(i, x, y, PT_PSTS);
+                sim->KillPart(ID(r));
             }
-            default:
-                break;
-            }
+            break;
+        case PT_NITR:
+            sim->CreatePart(i, x, y, PT_BANG);
+            sim->CreatePart(ID(r), x + dx, y + dy, PT_BANG);
+            break;
+        case PT_CLST:
+        {
+            // Clay clumps, colder clay more strongly.
+            float pull;
+            if (self.temp < 195.0f)
+                pull = 0.05f;
+            else if (self.temp < 295.0f)
+                pull = 0.015f;
+            else if (self.temp < 350.0f)
+                pull = 0.01f;
+            else
+                pull = 0.005f;
+            self.vx += float(dx) * pull;
+            self.vy += float(dy) * pull;
+            break;
         }
+        default:
+            break;
+        }
+        return false;
+    });
     return 0;
 }
 

@@ -1,5 +1,4 @@
 #include "sim/elements/Element_DSTW.h"
-#include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 #include "sim/elements/TypeInPlace.h"
 #include "sim/elements/WaterFamily.h"
@@ -53,58 +52,11 @@ Element_DSTW::Element_DSTW()
 int Element_DSTW::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     using namespace WaterFamily;
-    RandomGenerator &rng = RandomSource();
+    // Pure water puts out any fire and reacts with rubidium even when cold; its flame keeps its ctype.
+    static constexpr Kind kind{50, 100, 0, 50, 0, true, 12.0f, true};
+    if (TouchNeighbours(sim, i, x, y, pmap, kind))
+        return 1;
     Particle &self = parts[i];
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
-        {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (!r)
-                continue;
-            const int rt = TYP(r), n = ID(r);
-            switch (rt)
-            {
-            case PT_WATR:
-                if (rng.Chance(1, 100))
-                    ShareSalt(self, parts[n]);
-                break;
-            case PT_FIRE:
-                sim->KillPart(n);
-                if (rng.Chance(1, 30))
-                {
-                    sim->KillPart(i);
-                    return 1;
-                }
-                break;
-            case PT_SALT:
-                if (rng.Chance(1, 50))
-                {
-                    const int salt = Dissolved(self.tmp);
-                    self.tmp = salt;
-                    if (!sim->ChangePartType(n, x + dx, y + dy, PT_WATR))
-                        parts[n].tmp = salt;
-                }
-                break;
-            case PT_SLTW:
-                if (rng.Chance(1, 50))
-                    ShareSalt(self, parts[n]);
-                break;
-            case PT_RBDM:
-            case PT_LRBD:
-                // Pure water reacts even when cold.
-                if ((sim->legacyHeat || self.temp > 12.0f) && rng.Chance(1, 100))
-                {
-                    if (sim->ChangePartType(i, x, y, PT_FIRE))
-                        return 1;
-                    self.life = 4;
-                }
-                break;
-            default:
-                break;
-            }
-        }
     if (self.tmp > DistilledAtOrBelow)
         SetTypeInPlace(sim, self, PT_WATR);
     return 0;

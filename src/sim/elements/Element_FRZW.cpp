@@ -2,6 +2,7 @@
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_FRZW::Element_FRZW()
 {
@@ -56,15 +57,11 @@ int Element_FRZW::update(Simulation *sim, int i, int x, int y, int, int, Particl
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
-        {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (TYP(r) == PT_WATR && r && rng.Chance(1, 14))
-                sim->ChangePartType(ID(r), x + dx, y + dy, PT_FRZW);
-        }
+    ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
+        if (TYP(r) == PT_WATR && rng.Chance(1, 14))
+            sim->ChangePartType(ID(r), x + dx, y + dy, PT_FRZW);
+        return false;
+    });
 
     // The chance to freeze grows as the countdown runs out; a spent countdown adds a flat chance.
     bool freezes = false;

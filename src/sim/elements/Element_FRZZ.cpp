@@ -1,6 +1,7 @@
 #include "sim/elements/Element_FRZZ.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_FRZZ::Element_FRZZ()
 {
@@ -48,20 +49,14 @@ Element_FRZZ::Element_FRZZ()
 int Element_FRZZ::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
-        {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            // The grain is spent on the first water it freezes.
-            if (r && TYP(r) == PT_WATR && rng.Chance(1, 20))
-            {
-                if (!sim->ChangePartType(ID(r), x + dx, y + dy, PT_FRZW))
-                    parts[ID(r)].life = 100;
-                sim->KillPart(i);
-                return 1;
-            }
-        }
-    return 0;
+    // The grain is spent on the first water it freezes.
+    const bool spent = ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
+        if (TYP(r) != PT_WATR || !rng.Chance(1, 20))
+            return false;
+        if (!sim->ChangePartType(ID(r), x + dx, y + dy, PT_FRZW))
+            parts[ID(r)].life = 100;
+        sim->KillPart(i);
+        return true;
+    });
+    return spent ? 1 : 0;
 }

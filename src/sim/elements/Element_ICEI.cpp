@@ -2,6 +2,7 @@
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_ICEI::Element_ICEI()
 {
@@ -63,31 +64,24 @@ int Element_ICEI::update(Simulation *sim, int i, int x, int y, int, int, Particl
     // Ice frozen from freezing water keeps cooling.
     if (self.ctype == PT_FRZW)
         self.temp = ClampFloat(self.temp - 1.0f, 0.0f, 99999.0f);
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
+    ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
+        const int rt = TYP(r);
+        if (rt == PT_SALT || rt == PT_SLTW)
         {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (!r)
-                continue;
-            const int rt = TYP(r);
-            if (rt == PT_SALT || rt == PT_SLTW)
+            // Salt melts ice only while it is warmer than salt water freezes; the update ends there.
+            if (self.temp > sim->elements[PT_SLTW].LowTemperature && rng.Chance(1, 200))
             {
-                // Salt melts ice only while it is warmer than salt water freezes.
-                if (self.temp > sim->elements[PT_SLTW].LowTemperature && rng.Chance(1, 200))
-                {
-                    if (sim->ChangePartType(i, x, y, PT_SLTW))
-                        return 1;
+                if (!sim->ChangePartType(i, x, y, PT_SLTW))
                     sim->ChangePartType(ID(r), x + dx, y + dy, PT_SLTW);
-                    return 0;
-                }
-            }
-            else if (rt == PT_FRZZ && rng.Chance(1, 200))
-            {
-                if (!sim->ChangePartType(ID(r), x + dx, y + dy, PT_ICEI))
-                    parts[ID(r)].ctype = PT_FRZW;
+                return true;
             }
         }
+        else if (rt == PT_FRZZ && rng.Chance(1, 200))
+        {
+            if (!sim->ChangePartType(ID(r), x + dx, y + dy, PT_ICEI))
+                parts[ID(r)].ctype = PT_FRZW;
+        }
+        return false;
+    });
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_QRTZ::Element_QRTZ()
 {
@@ -88,19 +89,15 @@ int Element_QRTZ::update(Simulation *sim, int i, int x, int y, int, int, Particl
     if (self.tmp == -1)
         return 0;
 
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
+    ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+        if (TYP(r) == PT_SLTW && rng.Chance(1, 500))
         {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (r && TYP(r) == PT_SLTW && rng.Chance(1, 500))
-            {
-                sim->KillPart(ID(r));
-                if (self.tmp < INT_MAX)
-                    self.tmp++;
-            }
+            sim->KillPart(ID(r));
+            if (self.tmp < INT_MAX)
+                self.tmp++;
         }
+        return false;
+    });
 
     if (self.tmp < 1 || !(self.vx * self.vx + self.vy * self.vy < 0.2f) || self.life > 0)
         return 0;

@@ -1,6 +1,7 @@
 #include "sim/elements/Element_RIME.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_RIME::Element_RIME()
 {
@@ -53,27 +54,15 @@ int Element_RIME::update(Simulation *sim, int i, int x, int y, int, int, Particl
 {
     Particle &self = parts[i];
     // Every qualifying neighbour changes the particle again, so the last one in the scan sets the life.
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
-        {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (!r)
-                continue;
-            const int rt = TYP(r);
-            if (rt == PT_SPRK)
-            {
-                if (sim->ChangePartType(i, x, y, PT_FOG))
-                    return 1;
-                self.life = RandomSource().Between(60, 119);
-            }
-            else if (rt == PT_FOG && parts[ID(r)].life > 0)
-            {
-                if (sim->ChangePartType(i, x, y, PT_FOG))
-                    return 1;
-                self.life = parts[ID(r)].life;
-            }
-        }
-    return 0;
+    const bool gone = ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+        const int rt = TYP(r);
+        const Particle &other = parts[ID(r)];
+        if (rt != PT_SPRK && (rt != PT_FOG || other.life <= 0))
+            return false;
+        if (sim->ChangePartType(i, x, y, PT_FOG))
+            return true;
+        self.life = rt == PT_SPRK ? RandomSource().Between(60, 119) : other.life;
+        return false;
+    });
+    return gone ? 1 : 0;
 }

@@ -1,5 +1,4 @@
 #include "sim/elements/Element_SLTW.h"
-#include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 #include "sim/elements/TypeInPlace.h"
 #include "sim/elements/WaterFamily.h"
@@ -60,65 +59,11 @@ void Element_SLTW::create(Simulation *sim, int i, int, int, int, int)
 int Element_SLTW::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     using namespace WaterFamily;
-    RandomGenerator &rng = RandomSource();
+    // Salt water kills plants.
+    static constexpr Kind kind{1000, 100, 50, 0, 40, false, 285.15f, false};
+    if (TouchNeighbours(sim, i, x, y, pmap, kind))
+        return 1;
     Particle &self = parts[i];
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
-        {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (!r)
-                continue;
-            const int rt = TYP(r), n = ID(r);
-            switch (rt)
-            {
-            case PT_WATR:
-                if (rng.Chance(1, 100))
-                    ShareSalt(self, parts[n]);
-                break;
-            case PT_SALT:
-                if (rng.Chance(1, 1000))
-                {
-                    const int salt = Dissolved(self.tmp);
-                    self.tmp = salt;
-                    if (!sim->ChangePartType(n, x + dx, y + dy, PT_WATR))
-                        parts[n].tmp = salt;
-                }
-                break;
-            case PT_DSTW:
-                if (rng.Chance(1, 50))
-                    ShareSalt(self, parts[n]);
-                break;
-            case PT_PLNT:
-                if (rng.Chance(1, 40))
-                    sim->KillPart(n);
-                break;
-            case PT_FIRE:
-                if (parts[n].ctype != PT_WATR)
-                {
-                    sim->KillPart(n);
-                    if (rng.Chance(1, 30))
-                    {
-                        sim->KillPart(i);
-                        return 1;
-                    }
-                }
-                break;
-            case PT_RBDM:
-            case PT_LRBD:
-                if (WarmEnoughToIgnite(sim, self) && rng.Chance(1, 100))
-                {
-                    if (sim->ChangePartType(i, x, y, PT_FIRE))
-                        return 1;
-                    self.life = 4;
-                    self.ctype = PT_WATR;
-                }
-                break;
-            default:
-                break;
-            }
-        }
     if (self.tmp <= SaltWaterAbove)
         SetTypeInPlace(sim, self, PT_WATR);
     return 0;

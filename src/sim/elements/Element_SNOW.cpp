@@ -2,6 +2,7 @@
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_SNOW::Element_SNOW()
 {
@@ -58,19 +59,14 @@ int Element_SNOW::update(Simulation *sim, int i, int x, int y, int, int, Particl
     // Snow from freezing water keeps cooling.
     if (self.ctype == PT_FRZW)
         self.temp = ClampFloat(self.temp - 1.0f, 0.0f, 99999.0f);
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
-        {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            const int rt = TYP(r);
-            if (r && (rt == PT_SALT || rt == PT_SLTW) && rng.Chance(1, 333))
-            {
-                if (sim->ChangePartType(i, x, y, PT_SLTW))
-                    return 1;
-                sim->ChangePartType(ID(r), x + dx, y + dy, PT_SLTW);
-            }
-        }
-    return 0;
+    const bool gone = ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
+        const int rt = TYP(r);
+        if ((rt != PT_SALT && rt != PT_SLTW) || !rng.Chance(1, 333))
+            return false;
+        if (sim->ChangePartType(i, x, y, PT_SLTW))
+            return true;
+        sim->ChangePartType(ID(r), x + dx, y + dy, PT_SLTW);
+        return false;
+    });
+    return gone ? 1 : 0;
 }

@@ -1,5 +1,4 @@
 #include "sim/elements/Element_WATR.h"
-#include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 #include "sim/elements/TypeInPlace.h"
 #include "sim/elements/WaterFamily.h"
@@ -60,53 +59,10 @@ void Element_WATR::create(Simulation *sim, int i, int, int, int, int)
 int Element_WATR::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     using namespace WaterFamily;
-    RandomGenerator &rng = RandomSource();
+    static constexpr Kind kind{100, 0, 100, 100, 0, false, 285.15f, false};
+    if (TouchNeighbours(sim, i, x, y, pmap, kind))
+        return 1;
     Particle &self = parts[i];
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
-        {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (!r)
-                continue;
-            const int rt = TYP(r), n = ID(r);
-            if (rt == PT_SALT)
-            {
-                if (rng.Chance(1, 100))
-                {
-                    const int salt = Dissolved(self.tmp);
-                    self.tmp = salt;
-                    // A disabled WATR removes the grain instead; it has no salt content left to set.
-                    if (!sim->ChangePartType(n, x + dx, y + dy, PT_WATR))
-                        parts[n].tmp = salt;
-                }
-            }
-            else if (rt == PT_RBDM || rt == PT_LRBD)
-            {
-                if (WarmEnoughToIgnite(sim, self) && rng.Chance(1, 100))
-                {
-                    if (sim->ChangePartType(i, x, y, PT_FIRE))
-                        return 1;
-                    self.life = 4;
-                    self.ctype = PT_WATR;
-                }
-            }
-            else if (rt == PT_FIRE && parts[n].ctype != PT_WATR)
-            {
-                sim->KillPart(n);
-                if (rng.Chance(1, 30))
-                {
-                    sim->KillPart(i);
-                    return 1;
-                }
-            }
-            else if (rt == PT_SLTW || rt == PT_DSTW)
-            {
-                if (rng.Chance(1, 100))
-                    ShareSalt(self, parts[n]);
-            }
-        }
     if (self.tmp > SaltWaterAbove)
         SetTypeInPlace(sim, self, PT_SLTW);
     else if (self.tmp <= DistilledAtOrBelow)

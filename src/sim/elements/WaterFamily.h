@@ -2,6 +2,7 @@
 // What the salt-carrying waters (WATR, DSTW, SLTW) share: the salt content in tmp, read as a fraction of
 // 2^31, and the rules by which it spreads and grows.
 #include "core/Numeric.h"
+#include "core/RandomGenerator.h"
 #include "sim/Particle.h"
 #include "sim/Simulation.h"
 
@@ -26,9 +27,51 @@ inline void ShareSalt(Particle &a, Particle &b)
     b.tmp = mean;
 }
 
+// Water i puts out the fire beside it and, with chance 1 in `odds`, is used up doing it; true when the
+// water is gone.
+inline bool QuenchFire(Simulation *sim, RandomGenerator &rng, int i, int fire, int odds)
+{
+    sim->KillPart(fire);
+    if (!rng.Chance(1, odds))
+        return false;
+    sim->KillPart(i);
+    return true;
+}
+
+// Rubidium sets water i on fire: a short flame that, unless `keepCtype`, remembers it was water. True
+// when the change removed the particle instead.
+inline bool Ignite(Simulation *sim, int i, int x, int y, bool keepCtype)
+{
+    if (sim->ChangePartType(i, x, y, PT_FIRE))
+        return true;
+    sim->parts[i].life = 4;
+    if (!keepCtype)
+        sim->parts[i].ctype = PT_WATR;
+    return false;
+}
+
 // Whether water touching rubidium is warm enough to catch fire with it.
 inline bool WarmEnoughToIgnite(const Simulation *sim, const Particle &part)
 {
     return sim->legacyHeat || part.temp > 285.15f;
 }
+
+// How one kind of salt-carrying water treats its neighbours: the odds (1 in N, 0 for never) of each
+// reaction and who it reacts with.
+struct Kind
+{
+    int dissolveOdds;        // a SALT grain dissolves into it
+    int shareWithWatr;       // salt contents are shared with a WATR neighbour
+    int shareWithDstw;
+    int shareWithSltw;
+    int plantOdds;           // a PLNT neighbour dies
+    bool quenchesWaterFire;  // also puts out fire that was water itself (ctype WATR)
+    float ignitesAbove;      // rubidium sets it on fire above this temperature (any in legacy heat mode)
+    bool flameKeepsCtype;    // the flame keeps the water's ctype instead of remembering WATR
+};
+
+// Scans the eight neighbours of water i column by column and lets it react with each; true when the
+// water is gone (used up putting out a fire, or removed by a change of type).
+bool TouchNeighbours(Simulation *sim, int i, int x, int y, int pmap[YRES][XRES], const Kind &kind);
 }
+
