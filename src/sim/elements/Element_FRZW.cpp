@@ -1,4 +1,6 @@
 #include "sim/elements/Element_FRZW.h"
+#include <algorithm>
+#include <climits>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
@@ -68,7 +70,11 @@ int Element_FRZW::update(Simulation *sim, int i, int x, int y, int, int, Particl
     if (self.life == 0)
         freezes = rng.Chance(1, 192);
     if (!freezes)
-        freezes = rng.Chance(100 - self.life, 50000);
+    {
+        // A life above 100 gives no chance; a wild negative one a certain freeze, not an overflow.
+        const long long odds = 100LL - self.life;
+        freezes = rng.Chance(int(std::min<long long>(odds, INT_MAX)), 50000);
+    }
     if (freezes)
     {
         if (sim->ChangePartType(i, x, y, PT_ICEI))

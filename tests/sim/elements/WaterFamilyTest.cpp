@@ -229,6 +229,15 @@ TEST_F(FieldArtTest, FreezeWaterFreezesAsItsCountdownRunsOut)
     EXPECT_EQ(sim.parts[i].ctype, PT_FRZW);
     EXPECT_FLOAT_EQ(sim.parts[i].temp, 50.0f);
     ExpectFieldConsistent(sim);
+
+    // A countdown set wild by a script: past 100 it never freezes, far below 0 at once.
+    for (int life : {101, INT_MIN})
+    {
+        FieldArt f;
+        const int j = f.Draw(100, 100, {"Z"}, {{'Z', Glyph(PT_FRZW).Life(life)}});
+        const bool froze = RetryUntil(3000, [&] { return RunUpdate(f, j), f.Sim().parts[j].type != PT_FRZW; });
+        EXPECT_EQ(froze, life < 0) << "life " << life;
+    }
 }
 
 // Carbonated water at low pressure turns into CO2 (ctype 5) and gives its pressure back to the cell; at
