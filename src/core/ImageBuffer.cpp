@@ -13,16 +13,6 @@
 
 namespace
 {
-// The pixel count of a picture, or std::bad_array_new_length for a size no array can have. Both sides are
-// checked on their own so that two negative sides cannot pass as a positive product.
-size_t PixelCount(int width, int height)
-{
-    int64_t count = int64_t(width) * height;
-    if (width < 0 || height < 0 || count > ImageBuffer::MaxPixels)
-        throw std::bad_array_new_length();
-    return size_t(count);
-}
-
 uint32_t *CopyPixels(const uint32_t *source, size_t count)
 {
     uint32_t *copy = new uint32_t[count];
@@ -35,6 +25,15 @@ const unsigned char thumbnailMagic[3] = { 'K', 'W', 'j' };
 constexpr int thumbnailHeaderSize = 8;
 constexpr int thumbnailMinimumSize = 16;
 constexpr int thumbnailMaxSide = 0xFFFF;
+}
+
+// Both sides are checked on their own so that two negative sides cannot pass as a positive product.
+size_t ImageBuffer::PixelCount(int width, int height)
+{
+    int64_t count = int64_t(width) * height;
+    if (width < 0 || height < 0 || count > MaxPixels)
+        throw std::bad_array_new_length();
+    return size_t(count);
 }
 
 ImageBuffer::ImageBuffer(int width, int height) :
@@ -243,4 +242,70 @@ uint32_t *UnpackImage(const unsigned char *data, int length, int &width, int &he
     width = w;
     height = h;
     return result;
+}
+
+uint32_t *UnpackRGBImage(const unsigned char *data, int width, int height, int length)
+{
+    if (!data || length < 0 || width < 0 || height < 0 || int64_t(width) * height > ImageBuffer::MaxPixels)
+        return nullptr;
+    size_t count = size_t(width) * size_t(height);
+    try
+    {
+        std::vector<unsigned char> rgb(std::max<size_t>(3 * count, 1), 0);
+        unsigned produced = unsigned(3 * count);
+        int status = BZ2_bzBuffToBuffDecompress(reinterpret_cast<char *>(rgb.data()), &produced,
+            const_cast<char *>(reinterpret_cast<const char *>(data)), unsigned(length), 0, 0);
+        if (status != BZ_OK)
+            return nullptr;
+        auto *pixels = new uint32_t[count];
+        for (size_t i = 0; i < count; ++i)
+            pixels[i] = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+        return pixels;
+    }
+    catch (const std::bad_alloc &)
+    {
+        return nullptr;
+    }
+}
+
+unsigned char *MakeGradient(uint32_t *colours, float *positions, int count, int size)
+{
+    if (!colours || !positions || count < 2 || size < 0)
+        return nullptr;
+    for (int i = count - 1; i > 0; --i)
+        for (int j = 1; j <= i; ++j)
+            if (positions[j - 1] > positions[j])
+            {
+                std::swap(positions[j - 1], positions[j]);
+                std::swap(colours[j - 1], colours[j]);
+            }
+
+    auto *ramp = static_cast<unsigned char *>(std::calloc(std::max<size_t>(size_t(size) * 3, 1), 1));
+    if (!ramp)
+        return nullptr;
+    int lower = 0, upper = 1;
+    float step = 1.0f / float(size);
+    for (int i = 0; i < size; ++i)
+    {
+        float t = float(i) * step;
+        if (t > positions[upper] && upper + 1 < count)
+        {
+            ++lower;
+            ++upper;
+        }
+        // Two stops at the same position would divide by zero; the upper stop's colour holds there. A
+        // position before the first stop keeps the first stop's colour.
+        float span = positions[upper] - positions[lower];
+        float u = span > 0.0f ? std::min(1.0f, (t - positions[lower]) / span) : 1.0f;
+        if (!(u > 0.0f))
+            u = 0.0f;
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            int shift = 16 - 8 * channel;
+            float high = float((colours[upper] >> shift) & 0xFF);
+            float low = float((colours[lower] >> shift) & 0xFF);
+            ramp[size_t(i) * 3 + size_t(channel)] = (unsigned char)int(high * u + low * (1.0f - u));
+        }
+    }
+    return ramp;
 }

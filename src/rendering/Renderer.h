@@ -1,33 +1,188 @@
 #pragma once
-#include <cstdint>
+// Draws one Simulation into one Graphics surface under render, display and colour modes. Bound to both
+// for its whole life, owning neither. Element graphics functions receive the renderer and read the
+// fields below; they draw random numbers from rng only.
 #include "core/RandomGenerator.h"
+#include "core/String.h"
+#include "rendering/Raster.h"
+#include "sim/ElementDefs.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class Simulation;
 class Graphics;
+class ImageBuffer;
+class Brush;
 
-// Draws a Simulation into a Graphics surface; owns neither.
-class Renderer
+// The pixel-mode bits (PMODE_*, FIRE_*, EFFECT_*) are the element records' (sim/ElementDefs.h); the render
+// mask is the OR of the render-mode list.
+
+// Render-mode list entries.
+constexpr uint32_t RENDER_EFFE = 0xFF00F270;
+constexpr uint32_t RENDER_FIRE = 0x3F380;
+constexpr uint32_t RENDER_GLOW = 0xF388;
+constexpr uint32_t RENDER_BLUR = 0xF384;
+constexpr uint32_t RENDER_BLOB = 0xF382;
+constexpr uint32_t RENDER_BASC = 0x400F381;
+constexpr uint32_t RENDER_NONE = 0xF201;
+// FIRE_FAINT with the options, stick figures, blended and added pixels; no script name.
+constexpr uint32_t RENDER_FAINT_FIRE = 0x4F380;
+
+constexpr uint32_t COLOUR_DEFAULT = 0;
+constexpr uint32_t COLOUR_HEAT = 1;
+constexpr uint32_t COLOUR_LIFE = 2;
+constexpr uint32_t COLOUR_GRAD = 4;
+constexpr uint32_t COLOUR_BASC = 8;
+
+constexpr uint32_t DISPLAY_AIRC = 0x1;
+constexpr uint32_t DISPLAY_AIRP = 0x2;
+constexpr uint32_t DISPLAY_AIRV = 0x4;
+constexpr uint32_t DISPLAY_AIRH = 0x8;
+constexpr uint32_t DISPLAY_AIR = 0xF;
+constexpr uint32_t DISPLAY_WARP = 0x10;
+constexpr uint32_t DISPLAY_PERS = 0x20;
+// Defined for scripts; no step of the frame reads it.
+constexpr uint32_t DISPLAY_EFFE = 0x40;
+
+struct RenderPreset
+{
+    String Name;
+    std::vector<uint32_t> RenderModes;
+    std::vector<uint32_t> DisplayModes;
+    uint32_t ColourMode = 0;
+};
+
+class Renderer : public Raster<Renderer>
 {
 public:
+    static constexpr int PresetCount = 11;
+    static constexpr int FireRows = 96;    // one value per 4 x 4 cell of the field
+    static constexpr int FireColumns = 153;
+    static constexpr int PaletteEntries = 200;
+
     Simulation *Sim;
     Graphics *Surface;
 
     // Per element id: ready, pixel mode, colA, colR, colG, colB, fireA, fireR, fireG, fireB.
     int GraphicsCache[512][10] = {};
-    unsigned char FlamePalette[200 * 3] = {};
-    unsigned char PlasmaPalette[200 * 3] = {};
+
+    std::vector<uint32_t> RenderModeList;
+    uint32_t RenderMask = 0;
+    uint32_t ColourMode = COLOUR_DEFAULT;
+    std::vector<uint32_t> DisplayModeList;
+    uint32_t DisplayMask = 0;
+    RenderPreset Presets[PresetCount];
+
+    unsigned char FireRed[FireRows][FireColumns] = {};
+    unsigned char FireGreen[FireRows][FireColumns] = {};
+    unsigned char FireBlue[FireRows][FireColumns] = {};
+    // Glow weights of one cell's fire over 12 x 12 pixels.
+    int FireKernel[12][12] = {};
+
+    // Colour ramps for element graphics functions: 200 red, green, blue triples.
+    unsigned char FlamePalette[PaletteEntries * 3] = {};
+    unsigned char PlasmaPalette[PaletteEntries * 3] = {};
+
+    bool ShowGravityZones = false;
+    bool ShowGravityField = false;
     int Decorations = 1;
     bool NearBlackDecorationsOnly = false;
+    bool ShowDebugLines = false;
+    uint32_t SampledColour = 0xFFFFFFFF;
+    int SearchedElement = 0;
+    int SearchHits = 0;
+    int MouseX = 0;
+    int MouseY = 0;
 
-    // The picture last drawn: WINDOWW x WINDOWH pixels 0x00RRGGBB, row-major; not owned, null until set.
+    int ZoomWindowX = 0;
+    int ZoomWindowY = 0;
+    int ZoomSourceX = 0;
+    int ZoomSourceY = 0;
+    int ZoomSourceSize = 32;
+    bool ZoomEnabled = false;
+    int ZoomFactor = 8;
+
+    // Where the frame's steps draw: the surface's pixels, or WarpImage during a frame with DISPLAY_WARP.
+    // 629 x 424 pixels 0x00RRGGBB, row-major; not owned, null when the renderer has no surface.
     uint32_t *Pixels = nullptr;
+    // 629 x 384 pixels: the first 384 rows of the last frame, faded, for DISPLAY_PERS.
+    std::unique_ptr<uint32_t[]> PersistentImage;
+    // 629 x 424 pixels drawn into during a frame with DISPLAY_WARP.
+    std::unique_ptr<uint32_t[]> WarpImage;
+
+    // Spacing of the cell grid overlay in cells; 0 for none. Scripts store any value: see GridSpacing.
+    int GridSize = 0;
 
     // Element graphics functions draw their random numbers from here, never from the simulation's
     // generators: drawing must not change the field's sequence, and a thumbnail renderer runs on a worker.
     RandomGenerator rng;
 
-    explicit Renderer(Simulation *simulation = nullptr, Graphics *surface = nullptr)
-        : Sim(simulation), Surface(surface)
-    {
-    }
+    Renderer(Graphics *surface, Simulation *simulation);
+    // A renderer without a surface draws nothing (its Pixels stay null until an owner sets them).
+    explicit Renderer(Simulation *simulation = nullptr, Graphics *surface = nullptr);
+    Renderer(const Renderer &) = delete;
+    Renderer &operator=(const Renderer &) = delete;
+    ~Renderer();
+
+    uint32_t *RasterPixels() { return Pixels; }
+
+    // Mode bookkeeping: every list operation ends by recompiling its mask.
+    void AddRenderMode(uint32_t mode);
+    void RemoveRenderMode(uint32_t mode);
+    void SetRenderModes(const std::vector<uint32_t> &modes);
+    std::vector<uint32_t> GetRenderModes() const { return RenderModeList; }
+    // Adding a mode also removes every listed air display, so at most one stays.
+    void AddDisplayMode(uint32_t mode);
+    void RemoveDisplayMode(uint32_t mode);
+    void SetDisplayModes(const std::vector<uint32_t> &modes);
+    std::vector<uint32_t> GetDisplayModes() const { return DisplayModeList; }
+    void SetColourMode(uint32_t mode) { ColourMode = mode; }
+    uint32_t GetColourMode() const { return ColourMode; }
+    // The masks from the lists; losing the last fire bit or DISPLAY_PERS empties the fire maps and the
+    // persistent picture.
+    void CompileRenderMode();
+    void CompileDisplayMode();
+    void ClearFireAndPersistence();
+
+    // The grid spacing in pixels for GridSize, or 0 for no grid: sizes of 0 or less, and sizes whose
+    // 4-fold does not fit an int, draw none.
+    int GridSpacing() const;
+
+    // One frame of the field, in the fixed order of its steps. The owner clears the surface first when
+    // it needs a black background.
+    void RenderFrame();
+
+    // The steps of a frame.
+    void DrawAir();
+    void DrawGravityField();
+    void DrawWalls();
+    void RenderParticles();
+    void StorePersistence();
+    void RenderFire();
+    void DrawFlash();
+    void DrawGravityZones();
+    void DrawSigns();
+    void RenderLensing();
+
+    // Glow weights for the fire maps; size is accepted and not used.
+    void BuildFireKernel(int size, float intensity);
+
+    // Operations the owners call around a frame.
+    // The magnified square of the field, when ZoomEnabled.
+    void DrawZoomWindow();
+    // SampledColour = the pixel (x, y) of Pixels, or 0 outside the picture.
+    void SampleColour(int x, int y);
+    // Columns 0..611 of rows 0..383 of Pixels.
+    std::unique_ptr<ImageBuffer> CaptureSimulationArea();
+    // Blackens the surface.
+    void ClearScreen();
+
+    // The four orthogonal neighbours of (x, y) blended at alpha 112, the four diagonal ones at 64.
+    void DrawBlob(int x, int y, int r, int g, int b);
+    void DrawDarkBlob(int x, int y);
+
+private:
+    void Construct();
 };

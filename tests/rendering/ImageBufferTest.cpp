@@ -1,4 +1,4 @@
-#include "rendering/ImageBuffer.h"
+#include "core/ImageBuffer.h"
 
 #include <bzlib.h>
 #include <gtest/gtest.h>

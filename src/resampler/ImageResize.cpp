@@ -1,9 +1,7 @@
-#include "rendering/ImageBuffer.h"
+#include "core/ImageBuffer.h"
 
 #include "core/Numeric.h"
 #include "resampler/Resampler.h"
-
-#include <bzlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -14,17 +12,6 @@
 #include <new>
 #include <utility>
 #include <vector>
-
-namespace
-{
-size_t CheckedPixelCount(int width, int height)
-{
-    int64_t count = int64_t(width) * height;
-    if (width < 0 || height < 0 || count > ImageBuffer::MaxPixels)
-        throw std::bad_array_new_length();
-    return size_t(count);
-}
-}
 
 void ImageBuffer::Resize(int newWidth, int newHeight, bool resample, bool fixedRatio)
 {
@@ -117,7 +104,7 @@ uint32_t *ResampleImage(const uint32_t *source, int sourceWidth, int sourceHeigh
 uint32_t *ScaleImageNearest(const uint32_t *source, int sourceWidth, int sourceHeight, int destinationWidth,
     int destinationHeight)
 {
-    size_t count = CheckedPixelCount(destinationWidth, destinationHeight);
+    size_t count = ImageBuffer::PixelCount(destinationWidth, destinationHeight);
     auto *destination = new uint32_t[count]();
     // With nothing to sample from, the picture stays black.
     if (!source || sourceWidth <= 0 || sourceHeight <= 0)
@@ -145,7 +132,7 @@ uint32_t *ShrinkImage(const uint32_t *source, int width, int height, int &result
         return nullptr;
     int outWidth = int((int64_t(width) + factor - 1) / factor);
     int outHeight = int((int64_t(height) + factor - 1) / factor);
-    auto *result = new uint32_t[CheckedPixelCount(outWidth, outHeight)]();
+    auto *result = new uint32_t[ImageBuffer::PixelCount(outWidth, outHeight)]();
     for (int oy = 0; oy < outHeight; ++oy)
     {
         int64_t y0 = int64_t(oy) * factor;
@@ -179,70 +166,4 @@ uint32_t *ShrinkImage(const uint32_t *source, int width, int height, int &result
     resultWidth = outWidth;
     resultHeight = outHeight;
     return result;
-}
-
-uint32_t *UnpackRGBImage(const unsigned char *data, int width, int height, int length)
-{
-    if (!data || length < 0 || width < 0 || height < 0 || int64_t(width) * height > ImageBuffer::MaxPixels)
-        return nullptr;
-    size_t count = size_t(width) * size_t(height);
-    try
-    {
-        std::vector<unsigned char> rgb(std::max<size_t>(3 * count, 1), 0);
-        unsigned produced = unsigned(3 * count);
-        int status = BZ2_bzBuffToBuffDecompress(reinterpret_cast<char *>(rgb.data()), &produced,
-            const_cast<char *>(reinterpret_cast<const char *>(data)), unsigned(length), 0, 0);
-        if (status != BZ_OK)
-            return nullptr;
-        auto *pixels = new uint32_t[count];
-        for (size_t i = 0; i < count; ++i)
-            pixels[i] = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
-        return pixels;
-    }
-    catch (const std::bad_alloc &)
-    {
-        return nullptr;
-    }
-}
-
-unsigned char *MakeGradient(uint32_t *colours, float *positions, int count, int size)
-{
-    if (!colours || !positions || count < 2 || size < 0)
-        return nullptr;
-    for (int i = count - 1; i > 0; --i)
-        for (int j = 1; j <= i; ++j)
-            if (positions[j - 1] > positions[j])
-            {
-                std::swap(positions[j - 1], positions[j]);
-                std::swap(colours[j - 1], colours[j]);
-            }
-
-    auto *ramp = static_cast<unsigned char *>(std::calloc(std::max<size_t>(size_t(size) * 3, 1), 1));
-    if (!ramp)
-        return nullptr;
-    int lower = 0, upper = 1;
-    float step = 1.0f / float(size);
-    for (int i = 0; i < size; ++i)
-    {
-        float t = float(i) * step;
-        if (t > positions[upper] && upper + 1 < count)
-        {
-            ++lower;
-            ++upper;
-        }
-        // Two stops at the same position would divide by zero; the upper stop's colour holds there. A
-        // position before the first stop keeps the first stop's colour.
-        float span = positions[upper] - positions[lower];
-        float u = span > 0.0f ? std::min(1.0f, (t - positions[lower]) / span) : 1.0f;
-        if (!(u > 0.0f))
-            u = 0.0f;
-        for (int channel = 0; channel < 3; ++channel)
-        {
-            int shift = 16 - 8 * channel;
-            float high = float((colours[upper] >> shift) & 0xFF);
-            float low = float((colours[lower] >> shift) & 0xFF);
-            ramp[size_t(i) * 3 + size_t(channel)] = (unsigned char)int(high * u + low * (1.0f - u));
-        }
-    }
-    return ramp;
 }

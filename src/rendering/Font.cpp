@@ -1,0 +1,292 @@
+// Glyph lookup, the text metrics and glyph drawing into pictures. Drawing text on a surface is Raster's.
+#include "rendering/Font.h"
+
+#include "core/ImageBuffer.h"
+#include "core/String.h"
+#include "rendering/Graphics.h"
+#include "rendering/Pixel.h"
+
+const unsigned char *font::Glyph(char32_t c)
+{
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        int offset = 0;
+        for (const GlyphRange *range = GlyphRanges; range->first || range->last; ++range)
+        {
+            if (c >= range->first && c <= range->last)
+                return GlyphBitmaps + GlyphOffsets[offset + int(c - range->first)];
+            offset += int(range->last - range->first) + 1;
+        }
+        c = 0xFFFD;
+    }
+    return GlyphBitmaps;
+}
+
+bool font::LetterColour(char32_t letter, int &r, int &g, int &b)
+{
+    struct Entry
+    {
+        char32_t letter;
+        int r, g, b;
+    };
+    static constexpr Entry colours[] = {
+        { U'b', 0, 0, 255 },
+        { U'g', 192, 192, 192 },
+        { U'l', 255, 75, 75 },
+        { U'o', 255, 216, 32 },
+        { U'r', 255, 0, 0 },
+        { U't', 32, 170, 255 },
+        { U'w', 255, 255, 255 },
+    };
+    for (const Entry &e : colours)
+        if (e.letter == letter)
+        {
+            r = e.r;
+            g = e.g;
+            b = e.b;
+            return true;
+        }
+    return false;
+}
+
+namespace
+{
+constexpr int formCutShort = -1;
+
+// The number of code points the colour form at i takes up (2 for 0x08 and its letter, 4 for 0x0F and
+// its three values), 0 when the code point is no such form, or formCutShort when the text ends (or
+// holds a 0) before the form does.
+int FormLength(const String &text, size_t i)
+{
+    size_t n = text.size();
+    if (text[i] == 0x08)
+        return i + 1 < n && text[i + 1] ? 2 : formCutShort;
+    if (text[i] == 0x0F)
+        return i + 3 < n && text[i + 1] && text[i + 2] && text[i + 3] ? 4 : formCutShort;
+    return 0;
+}
+}
+
+int Graphics::CharWidth(char32_t c)
+{
+    return font::Width(c);
+}
+
+int Graphics::TextWidth(const String &text)
+{
+    return TextWidthOfFirst(text, int(text.size()));
+}
+
+int Graphics::TextWidthOfFirst(const String &text, int n)
+{
+    int width = 0;
+    int counted = 0;
+    for (size_t i = 0; i < text.size() && counted < n; ++i)
+    {
+        int form = FormLength(text, i);
+        if (form == formCutShort)
+            break;
+        if (form)
+        {
+            i += size_t(form - 1);
+            continue;
+        }
+        width += font::Width(text[i]);
+        ++counted;
+    }
+    return width - 1;
+}
+
+int Graphics::CharIndexAtPosition(const String &text, int x)
+{
+    int sum = 0;
+    int index = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        int form = FormLength(text, i);
+        if (form == formCutShort)
+            break;
+        if (form)
+        {
+            i += size_t(form - 1);
+            continue;
+        }
+        int w = font::Width(text[i]);
+        if (sum + (w >> 1) >= x)
+            return index;
+        sum += w;
+        ++index;
+    }
+    return index;
+}
+
+int Graphics::CharIndexAtPosition(const String &text, int x, int y)
+{
+    int index = 0;
+    int lineTop = -2;
+    int sum = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == 0x0A)
+        {
+            lineTop += font::LineHeight;
+            ++index;
+            sum = 0;
+            continue;
+        }
+        int form = FormLength(text, i);
+        if (form == formCutShort)
+            break;
+        if (form)
+        {
+            index += form;
+            i += size_t(form - 1);
+            continue;
+        }
+        int w = font::Width(text[i]);
+        if (sum + (w >> 1) >= x && y <= lineTop + font::LineHeight)
+            return index;
+        if (y < lineTop)
+            return index;
+        sum += w;
+        ++index;
+    }
+    return index;
+}
+
+int Graphics::PositionAtCharIndex(const String &text, int index, int &x, int &y)
+{
+    x = 0;
+    y = 0;
+    int lines = 1;
+    int remaining = index;
+    // An index inside a colour form stops at the form: the form is used up as a whole.
+    for (size_t i = 0; i < text.size() && remaining > 0; ++i)
+    {
+        if (text[i] == 0x0A)
+        {
+            x = 0;
+            y += font::LineHeight;
+            ++lines;
+            --remaining;
+            continue;
+        }
+        int form = FormLength(text, i);
+        if (form == formCutShort)
+            break;
+        if (form)
+        {
+            remaining -= form;
+            i += size_t(form - 1);
+            continue;
+        }
+        x += font::Width(text[i]);
+        --remaining;
+    }
+    return lines;
+}
+
+void Graphics::TextSize(const String &text, int &width, int &height)
+{
+    int widest = 0;
+    int line = 0;
+    height = 10;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == 0x0A)
+        {
+            widest = std::max(widest, line);
+            line = 0;
+            height += font::LineHeight;
+            continue;
+        }
+        int form = FormLength(text, i);
+        if (form == formCutShort)
+            break;
+        if (form)
+        {
+            i += size_t(form - 1);
+            continue;
+        }
+        line += font::Width(text[i]);
+    }
+    width = std::max(widest, line);
+}
+
+int Graphics::WrappedTextHeight(const String &text, int width)
+{
+    int height = font::LineHeight;
+    int line = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == 0x0A)
+        {
+            height += font::LineHeight;
+            line = 0;
+            continue;
+        }
+        int form = FormLength(text, i);
+        if (form == formCutShort)
+            break;
+        if (form)
+        {
+            i += size_t(form - 1);
+            continue;
+        }
+        int w = font::Width(text[i]);
+        line += w;
+        if (line >= width)
+        {
+            line = w;
+            height += font::LineHeight;
+        }
+    }
+    return height;
+}
+
+void Graphics::WrappedPositionOfIndex(const String &text, int n, int width, int &x, int &y)
+{
+    int line = 0;
+    y = 0;
+    // Every code point counts here, the forms included.
+    for (size_t i = 0; i < text.size() && int64_t(i) < n; ++i)
+    {
+        line += font::Width(text[i]);
+        if (line >= width)
+        {
+            y += font::LineHeight;
+            line = 0;
+        }
+    }
+    x = line - 1;
+}
+
+int ImageBuffer::DrawGlyph(int x, int y, char32_t c, int r, int g, int b, int a)
+{
+    if (!pixels)
+        return x + font::Width(c);
+    return font::ForEachGlyphPixel(x, y, c, width, height, [&](int px, int py, int level) {
+        int l = font::LevelAlpha(a, level);
+        pixels[size_t(py) * size_t(width) + size_t(px)] = PixelRGB((r * l) >> 8, (g * l) >> 8, (b * l) >> 8);
+    });
+}
+
+int ImageBuffer::BlendGlyph(int x, int y, char32_t c, int r, int g, int b, int a)
+{
+    if (!pixels)
+        return x + font::Width(c);
+    return font::ForEachGlyphPixel(x, y, c, width, height, [&](int px, int py, int level) {
+        uint32_t &p = pixels[size_t(py) * size_t(width) + size_t(px)];
+        p = BlendPixel(p, r, g, b, font::LevelAlpha(a, level));
+    });
+}
+
+int ImageBuffer::AddGlyph(int x, int y, char32_t c, int r, int g, int b, int a)
+{
+    if (!pixels)
+        return x + font::Width(c);
+    return font::ForEachGlyphPixel(x, y, c, width, height, [&](int px, int py, int level) {
+        uint32_t &p = pixels[size_t(py) * size_t(width) + size_t(px)];
+        p = AddPixel(p, r, g, b, font::LevelAlpha(a, level));
+    });
+}
