@@ -1,5 +1,7 @@
 #include "game/Brush.h"
+#include "rendering/Renderer.h"
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -63,4 +65,42 @@ void Brush::UpdateOutline()
         }
     }
     outline = std::move(edge);
+}
+
+void Brush::RenderRect(Renderer *ren, BrushPoint corner1, BrushPoint corner2)
+{
+    int x = std::min(corner1.x, corner2.x), y = std::min(corner1.y, corner2.y);
+    int w = std::abs(corner2.x - corner1.x), h = std::abs(corner2.y - corner1.y);
+    ren->XorLine(x, y, x + w, y);
+    if (h == 0)
+        return;
+    ren->XorLine(x, y + h, x + w, y + h);
+    if (h == 1)
+        return;
+    ren->XorLine(x + w, y + 1, x + w, y + h - 1);
+    if (w != 0)
+        ren->XorLine(x, y + 1, x, y + h - 1);
+}
+
+void Brush::RenderLine(Renderer *ren, BrushPoint start, BrushPoint end)
+{
+    ren->XorLine(start.x, start.y, end.x, end.y);
+}
+
+void Brush::RenderPoint(Renderer *ren, BrushPoint point)
+{
+    if (!outline)
+        UpdateOutline();
+    if (!outline)
+        return;
+    ren->XorImage(outline.get(), point.x - radius.x, point.y - radius.y, size.x, size.y);
+}
+
+void Brush::RenderFill(Renderer *ren, BrushPoint point)
+{
+    int x = point.x, y = point.y;
+    ren->XorLine(x - 5, y, x - 1, y);
+    ren->XorLine(x + 5, y, x + 1, y);
+    ren->XorLine(x, y - 5, x, y - 1);
+    ren->XorLine(x, y + 5, x, y + 1);
 }

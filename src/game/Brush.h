@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+class Renderer;
+
 // A radius or a size of a brush: x then y.
 struct BrushPoint
 {
@@ -28,6 +30,12 @@ public:
 
     // Stores the radius, sets the size to 2 * radius + 1 and rebuilds the bitmap and the outline.
     virtual void SetRadius(BrushPoint radius);
+    // The preview on the renderer's picture, in contrast pixels: a rectangle's outline between two
+    // corners, a line, the brush's outline centred on a point, and the flood-fill cross.
+    virtual void RenderRect(Renderer *ren, BrushPoint corner1, BrushPoint corner2);
+    virtual void RenderLine(Renderer *ren, BrushPoint start, BrushPoint end);
+    virtual void RenderPoint(Renderer *ren, BrushPoint point);
+    virtual void RenderFill(Renderer *ren, BrushPoint point);
     // Replaces the bitmap by the shape for the current size.
     virtual void GenerateBitmap();
     // Rebuilds the outline from the bitmap (generating the bitmap first when there is none).
