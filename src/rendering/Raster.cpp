@@ -155,6 +155,81 @@ int64_t Even(int64_t n)
 {
     return n & ~int64_t(1);
 }
+
+// BlendPixel over a run of pixels with the source terms computed once.
+void BlendSpan(uint32_t *line, int64_t n, int r, int g, int b, int a)
+{
+    if (a == 255)
+    {
+        std::fill(line, line + n, PixelRGB(r, g, b));
+        return;
+    }
+    uint32_t sr = uint32_t(r * a), sg = uint32_t(g * a), sb = uint32_t(b * a), keep = uint32_t(255 - a);
+    auto blend = [=](uint32_t o) {
+        uint32_t nr = (sr + ((o >> 16) & 0xFF) * keep) >> 8;
+        uint32_t ng = (sg + ((o >> 8) & 0xFF) * keep) >> 8;
+        uint32_t nb = (sb + (o & 0xFF) * keep) >> 8;
+        return nr << 16 | ng << 8 | nb;
+    };
+    int64_t i = 0;
+    // Runs of a fixed length let the compiler turn the blend into vector operations.
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k)
+            line[i + k] = blend(line[i + k]);
+    for (; i < n; ++i)
+        line[i] = blend(line[i]);
+}
+
+// Blends (or adds) a glyph's cell with its level alphas, the four per-level colour terms computed once.
+template<bool additive>
+int PutGlyph(uint32_t *picture, int x, int y, char32_t c, int r, int g, int b, int a)
+{
+    const unsigned char *glyph = font::Glyph(c);
+    int w = glyph[0];
+    int top = y - font::TopRows;
+    int64_t c0 = std::max<int64_t>(0, -int64_t(x)), c1 = std::min<int64_t>(w, int64_t(W) - x);
+    int64_t r0 = std::max<int64_t>(0, -int64_t(top)), r1 = std::min<int64_t>(font::CellRows, int64_t(H) - top);
+    if (c0 >= c1 || r0 >= r1)
+        return x + w;
+    uint32_t sr[4], sg[4], sb[4], keep[4], solid[4];
+    bool exact[4];
+    for (int level = 0; level < 4; ++level)
+    {
+        int l = font::LevelAlpha(a, level);
+        sr[level] = uint32_t(r * l);
+        sg[level] = uint32_t(g * l);
+        sb[level] = uint32_t(b * l);
+        keep[level] = additive ? 255u : uint32_t(255 - l);
+        exact[level] = !additive && l == 255;
+        solid[level] = PixelRGB(r, g, b);
+    }
+    for (int64_t row = r0; row < r1; ++row)
+    {
+        uint32_t *line = picture + size_t(top + row) * W + size_t(x);
+        int index = int(row * w + c0);
+        for (int64_t col = c0; col < c1; ++col, ++index)
+        {
+            int level = font::Level(glyph, index);
+            if (exact[level])
+            {
+                line[col] = solid[level];
+                continue;
+            }
+            uint32_t o = line[col];
+            uint32_t nr = sr[level] + ((o >> 16) & 0xFF) * keep[level];
+            uint32_t ng = sg[level] + ((o >> 8) & 0xFF) * keep[level];
+            uint32_t nb = sb[level] + (o & 0xFF) * keep[level];
+            if (additive)
+            {
+                nr = nr > 0xFFFF ? 0xFF00 : nr;
+                ng = ng > 0xFFFF ? 0xFF00 : ng;
+                nb = nb > 0xFFFF ? 0xFF00 : nb;
+            }
+            line[col] = (nr >> 8) << 16 | (ng >> 8) << 8 | (nb >> 8);
+        }
+    }
+    return x + w;
+}
 }
 
 template<class Owner>
@@ -226,13 +301,7 @@ void Raster<Owner>::FillRect(int x, int y, int w, int h, int r, int g, int b, in
         return;
     for (int64_t j = rows.lo; j < rows.hi; ++j)
     {
-        uint32_t *line = &At(picture, int(x + cols.lo), int(y + j));
-        int64_t n = cols.hi - cols.lo;
-        if (a == 255)
-            std::fill(line, line + n, PixelRGB(r, g, b));
-        else
-            for (int64_t i = 0; i < n; ++i)
-                line[i] = BlendPixel(line[i], r, g, b, a);
+        BlendSpan(&At(picture, int(x + cols.lo), int(y + j)), cols.hi - cols.lo, r, g, b, a);
     }
 }
 
@@ -425,10 +494,7 @@ int Raster<Owner>::DrawChar(int x, int y, char32_t c, int r, int g, int b, int a
     uint32_t *picture = Picture();
     if (!picture)
         return x + font::Width(c);
-    return font::ForEachGlyphPixel(x, y, c, W, H, [&](int px, int py, int level) {
-        uint32_t &p = At(picture, px, py);
-        p = BlendPixel(p, r, g, b, font::LevelAlpha(a, level));
-    });
+    return PutGlyph<false>(picture, x, y, c, r, g, b, a);
 }
 
 template<class Owner>
@@ -437,10 +503,7 @@ int Raster<Owner>::AddChar(int x, int y, char32_t c, int r, int g, int b, int a)
     uint32_t *picture = Picture();
     if (!picture)
         return x + font::Width(c);
-    return font::ForEachGlyphPixel(x, y, c, W, H, [&](int px, int py, int level) {
-        uint32_t &p = At(picture, px, py);
-        p = AddPixel(p, r, g, b, font::LevelAlpha(a, level));
-    });
+    return PutGlyph<true>(picture, x, y, c, r, g, b, a);
 }
 
 template<class Owner>
