@@ -36,19 +36,19 @@ size_t ImageBuffer::PixelCount(int width, int height)
     return size_t(count);
 }
 
-ImageBuffer::ImageBuffer(int width, int height) :
-    pixels(new uint32_t[PixelCount(width, height)]()),
-    width(width),
-    height(height)
+ImageBuffer::ImageBuffer(int w, int h) :
+    pixels(new uint32_t[PixelCount(w, h)]()),
+    width(w),
+    height(h)
 {
 }
 
-ImageBuffer::ImageBuffer(const uint32_t *source, int width, int height) :
+ImageBuffer::ImageBuffer(const uint32_t *source, int w, int h) :
     pixels(nullptr),
-    width(width),
-    height(height)
+    width(w),
+    height(h)
 {
-    size_t count = PixelCount(width, height);
+    size_t count = PixelCount(w, h);
     if (count && !source)
         throw std::invalid_argument("ImageBuffer: no pixels to copy");
     pixels = CopyPixels(source, count);

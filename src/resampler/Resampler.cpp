@@ -29,7 +29,7 @@ std::vector<Resampler::Contributors> Resampler::Axis(int source, int destination
     // How far the kernel reaches, in source pixels, and the factor from a source distance to the
     // kernel's argument.
     double reach = Lobes * double(filterScale);
-    double toKernel = 1.0 / filterScale;
+    double toKernel = 1.0 / double(filterScale);
     if (scale < 1.0)
     {
         reach /= scale;
@@ -71,13 +71,13 @@ std::vector<Resampler::Contributors> Resampler::Axis(int source, int destination
     return result;
 }
 
-Resampler::Resampler(int sourceWidth, int sourceHeight, int destinationWidth, int destinationHeight,
-    int channels, float filterScale) :
-    sourceWidth(sourceWidth),
-    sourceHeight(sourceHeight),
-    destinationWidth(destinationWidth),
-    destinationHeight(destinationHeight),
-    channels(channels)
+Resampler::Resampler(int sourceW, int sourceH, int destinationW, int destinationH, int channelCount,
+    float filterScale) :
+    sourceWidth(sourceW),
+    sourceHeight(sourceH),
+    destinationWidth(destinationW),
+    destinationHeight(destinationH),
+    channels(channelCount)
 {
     if (sourceWidth < 1 || sourceHeight < 1 || destinationWidth < 1 || destinationHeight < 1 || channels < 1 ||
         !(filterScale > 0.0f))
