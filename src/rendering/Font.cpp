@@ -51,19 +51,26 @@ bool font::LetterColour(char32_t letter, int &r, int &g, int &b)
 
 namespace
 {
-constexpr int formCutShort = -1;
-
-// The number of code points the colour form at i takes up (2 for 0x08 and its letter, 4 for 0x0F and
-// its three values), 0 when the code point is no such form, or formCutShort when the text ends (or
-// holds a 0) before the form does.
-int FormLength(const String &text, size_t i)
+// The units of a text as the measures see them: visit(c, form) for every code point that is no colour
+// form (form 0), and for each 0x08 and 0x0F form with the number of code points it takes up (2 or 4). A
+// form cut short by the end of the text (or by a 0 among its values) ends the walk, as it ends drawing;
+// so does visit returning false.
+template<class Visit>
+void Walk(const String &text, Visit visit)
 {
     size_t n = text.size();
-    if (text[i] == 0x08)
-        return i + 1 < n && text[i + 1] ? 2 : formCutShort;
-    if (text[i] == 0x0F)
-        return i + 3 < n && text[i + 1] && text[i + 2] && text[i + 3] ? 4 : formCutShort;
-    return 0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        int form = 0;
+        if (text[i] == 0x08)
+            form = i + 1 < n && text[i + 1] ? 2 : -1;
+        else if (text[i] == 0x0F)
+            form = i + 3 < n && text[i + 1] && text[i + 2] && text[i + 3] ? 4 : -1;
+        if (form < 0 || !visit(text[i], form))
+            return;
+        if (form)
+            i += size_t(form - 1);
+    }
 }
 }
 
@@ -81,19 +88,16 @@ int Graphics::TextWidthOfFirst(const String &text, int n)
 {
     int width = 0;
     int counted = 0;
-    for (size_t i = 0; i < text.size() && counted < n; ++i)
-    {
-        int form = FormLength(text, i);
-        if (form == formCutShort)
-            break;
-        if (form)
+    Walk(text, [&](char32_t c, int form) {
+        if (counted >= n)
+            return false;
+        if (!form)
         {
-            i += size_t(form - 1);
-            continue;
+            width += font::Width(c);
+            ++counted;
         }
-        width += font::Width(text[i]);
-        ++counted;
-    }
+        return true;
+    });
     return width - 1;
 }
 
@@ -101,22 +105,16 @@ int Graphics::CharIndexAtPosition(const String &text, int x)
 {
     int sum = 0;
     int index = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        int form = FormLength(text, i);
-        if (form == formCutShort)
-            break;
+    Walk(text, [&](char32_t c, int form) {
         if (form)
-        {
-            i += size_t(form - 1);
-            continue;
-        }
-        int w = font::Width(text[i]);
+            return true;
+        int w = font::Width(c);
         if (sum + (w >> 1) >= x)
-            return index;
+            return false;
         sum += w;
         ++index;
-    }
+        return true;
+    });
     return index;
 }
 
@@ -125,32 +123,26 @@ int Graphics::CharIndexAtPosition(const String &text, int x, int y)
     int index = 0;
     int lineTop = -2;
     int sum = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == 0x0A)
+    Walk(text, [&](char32_t c, int form) {
+        if (form)
+        {
+            index += form;
+            return true;
+        }
+        if (c == 0x0A)
         {
             lineTop += font::LineHeight;
             ++index;
             sum = 0;
-            continue;
+            return true;
         }
-        int form = FormLength(text, i);
-        if (form == formCutShort)
-            break;
-        if (form)
-        {
-            index += form;
-            i += size_t(form - 1);
-            continue;
-        }
-        int w = font::Width(text[i]);
-        if (sum + (w >> 1) >= x && y <= lineTop + font::LineHeight)
-            return index;
-        if (y < lineTop)
-            return index;
+        int w = font::Width(c);
+        if ((sum + (w >> 1) >= x && y <= lineTop + font::LineHeight) || y < lineTop)
+            return false;
         sum += w;
         ++index;
-    }
+        return true;
+    });
     return index;
 }
 
@@ -161,28 +153,25 @@ int Graphics::PositionAtCharIndex(const String &text, int index, int &x, int &y)
     int lines = 1;
     int remaining = index;
     // An index inside a colour form stops at the form: the form is used up as a whole.
-    for (size_t i = 0; i < text.size() && remaining > 0; ++i)
-    {
-        if (text[i] == 0x0A)
+    Walk(text, [&](char32_t c, int form) {
+        if (remaining <= 0)
+            return false;
+        if (form)
+            remaining -= form;
+        else if (c == 0x0A)
         {
             x = 0;
             y += font::LineHeight;
             ++lines;
             --remaining;
-            continue;
         }
-        int form = FormLength(text, i);
-        if (form == formCutShort)
-            break;
-        if (form)
+        else
         {
-            remaining -= form;
-            i += size_t(form - 1);
-            continue;
+            x += font::Width(c);
+            --remaining;
         }
-        x += font::Width(text[i]);
-        --remaining;
-    }
+        return true;
+    });
     return lines;
 }
 
@@ -191,25 +180,19 @@ void Graphics::TextSize(const String &text, int &width, int &height)
     int widest = 0;
     int line = 0;
     height = 10;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == 0x0A)
+    Walk(text, [&](char32_t c, int form) {
+        if (form)
+            return true;
+        if (c == 0x0A)
         {
             widest = std::max(widest, line);
             line = 0;
             height += font::LineHeight;
-            continue;
         }
-        int form = FormLength(text, i);
-        if (form == formCutShort)
-            break;
-        if (form)
-        {
-            i += size_t(form - 1);
-            continue;
-        }
-        line += font::Width(text[i]);
-    }
+        else
+            line += font::Width(c);
+        return true;
+    });
     width = std::max(widest, line);
 }
 
@@ -217,30 +200,24 @@ int Graphics::WrappedTextHeight(const String &text, int width)
 {
     int height = font::LineHeight;
     int line = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == 0x0A)
+    Walk(text, [&](char32_t c, int form) {
+        if (form)
+            return true;
+        if (c == 0x0A)
         {
             height += font::LineHeight;
             line = 0;
-            continue;
+            return true;
         }
-        int form = FormLength(text, i);
-        if (form == formCutShort)
-            break;
-        if (form)
-        {
-            i += size_t(form - 1);
-            continue;
-        }
-        int w = font::Width(text[i]);
+        int w = font::Width(c);
         line += w;
         if (line >= width)
         {
             line = w;
             height += font::LineHeight;
         }
-    }
+        return true;
+    });
     return height;
 }
 
