@@ -1,7 +1,9 @@
 #pragma once
 // Draws one Simulation into one Graphics surface under render, display and colour modes. Bound to both
 // for its whole life, owning neither. Element graphics functions receive the renderer and read the
-// fields below; they draw random numbers from rng only.
+// fields below; they draw random numbers from rng only. The simulation library includes this header for
+// them but links no rendering code, so element code reads fields and calls no member function; whatever
+// constructs a Renderer links sablix_rendering.
 #include "core/RandomGenerator.h"
 #include "core/String.h"
 #include "rendering/Raster.h"

@@ -72,6 +72,22 @@ void DrawCard(Graphics &g, Renderer &ren)
     g.DrawImage(&tile, 185, 225, 128);
     g.DrawRGBAImage(Graphics::SaveSymbol(), 420, 215, 0.7f);
 
+    // Below the field: the menu section symbols, the text-box mask, the lock and a vote score badge.
+    const char32_t symbols[] = { 0xE041, 0xE042, 0xE056, 0xE019, 0xE062, 0xE043, 0xE045, 0xE044, 0xE050, 0xE051,
+        0xE046, 0xE04C, 0xE052, 0xE057, 0xE067, 0xE064, 0xE048, 0xE065, 0xE068, 0xE00D, 0xE00D, 0xE00D, 0xE026,
+        0xE008, 0xE066, 0xE020, 0x7F };
+    int sx = 4;
+    for (char32_t c : symbols)
+        sx = g.DrawChar(sx, 400, c, 255, 255, 255, 255) + 4;
+    g.DrawChar(sx, 398, 0xE04D, 255, 255, 255, 255);
+    g.DrawChar(sx, 398, 0xE04E, 212, 151, 81, 255);
+    String score = Forms({ 0xE030, 0xE031, 0xE032 });
+    String fill = Forms({ 0xE03B, 0xE03C, 0xE03C, 0xE039, 0xE03A });
+    String frame = Forms({ 0xE02D, 0xE02E, 0xE02E, 0xE02B, 0xE02C });
+    g.DrawText(sx + 20, 400, fill, 16, 72, 16, 255);
+    g.DrawText(sx + 20, 400, frame, 192, 192, 192, 255);
+    g.DrawText(sx + 23, 400, score, 255, 255, 255, 255);
+
     // A sign, drawn by the frame, and the zoom window over the first line of text.
     ren.Sim->signs.emplace_back(String("A sign {b|not a link}"), 60, 300, 1);
     ren.Sim->signs.emplace_back(String("{c:123|Save link}"), 200, 330, 0);
