@@ -210,11 +210,6 @@ int PutGlyph(uint32_t *picture, int x, int y, char32_t c, int r, int g, int b, i
         for (int64_t col = c0; col < c1; ++col, ++index)
         {
             int level = font::Level(glyph, index);
-            if (exact[level])
-            {
-                line[col] = solid[level];
-                continue;
-            }
             uint32_t o = line[col];
             uint32_t nr = sr[level] + ((o >> 16) & 0xFF) * keep[level];
             uint32_t ng = sg[level] + ((o >> 8) & 0xFF) * keep[level];
@@ -225,7 +220,9 @@ int PutGlyph(uint32_t *picture, int x, int y, char32_t c, int r, int g, int b, i
                 ng = ng > 0xFFFF ? 0xFF00 : ng;
                 nb = nb > 0xFFFF ? 0xFF00 : nb;
             }
-            line[col] = (nr >> 8) << 16 | (ng >> 8) << 8 | (nb >> 8);
+            uint32_t blended = (nr >> 8) << 16 | (ng >> 8) << 8 | (nb >> 8);
+            // Selected rather than branched on: levels change from pixel to pixel.
+            line[col] = exact[level] ? solid[level] : blended;
         }
     }
     return x + w;
