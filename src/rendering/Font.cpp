@@ -238,32 +238,33 @@ void Graphics::WrappedPositionOfIndex(const String &text, int n, int width, int 
     x = line - 1;
 }
 
+namespace
+{
+// Applies combine(old pixel, level alpha) to every pixel of the glyph's cell inside the picture.
+template<class Combine>
+int GlyphIntoPicture(ImageBuffer &image, int x, int y, char32_t c, int a, Combine combine)
+{
+    if (!image.pixels)
+        return x + font::Width(c);
+    return font::ForEachGlyphPixel(x, y, c, image.width, image.height, [&](int px, int py, int level) {
+        uint32_t &p = image.pixels[size_t(py) * size_t(image.width) + size_t(px)];
+        p = combine(p, font::LevelAlpha(a, level));
+    });
+}
+}
+
 int ImageBuffer::DrawGlyph(int x, int y, char32_t c, int r, int g, int b, int a)
 {
-    if (!pixels)
-        return x + font::Width(c);
-    return font::ForEachGlyphPixel(x, y, c, width, height, [&](int px, int py, int level) {
-        int l = font::LevelAlpha(a, level);
-        pixels[size_t(py) * size_t(width) + size_t(px)] = PixelRGB((r * l) >> 8, (g * l) >> 8, (b * l) >> 8);
-    });
+    return GlyphIntoPicture(*this, x, y, c, a,
+        [&](uint32_t, int l) { return PixelRGB((r * l) >> 8, (g * l) >> 8, (b * l) >> 8); });
 }
 
 int ImageBuffer::BlendGlyph(int x, int y, char32_t c, int r, int g, int b, int a)
 {
-    if (!pixels)
-        return x + font::Width(c);
-    return font::ForEachGlyphPixel(x, y, c, width, height, [&](int px, int py, int level) {
-        uint32_t &p = pixels[size_t(py) * size_t(width) + size_t(px)];
-        p = BlendPixel(p, r, g, b, font::LevelAlpha(a, level));
-    });
+    return GlyphIntoPicture(*this, x, y, c, a, [&](uint32_t p, int l) { return BlendPixel(p, r, g, b, l); });
 }
 
 int ImageBuffer::AddGlyph(int x, int y, char32_t c, int r, int g, int b, int a)
 {
-    if (!pixels)
-        return x + font::Width(c);
-    return font::ForEachGlyphPixel(x, y, c, width, height, [&](int px, int py, int level) {
-        uint32_t &p = pixels[size_t(py) * size_t(width) + size_t(px)];
-        p = AddPixel(p, r, g, b, font::LevelAlpha(a, level));
-    });
+    return GlyphIntoPicture(*this, x, y, c, a, [&](uint32_t p, int l) { return AddPixel(p, r, g, b, l); });
 }
