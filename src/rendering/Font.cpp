@@ -245,7 +245,7 @@ template<class Combine>
 int GlyphIntoPicture(ImageBuffer &image, int x, int y, char32_t c, int a, Combine combine)
 {
     if (!image.pixels)
-        return x + font::Width(c);
+        return font::Advance(x, font::Width(c));
     return font::ForEachGlyphPixel(x, y, c, image.width, image.height, [&](int px, int py, int level) {
         uint32_t &p = image.pixels[size_t(py) * size_t(image.width) + size_t(px)];
         p = combine(p, font::LevelAlpha(a, level));

@@ -30,6 +30,12 @@ constexpr int TopRows = 2;
 // The glyph of a code point; one outside the font is drawn as U+FFFD. Never null.
 const unsigned char *Glyph(char32_t c);
 
+// x moved by d, held at the ends of the int range: text positions come from scripts too.
+inline int Advance(int x, int64_t d)
+{
+    return int(std::clamp<int64_t>(int64_t(x) + d, INT32_MIN, INT32_MAX));
+}
+
 inline int Width(char32_t c)
 {
     return Glyph(c)[0];
@@ -47,13 +53,13 @@ int ForEachGlyphPixel(int x, int y, char32_t c, int clipWidth, int clipHeight, P
 {
     const unsigned char *glyph = Glyph(c);
     int w = glyph[0];
-    int top = y - TopRows;
+    int64_t top = int64_t(y) - TopRows;
     int64_t c0 = std::max<int64_t>(0, -int64_t(x)), c1 = std::min<int64_t>(w, int64_t(clipWidth) - x);
-    int64_t r0 = std::max<int64_t>(0, -int64_t(top)), r1 = std::min<int64_t>(CellRows, int64_t(clipHeight) - top);
+    int64_t r0 = std::max<int64_t>(0, -top), r1 = std::min<int64_t>(CellRows, int64_t(clipHeight) - top);
     for (int64_t row = r0; row < r1; ++row)
         for (int64_t col = c0; col < c1; ++col)
             plot(int(x + col), int(top + row), Level(glyph, int(row * w + col)));
-    return x + w;
+    return Advance(x, w);
 }
 
 // The alpha of a pixel of level v drawn with alpha a.

@@ -186,11 +186,11 @@ int PutGlyph(uint32_t *picture, int x, int y, char32_t c, int r, int g, int b, i
 {
     const unsigned char *glyph = font::Glyph(c);
     int w = glyph[0];
-    int top = y - font::TopRows;
+    int64_t top = int64_t(y) - font::TopRows;
     int64_t c0 = std::max<int64_t>(0, -int64_t(x)), c1 = std::min<int64_t>(w, int64_t(W) - x);
-    int64_t r0 = std::max<int64_t>(0, -int64_t(top)), r1 = std::min<int64_t>(font::CellRows, int64_t(H) - top);
+    int64_t r0 = std::max<int64_t>(0, -top), r1 = std::min<int64_t>(font::CellRows, int64_t(H) - top);
     if (c0 >= c1 || r0 >= r1)
-        return x + w;
+        return font::Advance(x, w);
     uint32_t sr[4], sg[4], sb[4], keep[4], solid[4];
     bool exact[4];
     for (int level = 0; level < 4; ++level)
@@ -205,12 +205,14 @@ int PutGlyph(uint32_t *picture, int x, int y, char32_t c, int r, int g, int b, i
     }
     for (int64_t row = r0; row < r1; ++row)
     {
-        uint32_t *line = picture + size_t(top + row) * W + size_t(x);
+        // Columns from c0 on lie inside the picture, so x + col is never negative.
+        uint32_t *line = picture + size_t(top + row) * W;
         int index = int(row * w + c0);
         for (int64_t col = c0; col < c1; ++col, ++index)
         {
             int level = font::Level(glyph, index);
-            uint32_t o = line[col];
+            uint32_t &p = line[size_t(x + col)];
+            uint32_t o = p;
             uint32_t nr = sr[level] + ((o >> 16) & 0xFF) * keep[level];
             uint32_t ng = sg[level] + ((o >> 8) & 0xFF) * keep[level];
             uint32_t nb = sb[level] + (o & 0xFF) * keep[level];
@@ -222,10 +224,10 @@ int PutGlyph(uint32_t *picture, int x, int y, char32_t c, int r, int g, int b, i
             }
             uint32_t blended = (nr >> 8) << 16 | (ng >> 8) << 8 | (nb >> 8);
             // Selected rather than branched on: levels change from pixel to pixel.
-            line[col] = exact[level] ? solid[level] : blended;
+            p = exact[level] ? solid[level] : blended;
         }
     }
-    return x + w;
+    return font::Advance(x, w);
 }
 }
 
@@ -490,7 +492,7 @@ int Raster<Owner>::DrawChar(int x, int y, char32_t c, int r, int g, int b, int a
 {
     uint32_t *picture = Picture();
     if (!picture)
-        return x + font::Width(c);
+        return font::Advance(x, font::Width(c));
     return PutGlyph<false>(picture, x, y, c, r, g, b, a);
 }
 
@@ -499,7 +501,7 @@ int Raster<Owner>::AddChar(int x, int y, char32_t c, int r, int g, int b, int a)
 {
     uint32_t *picture = Picture();
     if (!picture)
-        return x + font::Width(c);
+        return font::Advance(x, font::Width(c));
     return PutGlyph<true>(picture, x, y, c, r, g, b, a);
 }
 
@@ -519,7 +521,7 @@ int Raster<Owner>::DrawText(int x, int y, const String &text, int r, int g, int 
         {
         case 0x0A:
             cx = x;
-            cy += font::LineHeight;
+            cy = font::Advance(cy, font::LineHeight);
             break;
         case 0x01:
             inverted = !inverted;
@@ -565,10 +567,11 @@ int Raster<Owner>::DrawText(int x, int y, const String &text, int r, int g, int 
 template<class Owner>
 int Raster<Owner>::DrawTextOutlined(int x, int y, const String &text, int r, int g, int b, int a)
 {
-    DrawText(x - 1, y - 1, text, 0, 0, 0, 120);
-    DrawText(x + 1, y + 1, text, 0, 0, 0, 120);
-    DrawText(x - 1, y + 1, text, 0, 0, 0, 120);
-    DrawText(x + 1, y - 1, text, 0, 0, 0, 120);
+    int left = font::Advance(x, -1), right = font::Advance(x, 1), up = font::Advance(y, -1), down = font::Advance(y, 1);
+    DrawText(left, up, text, 0, 0, 0, 120);
+    DrawText(right, down, text, 0, 0, 0, 120);
+    DrawText(left, down, text, 0, 0, 0, 120);
+    DrawText(right, up, text, 0, 0, 0, 120);
     return DrawText(x, y, text, r, g, b, a);
 }
 

@@ -1,5 +1,6 @@
 // What the renderer draws over the field: the signs (the last step of a frame) and the magnified zoom
 // window its owners call for after a frame. Sign::ScreenBox lives here because it measures with the font.
+#include "rendering/Font.h"
 #include "rendering/Graphics.h"
 #include "rendering/Pixel.h"
 #include "rendering/Renderer.h"
@@ -13,13 +14,14 @@ void Sign::ScreenBox(const String &shown, int *x0, int *y0, int *w, int *h) cons
 {
     *w = Graphics::TextWidth(shown) + 5;
     *h = 15;
+    // Scripts may place a sign anywhere an int reaches; the box is held at the ends of that range.
     switch (justification)
     {
     case Left: *x0 = x; break;
-    case Right: *x0 = x - *w; break;
-    default: *x0 = x - *w / 2; break;
+    case Right: *x0 = font::Advance(x, -int64_t(*w)); break;
+    default: *x0 = font::Advance(x, -int64_t(*w / 2)); break;
     }
-    *y0 = y > 18 ? y - 18 : y + 4;
+    *y0 = y > 18 ? y - 18 : font::Advance(y, 4);
 }
 
 void Renderer::DrawSigns()
@@ -37,12 +39,13 @@ void Renderer::DrawSigns()
         sign.ScreenBox(shown, &x0, &y0, &w, &h);
         ClearRect(x0, y0, w + 1, h);
         DrawRect(x0, y0, w + 1, h, 192, 192, 192, 255);
+        int tx = font::Advance(x0, 3), ty = font::Advance(y0, 3);
         if (!kind)
-            DrawText(x0 + 3, y0 + 3, shown, 255, 255, 255, 255);
+            DrawText(tx, ty, shown, 255, 255, 255, 255);
         else if (kind == U'b')
-            DrawText(x0 + 3, y0 + 3, shown, 211, 211, 40, 255);
+            DrawText(tx, ty, shown, 211, 211, 40, 255);
         else
-            DrawText(x0 + 3, y0 + 3, shown, 0, 191, 255, 255);
+            DrawText(tx, ty, shown, 0, 191, 255, 255);
 
         if (sign.justification == Sign::None)
             continue;

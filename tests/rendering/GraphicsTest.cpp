@@ -325,6 +325,10 @@ TEST(Graphics, EveryShapeIsClippedAtEveryEdge)
     ren.DrawRect(-5, -5, 2147483647, 2147483647, 255, 255, 255, 255);
     ren.XorRect(-2147483647, -2147483647, 2147483647, 2147483647);
     ren.DrawLine(-2147483647, -2147483647, 2147483647, 2147483647, 255, 255, 255, 255);
+    const String lines("one\ntwo\nthree");
+    ren.DrawText(2147483647 - 3, 2147483647 - 5, lines, 255, 255, 255, 255);
+    ren.DrawTextOutlined(-2147483647 - 1, -2147483647 - 1, lines, 255, 255, 255, 255);
+    EXPECT_EQ(ren.DrawChar(2147483647, 10, U'W', 255, 255, 255, 255), 2147483647);
     for (size_t k = 0; k < guard; ++k)
         ASSERT_EQ(memory[k], 0xDEADBEEF);
 }

@@ -247,6 +247,9 @@ TEST(RendererSigns, BoxPointerAndColours)
     // A sign whose pointer leaves the surface, and an empty sign, draw safely.
     Field f;
     f.sim->signs.emplace_back(String("edge"), 0, 423, 2);
+    f.sim->signs.emplace_back(String("far"), INT_MIN, INT_MIN, 2);
+    f.sim->signs.emplace_back(String("far"), INT_MAX, INT_MAX, 1);
+    f.sim->signs.emplace_back(String("far"), INT_MAX, INT_MAX, 0);
     f.sim->signs.emplace_back(String(""), 50, 50, 0);
     f.ren.RenderFrame();
     EXPECT_EQ(f.At(50, 50), 0u);
