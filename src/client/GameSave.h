@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 #include <json/json.h>
+#include "core/Matrix2.h"
 #include "core/String.h"
 #include "core/Vector2.h"
 #include "sim/Particle.h"
@@ -181,8 +182,17 @@ public:
     // The same as a byte list, empty on failure.
     std::vector<char> Serialise() const;
 
-    // The two legacy formats ("XQd" and "duV"); refused as unreadable until their reader is in place.
+    // The two read-only legacy formats ("XQd" and "duV"); old ids and field meanings are converted.
     void ReadLegacyFormat(const unsigned char *data, size_t dataSize);
+
+    // Maps particles, signs and cells through transform and translate into a save of newWidth x newHeight
+    // pixels (at most the field); translateReal accumulates into translationOffset.
+    void Transform(Matrix2 transform, Vector2 translate, Vector2 translateReal, int newWidth, int newHeight);
+    // Applies transform about the save's own area and sizes the result to fit.
+    void TransformByMatrix(Matrix2 transform, Vector2 translate);
+    // Moves the contents and grows the save by whole cells where they leave it (never past the field);
+    // returns how far the far edge moved minus how far the near edge moved, in pixels.
+    Vector2 Translate(Vector2 translate);
 
 private:
     void ConstructFromBytes(const unsigned char *data, size_t dataSize, bool collapse);
