@@ -218,12 +218,6 @@ void GameSave::Read(const unsigned char *data, size_t dataSize)
     throw ParseException(ParseException::Corrupt, "Invalid save format");
 }
 
-void GameSave::ReadLegacyFormat(const unsigned char *, size_t)
-{
-    // The legacy reader is not part of this build yet: such saves are refused as unreadable.
-    throw ParseException(ParseException::Corrupt, "Invalid save format");
-}
-
 char *GameSave::SerialiseToBuffer(unsigned int &dataLength) const
 {
     dataLength = 0;

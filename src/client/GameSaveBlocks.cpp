@@ -133,6 +133,7 @@ unsigned char EncodeFanValue(float v)
 {
     return ClampedByte(v * 64.0f + 127.5f, 127);
 }
+}
 
 float DecodeFanValue(unsigned char stored)
 {
@@ -176,6 +177,8 @@ int ConvertWall(int wall)
     return wall > MaxWallType ? 0 : wall;
 }
 
+namespace
+{
 // The firework colours used to turn fireworks of very old saves into embers: 200 red, green, blue
 // entries, a rainbow from magenta through blue, cyan, green and yellow to red, interpolated between the
 // colours of every tenth entry.
@@ -207,7 +210,20 @@ const std::array<unsigned char, 600> &FireworkColours()
     }();
     return table;
 }
+}
 
+// The colour an old firework of that tmp becomes as an ember: entry tmp - 4, clamped to the table, with
+// the clamping done in floats.
+int FireworkEmberColour(int tmp)
+{
+    float f = float(std::clamp(int64_t(tmp) - 4, int64_t(0), int64_t(200)));
+    size_t offset = size_t(std::clamp(f * 3.0f, 0.0f, 597.0f));
+    const auto &colours = FireworkColours();
+    return int(colours[offset]) << 16 | int(colours[offset + 1]) << 8 | int(colours[offset + 2]);
+}
+
+namespace
+{
 void ApplyMinimumVersionRules(const Particle &part, MinimumVersion &version)
 {
     if (part.type > 255)
@@ -490,12 +506,9 @@ void ConvertParticle(Particle &part, int version)
     case TypeFirw:
         if (version <= 80 && part.tmp > 1)
         {
-            float f = float(std::clamp(int64_t(part.tmp) - 4, int64_t(0), int64_t(200)));
-            size_t offset = size_t(std::clamp(f * 3.0f, 0.0f, 597.0f));
-            const auto &colours = FireworkColours();
             part.type = TypeEmbr;
+            part.ctype = FireworkEmberColour(part.tmp);
             part.tmp = 1;
-            part.ctype = int(colours[offset]) << 16 | int(colours[offset + 1]) << 8 | int(colours[offset + 2]);
         }
         break;
     case TypeHswc:

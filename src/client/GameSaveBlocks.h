@@ -51,6 +51,15 @@ struct WrittenBlocks
 void WriteCellBlocks(const GameSave &save, WrittenBlocks &out);
 void WriteParticleBlocks(const GameSave &save, WrittenBlocks &out);
 
+// Field encodings and conversions that the legacy reader shares.
+float DecodeFanValue(unsigned char stored);
+unsigned char EncodeVelocity(float v);
+float DecodeVelocity(unsigned char stored);
+// Old wall ids (from version 44 on) to the current ones; 0 for what names no wall.
+int ConvertWall(int wall);
+// The colour (0xRRGGBB) that an old firework with that tmp takes when it becomes an ember.
+int FireworkEmberColour(int tmp);
+
 // Decode into an expanded, zeroed save of the right size; ParseException on bad data.
 void ReadCellBlocks(GameSave &save, const ReadBlocks &blocks);
 void ReadParticleBlocks(GameSave &save, const ReadBlocks &blocks);

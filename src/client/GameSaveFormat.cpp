@@ -10,6 +10,7 @@
 #include <new>
 #include "client/GameSave.h"
 #include "client/GameSaveBlocks.h"
+#include "client/GameSaveDecompress.h"
 #include "core/Format.h"
 
 using save_blocks::BlockView;
@@ -37,60 +38,12 @@ constexpr int AuthorsMaxArrayElements = 51;
     throw BuildException("BSON error when parsing save: " + ByteString(text).FromUtf8(true));
 }
 
-// Decompresses the document, growing the output as bzip2 produces it, so that a header that claims a
-// huge length costs memory only once that much data really comes out. Refusals and result codes are
-// those of a whole-buffer decompression into declaredLength bytes.
 std::vector<unsigned char> Decompress(const unsigned char *input, size_t inputSize, uint32_t declaredLength)
 {
-    bz_stream stream;
-    std::memset(&stream, 0, sizeof(stream));
-    int result = BZ2_bzDecompressInit(&stream, 0, 0);
+    std::vector<unsigned char> output;
+    int result = save_blocks::DecompressSaveBody(input, inputSize, declaredLength, output);
     if (result != BZ_OK)
         throw ParseException(ParseException::Corrupt, String::FromParts("Unable to decompress (ret ", result, ")"));
-    struct StreamEnd
-    {
-        bz_stream &stream;
-        ~StreamEnd() { BZ2_bzDecompressEnd(&stream); }
-    } streamEnd{ stream };
-
-    std::vector<unsigned char> output;
-    size_t produced = 0;
-    size_t capacity = std::min<size_t>(declaredLength, std::max<size_t>(inputSize * 8, 1 << 16));
-    try
-    {
-        output.resize(capacity);
-    }
-    catch (const std::bad_alloc &)
-    {
-        throw ParseException(ParseException::InternalError, "Unable to allocate memory");
-    }
-    stream.next_in = const_cast<char *>(reinterpret_cast<const char *>(input));
-    stream.avail_in = (unsigned int)std::min<size_t>(inputSize, UINT_MAX);
-    while (true)
-    {
-        stream.next_out = reinterpret_cast<char *>(output.data() + produced);
-        stream.avail_out = (unsigned int)(capacity - produced);
-        result = BZ2_bzDecompress(&stream);
-        produced = capacity - stream.avail_out;
-        if (result == BZ_STREAM_END)
-            break;
-        if (result != BZ_OK)
-            throw ParseException(ParseException::Corrupt, String::FromParts("Unable to decompress (ret ", result, ")"));
-        if (stream.avail_out > 0)
-            throw ParseException(ParseException::Corrupt, String::FromParts("Unable to decompress (ret ", BZ_UNEXPECTED_EOF, ")"));
-        if (capacity == declaredLength)
-            throw ParseException(ParseException::Corrupt, String::FromParts("Unable to decompress (ret ", BZ_OUTBUFF_FULL, ")"));
-        capacity = std::min<size_t>(declaredLength, capacity * 2);
-        try
-        {
-            output.resize(capacity);
-        }
-        catch (const std::bad_alloc &)
-        {
-            throw ParseException(ParseException::InternalError, "Unable to allocate memory");
-        }
-    }
-    output.resize(produced);
     return output;
 }
 

@@ -139,9 +139,9 @@ TEST(GameSave, DispatchOnMagic)
         { padded("ZRF1", 15), 1, "No data" },
         { padded("ZRF2", 16), 2, "Save format from newer version" },
         { padded("ABCD", 16), 1, "Invalid save format" },
-        // The legacy formats are not readable in this build.
-        { padded("XQd", 16), 1, "Invalid save format" },
-        { padded("duV", 16), 1, "Invalid save format" },
+        // The legacy formats go to their own reader, which checks the cell size.
+        { padded("XQd", 16), 3, "Save too large" },
+        { padded("duV", 16), 3, "Save too large" },
     };
     for (const Case &c : cases)
     {
