@@ -1,11 +1,11 @@
 // Saves in the two old formats come from disk and from the online service like any other: whatever they
 // hold must never crash the reader or the loader, and what the reader accepts must be writable and read
 // back in the current format.
-#include <bzlib.h>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "CompressedBodyMutator.h"
 #include "client/GameSave.h"
 #include "sim/Simulation.h"
 
@@ -82,42 +82,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     return 0;
 }
 
-// The body is a bzip2 stream whose checksums byte changes almost never get past, so it is unpacked,
-// mutated and packed again; other inputs, and some legacy ones, are mutated as bytes.
-// (The corpus runner has no mutator: the declaration is weak.)
-extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize) __attribute__((weak));
-
+// Mutations inside the compressed body, sometimes under another version or flags byte so that one body
+// is read under several layouts; other inputs, and some legacy ones, are mutated as bytes.
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t maxSize, unsigned int seed)
 {
     if (!LLVMFuzzerMutate)
         return size;
     if (!IsLegacy(data, size) || seed % 8 == 0)
         return LLVMFuzzerMutate(data, size, maxSize);
-    // Bodies worth mutating are small: the largest fixture is a whole field of cells.
-    std::vector<char> body(size_t(1) << 20);
-    unsigned int produced = unsigned(body.size());
-    if (BZ2_bzBuffToBuffDecompress(body.data(), &produced, reinterpret_cast<char *>(data + 12), unsigned(size - 12),
-            0, 0) != BZ_OK)
+    size_t mutated = MutateCompressedBody(data, size, maxSize, seed);
+    if (!mutated)
         return LLVMFuzzerMutate(data, size, maxSize);
-    size_t mutated = LLVMFuzzerMutate(reinterpret_cast<uint8_t *>(body.data()), produced, body.size());
-    std::vector<char> packed(mutated + mutated / 100 + 1024);
-    unsigned int packedLength = unsigned(packed.size());
-    if (BZ2_bzBuffToBuffCompress(packed.data(), &packedLength, body.data(), unsigned(mutated), 1, 0, 0) != BZ_OK ||
-        12 + size_t(packedLength) > maxSize)
-        return LLVMFuzzerMutate(data, size, maxSize);
-    // The header mostly states the new length, sometimes keeps the old one; now and then the version or
-    // the flags change too, so that one body is read under several layouts.
-    if (seed % 5)
-    {
-        data[8] = uint8_t(mutated);
-        data[9] = uint8_t(mutated >> 8);
-        data[10] = uint8_t(mutated >> 16);
-        data[11] = uint8_t(mutated >> 24);
-    }
     if (seed % 7 == 1)
         data[4] = uint8_t(seed / 7 % 94);
     if (seed % 11 == 1)
         data[3] = uint8_t(seed / 11);
-    std::memcpy(data + 12, packed.data(), packedLength);
-    return 12 + size_t(packedLength);
+    return mutated;
 }

@@ -1,10 +1,10 @@
 // Save files come from disk, stamps and the online service: whatever they hold must never crash the
 // reader or the loader. What the reader accepts must also be writable, and what is written must read.
-#include <bzlib.h>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "CompressedBodyMutator.h"
 #include "client/GameSave.h"
 #include "sim/Simulation.h"
 
@@ -58,39 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     return 0;
 }
 
-// Mutations inside the compressed document: byte changes to the bzip2 stream itself almost never get past
-// its checksums, so the document is unpacked, mutated and packed again. Other inputs are mutated as bytes.
-// (The corpus runner has no mutator: the declaration is weak.)
-extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize) __attribute__((weak));
-
+// Mutations inside the compressed document; other inputs are mutated as bytes.
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t maxSize, unsigned int seed)
 {
     if (!LLVMFuzzerMutate)
         return size;
     if (size < 16 || std::memcmp(data, "ZRF1", 4) || seed % 8 == 0)
         return LLVMFuzzerMutate(data, size, maxSize);
-    uint32_t length = uint32_t(data[8]) | uint32_t(data[9]) << 8 | uint32_t(data[10]) << 16 | uint32_t(data[11]) << 24;
-    if (length > (1u << 22))
-        return LLVMFuzzerMutate(data, size, maxSize);
-    std::vector<char> document(size_t(length) + 4096);
-    unsigned int produced = length;
-    if (BZ2_bzBuffToBuffDecompress(document.data(), &produced, reinterpret_cast<char *>(data + 12),
-            unsigned(size - 12), 0, 0) != BZ_OK)
-        return LLVMFuzzerMutate(data, size, maxSize);
-    size_t mutated = LLVMFuzzerMutate(reinterpret_cast<uint8_t *>(document.data()), produced, document.size());
-    std::vector<char> packed(mutated * 2 + 1024);
-    unsigned int packedLength = unsigned(packed.size());
-    if (BZ2_bzBuffToBuffCompress(packed.data(), &packedLength, document.data(), unsigned(mutated), 1, 0, 0) != BZ_OK ||
-        12 + size_t(packedLength) > maxSize)
-        return LLVMFuzzerMutate(data, size, maxSize);
-    // Usually the header states the new length; sometimes it keeps the old one.
-    if (seed % 5)
-    {
-        data[8] = uint8_t(mutated);
-        data[9] = uint8_t(mutated >> 8);
-        data[10] = uint8_t(mutated >> 16);
-        data[11] = uint8_t(mutated >> 24);
-    }
-    std::memcpy(data + 12, packed.data(), packedLength);
-    return 12 + size_t(packedLength);
+    size_t mutated = MutateCompressedBody(data, size, maxSize, seed);
+    return mutated ? mutated : LLVMFuzzerMutate(data, size, maxSize);
 }

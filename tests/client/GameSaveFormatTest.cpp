@@ -106,22 +106,6 @@ GameSave RichSave()
     save.authors["links"][0]["id"] = 7;
     return save;
 }
-
-void ExpectSameContent(const GameSave &a, const GameSave &b)
-{
-    ASSERT_EQ(a.blockWidth, b.blockWidth);
-    ASSERT_EQ(a.blockHeight, b.blockHeight);
-    ASSERT_EQ(a.particleCount, b.particleCount);
-    for (int i = 0; i < a.particleCount; i++)
-        EXPECT_EQ(std::memcmp(&a.particles[size_t(i)], &b.particles[size_t(i)], sizeof(Particle)), 0) << i;
-    EXPECT_EQ(a.wallMap, b.wallMap);
-    EXPECT_EQ(a.fanVelocityX, b.fanVelocityX);
-    EXPECT_EQ(a.fanVelocityY, b.fanVelocityY);
-    EXPECT_EQ(a.pressureMap, b.pressureMap);
-    EXPECT_EQ(a.velocityXMap, b.velocityXMap);
-    EXPECT_EQ(a.velocityYMap, b.velocityYMap);
-    EXPECT_EQ(a.ambientHeatMap, b.ambientHeatMap);
-}
 }
 
 TEST(GameSaveFormat, RoundTripKeepsEveryKindOfContent)

@@ -2,12 +2,11 @@
 // boundaries of the layout, particles of every field encoding, old walls and fans, signs, a whole field,
 // and truncated or damaged ones. With SABLIX_WRITE_LEGACY_CORPUS set to a folder the files are (re)written
 // there; otherwise the test checks that each reads as its name says and that the committed corpus has it.
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <gtest/gtest.h>
 #include "GameSaveLegacyBuilder.h"
+#include "SaveTestSupport.h"
 #include "client/GameSave.h"
 
 using namespace legacytest;
@@ -127,15 +126,7 @@ std::filesystem::path CorpusFolder()
 TEST(GameSaveLegacyCorpus, FilesReadAsTheirNamesSay)
 {
     std::map<std::string, Bytes> corpus = BuildCorpus();
-    if (const char *target = std::getenv("SABLIX_WRITE_LEGACY_CORPUS"))
-    {
-        std::filesystem::create_directories(target);
-        for (const auto &[name, bytes] : corpus)
-        {
-            std::ofstream out(std::filesystem::path(target) / name, std::ios::binary);
-            out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-        }
-    }
+    savetest::WriteCorpusIfAsked("SABLIX_WRITE_LEGACY_CORPUS", corpus);
     size_t total = 0;
     for (const auto &[name, bytes] : corpus)
     {
@@ -157,10 +148,5 @@ TEST(GameSaveLegacyCorpus, FilesReadAsTheirNamesSay)
     }
     EXPECT_LT(total, size_t(300) << 10);
 
-    // The committed corpus holds these files (it may hold more, found by fuzzing).
-    std::filesystem::path folder = CorpusFolder();
-    if (!std::filesystem::exists(folder))
-        GTEST_SKIP() << "no corpus folder at " << folder;
-    for (const auto &[name, bytes] : corpus)
-        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    savetest::ExpectCorpusFolderHolds(CorpusFolder(), corpus);
 }

@@ -1,6 +1,6 @@
 // Rotating, flipping and moving saves: particles, signs and the cell maps, and how the save's size follows.
 #include <gtest/gtest.h>
-#include "client/GameSave.h"
+#include "SaveTestSupport.h"
 
 namespace
 {
@@ -46,27 +46,10 @@ GameSave SampleSave()
     return save;
 }
 
-void ExpectSameContent(const GameSave &a, const GameSave &b)
+// The transforms change positions, velocities and types of particles, the cell maps and the signs.
+void ExpectSameTransformedContent(const GameSave &a, const GameSave &b)
 {
-    ASSERT_EQ(a.blockWidth, b.blockWidth);
-    ASSERT_EQ(a.blockHeight, b.blockHeight);
-    ASSERT_EQ(a.particleCount, b.particleCount);
-    for (int i = 0; i < a.particleCount; i++)
-    {
-        const Particle &p = a.particles[size_t(i)], &q = b.particles[size_t(i)];
-        EXPECT_EQ(p.type, q.type) << i;
-        EXPECT_EQ(p.x, q.x) << i;
-        EXPECT_EQ(p.y, q.y) << i;
-        EXPECT_EQ(p.vx, q.vx) << i;
-        EXPECT_EQ(p.vy, q.vy) << i;
-    }
-    EXPECT_EQ(a.wallMap, b.wallMap);
-    EXPECT_EQ(a.fanVelocityX, b.fanVelocityX);
-    EXPECT_EQ(a.fanVelocityY, b.fanVelocityY);
-    EXPECT_EQ(a.pressureMap, b.pressureMap);
-    EXPECT_EQ(a.velocityXMap, b.velocityXMap);
-    EXPECT_EQ(a.velocityYMap, b.velocityYMap);
-    EXPECT_EQ(a.ambientHeatMap, b.ambientHeatMap);
+    savetest::ExpectSameContent(a, b);
     ASSERT_EQ(a.signs.size(), b.signs.size());
     for (size_t i = 0; i < a.signs.size(); i++)
     {
@@ -108,19 +91,19 @@ TEST(GameSaveTransform, FourQuarterTurnsOrTwoFlipsGiveTheSaveBack)
     GameSave turned = original;
     for (int i = 0; i < 4; i++)
         turned.TransformByMatrix(Rotate90, Vector2(0, 0));
-    ExpectSameContent(turned, original);
+    ExpectSameTransformedContent(turned, original);
 
     GameSave flipped = original;
     flipped.TransformByMatrix(FlipX, Vector2(0, 0));
     EXPECT_EQ(flipped.particles[0].x, 39.0f);
     EXPECT_EQ(flipped.wallMap[0][9], 8);
     flipped.TransformByMatrix(FlipX, Vector2(0, 0));
-    ExpectSameContent(flipped, original);
+    ExpectSameTransformedContent(flipped, original);
 
     // Identity without translation samples each cell inside itself: nothing moves.
     GameSave same = original;
     same.Transform(Identity, Vector2(0, 0), Vector2(0, 0), 40, 20);
-    ExpectSameContent(same, original);
+    ExpectSameTransformedContent(same, original);
 }
 
 TEST(GameSaveTransform, WhatFallsOutsideIsHiddenNotRemoved)

@@ -191,15 +191,7 @@ std::filesystem::path CorpusFolder()
 TEST(SaveCorpus, FilesReadAsTheirNamesSay)
 {
     std::map<std::string, std::vector<char>> corpus = BuildCorpus();
-    if (const char *target = std::getenv("SABLIX_WRITE_SAVE_CORPUS"))
-    {
-        std::filesystem::create_directories(target);
-        for (const auto &[name, bytes] : corpus)
-        {
-            std::ofstream out(std::filesystem::path(target) / name, std::ios::binary);
-            out.write(bytes.data(), std::streamsize(bytes.size()));
-        }
-    }
+    WriteCorpusIfAsked("SABLIX_WRITE_SAVE_CORPUS", corpus);
     size_t total = 0;
     for (const auto &[name, bytes] : corpus)
     {
@@ -212,10 +204,5 @@ TEST(SaveCorpus, FilesReadAsTheirNamesSay)
     }
     EXPECT_LT(total, size_t(300) << 10);
 
-    // The committed corpus holds these files (it may hold more, found by fuzzing).
-    std::filesystem::path folder = CorpusFolder();
-    if (!std::filesystem::exists(folder))
-        GTEST_SKIP() << "no corpus folder at " << folder;
-    for (const auto &[name, bytes] : corpus)
-        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    ExpectCorpusFolderHolds(CorpusFolder(), corpus);
 }

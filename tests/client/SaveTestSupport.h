@@ -4,7 +4,10 @@
 #include <bson/bson.h>
 #include <bzlib.h>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -141,5 +144,48 @@ inline Bytes PartsPos(int width, int height, uint32_t countAtFirstPixel = 0)
     pos[1] = (unsigned char)(countAtFirstPixel >> 8);
     pos[2] = (unsigned char)countAtFirstPixel;
     return pos;
+}
+
+// The sizes, the particle records and every cell map of two saves are the same.
+inline void ExpectSameContent(const GameSave &a, const GameSave &b)
+{
+    ASSERT_EQ(a.blockWidth, b.blockWidth);
+    ASSERT_EQ(a.blockHeight, b.blockHeight);
+    ASSERT_EQ(a.particleCount, b.particleCount);
+    for (int i = 0; i < a.particleCount; i++)
+        EXPECT_EQ(std::memcmp(&a.particles[size_t(i)], &b.particles[size_t(i)], sizeof(Particle)), 0) << i;
+    EXPECT_EQ(a.wallMap, b.wallMap);
+    EXPECT_EQ(a.fanVelocityX, b.fanVelocityX);
+    EXPECT_EQ(a.fanVelocityY, b.fanVelocityY);
+    EXPECT_EQ(a.pressureMap, b.pressureMap);
+    EXPECT_EQ(a.velocityXMap, b.velocityXMap);
+    EXPECT_EQ(a.velocityYMap, b.velocityYMap);
+    EXPECT_EQ(a.ambientHeatMap, b.ambientHeatMap);
+}
+
+// Writes every file of a seed corpus (name -> bytes) into the folder that the environment variable names,
+// when it is set.
+template<class Corpus>
+void WriteCorpusIfAsked(const char *variable, const Corpus &corpus)
+{
+    const char *target = std::getenv(variable);
+    if (!target)
+        return;
+    std::filesystem::create_directories(target);
+    for (const auto &[name, bytes] : corpus)
+    {
+        std::ofstream out(std::filesystem::path(target) / name, std::ios::binary);
+        out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+    }
+}
+
+// The committed corpus folder holds every file of the corpus (it may hold more, found by fuzzing).
+template<class Corpus>
+void ExpectCorpusFolderHolds(const std::filesystem::path &folder, const Corpus &corpus)
+{
+    if (!std::filesystem::exists(folder))
+        GTEST_SKIP() << "no corpus folder at " << folder;
+    for (const auto &[name, bytes] : corpus)
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
 }
 }
