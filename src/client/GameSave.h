@@ -191,7 +191,7 @@ public:
     // Applies transform about the save's own area and sizes the result to fit.
     void TransformByMatrix(Matrix2 transform, Vector2 translate);
     // Moves the contents and grows the save by whole cells where they leave it (never past the field);
-    // returns how far the far edge moved minus how far the near edge moved, in pixels.
+    // returns 4 x (cells added after) - 4 x (cells added before), per axis, in pixels.
     Vector2 Translate(Vector2 translate);
 
 private:
