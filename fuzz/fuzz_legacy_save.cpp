@@ -2,30 +2,15 @@
 // hold must never crash the reader or the loader, and what the reader accepts must be writable and read
 // back in the current format.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "CompressedBodyMutator.h"
-#include "client/GameSave.h"
-#include "sim/Simulation.h"
+#include "SaveFuzzSupport.h"
 
 namespace
 {
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 bool IsLegacy(const uint8_t *data, size_t size)
 {
     return size >= 16 && (!std::memcmp(data, "XQd", 3) || !std::memcmp(data, "duV", 3));
-}
-
-Simulation &Field()
-{
-    static Simulation *simulation = new Simulation();
-    return *simulation;
 }
 }
 
@@ -36,10 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         GameSave save(bytes);
         save.Expand();
-        Check(save.blockWidth >= 0 && save.blockWidth <= GameSave::MaxBlockWidth);
-        Check(save.blockHeight >= 0 && save.blockHeight <= GameSave::MaxBlockHeight);
-        Check(save.particleCount >= 0 && save.particleCount <= GameSave::MaxParticles);
-        Check(save.signs.size() <= size_t(GameSave::MaxSigns));
+        CheckSaveLimits(save);
         if (IsLegacy(data, size))
         {
             Check(save.particleCount <= save.blockWidth * 4 * save.blockHeight * 4);
@@ -72,9 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     part.y < float(save.blockHeight * 4));
         }
 
-        Simulation &field = Field();
-        field.Clear();
-        field.LoadFromSave(0, 0, &save, true);
+        LoadIntoField(save);
     }
     catch (const ParseException &)
     {

@@ -1,28 +1,9 @@
 // Save files come from disk, stamps and the online service: whatever they hold must never crash the
 // reader or the loader. What the reader accepts must also be writable, and what is written must read.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "CompressedBodyMutator.h"
-#include "client/GameSave.h"
-#include "sim/Simulation.h"
-
-namespace
-{
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-// One simulation for all inputs: building one per input would dominate the run.
-Simulation &Field()
-{
-    static Simulation *simulation = new Simulation();
-    return *simulation;
-}
-}
+#include "SaveFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -31,10 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         GameSave save(bytes);
         save.Expand();
-        Check(save.blockWidth >= 0 && save.blockWidth <= GameSave::MaxBlockWidth);
-        Check(save.blockHeight >= 0 && save.blockHeight <= GameSave::MaxBlockHeight);
-        Check(save.particleCount >= 0 && save.particleCount <= GameSave::MaxParticles);
-        Check(save.signs.size() <= size_t(GameSave::MaxSigns));
+        CheckSaveLimits(save);
         Check(save.pmapbits >= 1 && save.pmapbits <= 16);
 
         std::vector<char> written = save.WriteCurrentFormat();
@@ -48,9 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Check(again.signs.size() == writable);
         Check(again.stkm == save.stkm);
 
-        Simulation &field = Field();
-        field.Clear();
-        field.LoadFromSave(0, 0, &save, true);
+        LoadIntoField(save);
     }
     catch (const ParseException &)
     {

@@ -1,17 +1,45 @@
 #pragma once
-// Mutation of saves whose body is one bzip2 stream after a 12-byte header that states the body's length
-// in bytes 8-11 (little-endian). Byte changes to the stream itself almost never get past its checksums,
-// so the body is unpacked, mutated and packed again.
+// What the save fuzz targets share: the checks every read save must pass, one simulation to load into,
+// and the mutation of saves whose body is one bzip2 stream after a 12-byte header that states the body's
+// length in bytes 8-11 (little-endian).
 #include <bzlib.h>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "client/GameSave.h"
+#include "sim/Simulation.h"
+
+inline void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// The limits every save that was read keeps to.
+inline void CheckSaveLimits(const GameSave &save)
+{
+    Check(save.blockWidth >= 0 && save.blockWidth <= GameSave::MaxBlockWidth);
+    Check(save.blockHeight >= 0 && save.blockHeight <= GameSave::MaxBlockHeight);
+    Check(save.particleCount >= 0 && save.particleCount <= GameSave::MaxParticles);
+    Check(save.signs.size() <= size_t(GameSave::MaxSigns));
+}
+
+// Loads the save into an emptied field; one simulation serves all inputs, as building one per input would
+// dominate the run.
+inline void LoadIntoField(GameSave &save)
+{
+    static Simulation *simulation = new Simulation();
+    simulation->Clear();
+    simulation->LoadFromSave(0, 0, &save, true);
+}
 
 // libFuzzer's own mutator; the corpus runner has none, hence the weak declaration.
 extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize) __attribute__((weak));
 
-// The new size of the input, or 0 when its body cannot be unpacked (the caller then mutates the bytes).
+// Byte changes to the stream itself almost never get past its checksums, so the body is unpacked, mutated
+// and packed again. The new size of the input, or 0 when its body cannot be unpacked (the caller then mutates the bytes).
 // Usually the header states the new length; sometimes it keeps the old one.
 inline size_t MutateCompressedBody(uint8_t *data, size_t size, size_t maxSize, unsigned int seed)
 {
