@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 #include "client/GameSave.h"
-#include "rendering/ImageBuffer.h"
+#include "core/ImageBuffer.h"
 
 namespace
 {
