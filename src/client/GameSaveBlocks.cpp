@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iostream>
 #include "client/GameSave.h"
+#include "sim/elements/FireworkColours.h"
 
 namespace save_blocks
 {
@@ -177,48 +178,14 @@ int ConvertWall(int wall)
     return wall > MaxWallType ? 0 : wall;
 }
 
-namespace
-{
-// The firework colours used to turn fireworks of very old saves into embers: 200 red, green, blue
-// entries, a rainbow from magenta through blue, cyan, green and yellow to red, interpolated between the
-// colours of every tenth entry.
-const std::array<unsigned char, 600> &FireworkColours()
-{
-    static const std::array<unsigned char, 600> table = [] {
-        static const int entries[] = { 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160,
-            170, 180, 190, 199 };
-        static const unsigned int colours[] = { 0xFF00FF, 0xD200FF, 0x8700FF, 0x3900FF, 0x0100FF, 0x0030FF,
-            0x007CFF, 0x00C9FF, 0x00FEFF, 0x00FFCC, 0x00FF80, 0x00FF33, 0x00FF00, 0x36FF00, 0x82FF00, 0xCFFF00,
-            0xFFFD00, 0xFFC700, 0xFF7900, 0xFF2E00, 0xFF0000 };
-        std::array<unsigned char, 600> result{};
-        for (size_t k = 0; k + 1 < std::size(entries); k++)
-        {
-            for (int e = entries[k]; e <= entries[k + 1]; e++)
-            {
-                int span = entries[k + 1] - entries[k];
-                int at = e - entries[k];
-                for (int channel = 0; channel < 3; channel++)
-                {
-                    int shift = 16 - 8 * channel;
-                    int from = int((colours[k] >> shift) & 0xFF);
-                    int to = int((colours[k + 1] >> shift) & 0xFF);
-                    result[size_t(e) * 3 + size_t(channel)] = (unsigned char)std::lround(from + double(to - from) * at / span);
-                }
-            }
-        }
-        return result;
-    }();
-    return table;
-}
-}
-
 // The colour an old firework of that tmp becomes as an ember: entry tmp - 4, clamped to the table, with
 // the clamping done in floats.
 int FireworkEmberColour(int tmp)
 {
     float f = float(std::clamp(int64_t(tmp) - 4, int64_t(0), int64_t(200)));
     size_t offset = size_t(std::clamp(f * 3.0f, 0.0f, 597.0f));
-    const auto &colours = FireworkColours();
+    // Old fireworks become embers of the colour a firework of today bursts in.
+    const auto &colours = FireworkColourTable;
     return int(colours[offset]) << 16 | int(colours[offset + 1]) << 8 | int(colours[offset + 2]);
 }
 

@@ -1,5 +1,6 @@
 #include "sim/elements/Element_BCOL.h"
 #include "sim/Simulation.h"
+#include "sim/elements/Element_COAL.h"
 
 Element_BCOL::Element_BCOL()
 {
@@ -30,6 +31,9 @@ Element_BCOL::Element_BCOL()
     IonizationPoint = 9999.0f;
     GammaAbsorption = 30.0f;
     Create = &Element_BCOL::create;
+
+    Element::Update = &Element_COAL::Update;
+    Element::Graphics = &Element_COAL::Graphics;
 }
 
 void Element_BCOL::create(Simulation *sim, int i, int, int, int, int)

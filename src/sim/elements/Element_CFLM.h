@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include "sim/Element.h"
 
 class Element_CFLM : public Element
@@ -6,4 +7,8 @@ class Element_CFLM : public Element
 public:
     Element_CFLM();
     static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    // The cold-flame colours: 200 entries of red, green, blue.
+    static const std::array<unsigned char, 600> &ColourTable();
+    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,
+                        int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
 };

@@ -1,4 +1,7 @@
 #include "sim/elements/Element_COAL.h"
+#include <algorithm>
+#include <cmath>
+#include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 
 Element_COAL::Element_COAL()
@@ -27,6 +30,8 @@ Element_COAL::Element_COAL()
     IonizationPoint = 9999.0f;
     GammaAbsorption = 30.0f;
     Create = &Element_COAL::create;
+    Element::Update = &Element_COAL::Update;
+    Element::Graphics = &Element_COAL::Graphics;
 }
 
 void Element_COAL::create(Simulation *sim, int i, int, int, int, int)
@@ -34,4 +39,67 @@ void Element_COAL::create(Simulation *sim, int i, int, int, int, int)
     Particle &part = sim->parts[i];
     part.life = 110;
     part.tmp = 50;
+}
+
+int Element_COAL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    if (self.life <= 0)
+    {
+        sim->CreatePart(i, x, y, PT_FIRE);
+        return 1;
+    }
+    if (self.life < 100 && self.temp > 723.15f)
+    {
+        self.life--;
+        const int dy = rng.Between(-1, 1);
+        const int dx = rng.Between(-1, 1);
+        sim->CreatePart(-1, x + dx, y + dy, PT_FIRE);
+    }
+    if (self.type == PT_COAL)
+    {
+        const float p = sim->pressure[y / CELL][x / CELL];
+        if (p > 4.3f && self.tmp > 40)
+            self.tmp = 39;
+        else if (self.tmp >= 1 && self.tmp <= 39)
+            self.tmp--;
+        else if (self.tmp <= 0)
+        {
+            sim->CreatePart(i, x, y, PT_BCOL);
+            return 1;
+        }
+    }
+    // The hottest temperature seen, in whole kelvin; a NaN or a temperature beyond the int range is no record.
+    if (self.temp > float(self.tmp2) && self.temp < 2147483520.0f)
+        self.tmp2 = int(self.temp);
+    return 0;
+}
+
+int Element_COAL::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB,
+                           int *, int *, int *, int *)
+{
+    // A grey that brightens with the hottest temperature reached, never darker than the coal itself.
+    const float lift = (float(cpart->tmp2) - 295.15f) * 0.33333334f + float(*colR);
+    int q = lift >= 170.0f ? 170 : int(lift);
+    q = std::max(q, *colG);
+    *colR = *colG = *colB = q;
+    const float temp = cpart->temp;
+    if (temp > 395.15f)
+    {
+        if (temp <= 595.15f)
+        {
+            const int f = int(temp - 395.15f);
+            *colR += int(226.0 * std::sin(0.006283 * double(f)));
+            *colG += int(34.0 * std::sin(0.02858765 * double(f) + 3.14));
+            *colB += int(64.0 * std::sin(0.01394826 * double(f) + 3.14));
+        }
+        else
+        {
+            *colR += int(214.93618424443196);
+            *colG += int(18.26864416365668);
+            *colB += int(-22.157744159334268);
+        }
+    }
+    return 0;
 }

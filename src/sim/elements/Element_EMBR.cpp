@@ -1,4 +1,6 @@
 #include "sim/elements/Element_EMBR.h"
+#include <algorithm>
+#include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 
 Element_EMBR::Element_EMBR()
@@ -25,10 +27,90 @@ Element_EMBR::Element_EMBR()
 
     Properties = TYPE_PART | PROP_LIFE_DEC | PROP_LIFE_KILL | PROP_SPARKSETTLE;
     Create = &Element_EMBR::create;
+    Element::Update = &Element_EMBR::Update;
+    Element::Graphics = &Element_EMBR::Graphics;
 }
 
 void Element_EMBR::create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 50;
+}
+
+int Element_EMBR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int pmap[YRES][XRES])
+{
+    // Column by column, top to bottom; embers carry PROP_SPARKSETTLE and so never quench each other.
+    for (int rx = -1; rx <= 1; rx++)
+        for (int ry = -1; ry <= 1; ry++)
+        {
+            if (!rx && !ry)
+                continue;
+            const int r = pmap[y + ry][x + rx];
+            if (!r)
+                continue;
+            const int props = sim->elements[TYP(r)].Properties;
+            if ((props & (TYPE_PART | TYPE_LIQUID | TYPE_SOLID)) && !(props & PROP_SPARKSETTLE))
+            {
+                sim->KillPart(i);
+                return 1;
+            }
+        }
+    return 0;
+}
+
+int Element_EMBR::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR,
+                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+{
+    if (cpart->ctype & 0xFFFFFF)
+    {
+        int r = (cpart->ctype >> 16) & 0xFF, g = (cpart->ctype >> 8) & 0xFF, b = cpart->ctype & 0xFF;
+        const int m = std::max({r, g, b});
+        if (m < 60)
+        {
+            // Dim colours are lifted until the brightest channel reaches 60.
+            const float scale = 60.0f / float(m);
+            r = int(float(r) * scale);
+            g = int(float(g) * scale);
+            b = int(float(b) * scale);
+        }
+        *colR = r;
+        *colG = g;
+        *colB = b;
+    }
+    else if (cpart->tmp)
+        *colR = *colG = *colB = 255;
+
+    const unsigned deco = cpart->dcolour;
+    if (ren->Decorations && deco)
+    {
+        const int a = int(deco >> 24);
+        *colR = (*colR * (255 - a) + int((deco >> 16) & 0xFF) * a) >> 8;
+        *colG = (*colG * (255 - a) + int((deco >> 8) & 0xFF) * a) >> 8;
+        *colB = (*colB * (255 - a) + int(deco & 0xFF) * a) >> 8;
+    }
+    *fireR = *colR;
+    *fireG = *colG;
+    *fireB = *colB;
+
+    // Wide arithmetic: a script can put any life into an ember; the renderer clamps the alphas.
+    const long long life = cpart->life;
+    auto alpha = [](long long v) { return int(std::clamp(v, -1000LL, 1000LL)); };
+    switch (cpart->tmp)
+    {
+    case 1:
+        *pixelMode = FIRE_ADD | PMODE_BLEND | PMODE_GLOW;
+        *fireA = alpha(4 * life - 60);
+        *colA = alpha(4 * life + 60);
+        break;
+    case 2:
+        *pixelMode = PMODE_FLAT | FIRE_ADD;
+        *fireA = 255;
+        break;
+    default:
+        *pixelMode = PMODE_ADD | PMODE_SPARK;
+        if (life < 64)
+            *colA = alpha(4 * life);
+        break;
+    }
+    return 0;
 }

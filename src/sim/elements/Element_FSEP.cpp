@@ -1,4 +1,6 @@
 #include "sim/elements/Element_FSEP.h"
+#include "core/RandomGenerator.h"
+#include "sim/elements/Element_FUSE.h"
 #include "sim/Simulation.h"
 
 Element_FSEP::Element_FSEP()
@@ -26,10 +28,36 @@ Element_FSEP::Element_FSEP()
 
     GammaAbsorption = 30.0f;
     Create = &Element_FSEP::create;
+    Element::Update = &Element_FSEP::Update;
 }
 
 void Element_FSEP::create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 50;
+}
+
+int Element_FSEP::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    if (self.life <= 0)
+        return Element_FUSE::BurnOut(sim, i, x, y);
+    if (self.life < 40)
+    {
+        self.life--;
+        if (rng.Chance(1, 10))
+            Element_FUSE::SpitPlasma(sim, x, y);
+        return 0;
+    }
+    for (int rx = -2; rx <= 2; rx++)
+        for (int ry = -2; ry <= 2; ry++)
+        {
+            const int r = pmap[y + ry][x + rx];
+            if ((!rx && !ry) || !r)
+                continue;
+            if ((TYP(r) == PT_SPRK || self.temp >= 673.15f) && self.life > 40 && rng.Chance(1, 15))
+                self.life = 39;
+        }
+    return 0;
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_FUSE.h"
+#include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 
 Element_FUSE::Element_FUSE()
@@ -23,6 +24,7 @@ Element_FUSE::Element_FUSE()
 
     GammaAbsorption = 30.0f;
     Create = &Element_FUSE::create;
+    Element::Update = &Element_FUSE::Update;
 }
 
 void Element_FUSE::create(Simulation *sim, int i, int, int, int, int)
@@ -30,4 +32,66 @@ void Element_FUSE::create(Simulation *sim, int i, int, int, int, int)
     Particle &part = sim->parts[i];
     part.life = 50;
     part.tmp = 50;
+}
+
+int Element_FUSE::BurnOut(Simulation *sim, int i, int x, int y)
+{
+    const int p = sim->CreatePart(i, x, y, PT_PLSM);
+    if (p >= 0)
+        sim->parts[p].life = 50;
+    return 1;
+}
+
+void Element_FUSE::SpitPlasma(Simulation *sim, int x, int y)
+{
+    RandomGenerator &rng = RandomSource();
+    const int dy = rng.Between(-1, 1);
+    const int dx = rng.Between(-1, 1);
+    const int p = sim->CreatePart(-1, x + dx, y + dy, PT_PLSM);
+    if (p >= 0)
+        sim->parts[p].life = 50;
+}
+
+int Element_FUSE::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    if (self.life <= 0)
+        return BurnOut(sim, i, x, y);
+    if (self.life < 40)
+    {
+        self.life--;
+        if (rng.Chance(1, 100))
+            SpitPlasma(sim, x, y);
+    }
+
+    if (sim->pressure[y / CELL][x / CELL] > 2.7f && self.tmp > 40)
+        self.tmp = 39;
+    else if (self.tmp <= 0)
+    {
+        sim->CreatePart(i, x, y, PT_FSEP);
+        return 1;
+    }
+    else if (self.tmp < 40)
+        self.tmp--;
+
+    for (int rx = -2; rx <= 2; rx++)
+        for (int ry = -2; ry <= 2; ry++)
+        {
+            const int r = pmap[y + ry][x + rx];
+            if ((!rx && !ry) || !r)
+                continue;
+            if (TYP(r) == PT_SPRK)
+            {
+                if (self.life > 40)
+                    self.life = 39;
+            }
+            else if (self.temp >= 973.15f)
+            {
+                // Drawn whatever the fuse's state.
+                if (rng.Chance(1, 20) && self.life > 40)
+                    self.life = 39;
+            }
+        }
+    return 0;
 }

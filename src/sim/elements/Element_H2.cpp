@@ -1,4 +1,6 @@
 #include "sim/elements/Element_H2.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_H2::Element_H2()
 {
@@ -29,4 +31,50 @@ Element_H2::Element_H2()
     MeltingLatentHeat = 10.0f;
     BoilingLatentHeat = 8.0f;
     GammaAbsorption = 5.0f;
+    Element::Update = &Element_H2::Update;
+}
+
+int Element_H2::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    const float pressure = sim->pressure[y / CELL][x / CELL];
+    for (int rx = -2; rx <= 2; rx++)
+        for (int ry = -2; ry <= 2; ry++)
+        {
+            if (!rx && !ry)
+                continue;
+            const int r = pmap[y + ry][x + rx];
+            if (!r)
+                continue;
+            const int rt = TYP(r);
+            Particle &other = parts[ID(r)];
+            if (pressure > 8.0f && rt == PT_DESL)
+            {
+                sim->ChangePartType(ID(r), x + rx, y + ry, PT_WATR);
+                sim->ChangePartType(i, x, y, PT_OIL);
+                return 1;
+            }
+            if (!(parts[i].temp < 4000.0f))
+                continue;
+            bool ignites = false;
+            if (rt == PT_FIRE)
+            {
+                // A flame already fed by oxygen burns as hot as the two gases together do.
+                other.temp = (other.tmp & 2) ? 3473.0f : 2473.15f;
+                other.tmp |= 1;
+                ignites = true;
+            }
+            else if ((rt == PT_PLSM && !(other.tmp & 4)) || (rt == PT_LAVA && other.ctype != PT_BMTL))
+                ignites = true;
+            if (ignites)
+            {
+                if (sim->CreatePart(i, x, y, PT_FIRE) >= 0)
+                {
+                    parts[i].temp += float(rng.Between(0, 99));
+                    parts[i].tmp |= 1;
+                }
+                return 1;
+            }
+        }
+    return 0;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_IGNT.h"
+#include "core/Numeric.h"
+#include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 
 Element_IGNT::Element_IGNT()
@@ -24,10 +26,58 @@ Element_IGNT::Element_IGNT()
     HighTemperature = 673.0f;
     HighTemperatureTransition = PT_FIRE;
     Create = &Element_IGNT::create;
+    Element::Update = &Element_IGNT::Update;
 }
 
 void Element_IGNT::create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 3;
+}
+
+int Element_IGNT::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    if (!self.tmp)
+    {
+        for (int rx = -1; rx <= 1; rx++)
+            for (int ry = -1; ry <= 1; ry++)
+            {
+                const int r = pmap[y + ry][x + rx];
+                const int rt = TYP(r);
+                if (!r || (!rx && !ry))
+                    continue;
+                // A cord passes the fire on in its last burning update.
+                if (rt == PT_FIRE || rt == PT_SPRK || rt == PT_PLSM || rt == PT_LIGH ||
+                    (rt == PT_IGNT && parts[ID(r)].life == 1))
+                    self.tmp = 1;
+            }
+        return 0;
+    }
+    if (self.life <= 0)
+        return 0;
+    if (rng.Chance(2, 3))
+    {
+        const int dy = rng.Between(-1, 1);
+        const int dx = rng.Between(-1, 1);
+        const int p = sim->CreatePart(-1, x + dx, y + dy, PT_EMBR);
+        if (p >= 0)
+        {
+            Particle &ember = parts[p];
+            ember.tmp = 0;
+            ember.life = 30;
+            ember.vx = float(rng.Between(-10, 10));
+            ember.vy = float(rng.Between(-10, 10));
+            ember.temp = ClampFloat(self.temp + 126.85f, 0.0f, 99999.0f);
+        }
+    }
+    else
+    {
+        const int dy = rng.Between(-1, 1);
+        const int dx = rng.Between(-1, 1);
+        sim->CreatePart(-1, x + dx, y + dy, PT_FIRE);
+    }
+    self.life--;
+    return 0;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_O2.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_O2::Element_O2()
 {
@@ -30,4 +32,37 @@ Element_O2::Element_O2()
     MeltingLatentHeat = 1.4f;
     BoilingLatentHeat = 21.3f;
     GammaAbsorption = 5.0f;
+    Element::Update = &Element_O2::Update;
+}
+
+int Element_O2::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    for (int rx = -2; rx <= 2; rx++)
+        for (int ry = -2; ry <= 2; ry++)
+        {
+            if (!rx && !ry)
+                continue;
+            const int r = pmap[y + ry][x + rx];
+            if (!r)
+                continue;
+            const int rt = TYP(r);
+            Particle &other = parts[ID(r)];
+            if (rt == PT_FIRE)
+            {
+                other.temp += float(rng.Between(0, 99));
+                if (other.tmp & 1)
+                    other.temp = 3473.0f;
+                other.tmp |= 2;
+            }
+            else if (rt != PT_PLSM || (other.tmp & 4))
+                continue;
+            // Every further flame around rekindles this slot: a fresh flame each time.
+            if (sim->CreatePart(i, x, y, PT_FIRE) >= 0)
+            {
+                parts[i].temp += float(rng.Between(0, 99));
+                parts[i].tmp |= 2;
+            }
+        }
+    return 0;
 }

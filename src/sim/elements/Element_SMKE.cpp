@@ -1,4 +1,5 @@
 #include "sim/elements/Element_SMKE.h"
+#include "rendering/Renderer.h"
 
 Element_SMKE::Element_SMKE()
 {
@@ -29,4 +30,15 @@ Element_SMKE::Element_SMKE()
     HighTemperatureTransition = PT_FIRE;
 
     GammaAbsorption = 5.0f;
+    Element::Graphics = &Element_SMKE::Graphics;
+}
+
+int Element_SMKE::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
+                           int *fireA, int *fireR, int *fireG, int *fireB)
+{
+    *colR = *colG = *colB = 55;
+    *fireA = 75;
+    *fireR = *fireG = *fireB = 55;
+    *pixelMode = FIRE_BLEND;
+    return 1;
 }
