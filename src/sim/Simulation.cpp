@@ -622,6 +622,9 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
                 photons[oy][ox] = 0;
         }
         ReleaseTypeRecords(i, false);
+        // The particle stops being of its old type; the new one is counted below.
+        if (old.type > 0 && old.type < PT_NUM && elementCount[old.type])
+            elementCount[old.type]--;
     }
     else
         return -1;
