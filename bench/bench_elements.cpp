@@ -230,6 +230,45 @@ void BM_MetlMeshSparks(benchmark::State &state)
 }
 SCENE(BM_MetlMeshSparks);
 
+// OIL fire with smoke and embers: a 200 x 100 pool of OIL (20,000 particles) on the floor of the lower
+// middle, lit by two rows of FIRE along its top, 2,000 SMKE particles (life 260) at seeded random pixels
+// of the 60 rows above it, and 20 glowing EMBR thrown in at seeded random pixels of those rows every frame
+// (embers die fast); rebuilt every 300 frames, before the pool has burnt out.
+std::unique_ptr<Simulation> OilFireSmokeField()
+{
+    auto sim = NewField(15);
+    const int x1 = XRES / 2 - 100, y1 = Y2 - 99;
+    Fill(*sim, x1, y1, x1 + 199, Y2, PT_OIL);
+    Fill(*sim, x1, y1 - 2, x1 + 199, y1 - 1, PT_FIRE);
+    for (int i : Scatter(*sim, 2000, x1, y1 - 62, x1 + 199, y1 - 3, PT_SMKE, 15))
+        sim->parts[i].life = 260;
+    return sim;
+}
+void BM_OilFireSmokeEmbers(benchmark::State &state)
+{
+    auto sim = OilFireSmokeField();
+    RandomGenerator embers;
+    embers.Seed(15);
+    const int x1 = XRES / 2 - 100, y1 = Y2 - 99;
+    RunScene(
+        state, sim,
+        [&embers, x1, y1](Simulation &s, int) {
+            for (int k = 0; k < 20; k++)
+            {
+                const int x = embers.Between(x1, x1 + 199), y = embers.Between(y1 - 62, y1 - 3);
+                const int i = s.CreatePart(-1, x, y, PT_EMBR);
+                if (i < 0)
+                    continue;
+                s.parts[i].tmp = 1;
+                s.parts[i].life = 80;
+                s.parts[i].vx = float(embers.Between(-20, 20)) * 0.1f;
+                s.parts[i].vy = float(embers.Between(-30, 0)) * 0.1f;
+            }
+        },
+        OilFireSmokeField, 300);
+}
+SCENE(BM_OilFireSmokeEmbers);
+
 // OIL/WOOD fire: a 200 x 100 block (20,000 particles) in the lower middle of the field, WOOD columns
 // 10 pixels wide with 10-pixel pools of OIL between them, lit by a row of FIRE along its top; rebuilt
 // every 300 frames, before it has burnt out.
