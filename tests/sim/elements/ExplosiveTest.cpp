@@ -1,8 +1,7 @@
 // TNT going off as one block, and the cold explosive set off by cold and holding a photon.
 #include <gtest/gtest.h>
 #include <memory>
-#include "rendering/Renderer.h"
-#include "sim/elements/ElectricityTestSupport.h"
+#include "sim/elements/FuelTestSupport.h"
 
 namespace
 {
@@ -145,20 +144,18 @@ TEST(ColdExplosiveLook, DrawnInTheColourOfItsPhoton)
     Renderer ren(sim.get());
     Particle p{};
     p.type = PT_C5;
-    int mode = PMODE_FLAT, a = 255, r = 1, g = 2, b = 3, fa = 0, fr = 0, fg = 0, fb = 0;
-    sim->elements[PT_C5].Graphics(&ren, &p, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb);
-    EXPECT_EQ(mode, PMODE_FLAT);
-    EXPECT_EQ(r, 1);
+    Look l = Draw(ren, p);
+    EXPECT_EQ(l.mode, PMODE_FLAT);
+    EXPECT_EQ(l.Rgb(), 0x2050E0u) << "nothing stored: the element's own colour";
     p.ctype = 0x3FFFFFFF; // 12 bands in each third: 624 / 37 = 16 per band
-    EXPECT_EQ(sim->elements[PT_C5].Graphics(&ren, &p, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb), 0);
-    EXPECT_EQ(mode, PMODE_ADD | NO_DECO | FIRE_ADD);
-    EXPECT_EQ(r, 192);
-    EXPECT_EQ(g, 192);
-    EXPECT_EQ(fb, 192);
-    EXPECT_EQ(fa, 100);
-    p.ctype = 0x3F; // blue bands only
-    sim->elements[PT_C5].Graphics(&ren, &p, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb);
-    EXPECT_EQ(r, 0);
-    EXPECT_EQ(g, 0);
-    EXPECT_EQ(b, 6 * (624 / 7));
+    l = Draw(ren, p);
+    EXPECT_EQ(l.result, 0);
+    EXPECT_EQ(l.mode, PMODE_ADD | NO_DECO | FIRE_ADD);
+    EXPECT_EQ(l.Rgb(), 0xC0C0C0u);
+    EXPECT_EQ(l.FireRgb(), 0xC0C0C0u);
+    EXPECT_EQ(l.fa, 100);
+    p.ctype = 0x3F; // six blue bands only; the renderer limits the 534 to 255
+    l = Draw(ren, p);
+    EXPECT_EQ(l.r + l.g, 0);
+    EXPECT_EQ(l.b, 6 * (624 / 7));
 }

@@ -1,16 +1,9 @@
 // Coal burning down and crumbling, its hot-coal look, and the liquid and gas fuels lit by fire.
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 #include <memory>
-#include "rendering/Renderer.h"
-#include "sim/elements/ElectricityTestSupport.h"
-
-namespace
-{
-void SetPressure(FieldArt &field, int x, int y, float p)
-{
-    field.Sim().pressure[y / CELL][x / CELL] = p;
-}
-}
+#include "sim/elements/FuelTestSupport.h"
 
 TEST_F(FieldArtTest, CoalBurnsOnlyOnceKindledAndHot)
 {
@@ -121,12 +114,12 @@ TEST(CoalLook, GreyOfTheHottestTemperatureAndRedWhileHot)
         p.type = PT_COAL;
         p.tmp2 = c.tmp2;
         p.temp = c.temp;
-        int mode = PMODE_FLAT, a = 255, r = 0x22, g = 0x22, b = 0x22, fa = 0, fr = 0, fg = 0, fb = 0;
-        EXPECT_EQ(sim->elements[PT_COAL].Graphics(&ren, &p, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb), 0);
-        EXPECT_EQ(r, c.r) << c.tmp2 << " " << c.temp;
-        EXPECT_EQ(g, c.g) << c.tmp2 << " " << c.temp;
-        EXPECT_EQ(b, c.b) << c.tmp2 << " " << c.temp;
-        EXPECT_EQ(mode, PMODE_FLAT);
+        const Look l = Draw(ren, p);
+        EXPECT_EQ(l.result, 0);
+        EXPECT_EQ(l.r, c.r) << c.tmp2 << " " << c.temp;
+        EXPECT_EQ(l.g, c.g) << c.tmp2 << " " << c.temp;
+        EXPECT_EQ(l.b, c.b) << c.tmp2 << " " << c.temp;
+        EXPECT_EQ(l.mode, PMODE_FLAT);
     }
 }
 

@@ -1,14 +1,6 @@
 // Hydrogen and oxygen: the flames they feed and tag, hydrogen turning diesel into water.
 #include <gtest/gtest.h>
-#include "sim/elements/ElectricityTestSupport.h"
-
-namespace
-{
-void SetPressure(FieldArt &field, int x, int y, float p)
-{
-    field.Sim().pressure[y / CELL][x / CELL] = p;
-}
-}
+#include "sim/elements/FuelTestSupport.h"
 
 TEST(HydrogenTest, BurnsBelowFourThousandKelvin)
 {

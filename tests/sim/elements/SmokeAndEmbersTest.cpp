@@ -1,28 +1,11 @@
 // Cold flame, smoke and embers: how they look, and embers put out by what they touch.
 #include <gtest/gtest.h>
 #include <memory>
-#include "rendering/Renderer.h"
-#include "sim/elements/ElectricityTestSupport.h"
+#include "sim/elements/FuelTestSupport.h"
 #include "sim/elements/Element_CFLM.h"
 
 namespace
 {
-struct Look
-{
-    int result, mode, a, r, g, b, fa, fr, fg, fb;
-};
-
-// The element's graphics function as the renderer calls it: flat, opaque, the element's colour.
-Look Draw(Renderer &ren, const Particle &part)
-{
-    Particle p = part;
-    const Element &el = ren.Sim->elements[p.type];
-    Look l{0, PMODE_FLAT, 255, int(el.Colour >> 16) & 0xFF, int(el.Colour >> 8) & 0xFF, int(el.Colour) & 0xFF,
-           0, 0, 0, 0};
-    l.result = el.Graphics(&ren, &p, 100, 100, &l.mode, &l.a, &l.r, &l.g, &l.b, &l.fa, &l.fr, &l.fg, &l.fb);
-    return l;
-}
-
 Particle Part(int type, int life = 0, int ctype = 0, int tmp = 0, unsigned dcolour = 0)
 {
     Particle p{};
@@ -32,11 +15,6 @@ Particle Part(int type, int life = 0, int ctype = 0, int tmp = 0, unsigned dcolo
     p.tmp = tmp;
     p.dcolour = dcolour;
     return p;
-}
-
-unsigned Rgb(const Look &l)
-{
-    return unsigned(l.r) << 16 | unsigned(l.g) << 8 | unsigned(l.b);
 }
 
 class FlameLooks : public ::testing::Test
@@ -76,8 +54,8 @@ TEST_F(FlameLooks, ColdFlameRampIsBlackToPaleBlue)
     EXPECT_EQ(high.r, entry(99, 0));
     EXPECT_EQ(high.fb, entry(99, 2));
     for (int life : {0, -30})
-        EXPECT_EQ(Rgb(Draw(ren, Part(PT_CFLM, life))), 0u) << life;
-    EXPECT_EQ(Rgb(Draw(ren, Part(PT_CFLM, 5000))), 0x5EC1C4u);
+        EXPECT_EQ(Draw(ren, Part(PT_CFLM, life)).Rgb(), 0u) << life;
+    EXPECT_EQ(Draw(ren, Part(PT_CFLM, 5000)).Rgb(), 0x5EC1C4u);
 }
 
 TEST_F(FlameLooks, SmokeLooksTheSameWhateverItsState)
@@ -89,7 +67,7 @@ TEST_F(FlameLooks, SmokeLooksTheSameWhateverItsState)
         Look l = Draw(ren, p);
         EXPECT_EQ(l.result, 1); // cached for every smoke particle
         EXPECT_EQ(l.mode, FIRE_BLEND);
-        EXPECT_EQ(Rgb(l), 0x373737u);
+        EXPECT_EQ(l.Rgb(), 0x373737u);
         EXPECT_EQ(l.fa, 75);
         EXPECT_EQ(l.fr, 55);
     }
@@ -114,8 +92,8 @@ TEST_F(FlameLooks, EmberColourAndStyle)
     {
         Look l = Draw(ren, Part(PT_EMBR, c.life, c.ctype, c.tmp));
         EXPECT_EQ(l.result, 0);
-        EXPECT_EQ(Rgb(l), c.rgb) << std::hex << c.ctype;
-        EXPECT_EQ(unsigned(l.fr) << 16 | unsigned(l.fg) << 8 | unsigned(l.fb), c.rgb);
+        EXPECT_EQ(l.Rgb(), c.rgb) << std::hex << c.ctype;
+        EXPECT_EQ(l.FireRgb(), c.rgb);
         EXPECT_EQ(l.mode, c.mode);
         EXPECT_EQ(l.a, c.a) << std::hex << c.ctype;
         EXPECT_EQ(l.fa, c.fa);
@@ -130,7 +108,7 @@ TEST_F(FlameLooks, EmberMixesInItsDecorationWhileDecorationsAreOn)
     EXPECT_EQ(on.b, (255 * 128) >> 8);
     EXPECT_EQ(on.fb, on.b);
     ren.Decorations = 0;
-    EXPECT_EQ(Rgb(Draw(ren, p)), 0xFF0000u);
+    EXPECT_EQ(Draw(ren, p).Rgb(), 0xFF0000u);
 }
 
 TEST_F(FieldArtTest, EmbersGoOutOnGrainsLiquidsAndSolidsOnly)
