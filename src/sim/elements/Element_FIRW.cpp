@@ -112,9 +112,9 @@ int Element_FIRW::Update(Simulation *sim, int i, int x, int y, int, int, Particl
                     const int flight = rng.Between(20, 29);
                     self.life = flight;
                     // Away from gravity at 0.2 x (flight + 20) pixels per frame.
-                    const float kick = 0.2f * float(flight + 20) / std::sqrt(gx * gx + gy * gy);
-                    self.vx -= gx * kick;
-                    self.vy -= gy * kick;
+                    const float length = std::sqrt(gx * gx + gy * gy);
+                    self.vx -= gx * 0.2f * float(flight + 20) / length;
+                    self.vy -= gy * 0.2f * float(flight + 20) / length;
                     return 0;
                 }
             }
