@@ -1,0 +1,378 @@
+// The request broker's worker, queues and deliveries, with small request kinds of the tests' own: a
+// request that finishes after a number of steps or when the test opens its gate, one that fails, and one
+// that merges into an equal running request the way image downloads do.
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <new>
+#include <set>
+#include <thread>
+#include <vector>
+#include <gtest/gtest.h>
+#include "client/RequestBroker.h"
+#include "client/RequestListener.h"
+
+namespace
+{
+std::atomic<int> liveResults{0};
+std::atomic<int> liveRequests{0};
+
+int *NewResult(int value)
+{
+    ++liveResults;
+    return new int(value);
+}
+
+void FreeResult(void *result)
+{
+    if (result)
+    {
+        --liveResults;
+        delete static_cast<int *>(result);
+    }
+}
+
+bool WaitFor(const std::function<bool()> &condition, int milliseconds = 10000)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Finishes with its value once its gate is open (or at once without a gate); records every step.
+class GatedRequest : public RequestBroker::Request
+{
+public:
+    GatedRequest(int value_, const std::atomic<bool> *gate_ = nullptr, bool fail_ = false)
+        : Request(RequestBroker::API, 0, nullptr), value(value_), gate(gate_), fail(fail_)
+    {
+        ++liveRequests;
+    }
+    ~GatedRequest() override { --liveRequests; }
+
+    RequestBroker::RequestStatus Process(RequestBroker &broker) override
+    {
+        ++steps;
+        if (gate && !gate->load())
+            return RequestBroker::Processing;
+        if (fail)
+            return RequestBroker::Failed;
+        resultObject = NewResult(value);
+        broker.RequestComplete(this);
+        return RequestBroker::Finished;
+    }
+
+    void Cleanup() override
+    {
+        Request::Cleanup();
+        FreeResult(resultObject);
+        resultObject = nullptr;
+    }
+
+    std::atomic<int> steps{0};
+
+private:
+    int value;
+    const std::atomic<bool> *gate;
+    bool fail;
+};
+
+// Like an image download: the first step merges into an equal request that is already downloading, or
+// starts its own download; the download takes a few steps, then every merged request gets a copy.
+class MergingRequest : public RequestBroker::Request
+{
+public:
+    MergingRequest(int key_, int value_) : Request(RequestBroker::Image, 0, nullptr), key(key_), value(value_)
+    {
+        ++liveRequests;
+    }
+    ~MergingRequest() override { --liveRequests; }
+
+    bool Started() const override { return started; }
+
+    RequestBroker::RequestStatus Process(RequestBroker &broker) override
+    {
+        if (!started)
+        {
+            Request *twin = broker.FindMergeTarget(this, [this](const Request &other) {
+                return static_cast<const MergingRequest &>(other).key == key;
+            });
+            if (twin)
+            {
+                twin->children.push_back(this);
+                return RequestBroker::Duplicate;
+            }
+            started = true;
+            return RequestBroker::Processing;
+        }
+        if (++downloadSteps < 3)
+            return RequestBroker::Processing;
+        std::vector<Request *> merged = TakeChildren();
+        resultObject = NewResult(value);
+        broker.RequestComplete(this);
+        for (Request *child : merged)
+        {
+            child->resultObject = NewResult(static_cast<MergingRequest *>(child)->value);
+            broker.RequestComplete(child);
+        }
+        return RequestBroker::Finished;
+    }
+
+    void Cleanup() override
+    {
+        Request::Cleanup();
+        FreeResult(resultObject);
+        resultObject = nullptr;
+    }
+
+private:
+    int key;
+    int value;
+    bool started = false;
+    int downloadSteps = 0;
+};
+
+struct Event
+{
+    int listener;
+    int value; // -1 for a failure notice
+    bool operator==(const Event &other) const { return listener == other.listener && value == other.value; }
+};
+
+class RecordingListener : public RequestListener
+{
+public:
+    RecordingListener(RequestBroker &broker_, int name_, std::vector<Event> &events_)
+        : broker(broker_), name(name_), events(events_)
+    {
+    }
+    ~RecordingListener() override { broker.DetachRequestListener(this); }
+
+    void OnResponseReady(void *result, int) override
+    {
+        events.push_back({name, *static_cast<int *>(result)});
+        FreeResult(result);
+        if (onResult)
+            onResult();
+    }
+    void OnResponseFailed(int) override { events.push_back({name, -1}); }
+
+    std::function<void()> onResult;
+
+private:
+    RequestBroker &broker;
+    int name;
+    std::vector<Event> &events;
+};
+
+class Broker : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        broker.reset();
+        EXPECT_EQ(liveResults.load(), 0);
+        EXPECT_EQ(liveRequests.load(), 0);
+    }
+
+    // Flushes until count deliveries have arrived in all.
+    bool FlushUntil(size_t count)
+    {
+        return WaitFor([&] {
+            broker->FlushCompleted();
+            return events.size() >= count;
+        });
+    }
+
+    std::atomic<int64_t> now{1000};
+    std::function<void()> atIdleStop;
+    std::unique_ptr<RequestBroker> broker{std::make_unique<RequestBroker>(RequestBroker::Hooks{
+        [this] { return now.load(); }, [this] {
+            if (atIdleStop)
+                atIdleStop();
+        }})};
+    std::vector<Event> events;
+};
+}
+
+TEST_F(Broker, SevenRequestsRunSixAtATimeAndArriveInTheOrderTheyFinished)
+{
+    RecordingListener listener(*broker, 1, events);
+    std::atomic<bool> gates[7] = {};
+    GatedRequest *requests[7];
+    for (int i = 0; i < 7; ++i)
+    {
+        requests[i] = new GatedRequest(i, &gates[i]);
+        broker->Start(requests[i], &listener);
+    }
+    ASSERT_TRUE(WaitFor([&] { return requests[5]->steps.load() > 3; }));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_GT(requests[i]->steps.load(), 0);
+    EXPECT_EQ(requests[6]->steps.load(), 0);
+
+    gates[4] = true;
+    ASSERT_TRUE(WaitFor([&] { return requests[6]->steps.load() > 0; }));
+    ASSERT_TRUE(FlushUntil(1));
+    for (int i : {6, 2, 0, 1, 3, 5})
+    {
+        gates[i] = true;
+        ASSERT_TRUE(FlushUntil(events.size() + 1));
+    }
+    EXPECT_EQ(events, (std::vector<Event>{{1, 4}, {1, 6}, {1, 2}, {1, 0}, {1, 1}, {1, 3}, {1, 5}}));
+}
+
+TEST_F(Broker, ResultsOfADestroyedListenerAreFreedAndNeverReachANewListenerAtItsAddress)
+{
+    std::atomic<bool> gate{false};
+    alignas(RecordingListener) unsigned char slot[sizeof(RecordingListener)];
+    auto *old = new (slot) RecordingListener(*broker, 1, events);
+    int oldID = old->listenerID;
+    broker->Start(new GatedRequest(10, &gate), old);
+    broker->Start(new GatedRequest(11, &gate), old);
+    old->~RecordingListener();
+    auto *fresh = new (slot) RecordingListener(*broker, 2, events);
+    ASSERT_EQ(static_cast<void *>(fresh), static_cast<void *>(old));
+    EXPECT_NE(fresh->listenerID, oldID);
+
+    gate = true;
+    ASSERT_TRUE(WaitFor([&] {
+        broker->FlushCompleted();
+        return liveRequests.load() == 0;
+    }));
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(liveResults.load(), 0);
+    fresh->~RecordingListener();
+}
+
+TEST_F(Broker, AListenerDestroyedByAnEarlierCallbackOfTheSameFlushGetsNothing)
+{
+    auto first = std::make_unique<RecordingListener>(*broker, 1, events);
+    auto second = std::make_unique<RecordingListener>(*broker, 2, events);
+    first->onResult = [&] { second.reset(); };
+    std::atomic<bool> gate{false};
+    broker->Start(new GatedRequest(1, &gate), first.get());
+    broker->Start(new GatedRequest(2, &gate), second.get());
+    broker->Start(new GatedRequest(3, &gate, true), second.get());
+    gate = true;
+    ASSERT_TRUE(WaitFor([&] { return liveRequests.load() == 2; })); // the failed one is gone
+    ASSERT_TRUE(WaitFor([&] {
+        broker->FlushCompleted();
+        return liveRequests.load() == 0;
+    }));
+    EXPECT_EQ(events, (std::vector<Event>{{1, 1}}));
+}
+
+TEST_F(Broker, EveryListenerOfThreeAlikeRequestsGetsItsResultAfterItsMergeNotice)
+{
+    RecordingListener a(*broker, 1, events), b(*broker, 2, events), c(*broker, 3, events), d(*broker, 4, events);
+    // Queued together, all four become active in one pass; three of them ask for the same work.
+    broker->Start(new MergingRequest(7, 100), &a);
+    broker->Start(new MergingRequest(7, 200), &b);
+    broker->Start(new MergingRequest(8, 400), &d);
+    broker->Start(new MergingRequest(7, 300), &c);
+    ASSERT_TRUE(FlushUntil(6));
+    EXPECT_EQ(events, (std::vector<Event>{{2, -1}, {3, -1}, {1, 100}, {2, 200}, {3, 300}, {4, 400}}));
+}
+
+TEST_F(Broker, TakeChildrenReachesRequestsMergedIntoMergedRequests)
+{
+    auto root = std::make_unique<MergingRequest>(1, 1);
+    auto *middle = new MergingRequest(1, 2);
+    auto *deep = new MergingRequest(1, 3);
+    auto *last = new MergingRequest(1, 4);
+    middle->children.push_back(deep);
+    root->children.push_back(middle);
+    root->children.push_back(last);
+    std::vector<RequestBroker::Request *> all = root->TakeChildren();
+    EXPECT_EQ(all, (std::vector<RequestBroker::Request *>{middle, deep, last}));
+    EXPECT_TRUE(root->children.empty());
+    EXPECT_TRUE(middle->children.empty());
+    for (auto *request : all)
+        delete request;
+}
+
+TEST_F(Broker, TheWorkerStopsAfterMoreThanTwoIdleSecondsAndARequestQueuedAsItStopsIsNotLost)
+{
+    RecordingListener listener(*broker, 1, events);
+    std::atomic<int> idleStops{0};
+    std::atomic<bool> hold{false}, queued{false};
+    atIdleStop = [&] {
+        ++idleStops;
+        if (hold.load())
+            WaitFor([&] { return queued.load(); });
+    };
+
+    broker->Start(new GatedRequest(1), &listener);
+    ASSERT_TRUE(FlushUntil(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    now += 2; // exactly two seconds idle: not yet
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(idleStops.load(), 0);
+
+    // The worker has run out of idle time and is about to look at the queue when the request arrives.
+    hold = true;
+    now += 1;
+    ASSERT_TRUE(WaitFor([&] { return idleStops.load() == 1; }));
+    broker->Start(new GatedRequest(2), &listener);
+    queued = true;
+    ASSERT_TRUE(FlushUntil(2));
+
+    // Stopped for good this time; the next request starts a new worker.
+    hold = false;
+    now += 3;
+    ASSERT_TRUE(WaitFor([&] { return idleStops.load() == 2; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    broker->Start(new GatedRequest(3), &listener);
+    ASSERT_TRUE(FlushUntil(3));
+
+    // Requests arriving while the clock races past the idle limit: none is lost.
+    std::atomic<bool> racing{true};
+    std::thread clock([&] {
+        while (racing.load())
+        {
+            now += 3;
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    });
+    for (int i = 0; i < 100; ++i)
+    {
+        broker->Start(new GatedRequest(10 + i), &listener);
+        std::this_thread::sleep_for(std::chrono::microseconds(i % 7 * 200));
+    }
+    bool all = FlushUntil(103);
+    racing = false;
+    clock.join();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(events.size(), 103u);
+}
+
+TEST_F(Broker, ShutdownWithActiveAndQueuedRequestsEndsCleanly)
+{
+    RecordingListener listener(*broker, 1, events);
+    std::atomic<bool> never{false};
+    for (int i = 0; i < 9; ++i)
+        broker->Start(new GatedRequest(i, &never), &listener);
+    ASSERT_TRUE(WaitFor([&] { return liveRequests.load() == 9; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    broker->Shutdown();
+    EXPECT_EQ(liveRequests.load(), 3); // the queued three are freed with the broker
+    broker->FlushCompleted();
+    EXPECT_TRUE(events.empty());
+    broker->Shutdown(); // no worker: returns at once
+}
+
+TEST_F(Broker, DeletingTheBrokerWithARunningWorkerStopsIt)
+{
+    RecordingListener listener(*broker, 1, events);
+    std::atomic<bool> gate{false};
+    broker->Start(new GatedRequest(1, &gate), &listener);
+    broker->Start(new GatedRequest(2), &listener);
+    ASSERT_TRUE(WaitFor([&] { return liveResults.load() == 1; }));
+    broker.reset(); // the undelivered result and the active request are freed
+}
