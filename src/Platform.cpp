@@ -67,6 +67,11 @@ void SleepMilliseconds(int milliseconds)
     nanosleep(&duration, nullptr);
 }
 
+int FinishUpdate()
+{
+    return 0;
+}
+
 int MonotonicMilliseconds()
 {
     timespec now;

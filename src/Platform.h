@@ -15,6 +15,8 @@ ByteString ExecutableName();
 void OpenLink(const ByteString &link);
 // One nanosleep of about that time; a negative count returns at once, a signal cuts the sleep short.
 void SleepMilliseconds(int milliseconds);
+// Completes a self-update at the first start after it; nothing is left to do on Linux. Returns 0.
+int FinishUpdate();
 // Milliseconds of the monotonic clock, wrapping in 32 bits after about 24.8 days: use differences of two
 // readings, taken in 32 bits (int32_t(b - a) computed unsigned).
 int MonotonicMilliseconds();

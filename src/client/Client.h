@@ -1,0 +1,207 @@
+#pragma once
+// The process-wide service object: preferences, the logged-in user, local files and stamps, the start-up
+// check of the online service, and the listeners told of what changes.
+//
+// One recursive lock guards what worker threads share with the main thread: the preference tree and the
+// first-run flag, the logged-in user, the last error text, the stamp list and its counters. It is held
+// for the whole of a preference or stamp operation, file input and output included, and never while a
+// listener is called or the network is waited on. Everything else is touched on the main thread only.
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <json/json.h>
+
+#include "core/String.h"
+
+class GameSave;
+class SaveFile;
+struct HttpRequest;
+
+enum UserElevation
+{
+    ElevationAdmin = 0,
+    ElevationModerator = 1,
+    ElevationNone = 2,
+};
+
+struct User
+{
+    int32_t ID;
+    ByteString Username;
+    ByteString SessionID;
+    ByteString SessionKey;
+    UserElevation Elevation;
+
+    User(int32_t id = 0, ByteString username = ByteString())
+        : ID(id), Username(std::move(username)), Elevation(ElevationNone)
+    {
+    }
+};
+
+enum UpdateType
+{
+    UpdateStable = 0,
+    UpdateBeta = 1,
+    UpdateSnapshot = 2,
+};
+
+struct UpdateInfo
+{
+    ByteString File;
+    String Changelog;
+    int32_t Major = 0;
+    int32_t Minor = 0;
+    int32_t Build = 0;
+    int32_t Time = 0;
+    UpdateType Type = UpdateStable;
+};
+
+class Client;
+
+class ClientListener
+{
+public:
+    virtual ~ClientListener();
+    virtual void NotifyUpdateAvailable(Client *client);
+    virtual void NotifyAuthUserChanged(Client *client);
+    virtual void NotifyMessageOfTheDay(Client *client);
+    virtual void NotifyNewNotification(Client *client, std::pair<String, ByteString> notification);
+};
+
+// Where the online service lives. Requests go to these names, or through the proxy when one is set.
+namespace ServiceAddresses
+{
+constexpr const char *ApiHost = "api.sablix.example";
+// Base of the alternate start-up document and of update packages.
+constexpr const char *AlternateStartupBase = "updates.sablix.example/sablix";
+}
+
+// The program's own build and snapshot numbers, against which update offers are judged.
+constexpr int SablixBuildNumber = 340;
+constexpr int SablixSnapshotID = 1;
+
+ByteString IntToByteString(int value);
+
+class Client
+{
+public:
+    // The program uses Instance; tests build their own clients in a directory of their own. Either
+    // reads "sablix.pref" of the working directory.
+    Client();
+    Client(const Client &) = delete;
+    Client &operator=(const Client &) = delete;
+    ~Client();
+    static Client &Instance();
+
+    void Initialise(ByteString proxy);
+    void Shutdown();
+    void SetProxy(ByteString proxy);
+
+    User GetAuthUser();
+    void SetAuthUser(User user);
+
+    void AddListener(ClientListener *listener);
+    void RemoveListener(ClientListener *listener);
+    void NotifyUpdateAvailable();
+    void NotifyAuthUserChanged();
+    void NotifyMessageOfTheDay();
+    void NotifyNewNotification(std::pair<String, ByteString> notification);
+
+    void SetMessageOfTheDay(String message);
+    String GetMessageOfTheDay();
+    void AddServerNotification(std::pair<String, ByteString> notification);
+    std::vector<std::pair<String, ByteString>> GetServerNotifications();
+    UpdateInfo GetUpdateInfo();
+    bool IsUpdateAvailable();
+    String GetLastError();
+    void ClearThumbnailRequests();
+
+    // Start-up check and tick.
+    void Tick();
+    bool CheckStartupReply(HttpRequest *request, bool primary);
+    // Opens a link that came from the service (a notification, the message of the day) in the browser,
+    // and only when it is an http or https address; false when it was refused.
+    static bool OpenServiceLink(const ByteString &link);
+
+    // Preferences.
+    ByteString GetPrefByteString(ByteString path, ByteString defaultValue);
+    String GetPrefString(ByteString path, String defaultValue);
+    double GetPrefNumber(ByteString path, double defaultValue);
+    int GetPrefInteger(ByteString path, int defaultValue);
+    unsigned int GetPrefUInteger(ByteString path, unsigned int defaultValue);
+    bool GetPrefBool(ByteString path, bool defaultValue);
+    std::vector<ByteString> GetPrefByteStringArray(ByteString path);
+    std::vector<String> GetPrefStringArray(ByteString path);
+    std::vector<double> GetPrefNumberArray(ByteString path);
+    std::vector<int> GetPrefIntegerArray(ByteString path);
+    std::vector<unsigned int> GetPrefUIntegerArray(ByteString path);
+    std::vector<bool> GetPrefBoolArray(ByteString path);
+    void SetPref(ByteString path, Json::Value value);
+    void SetPrefString(ByteString path, String value);
+    void SetPrefArray(ByteString path, std::vector<Json::Value> value);
+    bool IsFirstRun();
+    void WritePrefs();
+    static Json::Value GetPrefValue(const Json::Value &tree, ByteString path, Json::Value defaultValue);
+    // Throws std::runtime_error when a name before the last one holds neither an object nor null.
+    static Json::Value SetPrefValue(Json::Value tree, ByteString path, Json::Value value);
+
+    // Local files.
+    std::vector<char> ReadFile(ByteString path);
+    // True when it FAILED.
+    bool WriteFile(std::vector<char> data, ByteString path);
+    bool WriteFile(std::vector<unsigned char> data, ByteString path);
+    bool FileExists(ByteString path);
+    int MakeDirectory(ByteString path);
+    std::vector<ByteString> DirectorySearch(ByteString directory, ByteString search, ByteString extension);
+    std::vector<ByteString> DirectorySearch(ByteString directory, ByteString search,
+                                            std::vector<ByteString> extensions);
+
+    // Stamps.
+    ByteString AddStamp(GameSave *save);
+    SaveFile *GetStamp(ByteString stampID);
+    void DeleteStamp(ByteString stampID);
+    void MoveStampToFront(ByteString stampID);
+    void RescanStamps();
+    std::vector<ByteString> GetStamps(int start, int count);
+    int GetStampsCount();
+    void WriteStampIndex();
+
+    // Author information of the save or stamp in use.
+    void OverwriteAuthorInfo(Json::Value tree);
+    void MergeAuthorInfo(Json::Value &tree);
+    void AddAuthorLinks(Json::Value list);
+    void ClearAuthorInfo();
+    Json::Value GetAuthorInfo() const { return authorInfo; }
+
+    // Desktop integration: true only when every registration command succeeded.
+    bool InstallDesktopIntegration();
+
+private:
+    void ReadPrefs();
+    void ReadStampIndex();
+    std::vector<char> ReadFileUnlocked(const ByteString &path);
+    bool WriteBytes(const char *data, size_t size, const ByteString &path);
+    template<class T, class Convert>
+    std::vector<T> GetPrefArray(const ByteString &path, Convert convert);
+
+    String messageOfTheDay;
+    std::vector<std::pair<String, ByteString>> serverNotifications;
+    HttpRequest *versionCheckRequest = nullptr;
+    HttpRequest *alternateVersionCheckRequest = nullptr;
+    bool usingAlternateUpdateServer = false;
+    bool updateAvailable = false;
+    UpdateInfo updateInfo;
+    String lastError;
+    bool firstRun = false;
+    std::list<ByteString> stampIDs;
+    int32_t lastStampTime = 0;
+    int32_t lastStampName = 0;
+    User authUser;
+    Json::Value preferences;
+    Json::Value authorInfo;
+    std::vector<ClientListener *> listeners;
+    std::recursive_mutex lock;
+};

@@ -1,0 +1,382 @@
+// Whole-file reads and writes, directory searches, the stamp library under "stamps/" and the author
+// information carried from save to save.
+#include "Client.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sys/stat.h>
+
+#include "GameSave.h"
+#include "core/StringBuilder.h"
+
+namespace
+{
+const char *const stampsDirectory = "stamps";
+const char *const stampIndex = "stamps/stamps.def";
+
+ByteString StampPath(const ByteString &id)
+{
+    return ByteString(stampsDirectory) + "/" + id + ".stm";
+}
+
+bool EndsWith(const ByteString &text, const ByteString &end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool IsEmptyTree(const Json::Value &tree)
+{
+    return tree.isNull() || (tree.isObject() && tree.empty());
+}
+
+// The member of a tree that may be of any shape: null unless the tree is an object that has it.
+Json::Value Member(const Json::Value &tree, const char *name)
+{
+    if (!tree.isObject())
+        return Json::Value();
+    const Json::Value *found = tree.find(name, name + std::char_traits<char>::length(name));
+    return found ? *found : Json::Value();
+}
+}
+
+std::vector<char> Client::ReadFile(ByteString path)
+{
+    return ReadFileUnlocked(path);
+}
+
+std::vector<char> Client::ReadFileUnlocked(const ByteString &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open())
+        return {};
+    try
+    {
+        file.seekg(0, std::ios::end);
+        std::streamoff length = file.tellg();
+        file.seekg(0, std::ios::beg);
+        if (length <= 0)
+            return {};
+        std::vector<char> data(size_t(length), 0);
+        file.read(data.data(), std::streamsize(length));
+        data.resize(size_t(std::max<std::streamsize>(file.gcount(), 0)));
+        return data;
+    }
+    catch (const std::exception &error)
+    {
+        std::cerr << "Readfile: " << error.what() << std::endl;
+        throw;
+    }
+}
+
+bool Client::WriteBytes(const char *data, size_t size, const ByteString &path)
+{
+    try
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        if (!file.is_open())
+            return true;
+        file.write(data, std::streamsize(size));
+        file.close();
+        // A full disk shows only here, after the bytes have been handed over and the file closed.
+        return !file;
+    }
+    catch (const std::exception &error)
+    {
+        std::cerr << "WriteFile:" << error.what() << std::endl;
+        return true;
+    }
+}
+
+bool Client::WriteFile(std::vector<char> data, ByteString path)
+{
+    return WriteBytes(data.data(), data.size(), path);
+}
+
+bool Client::WriteFile(std::vector<unsigned char> data, ByteString path)
+{
+    return WriteBytes(reinterpret_cast<const char *>(data.data()), data.size(), path);
+}
+
+bool Client::FileExists(ByteString path)
+{
+    return std::ifstream(path, std::ios::binary).is_open();
+}
+
+int Client::MakeDirectory(ByteString path)
+{
+    return mkdir(path.c_str(), 0755) == 0 ? 0 : -1;
+}
+
+std::vector<ByteString> Client::DirectorySearch(ByteString directory, ByteString search, ByteString extension)
+{
+    return DirectorySearch(directory, search, std::vector<ByteString>{extension});
+}
+
+std::vector<ByteString> Client::DirectorySearch(ByteString directory, ByteString search,
+                                                std::vector<ByteString> extensions)
+{
+    ByteString lowerSearch = search;
+    for (char &c : lowerSearch)
+        c = char(std::tolower((unsigned char)c));
+    if (directory.empty() || (directory.back() != '/' && directory.back() != '\\'))
+        directory += "/";
+    DIR *listing = opendir(directory.c_str());
+    if (!listing)
+        return {};
+    std::vector<ByteString> paths;
+    while (dirent *entry = readdir(listing))
+        if (std::char_traits<char>::length(entry->d_name) > 4)
+            paths.push_back(directory + entry->d_name);
+    closedir(listing);
+
+    std::vector<ByteString> found;
+    for (const ByteString &path : paths)
+    {
+        if (extensions.empty())
+        {
+            if (search.empty() || path.find(search) != ByteString::npos)
+                found.push_back(path);
+            continue;
+        }
+        for (const ByteString &extension : extensions)
+        {
+            if (!EndsWith(path, extension))
+                continue;
+            ByteString lowerPath = path;
+            for (char &c : lowerPath)
+                c = char(std::tolower((unsigned char)c));
+            if (lowerSearch.empty() || lowerPath.find(lowerSearch) != ByteString::npos)
+                found.push_back(path);
+            break;
+        }
+    }
+    return found;
+}
+
+ByteString Client::AddStamp(GameSave *save)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    auto now = int32_t(std::time(nullptr));
+    int32_t counter;
+    if (lastStampTime && now <= lastStampTime)
+    {
+        counter = lastStampName + 1;
+        // Two hex digits name 256 stamps a second; later ones borrow the seconds that follow, so ids stay
+        // ten characters long and distinct.
+        if (counter > 0xff)
+        {
+            ++lastStampTime;
+            counter = 0;
+        }
+    }
+    else
+    {
+        lastStampTime = now;
+        counter = 0;
+    }
+    lastStampName = counter;
+
+    ByteStringBuilder idBuilder;
+    idBuilder << InHex(ZeroPadded(uint32_t(lastStampTime), 8)) << InHex(ZeroPadded(counter, 2));
+    ByteString id = idBuilder.Build();
+    ByteString path = StampPath(id);
+    MakeDirectory(stampsDirectory);
+
+    Json::Value author(Json::objectValue);
+    author["type"] = "stamp";
+    author["username"] = authUser.Username;
+    author["name"] = path;
+    author["date"] = Json::UInt(std::time(nullptr));
+    if (!IsEmptyTree(authorInfo))
+    {
+        author["links"] = Json::Value(Json::arrayValue);
+        author["links"].append(authorInfo);
+    }
+    save->authors = author;
+
+    unsigned int length = 0;
+    std::unique_ptr<char[]> data(save->SerialiseToBuffer(length));
+    if (!data)
+        return "";
+    if (WriteBytes(data.get(), length, path))
+    {
+        // Half a stamp is worse than none: it would be listed and fail to load.
+        std::remove(path.c_str());
+        return "";
+    }
+    stampIDs.push_front(id);
+    WriteStampIndex();
+    return id;
+}
+
+void Client::DeleteStamp(ByteString stampID)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    auto found = std::find(stampIDs.begin(), stampIDs.end(), stampID);
+    if (found != stampIDs.end())
+    {
+        std::remove(StampPath(stampID).c_str());
+        stampIDs.erase(found);
+    }
+    WriteStampIndex();
+}
+
+void Client::MoveStampToFront(ByteString stampID)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    auto found = std::find(stampIDs.begin(), stampIDs.end(), stampID);
+    if (found != stampIDs.end())
+        stampIDs.erase(found);
+    stampIDs.push_front(stampID);
+    WriteStampIndex();
+}
+
+void Client::RescanStamps()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    DIR *listing = opendir(stampsDirectory);
+    if (!listing)
+        return;
+    stampIDs.clear();
+    while (dirent *entry = readdir(listing))
+    {
+        ByteString name = entry->d_name;
+        if (name.size() == 14 && EndsWith(name, ".stm"))
+            stampIDs.push_front(name.substr(0, 10));
+    }
+    closedir(listing);
+    WriteStampIndex();
+}
+
+std::vector<ByteString> Client::GetStamps(int start, int count)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    int size = int(stampIDs.size());
+    if (start < 0 || count < 0)
+        return {};
+    if (size < start + count)
+    {
+        if (size < start)
+            return {};
+        count = size - start;
+    }
+    std::vector<ByteString> ids;
+    auto it = stampIDs.begin();
+    std::advance(it, start);
+    for (int i = 0; i < count; ++i, ++it)
+        ids.push_back(*it);
+    return ids;
+}
+
+int Client::GetStampsCount()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    return int(stampIDs.size());
+}
+
+void Client::WriteStampIndex()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    MakeDirectory(stampsDirectory);
+    ByteString bytes;
+    for (const ByteString &id : stampIDs)
+        bytes += id;
+    bytes.push_back('\0');
+    WriteBytes(bytes.data(), bytes.size(), stampIndex);
+}
+
+void Client::ReadStampIndex()
+{
+    std::ifstream file(stampIndex, std::ios::binary);
+    if (!file.is_open())
+        return;
+    for (;;)
+    {
+        char buffer[11] = {};
+        file.read(buffer, 10);
+        if (!buffer[0])
+            break;
+        stampIDs.push_back(ByteString(buffer));
+        if (!file)
+            break;
+    }
+}
+
+void Client::MergeAuthorInfo(Json::Value &tree)
+{
+    if (IsEmptyTree(authorInfo) || !tree.isObject())
+        return;
+    if (Member(authorInfo, "username") != Member(tree, "username"))
+    {
+        Json::Value links = Member(tree, "links");
+        if (!links.isArray())
+        {
+            if (!links.isNull())
+                return; // links of another shape: leave the tree as it is
+            links = Json::Value(Json::arrayValue);
+        }
+        links.append(authorInfo);
+        tree["links"] = links;
+        return;
+    }
+    Json::Value links = Member(authorInfo, "links");
+    if (links.isArray() && !links.empty())
+        tree["links"] = links;
+}
+
+void Client::OverwriteAuthorInfo(Json::Value tree)
+{
+    if (IsEmptyTree(tree))
+        return;
+    if (IsEmptyTree(authorInfo))
+    {
+        authorInfo = tree;
+        return;
+    }
+    if (!tree.isObject() || !authorInfo.isObject())
+        return; // trees of another shape are left alone
+    Json::Value links = Member(tree, "links");
+    if (links.isArray() && links.size() == 1 && links[0] == authorInfo)
+        return;
+    if (Member(authorInfo, "username") != Member(tree, "username"))
+    {
+        Json::Value list(Json::arrayValue);
+        list.append(tree);
+        AddAuthorLinks(list);
+    }
+    else if (links.isArray() && !links.empty())
+        AddAuthorLinks(links);
+}
+
+void Client::AddAuthorLinks(Json::Value list)
+{
+    if (!list.isArray() || !authorInfo.isObject())
+        return;
+    Json::Value links = Member(authorInfo, "links");
+    if (!links.isNull() && !links.isArray())
+        return;
+    if (links.isNull())
+        links = Json::Value(Json::arrayValue);
+    for (const Json::Value &element : list)
+    {
+        if (element == authorInfo)
+            break;
+        bool known = false;
+        for (const Json::Value &link : links)
+            known = known || link == element;
+        if (!known)
+            links.append(element);
+    }
+    authorInfo["links"] = links;
+}
+
+void Client::ClearAuthorInfo()
+{
+    authorInfo = Json::Value();
+}
