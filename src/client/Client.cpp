@@ -207,6 +207,12 @@ bool Client::CheckStartupReply(HttpRequest *request, bool primary)
     std::unique_ptr<char, decltype(&std::free)> body(HttpAsyncFinish(request, &status, &length), &std::free);
     if (status != 200 || !body)
         return true;
+    ApplyStartupReply(body.get(), size_t(length), primary);
+    return true;
+}
+
+void Client::ApplyStartupReply(const char *data, size_t length, bool primary)
+{
     // A broken reply or a member of the wrong type ends the processing; what was taken before stays.
     try
     {
@@ -214,8 +220,8 @@ bool Client::CheckStartupReply(HttpRequest *request, bool primary)
         Json::CharReaderBuilder builder;
         std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
         std::string errors;
-        if (!reader->parse(body.get(), body.get() + length, &root, &errors))
-            return true;
+        if (!reader->parse(data, data + length, &root, &errors))
+            return;
         const Json::Value &reply = root;
 
         if (primary && !reply["Session"].asBool())
@@ -231,7 +237,7 @@ bool Client::CheckStartupReply(HttpRequest *request, bool primary)
         }
 
         if (primary && usingAlternateUpdateServer)
-            return true;
+            return;
 
         SetMessageOfTheDay(ByteString(reply["MessageOfTheDay"].asString()).FromUtf8());
 
@@ -270,7 +276,6 @@ bool Client::CheckStartupReply(HttpRequest *request, bool primary)
     catch (const std::exception &)
     {
     }
-    return true;
 }
 
 bool Client::OpenServiceLink(const ByteString &link)

@@ -122,6 +122,8 @@ public:
     // Start-up check and tick.
     void Tick();
     bool CheckStartupReply(HttpRequest *request, bool primary);
+    // The body of a start-up reply (status 200): taken up to its first fault, silently.
+    void ApplyStartupReply(const char *data, size_t length, bool primary);
     // Opens a link that came from the service (a notification, the message of the day) in the browser,
     // and only when it is an http or https address; false when it was refused.
     static bool OpenServiceLink(const ByteString &link);
