@@ -45,16 +45,29 @@ bool WaitFor(const std::function<bool()> &condition, int milliseconds = 10000)
     return true;
 }
 
+// A request whose result is a counted int, so that a test sees every result freed or delivered.
+class CountedRequest : public RequestBroker::Request
+{
+public:
+    explicit CountedRequest(RequestBroker::RequestType type_) : Request(type_, 0, nullptr) { ++liveRequests; }
+    ~CountedRequest() override { --liveRequests; }
+
+    void Cleanup() override
+    {
+        Request::Cleanup();
+        FreeResult(resultObject);
+        resultObject = nullptr;
+    }
+};
+
 // Finishes with its value once its gate is open (or at once without a gate); records every step.
-class GatedRequest : public RequestBroker::Request
+class GatedRequest : public CountedRequest
 {
 public:
     GatedRequest(int value_, const std::atomic<bool> *gate_ = nullptr, bool fail_ = false)
-        : Request(RequestBroker::API, 0, nullptr), value(value_), gate(gate_), fail(fail_)
+        : CountedRequest(RequestBroker::API), value(value_), gate(gate_), fail(fail_)
     {
-        ++liveRequests;
     }
-    ~GatedRequest() override { --liveRequests; }
 
     RequestBroker::RequestStatus Process(RequestBroker &broker) override
     {
@@ -68,13 +81,6 @@ public:
         return RequestBroker::Finished;
     }
 
-    void Cleanup() override
-    {
-        Request::Cleanup();
-        FreeResult(resultObject);
-        resultObject = nullptr;
-    }
-
     std::atomic<int> steps{0};
 
 private:
@@ -85,14 +91,10 @@ private:
 
 // Like an image download: the first step merges into an equal request that is already downloading, or
 // starts its own download; the download takes a few steps, then every merged request gets a copy.
-class MergingRequest : public RequestBroker::Request
+class MergingRequest : public CountedRequest
 {
 public:
-    MergingRequest(int key_, int value_) : Request(RequestBroker::Image, 0, nullptr), key(key_), value(value_)
-    {
-        ++liveRequests;
-    }
-    ~MergingRequest() override { --liveRequests; }
+    MergingRequest(int key_, int value_) : CountedRequest(RequestBroker::Image), key(key_), value(value_) {}
 
     bool Started() const override { return started; }
 
@@ -122,13 +124,6 @@ public:
             broker.RequestComplete(child);
         }
         return RequestBroker::Finished;
-    }
-
-    void Cleanup() override
-    {
-        Request::Cleanup();
-        FreeResult(resultObject);
-        resultObject = nullptr;
     }
 
 private:
