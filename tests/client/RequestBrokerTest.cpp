@@ -72,6 +72,8 @@ public:
     RequestBroker::RequestStatus Process(RequestBroker &broker) override
     {
         ++steps;
+        if (onStep)
+            onStep();
         if (gate && !gate->load())
             return RequestBroker::Processing;
         if (fail)
@@ -82,6 +84,7 @@ public:
     }
 
     std::atomic<int> steps{0};
+    std::function<void()> onStep; // runs on the worker inside each step
 
 private:
     int value;
@@ -185,8 +188,11 @@ protected:
         });
     }
 
+    // What the worker reads outlives the broker, which goes first.
     std::atomic<int64_t> now{1000};
     std::function<void()> atIdleStop;
+    std::atomic<int> idleStops{0};
+    std::atomic<bool> hold{false}, queued{false};
     std::unique_ptr<RequestBroker> broker{std::make_unique<RequestBroker>(RequestBroker::Hooks{
         [this] { return now.load(); }, [this] {
             if (atIdleStop)
@@ -266,13 +272,23 @@ TEST_F(Broker, AListenerDestroyedByAnEarlierCallbackOfTheSameFlushGetsNothing)
 TEST_F(Broker, EveryListenerOfThreeAlikeRequestsGetsItsResultAfterItsMergeNotice)
 {
     RecordingListener a(*broker, 1, events), b(*broker, 2, events), c(*broker, 3, events), d(*broker, 4, events);
-    // Queued together, all four become active in one pass; three of them ask for the same work.
+    // The worker is held inside a step while the four are queued, so that all four become active in
+    // one pass; three of them ask for the same work.
+    std::atomic<bool> entered{false}, release{false};
+    auto *holder = new GatedRequest(0, &release);
+    holder->onStep = [&] {
+        entered = true;
+        WaitFor([&] { return release.load(); });
+    };
+    broker->Start(holder, &d);
+    ASSERT_TRUE(WaitFor([&] { return entered.load(); }));
     broker->Start(new MergingRequest(7, 100), &a);
     broker->Start(new MergingRequest(7, 200), &b);
     broker->Start(new MergingRequest(8, 400), &d);
     broker->Start(new MergingRequest(7, 300), &c);
-    ASSERT_TRUE(FlushUntil(6));
-    EXPECT_EQ(events, (std::vector<Event>{{2, -1}, {3, -1}, {1, 100}, {2, 200}, {3, 300}, {4, 400}}));
+    release = true;
+    ASSERT_TRUE(FlushUntil(7));
+    EXPECT_EQ(events, (std::vector<Event>{{4, 0}, {2, -1}, {3, -1}, {1, 100}, {2, 200}, {3, 300}, {4, 400}}));
 }
 
 TEST_F(Broker, TakeChildrenReachesRequestsMergedIntoMergedRequests)
@@ -295,12 +311,10 @@ TEST_F(Broker, TakeChildrenReachesRequestsMergedIntoMergedRequests)
 TEST_F(Broker, TheWorkerStopsAfterMoreThanTwoIdleSecondsAndARequestQueuedAsItStopsIsNotLost)
 {
     RecordingListener listener(*broker, 1, events);
-    std::atomic<int> idleStops{0};
-    std::atomic<bool> hold{false}, queued{false};
-    atIdleStop = [&] {
+    atIdleStop = [this] {
         ++idleStops;
         if (hold.load())
-            WaitFor([&] { return queued.load(); });
+            WaitFor([this] { return queued.load(); });
     };
 
     broker->Start(new GatedRequest(1), &listener);
@@ -364,10 +378,11 @@ TEST_F(Broker, ShutdownWithActiveAndQueuedRequestsEndsCleanly)
 
 TEST_F(Broker, DeletingTheBrokerWithARunningWorkerStopsIt)
 {
-    RecordingListener listener(*broker, 1, events);
+    auto listener = std::make_unique<RecordingListener>(*broker, 1, events);
     std::atomic<bool> gate{false};
-    broker->Start(new GatedRequest(1, &gate), &listener);
-    broker->Start(new GatedRequest(2), &listener);
+    broker->Start(new GatedRequest(1, &gate), listener.get());
+    broker->Start(new GatedRequest(2), listener.get());
     ASSERT_TRUE(WaitFor([&] { return liveResults.load() == 1; }));
+    listener.reset();
     broker.reset(); // the undelivered result and the active request are freed
 }
