@@ -36,7 +36,17 @@ Client::Client()
     ReadPrefs();
 }
 
-Client::~Client() = default;
+Client::~Client()
+{
+    // Start-up requests that never finished are left running through shutdown; only their records are
+    // released here, without waiting for the network.
+    for (HttpRequest *request : {versionCheckRequest, alternateVersionCheckRequest})
+        if (request)
+        {
+            HttpForceClose(request);
+            HttpAsyncClose(request);
+        }
+}
 
 Client &Client::Instance()
 {
