@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "GameSave.h"
+#include "SaveFile.h"
 #include "core/StringBuilder.h"
 
 namespace
@@ -213,6 +214,29 @@ ByteString Client::AddStamp(GameSave *save)
     stampIDs.push_front(id);
     WriteStampIndex();
     return id;
+}
+
+SaveFile *Client::GetStamp(ByteString stampID)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    auto file = std::make_unique<SaveFile>(stampID);
+    ByteString path = StampPath(stampID);
+    // An id that names no stamp may be the path of a save file of its own.
+    if (!FileExists(path))
+        path = stampID;
+    if (FileExists(path))
+    {
+        try
+        {
+            file->SetGameSave(std::make_unique<GameSave>(ReadFileUnlocked(path)));
+        }
+        catch (const ParseException &error)
+        {
+            std::cerr << "Client: Invalid stamp file, " << stampID << " " << error.what() << std::endl;
+            file->SetLoadError(ByteString(error.what()).FromUtf8());
+        }
+    }
+    return file.release();
 }
 
 void Client::DeleteStamp(ByteString stampID)

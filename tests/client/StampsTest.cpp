@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "ClientTestSupport.h"
 #include "client/Client.h"
 #include "client/GameSave.h"
+#include "client/SaveFile.h"
 
 namespace
 {
@@ -74,6 +76,35 @@ TEST_F(Stamps, IdsAreTheSecondAndACounterAndTheIndexListsThemNewestFirst)
     for (auto &id : all)
         index += id;
     EXPECT_EQ(Index(), index + std::string(1, '\0'));
+}
+
+TEST_F(Stamps, StampsLoadByIdOrByPathAndABrokenOneCarriesItsError)
+{
+    ByteString id = client.AddStamp(&save);
+    std::unique_ptr<SaveFile> stamp(client.GetStamp(id));
+    EXPECT_EQ(stamp->GetFileName(), id);
+    ASSERT_NE(stamp->GetGameSave(), nullptr);
+    EXPECT_TRUE(stamp->GetLoadError().empty());
+
+    // A local save given by its path, for which no stamp exists, loads as well.
+    std::filesystem::create_directory("Saves");
+    EXPECT_FALSE(client.WriteFile(save.Serialise(), "Saves/test.kvs"));
+    stamp.reset(client.GetStamp("Saves/test.kvs"));
+    EXPECT_NE(stamp->GetGameSave(), nullptr);
+
+    DataDirectory::Write("stamps/0000000100.stm", "not a save at all");
+    client.MoveStampToFront("0000000100");
+    testing::internal::CaptureStderr();
+    stamp.reset(client.GetStamp("0000000100"));
+    std::string diagnostics = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stamp->GetGameSave(), nullptr);
+    EXPECT_FALSE(stamp->GetLoadError().empty());
+    EXPECT_NE(diagnostics.find("Client: Invalid stamp file, 0000000100 "), std::string::npos) << diagnostics;
+    EXPECT_EQ(client.GetStamps(0, 1), std::vector<ByteString>{"0000000100"}); // stays listed
+
+    stamp.reset(client.GetStamp("ffffffffff"));
+    EXPECT_EQ(stamp->GetGameSave(), nullptr);
+    EXPECT_TRUE(stamp->GetLoadError().empty());
 }
 
 TEST_F(Stamps, ManyStampsInOneSecondKeepDistinctTenCharacterIds)
