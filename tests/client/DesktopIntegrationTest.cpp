@@ -89,14 +89,13 @@ TEST_F(DesktopIntegration, TheTenCommandsRunInOrderOnTheExactFilesInAPrivateDire
     EXPECT_EQ(Lines(DataDirectory::Read(log + "/commands")), commands);
 
     const std::string exec = "Exec='/opt/a'\\''b/100%%/prog'";
-    EXPECT_EQ(File("sablix-sbx-sbxsave.desktop"), "[Desktop Entry]\nType=Application\nName=Sablix\n"
-                                                   "Comment=Physics sandbox game\nMimeType=x-scheme-handler/sbxsave;\n"
-                                                   "NoDisplay=true\nCategories=Game;Simulation\nIcon=sablix.png\n" +
-                                                       exec + " sbxsave %u\nPath=/opt/a'b/100%\n");
-    EXPECT_EQ(File("sablix-sbx-open.desktop"), "[Desktop Entry]\nType=Application\nName=Sablix\n"
-                                                "Comment=Physics sandbox game\nMimeType=application/vnd.sablix.save;\n"
-                                                "NoDisplay=true\nCategories=Game;Simulation\nIcon=sablix.png\n" +
-                                                    exec + " open %f\nPath=/opt/a'b/100%\n");
+    auto handler = [&exec](const std::string &mimeType, const std::string &argument) {
+        return "[Desktop Entry]\nType=Application\nName=Sablix\nComment=Physics sandbox game\nMimeType=" + mimeType +
+               ";\nNoDisplay=true\nCategories=Game;Simulation\nIcon=sablix.png\n" + exec + " " + argument +
+               "\nPath=/opt/a'b/100%\n";
+    };
+    EXPECT_EQ(File("sablix-sbx-sbxsave.desktop"), handler("x-scheme-handler/sbxsave", "sbxsave %u"));
+    EXPECT_EQ(File("sablix-sbx-open.desktop"), handler("application/vnd.sablix.save", "open %f"));
     EXPECT_EQ(File("sablix-sbx.desktop"), "[Desktop Entry]\nVersion=1.0\nEncoding=UTF-8\nName=Sablix\n"
                                            "Type=Application\nComment=Physics sandbox game\n"
                                            "Categories=Game;Simulation\nIcon=sablix.png\n" +
