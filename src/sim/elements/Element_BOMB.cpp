@@ -1,4 +1,6 @@
 #include "sim/elements/Element_BOMB.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_BOMB::Element_BOMB()
 {
@@ -23,4 +25,89 @@ Element_BOMB::Element_BOMB()
     Description = "Bomb. Explodes and destroys all surrounding particles when it touches something.";
 
     Properties = TYPE_PART | PROP_SPARKSETTLE;
+
+    Element::Update = &Element_BOMB::Update;
+    Element::Graphics = &Element_BOMB::Graphics;
+}
+
+namespace
+{
+// What the blast spares, and what a bomb brushing against it does not go off for.
+bool Unbreakable(int t)
+{
+    return t == PT_DMND || t == PT_CLNE || t == PT_BCLN || t == PT_PCLN || t == PT_VIBR;
+}
+
+int CreateEmber(Simulation *sim, int x, int y)
+{
+    return sim->CreatePart(-3, x, y, PT_EMBR);
+}
+}
+
+int Element_BOMB::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    bool touched = false;
+    for (int rx = -1; rx <= 1 && !touched; rx++)
+        for (int ry = -1; ry <= 1 && !touched; ry++)
+        {
+            if (!rx && !ry)
+                continue;
+            const int r = pmap[y + ry][x + rx];
+            if (!r)
+                continue;
+            const int t = TYP(r);
+            touched = t != PT_BOMB && t != PT_EMBR && !Unbreakable(t);
+        }
+    if (!touched)
+        return 0;
+
+    pmap[y][x] = 0;
+    for (int ny = y - 8; ny <= y + 8; ny++)
+        for (int nx = x - 8; nx <= x + 8; nx++)
+        {
+            const int dx = nx - x, dy = ny - y;
+            if (dx * dx + dy * dy > 64 || ny < 0 || ny >= YRES || nx < 1 || nx >= XRES)
+                continue;
+            const int r = pmap[ny][nx];
+            if (Unbreakable(TYP(r)))
+                continue;
+            if (r)
+                sim->KillPart(ID(r));
+            sim->pressure[ny / CELL][nx / CELL] += 0.1f;
+            const int e = CreateEmber(sim, nx, ny);
+            if (e >= 0)
+            {
+                parts[e].tmp = 2;
+                parts[e].life = 2;
+                parts[e].temp = MAX_TEMP;
+            }
+        }
+
+    RandomGenerator &rng = RandomSource();
+    for (int ny = y - 9; ny <= y + 9; ny++)
+        for (int nx = x - 9; nx <= x + 9; nx++)
+        {
+            const int dx = nx - x, dy = ny - y;
+            if (dx * dx + dy * dy > 81 || !Simulation::InField(nx, ny) || pmap[ny][nx])
+                continue;
+            const int e = CreateEmber(sim, nx, ny);
+            if (e >= 0)
+            {
+                parts[e].tmp = 0;
+                parts[e].life = 50;
+                parts[e].temp = MAX_TEMP;
+                parts[e].vx = float(rng.Between(-20, 20));
+                parts[e].vy = float(rng.Between(-20, 20));
+            }
+        }
+
+    sim->KillPart(i);
+    return 1;
+}
+
+int Element_BOMB::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *, int *,
+                           int *, int *)
+{
+    *pixelMode |= PMODE_FLARE;
+    return 1;
 }

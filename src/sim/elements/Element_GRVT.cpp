@@ -21,6 +21,9 @@ Element_GRVT::Element_GRVT()
 
     Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
     Create = &Element_GRVT::create;
+
+    Element::Update = &Element_GRVT::Update;
+    Element::Graphics = &Element_GRVT::Graphics;
 }
 
 void Element_GRVT::create(Simulation *sim, int i, int, int, int, int)
@@ -30,4 +33,36 @@ void Element_GRVT::create(Simulation *sim, int i, int, int, int, int)
     int a = rng.Between(0, 359);
     part.life = rng.Between(250, 449);
     SetPolarVelocity(part, 2.0f, a);
+}
+
+int Element_GRVT::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
+{
+    Particle &p = parts[i];
+    float mass;
+    if (p.tmp >= 100)
+    {
+        p.tmp = 100;
+        mass = 20.0f;
+    }
+    else if (p.tmp < -99)
+    {
+        p.tmp = -100;
+        mass = -20.0f;
+    }
+    else
+        mass = float(p.tmp) * 0.2f;
+    // Assigned, not added: the graviton updated last in a cell decides its mass.
+    sim->gravMap[(y / CELL) * CELL_COLUMNS + x / CELL] = mass;
+    return 0;
+}
+
+int Element_GRVT::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *fireA,
+                           int *fireR, int *fireG, int *fireB)
+{
+    *fireA = 5;
+    *fireR = 0;
+    *fireG = 250;
+    *fireB = 170;
+    *pixelMode |= FIRE_BLEND;
+    return 1;
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_ISZS.h"
+#include "sim/elements/Element_ISOZ.h"
 
 Element_ISZS::Element_ISZS()
 {
@@ -24,4 +25,11 @@ Element_ISZS::Element_ISZS()
 
     HighTemperature = 300.0f;
     HighTemperatureTransition = PT_ISOZ;
+
+    Element::Update = &Element_ISZS::Update;
+}
+
+int Element_ISZS::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int[YRES][XRES])
+{
+    return Element_ISOZ::Decay(sim, i, x, y);
 }

@@ -1,4 +1,5 @@
 #include "sim/elements/Element_PLUT.h"
+#include "sim/elements/Element_URAN.h"
 #include "sim/Simulation.h"
 
 Element_PLUT::Element_PLUT()
@@ -41,10 +42,17 @@ Element_PLUT::Element_PLUT()
     GammaAbsorption = 220.0f;
     StateFormUpdate = 1;
     Create = &Element_PLUT::create;
+
+    Element::Update = &Element_PLUT::Update;
 }
 
 void Element_PLUT::create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.tmp = 0x100000;
+}
+
+int Element_PLUT::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int[YRES][XRES])
+{
+    return Element_URAN::Decay(sim, i, x, y, PT_PLUT, 0x100000, 10.0f);
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_POLO.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_POLO::Element_POLO()
 {
@@ -33,4 +35,74 @@ Element_POLO::Element_POLO()
     BoilingTransition = PT_GASEOUS;
     IonizationPoint = 9999.0f;
     GammaAbsorption = 120.0f;
+
+    Element::Update = &Element_POLO::Update;
+    Element::Graphics = &Element_POLO::Graphics;
+}
+
+int Element_POLO::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &p = parts[i];
+    const int e = sim->photons[y][x];
+    Particle *r = e ? &parts[ID(e)] : nullptr;
+
+    if (p.tmp <= 4 && p.life == 0)
+    {
+        // Spontaneous emission happens only once.
+        if (rng.Chance(1, 10000) && p.tmp == 0)
+        {
+            const int n = sim->CreatePart(-3, x, y, PT_NEUT);
+            if (n >= 0)
+            {
+                p.life = 15;
+                p.tmp++;
+                p.temp = (600.0f + p.temp + parts[n].temp) * 0.5f;
+                parts[n].temp = p.temp;
+            }
+        }
+        if (r && rng.Chance(1, 100))
+        {
+            const int n = sim->CreatePart(-3, x, y, PT_NEUT);
+            if (n >= 0)
+            {
+                p.life = 15;
+                p.tmp++;
+                const float v = (600.0f + p.temp + 2.0f * r->temp) * 0.33333334f;
+                p.temp = v;
+                r->temp = v;
+                parts[n].temp = v;
+                // The induced neutron flies on the way the particle that caused it did.
+                parts[n].vx = r->vx;
+                parts[n].vy = r->vy;
+            }
+        }
+    }
+    if (p.tmp2 > 9)
+    {
+        sim->ChangePartType(i, x, y, PT_PLUT);
+        p.temp = (p.temp + 600.0f) * 0.5f;
+        return 1;
+    }
+    if (r && r->type == PT_PROT)
+    {
+        p.tmp2++;
+        sim->KillPart(ID(e));
+    }
+    if (p.temp < 388.15f)
+        p.temp += 0.2f;
+    return 0;
+}
+
+int Element_POLO::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
+{
+    if (cpart->tmp > 4)
+    {
+        // Spent: no emission left.
+        *colR = *colG = *colB = 112;
+        return 0;
+    }
+    *pixelMode |= PMODE_GLOW;
+    return 0;
 }

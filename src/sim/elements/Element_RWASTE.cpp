@@ -1,4 +1,5 @@
 #include "sim/elements/Element_RWASTE.h"
+#include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 
 Element_RWASTE::Element_RWASTE()
@@ -41,10 +42,26 @@ Element_RWASTE::Element_RWASTE()
     GammaAbsorption = 200.0f;
     StateFormUpdate = 1;
     Create = &Element_RWASTE::create;
+
+    Element::Update = &Element_RWASTE::Update;
 }
 
 void Element_RWASTE::create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.tmp = 0x80000;
+}
+
+int Element_RWASTE::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
+{
+    Particle &p = parts[i];
+    // Proportional to what is left: waste fades out and stays inert at 0.
+    if (RandomSource().Chance(p.tmp, 20000000) && p.tmp > 0)
+    {
+        const int g = sim->CreatePart(-3, x, y, PT_GAMMA);
+        if (g >= 0)
+            parts[g].temp = 10.0f;
+        p.tmp--;
+    }
+    return 0;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_URAN.h"
+#include <cmath>
+#include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 
 Element_URAN::Element_URAN()
@@ -41,10 +43,43 @@ Element_URAN::Element_URAN()
     GammaAbsorption = 200.0f;
     StateFormUpdate = 1;
     Create = &Element_URAN::create;
+
+    Element::Update = &Element_URAN::Update;
 }
 
 void Element_URAN::create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.tmp = 0x80000;
+}
+
+int Element_URAN::Decay(Simulation *sim, int i, int x, int y, int ownType, int budget, float gammaTemp)
+{
+    Particle &p = sim->parts[i];
+    if (p.tmp <= 0)
+    {
+        // The temperature survives the change into waste, cut to whole kelvin.
+        const float t = std::trunc(p.temp);
+        if (p.type == ownType)
+            sim->CreatePart(i, x, y, PT_RWASTE);
+        else
+            p.ctype = PT_RWASTE;
+        p.tmp = budget;
+        p.temp = t;
+    }
+    // The fewer units left, the likelier the next emission; tmp is above 0 here, so the difference fits.
+    const int base = budget + (ownType == PT_PLUT ? 20000 : 5000);
+    if (RandomSource().Chance(base - p.tmp, 20000000) && p.tmp > 0)
+    {
+        const int g = sim->CreatePart(-3, x, y, PT_GAMMA);
+        if (g >= 0)
+            sim->parts[g].temp = gammaTemp;
+        p.tmp--;
+    }
+    return 0;
+}
+
+int Element_URAN::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int[YRES][XRES])
+{
+    return Decay(sim, i, x, y, PT_URAN, 0x80000, 5.0f);
 }
