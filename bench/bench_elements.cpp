@@ -289,6 +289,57 @@ void BM_OilWoodFire(benchmark::State &state)
 }
 SCENE(BM_OilWoodFire);
 
+// PLUT/DEUT/NEUT reactor: the lower half of the inner area (about 115k particles) in vertical bands 16
+// pixels wide alternating between PLUT and DEUT, seeded with 300 NEUT at random pixels of it. Fission
+// multiplies the neutrons, gamma rays heat the fuel and deuterium bursts throw out more neutrons; the
+// chain reaction fills the particle array within a few hundred frames, so the scene is rebuilt every 60
+// timed frames.
+std::unique_ptr<Simulation> ReactorField()
+{
+    auto sim = NewField(22);
+    for (int y = YRES / 2; y <= Y2; y++)
+        for (int x = X1; x <= X2; x++)
+            sim->CreatePart(-1, x, y, ((x - X1) / 16) % 2 ? PT_DEUT : PT_PLUT);
+    RandomGenerator rng;
+    rng.Seed(22);
+    for (int k = 0; k < 300; k++)
+        sim->CreatePart(-3, rng.Between(X1, X2), rng.Between(YRES / 2, Y2), PT_NEUT);
+    return sim;
+}
+void BM_PlutDeutNeutReactor(benchmark::State &state)
+{
+    auto sim = ReactorField();
+    RunScene(state, sim, nullptr, ReactorField, 60);
+}
+SCENE(BM_PlutDeutNeutReactor);
+
+// Portal pairs moving water: the lower half of the inner area WATR (about 115k particles); 50 PRTI
+// spread along a row inside the water, each with a PRTO straight above the water on the same channel
+// (50 channels, one per pair), so the portals keep pumping water up and it rains back into the pool.
+std::unique_ptr<Simulation> PortalPairsField()
+{
+    auto sim = NewField(23);
+    for (int k = 0; k < 50; k++)
+    {
+        const int x = X1 + 8 + k * ((X2 - X1 - 16) / 49);
+        const float temp = 273.15f + 100.0f * float(k);
+        const int in = sim->CreatePart(-1, x, YRES - 60, PT_PRTI);
+        const int out = sim->CreatePart(-1, x, 60, PT_PRTO);
+        if (in >= 0)
+            sim->parts[in].temp = temp;
+        if (out >= 0)
+            sim->parts[out].temp = temp;
+    }
+    Fill(*sim, X1, YRES / 2, X2, Y2, PT_WATR);
+    return sim;
+}
+void BM_PortalPairsMovingWater(benchmark::State &state)
+{
+    auto sim = PortalPairsField();
+    RunScene(state, sim);
+}
+SCENE(BM_PortalPairsMovingWater);
+
 // VIRS through WOOD: every pixel of the inner area WOOD (about 228,000 particles) but for 40 VIRS seeds at
 // seeded random pixels; infected wood at room temperature turns solid virus, so the infection spreads
 // outward from each seed without the field moving. A new victim later in the particle array is updated in
