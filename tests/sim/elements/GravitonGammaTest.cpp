@@ -69,7 +69,9 @@ TEST_F(FieldArtTest, GammaRayAbsorbedByWhatItPassesThrough)
         EXPECT_EQ(RunAt(sim, g), 0);
         EXPECT_EQ(sim.parts[g].type == 0, c.absorbed) << c.type << " " << c.ctype;
         if (under >= 0)
+        {
             EXPECT_FLOAT_EQ(sim.parts[under].temp, c.absorbed ? 303.0f : 300.0f) << c.type;
+        }
         x += 20;
     }
     ExpectFieldConsistent(sim);

@@ -263,7 +263,9 @@ TEST_F(FieldArtTest, DeuteriumBurstIsLimitedAndPressurises)
         EXPECT_FLOAT_EQ(sim.pressure[100 / CELL][100 / CELL], float(6 * c.created)) << c.n;
         for (int k = 0; k <= sim.lastActiveIndex; k++)
             if (sim.parts[k].type == PT_NEUT)
+            {
                 EXPECT_EQ(sim.parts[k].temp, 99999.0f);
+            }
     }
 
     // A neutron next to deuterium of life 20000 sets it off one frame in five.

@@ -30,7 +30,7 @@ TEST(PortalChannel, FollowsTheTemperatureInSinglePrecision)
         float temp;
         int channel;
     } cases[] = {{273.15f, 3}, {295.15f, 3}, {373.15f, 4}, {173.15f, 1}, {0.0f, 0},
-                 {-500.0f, 0}, {99973.0f, 1000}, {1e30f, 1000}, {NAN, 0}};
+                 {-500.0f, 0}, {99972.0f, 999}, {99975.0f, 1000}, {1e30f, 1000}, {NAN, 0}};
     for (const Case &c : cases)
         EXPECT_EQ(Element_PRTI::Channel(c.temp), c.channel) << c.temp;
 }
@@ -192,7 +192,9 @@ TEST_F(FieldArtTest, FighterLeavingAPortalKeepsARecordOfItsOwn)
             spawned += s.spawned;
         EXPECT_EQ(spawned, 1) << c.storedTmp;
         if (c.storedTmp < MAX_FIGHTERS)
+        {
             EXPECT_EQ(record, c.storedTmp);
+        }
     }
 }
 
@@ -239,9 +241,13 @@ TEST_F(FieldArtTest, PortalOrbitsAndLooks)
     for (int k = 0; k < 4; k++)
     {
         if (rin[k] >= 14)
+        {
             EXPECT_EQ(rin2[k], rin[k] - 12);
+        }
         if (rout[k] <= 238)
+        {
             EXPECT_EQ(rout2[k], rout[k] + 16);
+        }
     }
 
     Particle p{};
