@@ -199,7 +199,7 @@ TEST_F(SimulationStepTest, WireCopiesItsStateAndPipeRequestsBecomeStates)
     int p = Put(PT_PPIP, 70.0f, 60.0f);
     sim->parts[p].tmp = int(0x80000000u | 0x00000123u);
     pipeRequestsPending = true;
-    Frame();
+    sim->BeginFrame(); // the pipe's own update would act on the request in the same frame
     EXPECT_EQ(sim->parts[w].tmp, 2);
     EXPECT_EQ(unsigned(sim->parts[p].tmp), 0x10000123u);
     EXPECT_FALSE(pipeRequestsPending);

@@ -21,7 +21,18 @@ Element_FILT::Element_FILT()
     Properties = TYPE_SOLID | PROP_LIFE_DEC | PROP_NOAMBHEAT;
 
     GammaAbsorption = 30.0f;
+    Element::Graphics = &Element_FILT::Graphics;
     Create = &Element_FILT::create;
+}
+
+int Element_FILT::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
+{
+    WavelengthColour(Wavelengths(*cpart), *colR, *colG, *colB);
+    // A ray crossing the filter lights it up for four frames.
+    *colA = cpart->life >= 1 && cpart->life <= 4 ? 127 + 30 * cpart->life : 127;
+    *pixelMode = (*pixelMode & ~PMODE) | PMODE_BLEND;
+    return 0;
 }
 
 void Element_FILT::create(Simulation *sim, int i, int, int, int, int v)

@@ -20,16 +20,6 @@ int TemperatureStep(float temp)
     return int(e);
 }
 
-// The filter's own set: its ctype when that has a band bit, else five bands chosen by its temperature.
-int FilterWavelengths(const Particle &filt)
-{
-    if (filt.ctype & BandMask)
-        return filt.ctype;
-    int s = TemperatureStep(filt.temp);
-    s = s < 0 ? 0 : (s > 25 ? 25 : s);
-    return 0x1F << s;
-}
-
 // A double result as an int, truncated toward zero; what does not fit (or is no number) is 0x80000000.
 int TruncateOrFlag(double v)
 {
@@ -49,9 +39,30 @@ int Wrap(uint32_t v)
 }
 }
 
+int Element_FILT::Wavelengths(const Particle &filt)
+{
+    if (filt.ctype & BandMask)
+        return filt.ctype;
+    int s = TemperatureStep(filt.temp);
+    s = s < 0 ? 0 : (s > 25 ? 25 : s);
+    return 0x1F << s;
+}
+
+void Element_FILT::WavelengthColour(int wavelengths, int &r, int &g, int &b)
+{
+    const uint32_t w = uint32_t(wavelengths);
+    r = std::popcount((w >> 18) & 0xFFFu);
+    g = std::popcount((w >> 9) & 0xFFFu);
+    b = std::popcount(w & 0xFFFu);
+    const int k = 624 / (r + g + b + 1);
+    r *= k;
+    g *= k;
+    b *= k;
+}
+
 int Element_FILT::InteractWavelengths(const Particle &filt, int incoming)
 {
-    const int w = FilterWavelengths(filt);
+    const int w = Wavelengths(filt);
     const uint32_t uin = uint32_t(incoming);
     const uint32_t uw = uint32_t(w);
     switch (filt.tmp)

@@ -4,6 +4,17 @@
 #include "sim/Simulation.h"
 #include "sim/elements/Element_FILT.h"
 
+namespace
+{
+// A hot photon lights its surroundings the way a flame does.
+void FireUpdate(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+                int pmap[YRES][XRES])
+{
+    if (ElementUpdateFunc fire = sim->elements[PT_FIRE].Update)
+        fire(sim, i, x, y, emptyNeighbours, otherNeighbours, parts, pmap);
+}
+}
+
 Element_PHOT::Element_PHOT()
 {
     Identifier = "DEFAULT_PT_PHOT";
@@ -22,7 +33,102 @@ Element_PHOT::Element_PHOT()
     Description = "Photons. Refracts through glass, scattered by quartz, and color-changed by different elements. Ignites flammable materials.";
 
     Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
+    Element::Update = &Element_PHOT::Update;
+    Element::Graphics = &Element_PHOT::Graphics;
     Create = &Element_PHOT::create;
+}
+
+int Element_PHOT::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours,
+                         Particle *parts, int pmap[YRES][XRES])
+{
+    Particle &self = parts[i];
+    if (!(self.ctype & 0x3FFFFFFF))
+    {
+        sim->KillPart(i);
+        return 1;
+    }
+    RandomGenerator &rng = RandomSource();
+    if (self.temp > 506.0f && rng.Chance(1, 10))
+        FireUpdate(sim, i, x, y, emptyNeighbours, otherNeighbours, parts, pmap);
+
+    for (int rx = -1; rx <= 1; rx++)
+        for (int ry = -1; ry <= 1; ry++)
+        {
+            const int r = pmap[y + ry][x + rx];
+            if (!r)
+                continue;
+            const int t = TYP(r);
+            const bool centre = rx == 0 && ry == 0;
+            switch (t)
+            {
+            case PT_ISOZ:
+            case PT_ISZS:
+                if (rng.Chance(1, 400))
+                {
+                    self.vx *= 0.9f;
+                    self.vy *= 0.9f;
+                    const int n = sim->CreatePart(ID(r), x + rx, y + ry, PT_PHOT);
+                    const int a = rng.Between(0, 359);
+                    const float speed = float(rng.Between(128, t == PT_ISOZ ? 255 : 355)) * 0.007874016f;
+                    if (n >= 0)
+                    {
+                        const float rad = float(a) * 0.01745328f;
+                        parts[n].vx = std::cos(rad) * speed;
+                        parts[n].vy = std::sin(rad) * speed;
+                    }
+                    sim->pressure[y / CELL][x / CELL] -= 15.0f;
+                }
+                break;
+            case PT_QRTZ:
+            case PT_PQRT:
+                if (centre)
+                {
+                    const float a = float(rng.Between(0, 359)) * 0.01745328f;
+                    self.vx = 3.0f * std::cos(a);
+                    self.vy = 3.0f * std::sin(a);
+                    if (self.ctype == 0x3FFFFFFF)
+                        self.ctype = 0x1F << rng.Between(0, 25);
+                    // Inside quartz a photon does not age.
+                    if (self.life)
+                        self.life++;
+                }
+                break;
+            case PT_BGLA:
+                if (centre)
+                {
+                    const float a = float(rng.Between(-50, 50)) * 0.001f;
+                    const float vx = self.vx, vy = self.vy;
+                    self.vx = vx * std::cos(a) + vy * std::sin(a);
+                    self.vy = vy * std::cos(a) - vx * std::sin(a);
+                }
+                break;
+            case PT_FILT:
+                if (parts[ID(r)].tmp == 9)
+                {
+                    self.vx += float(rng.Between(-500, 500)) * 0.001f;
+                    self.vy += float(rng.Between(-500, 500)) * 0.001f;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+    return 0;
+}
+
+int Element_PHOT::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
+                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+{
+    Element_FILT::WavelengthColour(cpart->ctype, *colR, *colG, *colB);
+    *fireA = 100;
+    *fireR = *colR;
+    *fireG = *colG;
+    *fireB = *colB;
+    if (cpart->flags & FLAG_PHOTDECO)
+        *pixelMode = int((unsigned(*pixelMode) & ~unsigned(PMODE_FLAT | NO_DECO)) | PMODE_ADD | FIRE_ADD);
+    else
+        *pixelMode = int((unsigned(*pixelMode) & ~unsigned(PMODE_FLAT)) | PMODE_ADD | NO_DECO | FIRE_ADD);
+    return 0;
 }
 
 void Element_PHOT::create(Simulation *sim, int i, int x, int y, int, int)

@@ -18,5 +18,7 @@ Element_PPIP::Element_PPIP()
     Description = "Powered version of PIPE, use PSCN/NSCN to Activate/Deactivate.";
 
     Properties = TYPE_SOLID | PROP_LIFE_DEC;
+    Element::Update = &Element_PIPE::Update;
+    Element::Graphics = &Element_PIPE::Graphics;
     Create = &Element_PIPE::create;
 }

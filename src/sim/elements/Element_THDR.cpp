@@ -1,4 +1,6 @@
 #include "sim/elements/Element_THDR.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_THDR::Element_THDR()
 {
@@ -21,4 +23,60 @@ Element_THDR::Element_THDR()
     Description = "Lightning! Very hot, inflicts damage upon most materials, and transfers current to metals.";
 
     Properties = TYPE_PART;
+    Element::Update = &Element_THDR::Update;
+    Element::Graphics = &Element_THDR::Graphics;
+}
+
+int Element_THDR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    bool kill = false;
+    for (int nx = x - 2; nx <= x + 2; nx++)
+        for (int ny = y - 2; ny <= y + 2; ny++)
+        {
+            if (nx == x && ny == y)
+                continue;
+            const int r = pmap[ny][nx];
+            if (!r)
+                continue;
+            const int n = ID(r), t = TYP(r);
+            Particle &other = parts[n];
+            if ((sim->elements[t].Properties & PROP_CONDUCTS) && other.life == 0 && t != PT_WATR && t != PT_SLTW &&
+                other.ctype != PT_SPRK)
+            {
+                other.ctype = t;
+                sim->ChangePartType(n, nx, ny, PT_SPRK);
+                other.life = 4;
+                kill = true;
+            }
+            else if (t == PT_THDR || t == PT_FIRE || t == PT_CLNE || t == PT_SPRK || t == PT_DMND)
+                continue;
+            else
+            {
+                sim->pressure[y / CELL][x / CELL] += 100.0f;
+                if (sim->legacyHeat && RandomSource().Chance(1, 200))
+                {
+                    parts[i].life = RandomSource().Between(120, 169);
+                    sim->ChangePartType(i, x, y, PT_FIRE);
+                }
+                else
+                    kill = true;
+            }
+        }
+    if (kill)
+    {
+        sim->KillPart(i);
+        return 1;
+    }
+    return 0;
+}
+
+int Element_THDR::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *fireA,
+                           int *fireR, int *fireG, int *fireB)
+{
+    *fireA = 160;
+    *fireR = 144;
+    *fireG = 192;
+    *fireB = 255;
+    *pixelMode |= FIRE_ADD;
+    return 1;
 }

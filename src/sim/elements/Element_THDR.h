@@ -5,4 +5,9 @@ class Element_THDR : public Element
 {
 public:
     Element_THDR();
+    // Sparks conductors around it and dies on contact with most other matter; 1 when it was removed.
+    static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+                      int pmap[YRES][XRES]);
+    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
+                        int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
 };
