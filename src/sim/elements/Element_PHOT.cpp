@@ -3,17 +3,7 @@
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 #include "sim/elements/Element_FILT.h"
-
-namespace
-{
-// A hot photon lights its surroundings the way a flame does.
-void FireUpdate(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
-                int pmap[YRES][XRES])
-{
-    if (ElementUpdateFunc fire = sim->elements[PT_FIRE].Update)
-        fire(sim, i, x, y, emptyNeighbours, otherNeighbours, parts, pmap);
-}
-}
+#include "sim/elements/Element_FIRE.h"
 
 Element_PHOT::Element_PHOT()
 {
@@ -49,7 +39,7 @@ int Element_PHOT::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
     }
     RandomGenerator &rng = RandomSource();
     if (self.temp > 506.0f && rng.Chance(1, 10))
-        FireUpdate(sim, i, x, y, emptyNeighbours, otherNeighbours, parts, pmap);
+        Element_FIRE::Update(sim, i, x, y, emptyNeighbours, otherNeighbours, parts, pmap); // lights what is near
 
     for (int rx = -1; rx <= 1; rx++)
         for (int ry = -1; ry <= 1; ry++)

@@ -34,12 +34,12 @@ TEST_F(PhotonTest, EmptySetRemovesThePhoton)
     for (unsigned ctype : {0u, 0x40000000u, 0xC0000000u})
     {
         const int i = Photon(100, 100, int(ctype));
-        EXPECT_EQ(CallUpdate(field, i), 1) << std::hex << ctype;
+        EXPECT_EQ(RunUpdate(field, i), 1) << std::hex << ctype;
         EXPECT_EQ(field.Sim().parts[i].type, 0);
         EXPECT_EQ(field.Sim().photons[100][100], 0);
     }
     const int kept = Photon(100, 100, 0x40000001);
-    EXPECT_EQ(CallUpdate(field, kept), 0);
+    EXPECT_EQ(RunUpdate(field, kept), 0);
     EXPECT_EQ(field.Sim().parts[kept].type, PT_PHOT);
 }
 
@@ -49,14 +49,14 @@ TEST_F(PhotonTest, OnlyAPhotonHotterThan506KDrawsForFire)
     Particle &p = field.Sim().parts[i];
     p.temp = 506.0f;
     auto before = GeneratorState();
-    CallUpdate(field, i);
+    RunUpdate(field, i);
     EXPECT_EQ(GeneratorState(), before); // nothing around and not hot: no draw at all
     p.temp = 506.01f;
-    CallUpdate(field, i);
+    RunUpdate(field, i);
     EXPECT_NE(GeneratorState(), before);
     p.temp = std::nanf("");
     before = GeneratorState();
-    CallUpdate(field, i);
+    RunUpdate(field, i);
     EXPECT_EQ(GeneratorState(), before);
 }
 
@@ -69,7 +69,7 @@ TEST_F(PhotonTest, QuartzUnderThePhotonScattersAndColoursWhiteLight)
         const int coloured = Photon(102, 100, 0x3E0, 1.0f, 0.0f, 0);
         const int onPqrt = Photon(100, 102, 0x3FFFFFFF);
         for (int i : {white, coloured, onPqrt})
-            CallUpdate(field, i);
+            RunUpdate(field, i);
         const Particle &w = field.Sim().parts[white];
         EXPECT_NEAR(Speed(w), 3.0f, 1e-5f);
         const unsigned set = unsigned(w.ctype);
@@ -91,7 +91,7 @@ TEST_F(PhotonTest, QuartzOrBrokenGlassBesideThePhotonDoesNothing)
     field.Draw(99, 99, {"QB ", "B B", " QB"}, {{'Q', PT_QRTZ}, {'B', PT_BGLA}});
     const int i = Photon(100, 100, 0x3FFFFFFF, 2.0f, 1.0f);
     const auto before = GeneratorState();
-    CallUpdate(field, i);
+    RunUpdate(field, i);
     EXPECT_EQ(field.Sim().parts[i].vx, 2.0f);
     EXPECT_EQ(field.Sim().parts[i].vy, 1.0f);
     EXPECT_EQ(field.Sim().parts[i].ctype, 0x3FFFFFFF);
@@ -107,7 +107,7 @@ TEST_F(PhotonTest, BrokenGlassUnderThePhotonTurnsItSlightly)
     {
         Particle &p = field.Sim().parts[i];
         const float before = std::atan2(p.vy, p.vx);
-        CallUpdate(field, i);
+        RunUpdate(field, i);
         const float after = std::atan2(p.vy, p.vx);
         EXPECT_NEAR(Speed(p), 3.0f, 1e-4f);
         EXPECT_LE(std::fabs(after - before), 0.0501f);
@@ -121,7 +121,7 @@ TEST_F(PhotonTest, RandomVariationFilterJittersTheVelocity)
     field.Draw(99, 99, {"F  ", "   ", "  G"}, {{'F', Glyph(PT_FILT).Tmp(9)}, {'G', Glyph(PT_FILT).Tmp(1)}});
     const int i = Photon(100, 100, 0x3FFFFFFF, 3.0f, 0.0f);
     Particle &p = field.Sim().parts[i];
-    CallUpdate(field, i);
+    RunUpdate(field, i);
     EXPECT_NE(p.vx, 3.0f);
     EXPECT_LE(std::fabs(p.vx - 3.0f), 0.5f + 1e-6f);
     EXPECT_LE(std::fabs(p.vy), 0.5f + 1e-6f);
@@ -138,7 +138,7 @@ TEST_F(PhotonTest, IsotopesBecomePhotons)
         const int i = Photon(100, 100, 0x3FFFFFFF, 3.0f, 0.0f);
         int runs = 0;
         while (sim.parts[iso].type == t && runs++ < 5000)
-            CallUpdate(field, i);
+            RunUpdate(field, i);
         ASSERT_EQ(sim.parts[iso].type, PT_PHOT) << t;
         EXPECT_FLOAT_EQ(sim.parts[i].vx, 2.7f);
         EXPECT_FLOAT_EQ(sim.pressure[100 / CELL][100 / CELL], -15.0f);
@@ -181,7 +181,6 @@ TEST_F(PhotonTest, GlassBendsASlantedPhotonWaterDoesNot)
 TEST(PhotonLook, WavelengthColourAddedWithFire)
 {
     auto sim = std::make_unique<Simulation>();
-    Renderer ren(sim.get());
     struct Case
     {
         unsigned ctype;
@@ -192,19 +191,19 @@ TEST(PhotonLook, WavelengthColourAddedWithFire)
     };
     for (const Case &c : cases)
     {
-        Look l = CallGraphics(ren, Part(PT_PHOT, int(c.ctype)));
-        EXPECT_EQ(l.result, 0);
-        EXPECT_EQ(l.r, c.r) << std::hex << c.ctype;
-        EXPECT_EQ(l.g, c.g) << std::hex << c.ctype;
-        EXPECT_EQ(l.b, c.b) << std::hex << c.ctype;
-        EXPECT_EQ(l.fr, c.r);
-        EXPECT_EQ(l.fg, c.g);
-        EXPECT_EQ(l.fb, c.b);
-        EXPECT_EQ(l.fa, 100);
-        EXPECT_EQ(l.a, 255);
+        Drawn l = DrawParticle(*sim, Part(PT_PHOT, int(c.ctype)));
+        EXPECT_EQ(l.cached, 0);
+        EXPECT_EQ(l.colR, c.r) << std::hex << c.ctype;
+        EXPECT_EQ(l.colG, c.g) << std::hex << c.ctype;
+        EXPECT_EQ(l.colB, c.b) << std::hex << c.ctype;
+        EXPECT_EQ(l.fireR, c.r);
+        EXPECT_EQ(l.fireG, c.g);
+        EXPECT_EQ(l.fireB, c.b);
+        EXPECT_EQ(l.fireA, 100);
+        EXPECT_EQ(l.colA, 255);
     }
-    EXPECT_EQ(CallGraphics(ren, Part(PT_PHOT, 0x1F)).mode, PMODE_ADD | NO_DECO | FIRE_ADD);
+    EXPECT_EQ(DrawParticle(*sim, Part(PT_PHOT, 0x1F)).pixelMode, PMODE_ADD | NO_DECO | FIRE_ADD);
     Particle deco = Part(PT_PHOT, 0x1F);
     deco.flags = FLAG_PHOTDECO;
-    EXPECT_EQ(CallGraphics(ren, deco, PMODE_FLAT | PMODE_GLOW | NO_DECO).mode, PMODE_GLOW | PMODE_ADD | FIRE_ADD);
+    EXPECT_EQ(DrawParticle(*sim, deco).pixelMode, PMODE_ADD | FIRE_ADD); // decoration stays allowed
 }
