@@ -17,6 +17,7 @@
 #include <vector>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/Element_PIPE.h"
 
 namespace
 {
@@ -339,6 +340,74 @@ void BM_PortalPairsMovingWater(benchmark::State &state)
     RunScene(state, sim);
 }
 SCENE(BM_PortalPairsMovingWater);
+
+// PHOT through FILT: vertical FILT lines on every eighth column of the inner area (about 28,000
+// particles), the lines cycling through the filter modes 0 to 11 and a spread of own wavelength sets,
+// and 30,000 photons at seeded random pixels flying in the eight directions of new photons; rebuilt
+// every 100 frames, before edges and empty sets have thinned the photons out.
+std::unique_ptr<Simulation> PhotonFilterField()
+{
+    auto sim = NewField(16);
+    for (int x = X1; x <= X2; x += 8)
+        for (int y = Y1; y <= Y2; y++)
+        {
+            const int column = (x - X1) / 8;
+            const int i = sim->CreatePart(-1, x, y, PT_FILT, column % 12);
+            if (i >= 0)
+                sim->parts[i].ctype = 0x3F << (column % 24);
+        }
+    Scatter(*sim, 30000, X1, Y1, X2, Y2, PT_PHOT, 16);
+    return sim;
+}
+void BM_PhotonsCrossFilters(benchmark::State &state)
+{
+    auto sim = PhotonFilterField();
+    RunScene(state, sim, nullptr, PhotonFilterField, 100);
+}
+SCENE(BM_PhotonsCrossFilters);
+
+// PIPE network: ten generated single-file PIPE lines of 300 cells (3,000 pipe cells), each between two
+// rows of DMND; before every frame a SAND grain is put into the store of each line's first cell when it
+// is empty, so every line carries a grain in about every other cell; at the exit the grains fall into
+// VOID.
+constexpr int PipeLines = 10, PipeLength = 300, PipeX1 = 150;
+std::unique_ptr<Simulation> PipeNetworkField()
+{
+    auto sim = NewField(17);
+    static const int codes[3] = {0x40000, 0xC0000, 0x80000}; // from the exit upstream
+    for (int line = 0; line < PipeLines; line++)
+    {
+        const int y = 30 + 32 * line, x2 = PipeX1 + PipeLength - 1;
+        Fill(*sim, PipeX1 - 1, y - 1, x2, y - 1, PT_DMND);
+        Fill(*sim, PipeX1 - 1, y + 1, x2, y + 1, PT_DMND);
+        sim->CreatePart(-1, PipeX1 - 1, y, PT_DMND);
+        Fill(*sim, x2 + 1, y + 1, x2 + 3, y + 1, PT_VOID);
+        for (int x = PipeX1; x <= x2; x++)
+        {
+            const int i = sim->CreatePart(-1, x, y, PT_PIPE);
+            // Generated and on; passes to the right (direction 6 is field 1).
+            sim->parts[i].life = 0;
+            sim->parts[i].tmp = codes[(x2 - x) % 3] | 0x100 | 0x200 | 1 << 10;
+        }
+    }
+    return sim;
+}
+void BM_PipeNetworkCarrying(benchmark::State &state)
+{
+    auto sim = PipeNetworkField();
+    RunScene(state, sim, [](Simulation &s, int) {
+        Particle grain{};
+        grain.type = PT_SAND;
+        grain.temp = 295.15f;
+        for (int line = 0; line < PipeLines; line++)
+        {
+            Particle &first = s.parts[ID(s.pmap[30 + 32 * line][PipeX1])];
+            if (first.type == PT_PIPE && !(first.ctype & PMAPMASK))
+                Element_PIPE::StoreParticle(&grain, &first);
+        }
+    });
+}
+SCENE(BM_PipeNetworkCarrying);
 
 // VIRS through WOOD: every pixel of the inner area WOOD (about 228,000 particles) but for 40 VIRS seeds at
 // seeded random pixels; infected wood at room temperature turns solid virus, so the infection spreads
