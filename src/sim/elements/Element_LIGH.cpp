@@ -1,9 +1,11 @@
 #include "sim/elements/Element_LIGH.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_LIGH::Element_LIGH()
 {
@@ -76,104 +78,96 @@ int Element_LIGH::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
         heat = ClampFloat(heat, 0.0f, MaxTemp);
     }
 
-    for (int nx = x - 2; nx <= x + 2; nx++)
-        for (int ny = y - 2; ny <= y + 2; ny++)
+    ScanNeighbours(pmap, x, y, 2, [&](int r, int dx, int dy) {
+        const int nx = x + dx, ny = y + dy;
+        const int n = ID(r), t = TYP(r);
+        const Element &el = sim->elements[t];
+        Particle &other = parts[n];
+
+        bool heatOnly = false;
+        if (emptyNeighbours || el.Explosive)
         {
-            if (nx == x && ny == y)
-                continue;
-            const int r = pmap[ny][nx];
-            if (!r)
-                continue;
-            const int n = ID(r), t = TYP(r);
-            const Element &el = sim->elements[t];
-            Particle &other = parts[n];
-
-            bool heatOnly = false;
-            if (emptyNeighbours || el.Explosive)
+            if (t == PT_SPNG && other.life != 0)
+                heatOnly = true;
+            else if (el.Flammable)
             {
-                if (t == PT_SPNG && other.life != 0)
-                    heatOnly = true;
-                else if (el.Flammable)
+                const float cellPressure = sim->pressure[ny / CELL][nx / CELL];
+                if (rng.Chance(Saturate(double(10.0f * cellPressure + float(el.Flammable))), 1000))
                 {
-                    const float cellPressure = sim->pressure[ny / CELL][nx / CELL];
-                    if (rng.Chance(Saturate(double(10.0f * cellPressure + float(el.Flammable))), 1000))
-                    {
-                        sim->ChangePartType(n, nx, ny, PT_FIRE);
-                        other.temp = Clamped(float(el.Flammable / 2) + sim->elements[PT_FIRE].Temperature);
-                        other.life = rng.Between(180, 259);
-                        other.ctype = 0;
-                        other.tmp = 0;
-                        if (el.Explosive)
-                            airPressure += 0.25f;
-                    }
+                    sim->ChangePartType(n, nx, ny, PT_FIRE);
+                    other.temp = Clamped(float(el.Flammable / 2) + sim->elements[PT_FIRE].Temperature);
+                    other.life = rng.Between(180, 259);
+                    other.ctype = 0;
+                    other.tmp = 0;
+                    if (el.Explosive)
+                        airPressure += 0.25f;
                 }
             }
-
-            if (!heatOnly)
-            {
-                bool spark = true;
-                switch (t)
-                {
-                case PT_COAL:
-                case PT_BCOL:
-                    if (other.life > 100)
-                    {
-                        other.life = 99;
-                        spark = false;
-                    }
-                    break;
-                case PT_LIGH:
-                case PT_TESC:
-                    continue;
-                case PT_STKM:
-                case PT_STKM2:
-                {
-                    // A figure that carries lightning itself is not hurt by it.
-                    const Stickman &figure = t == PT_STKM ? sim->player : sim->player2;
-                    if (figure.element != PT_LIGH)
-                        other.life -= power / 100;
-                    break;
-                }
-                case PT_HEAC:
-                    other.temp = Clamped(other.temp + float(power / 10));
-                    if (other.temp > sim->elements[PT_HEAC].HighTemperature)
-                    {
-                        sim->ChangePartType(n, nx, ny, PT_LAVA);
-                        other.ctype = PT_HEAC;
-                    }
-                    break;
-                case PT_PLUT:
-                case PT_DEUT:
-                    other.temp = Clamped(other.temp + float(power));
-                    airPressure += float(power / 35);
-                    if (rng.Chance(1, 3))
-                    {
-                        sim->ChangePartType(n, nx, ny, PT_NEUT);
-                        other.life = rng.Between(480, 959);
-                        other.vx = float(rng.Between(-5, 5));
-                        other.vy = float(rng.Between(-5, 5));
-                    }
-                    break;
-                case PT_FIRE:
-                case PT_CLNE:
-                case PT_DMND:
-                case PT_THDR:
-                    other.temp = Clamped(other.temp + float(power / 10));
-                    continue;
-                default:
-                    break;
-                }
-                if (spark)
-                {
-                    if ((el.Properties & PROP_CONDUCTS) && other.life == 0)
-                        sim->CreatePart(n, nx, ny, PT_SPRK);
-                }
-            }
-
-            airPressure += float(power / 400);
-            if (el.HeatConduct)
-                other.temp = Clamped(double(other.temp) + double(power) * 0.7692307692307692);
         }
+
+        if (!heatOnly)
+        {
+            bool spark = true;
+            switch (t)
+            {
+            case PT_COAL:
+            case PT_BCOL:
+                if (other.life > 100)
+                {
+                    other.life = 99;
+                    spark = false;
+                }
+                break;
+            case PT_LIGH:
+            case PT_TESC:
+                return false;
+            case PT_STKM:
+            case PT_STKM2:
+            {
+                // A figure that carries lightning itself is not hurt by it.
+                const Stickman &figure = t == PT_STKM ? sim->player : sim->player2;
+                if (figure.element != PT_LIGH)
+                    other.life = int(std::clamp<int64_t>(int64_t(other.life) - power / 100, INT32_MIN, INT32_MAX));
+                break;
+            }
+            case PT_HEAC:
+                other.temp = Clamped(other.temp + float(power / 10));
+                if (other.temp > sim->elements[PT_HEAC].HighTemperature)
+                {
+                    sim->ChangePartType(n, nx, ny, PT_LAVA);
+                    other.ctype = PT_HEAC;
+                }
+                break;
+            case PT_PLUT:
+            case PT_DEUT:
+                other.temp = Clamped(other.temp + float(power));
+                airPressure += float(power / 35);
+                if (rng.Chance(1, 3))
+                {
+                    sim->ChangePartType(n, nx, ny, PT_NEUT);
+                    other.life = rng.Between(480, 959);
+                    other.vx = float(rng.Between(-5, 5));
+                    other.vy = float(rng.Between(-5, 5));
+                }
+                break;
+            case PT_FIRE:
+            case PT_CLNE:
+            case PT_DMND:
+            case PT_THDR:
+                other.temp = Clamped(other.temp + float(power / 10));
+                return false;
+            default:
+                break;
+            }
+            if (spark && (el.Properties & PROP_CONDUCTS) && other.life == 0)
+                sim->CreatePart(n, nx, ny, PT_SPRK);
+        }
+
+        airPressure += float(power / 400);
+        if (el.HeatConduct)
+            other.temp = Clamped(double(other.temp) + double(power) * 0.7692307692307692);
+        return false;
+    });
 
     switch (self.tmp2)
     {

@@ -1,9 +1,11 @@
 #include "sim/elements/Element_PIPE.h"
 #include <algorithm>
+#include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 #include "sim/elements/Element_SOAP.h"
+#include "sim/elements/NeighbourScan.h"
 
 namespace
 {
@@ -36,19 +38,6 @@ int Code(int tmp)
 int ForwardField(int tmp)
 {
     return (tmp >> 10) & 7;
-}
-
-// A stored tmp or ctype (a float) as an int, truncated; NaN and what lies beyond the int range (a script
-// or a save may put anything there) saturate.
-int StoredInt(float v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483648.0f)
-        return 2147483647;
-    if (v <= -2147483648.0f)
-        return -2147483647 - 1;
-    return int(v);
 }
 
 // The pixel of pipe i, or false when its position is too close to the edge for its neighbours to be read
@@ -133,13 +122,11 @@ void Deliver(Simulation *sim, int source, int x, int y, int type, int slot)
 // Every brick of the 5 x 5 square around a powered pipe shows whether it is on.
 void LightBricks(Simulation *sim, int x, int y, bool on)
 {
-    for (int dx = -2; dx <= 2; dx++)
-        for (int dy = -2; dy <= 2; dy++)
-        {
-            const int r = sim->pmap[y + dy][x + dx];
-            if ((dx || dy) && TYP(r) == PT_BRCK)
-                sim->parts[ID(r)].tmp = on ? 1 : 0;
-        }
+    ScanNeighbours(sim->pmap, x, y, 2, [&](int r, int, int) {
+        if (TYP(r) == PT_BRCK)
+            sim->parts[ID(r)].tmp = on ? 1 : 0;
+        return false;
+    });
 }
 
 // An empty neighbour counts as a way out unless a solid wall, or an unpowered electric one, closes it.
@@ -447,8 +434,8 @@ bool Element_PIPE::ReleaseStoredParticle(Simulation *sim, Particle *source, Part
     dest->type = t;
     dest->life = source->tmp2;
     dest->temp = source->temp;
-    dest->tmp = StoredInt(source->pavg[0]);
-    dest->ctype = StoredInt(source->pavg[1]);
+    dest->tmp = TruncateToInt(source->pavg[0]);
+    dest->ctype = TruncateToInt(source->pavg[1]);
     if (!(el.Properties & TYPE_ENERGY))
     {
         dest->vx = 0.0f;
@@ -564,11 +551,11 @@ int Element_PIPE::Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *
     Particle shown{};
     shown.type = s;
     shown.life = cpart->tmp2;
-    shown.ctype = StoredInt(cpart->pavg[1]);
+    shown.ctype = TruncateToInt(cpart->pavg[1]);
     if (s == PT_PHOT && shown.ctype == 0x40000000)
         shown.ctype = 0x3FFFFFFF;
     shown.temp = cpart->temp;
-    shown.tmp = StoredInt(cpart->pavg[0]);
+    shown.tmp = TruncateToInt(cpart->pavg[0]);
     const Element &el = sim->elements[s];
     *colR = int(el.Colour >> 16) & 0xFF;
     *colG = int(el.Colour >> 8) & 0xFF;

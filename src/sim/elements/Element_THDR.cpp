@@ -1,6 +1,7 @@
 #include "sim/elements/Element_THDR.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_THDR::Element_THDR()
 {
@@ -30,38 +31,30 @@ Element_THDR::Element_THDR()
 int Element_THDR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     bool kill = false;
-    for (int nx = x - 2; nx <= x + 2; nx++)
-        for (int ny = y - 2; ny <= y + 2; ny++)
+    ScanNeighbours(pmap, x, y, 2, [&](int r, int dx, int dy) {
+        const int n = ID(r), t = TYP(r);
+        Particle &other = parts[n];
+        if ((sim->elements[t].Properties & PROP_CONDUCTS) && other.life == 0 && t != PT_WATR && t != PT_SLTW &&
+            other.ctype != PT_SPRK)
         {
-            if (nx == x && ny == y)
-                continue;
-            const int r = pmap[ny][nx];
-            if (!r)
-                continue;
-            const int n = ID(r), t = TYP(r);
-            Particle &other = parts[n];
-            if ((sim->elements[t].Properties & PROP_CONDUCTS) && other.life == 0 && t != PT_WATR && t != PT_SLTW &&
-                other.ctype != PT_SPRK)
-            {
-                other.ctype = t;
-                sim->ChangePartType(n, nx, ny, PT_SPRK);
-                other.life = 4;
-                kill = true;
-            }
-            else if (t == PT_THDR || t == PT_FIRE || t == PT_CLNE || t == PT_SPRK || t == PT_DMND)
-                continue;
-            else
-            {
-                sim->pressure[y / CELL][x / CELL] += 100.0f;
-                if (sim->legacyHeat && RandomSource().Chance(1, 200))
-                {
-                    parts[i].life = RandomSource().Between(120, 169);
-                    sim->ChangePartType(i, x, y, PT_FIRE);
-                }
-                else
-                    kill = true;
-            }
+            other.ctype = t;
+            sim->ChangePartType(n, x + dx, y + dy, PT_SPRK);
+            other.life = 4;
+            kill = true;
         }
+        else if (t != PT_THDR && t != PT_FIRE && t != PT_CLNE && t != PT_SPRK && t != PT_DMND)
+        {
+            sim->pressure[y / CELL][x / CELL] += 100.0f;
+            if (sim->legacyHeat && RandomSource().Chance(1, 200))
+            {
+                parts[i].life = RandomSource().Between(120, 169);
+                sim->ChangePartType(i, x, y, PT_FIRE);
+            }
+            else
+                kill = true;
+        }
+        return false;
+    });
     if (kill)
     {
         sim->KillPart(i);
