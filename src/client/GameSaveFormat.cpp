@@ -304,13 +304,7 @@ bool SignQualifies(const Sign &sign, const GameSave &save)
         sign.y <= save.blockHeight * CellPixels;
 }
 
-bool IsBinaryBlockKey(const char *key)
-{
-    static const char *const keys[] = { "parts", "partsPos", "wallMap", "pressMap", "vxMap", "vyMap", "ambientMap",
-        "fanMap", "soapLinks" };
-    return std::any_of(std::begin(keys), std::end(keys), [key](const char *k) { return !std::strcmp(k, key); });
-}
-
+// The binary blocks the reader knows, by their document key.
 BlockView *BlockFor(save_blocks::ReadBlocks &blocks, const char *key)
 {
     struct Entry
@@ -340,7 +334,8 @@ void WrongType(const char *key)
     std::fprintf(stderr, "Wrong type for %s\n", key);
 }
 
-void ReadBinaryMember(const bson_iter_t &iter, const char *key, save_blocks::ReadBlocks &blocks)
+// Fills in the block `view` of the binary member `key`.
+void ReadBinaryMember(const bson_iter_t &iter, const char *key, BlockView &view)
 {
     bson_type_t type = bson_iter_type(&iter);
     bson_subtype_t subtype = BSON_SUBTYPE_BINARY;
@@ -354,7 +349,6 @@ void ReadBinaryMember(const bson_iter_t &iter, const char *key, save_blocks::Rea
     bool isUserSubtype = isBinary && subtype == BinarySubtype;
     if (isBinary && isUserSubtype && length > 0 && data)
     {
-        BlockView &view = *BlockFor(blocks, key);
         view.data = data;
         view.size = length;
         view.present = true;
@@ -488,9 +482,9 @@ void GameSave::ReadCurrentFormat(const unsigned char *data, size_t dataSize)
     {
         const char *key = bson_iter_key(&iter);
         bson_type_t type = bson_iter_type(&iter);
-        if (IsBinaryBlockKey(key))
+        if (BlockView *view = BlockFor(blocks, key))
         {
-            ReadBinaryMember(iter, key, blocks);
+            ReadBinaryMember(iter, key, *view);
             continue;
         }
 

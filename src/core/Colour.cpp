@@ -14,9 +14,9 @@ void HSVToRGB(int hue, int saturation, int value, int *red, int *green, int *blu
     float vf = value * byteScale;
     float chroma = (saturation * vf) * byteScale;
     float hh = hue * sixtieth;
-    float x = float((1.0 - std::fabs(std::fmod(double(hh), 2.0) - 1.0)) * chroma);
-    int c = int(chroma * 255.0);
-    int xi = int(x * 255.0);
+    float x = float((1.0 - std::fabs(std::fmod(double(hh), 2.0) - 1.0)) * double(chroma));
+    int c = int(double(chroma) * 255.0);
+    int xi = int(double(x) * 255.0);
     if (hh < 1)
         *red = c, *green = xi, *blue = 0;
     else if (hh < 2)
@@ -29,7 +29,7 @@ void HSVToRGB(int hue, int saturation, int value, int *red, int *green, int *blu
         *red = xi, *green = 0, *blue = c;
     else if (hh < 6)
         *red = c, *green = 0, *blue = xi;
-    int m = int((vf - chroma) * 255.0);
+    int m = int(double(vf - chroma) * 255.0);
     *red += m;
     *green += m;
     *blue += m;
@@ -40,7 +40,7 @@ void RGBToHSV(int red, int green, int blue, int *hue, int *saturation, int *valu
     float r = red * byteScale, g = green * byteScale, b = blue * byteScale;
     float max = std::max({ r, g, b });
     float min = std::min({ r, g, b });
-    *value = int(max * 255.0);
+    *value = int(double(max) * 255.0);
     if (max == min)
     {
         *hue = 0;
@@ -55,6 +55,6 @@ void RGBToHSV(int red, int green, int blue, int *hue, int *saturation, int *valu
         d = b - r, base = 5;
     else
         d = r - g, base = 1;
-    *hue = int((d / (min - max) + base) * 60.0);
-    *saturation = int(((max - min) / max) * 255.0);
+    *hue = int(double(d / (min - max) + float(base)) * 60.0);
+    *saturation = int(double((max - min) / max) * 255.0);
 }

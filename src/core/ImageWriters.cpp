@@ -76,15 +76,15 @@ size_t CheckedPixelCount(const ImageBuffer &image)
 }
 }
 
-PngChunk::PngChunk(int length, const ByteString &name) :
-    length(length)
+PngChunk::PngChunk(int chunkLength, const ByteString &chunkName) :
+    length(chunkLength)
 {
-    if (name.size() != 4)
+    if (chunkName.size() != 4)
         throw std::runtime_error("Invalid chunk name");
-    if (length < 0)
+    if (chunkLength < 0)
         throw std::runtime_error("Invalid chunk length");
-    std::memcpy(this->name, name.data(), 4);
-    data.assign(size_t(length), 0);
+    std::memcpy(name, chunkName.data(), 4);
+    data.assign(size_t(chunkLength), 0);
 }
 
 void BuildCrcTable()

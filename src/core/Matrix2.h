@@ -6,7 +6,7 @@ struct Matrix2
 {
     float m11, m12, m21, m22;
 
-    constexpr Matrix2(float m11, float m12, float m21, float m22) : m11(m11), m12(m12), m21(m21), m22(m22) {}
+    constexpr Matrix2(float a11, float a12, float a21, float a22) : m11(a11), m12(a12), m21(a21), m22(a22) {}
 
     // This matrix on the left.
     constexpr Matrix2 operator*(Matrix2 n) const

@@ -14,8 +14,8 @@ float ChanceOfAny(int n, float p)
     return float(1.0 - std::pow(double(q), double(n)));
 }
 
-BinomialGenerator::BinomialGenerator(unsigned n, float p, unsigned count)
-    : cumulative(count ? new float[count] : nullptr), count(count)
+BinomialGenerator::BinomialGenerator(unsigned n, float p, unsigned outcomes)
+    : cumulative(outcomes ? new float[outcomes] : nullptr), count(outcomes)
 {
     if (!count)
         return;
@@ -29,7 +29,7 @@ BinomialGenerator::BinomialGenerator(unsigned n, float p, unsigned count)
     {
         if (i > 0)
             coefficient = i > n ? 0.0 : coefficient * (double(n) - double(i) + 1.0) / double(i);
-        probability[i] = float(coefficient * d);
+        probability[i] = float(coefficient * double(d));
         d = d * ratio;
     }
     cumulative[0] = probability[0];

@@ -17,7 +17,7 @@ struct ZeroPadded
 {
     T value;
     int width;
-    ZeroPadded(T value, int width) : value(value), width(width) {}
+    ZeroPadded(T value_, int width_) : value(value_), width(width_) {}
 };
 
 template<class T>
@@ -25,14 +25,14 @@ struct DecimalPlaces
 {
     T value;
     int places;
-    DecimalPlaces(T value, int places) : value(value), places(places) {}
+    DecimalPlaces(T value_, int places_) : value(value_), places(places_) {}
 };
 
 template<class T>
 struct InHex
 {
     T value;
-    explicit InHex(T value) : value(value) {}
+    explicit InHex(T value_) : value(value_) {}
 };
 
 class ByteStringBuilder;
@@ -89,9 +89,9 @@ protected:
         std::ios_base::fmtflags flags;
         Unit fill;
         int width, precision;
-        explicit Restore(BasicStringBuilder &builder)
-            : builder(builder), flags(builder.flags), fill(builder.fill), width(builder.width),
-              precision(builder.precision)
+        explicit Restore(BasicStringBuilder &restored)
+            : builder(restored), flags(restored.flags), fill(restored.fill), width(restored.width),
+              precision(restored.precision)
         {}
         ~Restore()
         {

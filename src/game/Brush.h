@@ -1,22 +1,14 @@
 #pragma once
 #include <memory>
+#include "sim/BrushShape.h"
 
 class Renderer;
-
-// A radius or a size of a brush: x then y.
-struct BrushPoint
-{
-    int x;
-    int y;
-
-    constexpr bool operator==(const BrushPoint &) const = default;
-};
 
 // The shape tools are applied with: a bitmap of (2 rx + 1) x (2 ry + 1) bytes centred on the point being
 // drawn, row-major (pixel (i, j) is byte i + j * width), non-zero for a pixel of the shape, and an outline
 // of the same size (255 on the shape's edge, 0 elsewhere) for the preview. The base class is the
 // rectangle; the other shapes override GenerateBitmap only.
-class Brush
+class Brush : public BrushShape
 {
 public:
     // Radii outside 0..MaxRadius are clamped: scripts hand in any value, and a larger brush would only
@@ -37,14 +29,14 @@ public:
     virtual void RenderPoint(Renderer *ren, BrushPoint point);
     virtual void RenderFill(Renderer *ren, BrushPoint point);
     // Replaces the bitmap by the shape for the current size.
-    virtual void GenerateBitmap();
+    void GenerateBitmap() override;
     // Rebuilds the outline from the bitmap (generating the bitmap first when there is none).
     void UpdateOutline();
 
-    BrushPoint GetRadius() const { return radius; }
-    BrushPoint GetSize() const { return size; }
+    BrushPoint GetRadius() const override { return radius; }
+    BrushPoint GetSize() const override { return size; }
     // Either may be null: a shape may have nothing to show.
-    const unsigned char *GetBitmap() const { return bitmap.get(); }
+    const unsigned char *GetBitmap() const override { return bitmap.get(); }
     const unsigned char *GetOutline() const { return outline.get(); }
 
 protected:

@@ -17,12 +17,6 @@ constexpr float AdvectionKeep = 0.7f;
 constexpr float AdvectionTake = 0.3f;
 constexpr float AdvectionDistance = 0.7f;
 constexpr float RisingHeat = 0.00002f;
-constexpr float AirLimit = 256.0f;
-
-inline float ClampAir(float v)
-{
-    return v < -AirLimit ? -AirLimit : (v > AirLimit ? AirLimit : v);
-}
 }
 
 Air::Air(Simulation *owner) : sim(owner), airMode(0), ambientAirTemp(295.15f)
@@ -358,7 +352,7 @@ void Air::UpdateAirHeat()
 
 void Air::UpdateBlockingMaps()
 {
-    int last = std::min(sim->lastActiveIndex, NPART - 1);
+    int last = std::min(sim->lastActiveIndex, MAX_PARTICLES - 1);
     for (int i = 0; i <= last; i++)
     {
         const Particle &part = sim->parts[i];

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 #include "core/String.h"
 #include "sim/ElementDefs.h"
@@ -20,7 +21,7 @@ typedef int (*ElementGraphicsFunc)(Renderer *ren, Particle *cpart, int nx, int n
 // Element classes name their functions `update`, `graphics` and `create`: a static member named like the
 // record's field would hide the field in the constructor.
 typedef void (*ElementCreateFunc)(Simulation *sim, int i, int x, int y, int type, int v);
-typedef ImageBuffer *(*ElementIconFunc)(int toolId, int width, int height);
+typedef std::unique_ptr<ImageBuffer> (*ElementIconFunc)(int toolId, int width, int height);
 
 // The record of one element type. Subclasses add no data: their constructors overwrite fields.
 class Element
@@ -84,9 +85,6 @@ public:
     ElementIconFunc IconMaker;
 
     Element();
-    virtual ~Element() = default;
-    Element(const Element &) = default;
-    Element &operator=(const Element &) = default;
 
     static int BasicGraphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
                              int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);

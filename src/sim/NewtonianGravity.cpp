@@ -297,7 +297,7 @@ bool NewtonianGravity::PreparePlans()
                 continue;
             }
             float d = std::sqrt(float(double(dx) * dx + double(dy) * dy));
-            double r3 = 1.0 / (double(d) * d * d);
+            double r3 = 1.0 / (double(d) * double(d) * double(d));
             kernelX[index] = float(double(float(dx) * k) * r3);
             kernelY[index] = float(double(float(dy) * k) * r3);
         }
@@ -399,7 +399,7 @@ void NewtonianGravity::ComputeStep()
                 float fy = fieldPaddedY[y * PaddedColumns + x];
                 workerX[cell] = fx;
                 workerY[cell] = fy;
-                workerMagnitude[cell] = std::sqrt(float(double(fx) * fx + double(fy) * fy));
+                workerMagnitude[cell] = std::sqrt(float(double(fx) * double(fx) + double(fy) * double(fy)));
             }
     }
     std::memcpy(previousMass, workerMass, NCELL * sizeof(float));

@@ -67,14 +67,14 @@ String Sign::DisplayText(const Simulation &sim) const
     }
     if (s == "{aheat}")
     {
-        double celsius = (inField && sim.ambientHeat ? sim.ambientHeat[cy][cx] : 0.0f) - 273.15;
+        double celsius = double(inField && sim.ambientHeat ? sim.ambientHeat[cy][cx] : 0.0f) - 273.15;
         return String::FromParts(DecimalPlaces(celsius, 2));
     }
     if (s == "{t}")
     {
         int e = inField ? sim.pmap[y][x] : 0;
         if (e)
-            return String::FromParts("Temp: ", DecimalPlaces(sim.parts[ID(e)].temp - 273.15, 2));
+            return String::FromParts("Temp: ", DecimalPlaces(double(sim.parts[ID(e)].temp) - 273.15, 2));
         return String::FromParts("Temp: ", 0);
     }
     int bar = ParseLinkSyntax(s);

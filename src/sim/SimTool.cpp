@@ -18,17 +18,17 @@ int SimTool::Apply(Simulation *, Particle *, int, int, int, int, float)
     return 0;
 }
 
-std::vector<SimTool *> BuildSimToolTable()
+std::vector<std::unique_ptr<SimTool>> BuildSimToolTable()
 {
-    std::vector<SimTool *> tools;
+    std::vector<std::unique_ptr<SimTool>> tools;
     tools.reserve(8);
-    tools.push_back(new Tool_Heat());
-    tools.push_back(new Tool_Cool());
-    tools.push_back(new Tool_Air());
-    tools.push_back(new Tool_Vac());
-    tools.push_back(new Tool_PGrv());
-    tools.push_back(new Tool_NGrv());
-    tools.push_back(new Tool_Mix());
-    tools.push_back(new Tool_Cycl());
+    tools.push_back(std::make_unique<Tool_Heat>());
+    tools.push_back(std::make_unique<Tool_Cool>());
+    tools.push_back(std::make_unique<Tool_Air>());
+    tools.push_back(std::make_unique<Tool_Vac>());
+    tools.push_back(std::make_unique<Tool_PGrv>());
+    tools.push_back(std::make_unique<Tool_NGrv>());
+    tools.push_back(std::make_unique<Tool_Mix>());
+    tools.push_back(std::make_unique<Tool_Cycl>());
     return tools;
 }

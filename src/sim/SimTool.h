@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 #include "core/String.h"
 
@@ -32,5 +33,5 @@ public:
     virtual int Apply(Simulation *sim, Particle *part, int x, int y, int brushX, int brushY, float strength);
 };
 
-// The eight simulation tools in id order (index = tool id); the caller owns the objects.
-std::vector<SimTool *> BuildSimToolTable();
+// The eight simulation tools in id order (index = tool id).
+std::vector<std::unique_ptr<SimTool>> BuildSimToolTable();

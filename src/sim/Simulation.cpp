@@ -11,8 +11,6 @@
 #include "sim/elements/Element_SOAP.h"
 #include "sim/elements/Element_STKM.h"
 
-std::atomic<bool> pipeRequestsPending{false};
-
 namespace
 {
 bool Holds(int entry, int i)
@@ -183,7 +181,7 @@ Simulation::Simulation() :
 
     try
     {
-        gravity = new NewtonianGravity();
+        gravity = std::make_unique<NewtonianGravity>();
         gravity->walls = &wallMap[0][0];
         RefreshGravityPointers();
 
@@ -194,7 +192,7 @@ Simulation::Simulation() :
         std::memset(previousAmbientHeat, 0, sizeof(previousAmbientHeat));
 
         // Air takes the addresses of wallMap, elecMap and the fan grids itself.
-        air = new Air(this);
+        air = std::make_unique<Air>(this);
         velocityX = air->velocityX;
         velocityY = air->velocityY;
         pressure = air->pressure;
@@ -221,10 +219,8 @@ Simulation::Simulation() :
     }
     catch (...)
     {
-        for (SimTool *tool : tools)
-            delete tool;
-        delete air;
-        delete gravity;
+        // As in the destructor: the gravity worker stops before the other members go.
+        gravity.reset();
         throw;
     }
 }
@@ -232,10 +228,7 @@ Simulation::Simulation() :
 Simulation::~Simulation()
 {
     // Stops the gravity worker before anything it reads goes away.
-    delete gravity;
-    delete air;
-    for (SimTool *tool : tools)
-        delete tool;
+    gravity.reset();
 }
 
 void Simulation::RefreshGravityPointers()
@@ -256,9 +249,9 @@ void Simulation::Clear()
     std::memset(wallMap, 0, sizeof(wallMap));
     std::memset(elecMap, 0, sizeof(elecMap));
     std::memset(parts, 0, sizeof(parts));
-    for (int k = 0; k < NPART - 1; k++)
+    for (int k = 0; k < MAX_PARTICLES - 1; k++)
         parts[k].life = k + 1;
-    parts[NPART - 1].life = -1;
+    parts[MAX_PARTICLES - 1].life = -1;
     firstFreeIndex = 0;
     lastActiveIndex = 0;
 
@@ -329,10 +322,10 @@ int Simulation::TakeFreeSlot()
 {
     int i = firstFreeIndex;
     // A link out of range (a corrupted free slot) ends the list rather than handing out a wild index.
-    if (i < 0 || i >= NPART)
+    if (i < 0 || i >= MAX_PARTICLES)
         return -1;
     int next = parts[i].life;
-    firstFreeIndex = (next >= 0 && next < NPART) ? next : -1;
+    firstFreeIndex = (next >= 0 && next < MAX_PARTICLES) ? next : -1;
     return i;
 }
 
@@ -399,7 +392,7 @@ void Simulation::ReleaseFighter(const Particle &part, int i)
     // A particle that became FIGH by a change of type (or by a script writing tmp) shares a number it never
     // claimed: it must not free the record of the fighter that still holds it.
     int h = record.holder;
-    if (h != i && h >= 0 && h < NPART && parts[h].type == PT_FIGH && parts[h].tmp == part.tmp)
+    if (h != i && h >= 0 && h < MAX_PARTICLES && parts[h].type == PT_FIGH && parts[h].tmp == part.tmp)
         return;
     record.spawned = 0;
     if (fighterCount)
@@ -607,7 +600,7 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
     }
     else if (p == -3)
         i = TakeFreeSlot();
-    else if (p >= 0 && p < NPART && parts[p].type)
+    else if (p >= 0 && p < MAX_PARTICLES && parts[p].type)
     {
         // Re-creating a live particle in place. A free slot is refused: it is on the free list, and using
         // it here would hand the same slot out twice.
@@ -700,7 +693,7 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
 
 void Simulation::KillPart(int i)
 {
-    if (i < 0 || i >= NPART)
+    if (i < 0 || i >= MAX_PARTICLES)
         return;
     Particle &part = parts[i];
     int x = 0, y = 0;
@@ -739,7 +732,7 @@ void Simulation::DeletePartAt(int x, int y)
 
 bool Simulation::ChangePartType(int i, int x, int y, int t)
 {
-    if (!InField(x, y) || i < 0 || i >= NPART || t < 0 || t >= PT_NUM)
+    if (!InField(x, y) || i < 0 || i >= MAX_PARTICLES || t < 0 || t >= PT_NUM)
         return false;
     Particle &part = parts[i];
     int o = part.type;
@@ -824,7 +817,7 @@ bool Simulation::PositionHoldsType(int x, int y, int t) const
 
 int Simulation::TypeAtMidpoint(int i, int j, int t) const
 {
-    if (i < 0 || i >= NPART || j < 0 || j >= NPART)
+    if (i < 0 || i >= MAX_PARTICLES || j < 0 || j >= MAX_PARTICLES)
         return 0;
     const Particle &a = parts[i];
     const Particle &b = parts[j];

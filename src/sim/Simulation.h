@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -16,10 +15,9 @@
 class Air;
 class NewtonianGravity;
 class SimTool;
-class Brush;
+class BrushShape;
 class GameSave;
 class Snapshot;
-class Renderer;
 
 constexpr int MAX_FIGHTERS = 100;
 constexpr int PORTAL_CHANNELS = 1001;
@@ -36,11 +34,6 @@ constexpr int DECO_SUBTRACT = 3;
 constexpr int DECO_MULTIPLY = 4;
 constexpr int DECO_DIVIDE = 5;
 constexpr int DECO_SMUDGE = 6;
-
-// Set when a powered-pipe region was marked for switching (by Element_PPIP::FloodTrigger or a loaded save);
-// the next frame step turns the marks into requests and clears it. Process-wide, as the element code that
-// sets it does not know which field it works on; atomic because a thumbnail field may load on another thread.
-extern std::atomic<bool> pipeRequestsPending;
 
 // Per-particle link of the stacking lists: entries count only when stamped with the current frame.
 struct StackLink
@@ -110,11 +103,11 @@ private:
 class Simulation
 {
 public:
-    NewtonianGravity *gravity;
-    Air *air;
+    std::unique_ptr<NewtonianGravity> gravity;
+    std::unique_ptr<Air> air;
     std::vector<Sign> signs;
     Element elements[PT_NUM];
-    std::vector<SimTool *> tools;
+    std::vector<std::unique_ptr<SimTool>> tools;
     std::vector<WallType> wallTypes;
     std::vector<LifeTypeEntry> lifeTypeMenu;
     std::vector<int> lifeRules; // LIFE_RULE_ROWS x LIFE_RULE_COLUMNS
@@ -141,6 +134,9 @@ public:
     int etrdIdleCount;
     int lightningCooldown;
     bool brokenState;
+    // Set when a powered-pipe region was marked for switching (by Element_PPIP::FloodTrigger or a loaded
+    // save); the next frame step turns the marks into requests and clears it.
+    bool pipeRequestsPending = false;
 
     Stickman player;
     Stickman player2;
@@ -229,13 +225,13 @@ public:
     void DetectStacking();
     void SimulateLife();
 
-    // Movement rules (SimulationMove.cpp).
+    // Movement rules (SimulationMoveRules.cpp).
     void BuildCanMoveTable();
     int EvaluateMove(int pt, int nx, int ny, unsigned *rr, int i);
     int EvaluateMoveInField(int pt, int nx, int ny, unsigned *rr, int i);
     bool WallStopsType(int x, int y, int type);
 
-    // Particle moves.
+    // Carrying out a move and what happens on contact (SimulationMoveContact.cpp).
     int MoveParticle(int i, int x, int y, float nxf, float nyf);
     int AttemptMove(int i, int x, int y, int nx, int ny);
     void EmitPhoton(int i);
@@ -261,8 +257,8 @@ public:
 
     // Editing: particles.
     int CreatePartsAt(int x, int y, int kind, int flags);
-    int CreateParts(int x, int y, int kind, Brush *brush, int flags = -1);
-    int CreateLine(int x1, int y1, int x2, int y2, int kind, Brush *brush, int flags = -1);
+    int CreateParts(int x, int y, int kind, BrushShape *brush, int flags = -1);
+    int CreateLine(int x1, int y1, int x2, int y2, int kind, BrushShape *brush, int flags = -1);
     void CreateBox(int x1, int y1, int x2, int y2, int kind, int flags = -1);
     int CreatePartsRadius(int x, int y, int rx, int ry, int kind, int flags = -1);
     int CreateLineRadius(int x1, int y1, int x2, int y2, int kind);
@@ -274,28 +270,30 @@ public:
 
     // Editing: walls, decoration and tools.
     int CreateWallStamp(int x, int y, int wall);
-    int CreateWalls(int x, int y, int rx, int ry, int wall, Brush *brush);
-    int CreateWallLine(int x1, int y1, int x2, int y2, int rx, int ry, int wall, Brush *brush);
+    int CreateWalls(int x, int y, int rx, int ry, int wall, BrushShape *brush);
+    int CreateWallLine(int x1, int y1, int x2, int y2, int rx, int ry, int wall, BrushShape *brush);
     void CreateWallBox(int x1, int y1, int x2, int y2, int wall);
     int FloodWalls(int x, int y, int wall, int replace);
     void ApplyDecorationPoint(int x, int y, int r, int g, int b, int a, int mode);
-    void DecoBrush(int x, int y, int r, int g, int b, int a, int mode, Brush *brush);
-    void DecoLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a, int mode, Brush *brush);
+    void DecoBrush(int x, int y, int r, int g, int b, int a, int mode, BrushShape *brush);
+    void DecoLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a, int mode, BrushShape *brush);
     void DecoBox(int x1, int y1, int x2, int y2, int r, int g, int b, int a, int mode);
-    void DecoFlood(Renderer *ren, int x, int y, int r, int g, int b, int a, int refR, int refG, int refB);
-    bool ColourCloseAt(Renderer *ren, int x, int y, int r, int g, int b);
+    // The decoration flood follows the picture last drawn of the field: WINDOWW x WINDOWH pixels
+    // 0x00RRGGBB, row-major (the renderer's); a null picture fills nothing.
+    void DecoFlood(const uint32_t *picture, int x, int y, int r, int g, int b, int a, int refR, int refG, int refB);
+    bool ColourCloseAt(const uint32_t *picture, int x, int y, int r, int g, int b);
     int ToolPoint(int x, int y, int tool, int brushX, int brushY, float strength);
-    int ToolBrush(int x, int y, int tool, Brush *brush, float strength);
-    int ToolLine(int x1, int y1, int x2, int y2, int tool, Brush *brush, float strength);
+    int ToolBrush(int x, int y, int tool, BrushShape *brush, float strength);
+    int ToolLine(int x1, int y1, int x2, int y2, int tool, BrushShape *brush, float strength);
     void ToolBox(int x1, int y1, int x2, int y2, int tool, float strength);
 
     // Saves and snapshots.
     int LoadFromSave(int x, int y, GameSave *save, bool includePressure);
     int LoadFromSaveAtOrigin(GameSave *save, bool includePressure);
-    GameSave *BuildSave(int x1, int y1, int x2, int y2, bool includePressure);
-    GameSave *BuildSaveWhole(bool includePressure);
+    std::unique_ptr<GameSave> BuildSave(int x1, int y1, int x2, int y2, bool includePressure);
+    std::unique_ptr<GameSave> BuildSaveWhole(bool includePressure);
     void SaveOptions(GameSave *save);
-    Snapshot *TakeSnapshot();
+    std::unique_ptr<Snapshot> TakeSnapshot();
     void RestoreSnapshot(const Snapshot &snapshot);
 
     // Copies the four grid pointers of `gravity` again; needed after every hand-over with its worker and
@@ -326,7 +324,7 @@ private:
         bool transitioned;    // a temperature or pressure transition changed the type this turn
         float gravX, gravY;   // the gravity the forces step applied
     };
-    // Steps of the turn (SimulationUpdate.cpp, SimulationHeat.cpp, SimulationMotion.cpp). The bool steps
+    // Steps of the turn (SimulationUpdate.cpp, SimulationHeat.cpp, SimulationTurnMotion.cpp). The bool steps
     // return false when the particle is gone and its turn ends.
     void UpdateParticle(int i);
     void ApplyForces(int i, ParticleTurn &turn);
@@ -345,7 +343,7 @@ private:
     void DrawOntoOccupant(int x, int y, int type, int v);
     unsigned GranularTint(int type);
 
-    // Parts of the particle moves (SimulationMoves.cpp).
+    // Parts of the particle moves (SimulationMoveContact.cpp).
     void EnterPortal(int i, int x, int y, int nx, int ny, int portal);
     void PassThrough(int i, int x, int y, int nx, int ny, unsigned r);
     void PhotonMeetsC5(int i, int x, int y, int c5);

@@ -1,11 +1,12 @@
 #pragma once
+#include <memory>
 #include <vector>
 #include "core/String.h"
 
 class ImageBuffer;
 
 // Draws the icon of a wall type (wall type index, width, height); the caller owns the image.
-typedef ImageBuffer *(*WallIconFunc)(int wallType, int width, int height);
+typedef std::unique_ptr<ImageBuffer> (*WallIconFunc)(int wallType, int width, int height);
 
 // One wall type; the index in the table is the value stored in a cell of the wall map.
 struct WallType

@@ -1,13 +1,14 @@
 #pragma once
-// Pieces shared by the editing operations of Simulation (SimulationEditParts.cpp, SimulationEditWalls.cpp):
-// the coordinate stack of the flood fills, the digital line walk and the walk over a brush's pixels.
+// Pieces shared by the editing operations of Simulation (SimulationEditParts.cpp, SimulationEditWalls.cpp)
+// and the fills of SimulationLevel.cpp: the scan-line span, the coordinate stack and walker of the flood
+// fills, the digital line walk and the walk over a brush's pixels.
 #include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <memory>
 #include <new>
-#include "game/Brush.h"
+#include "sim/BrushShape.h"
 #include "sim/SimulationConfig.h"
 
 // Raised by CoordStack::Push when the stack is full. It never leaves the flood that raises it.
@@ -71,6 +72,61 @@ private:
     std::unique_ptr<unsigned char[]> cells;
 };
 
+// The run of a scan line through column x: from x it grows to the left while x1 > left and to the right
+// while x2 < right, each time as far as extends(next column) holds.
+template<class Extends>
+void ScanSpan(int x, int left, int right, Extends &&extends, int &x1, int &x2)
+{
+    x1 = x;
+    x2 = x;
+    while (x1 > left && extends(x1 - 1))
+        x1--;
+    while (x2 < right && extends(x2 + 1))
+        x2++;
+}
+
+// The scan-line flood of the editing fills, whose visiting order is behaviour (later stamps see what
+// earlier ones made): positions are popped last in, first out; a visited one is skipped; otherwise the
+// span of its row through it within columns left..right over matches(x, y) is marked visited and each
+// pixel handed to visit(x, y) from left to right; then spread(x1, x2, y) pushes the positions the flood
+// goes on from. Throws CoordStackOverflowException when the stack is full.
+template<class Matches, class Visit, class Spread>
+void FloodSpans(CoordStack &stack, VisitedMap &visited, int x, int y, int left, int right, Matches &&matches,
+                Visit &&visit, Spread &&spread)
+{
+    stack.Push(x, y);
+    while (!stack.Empty())
+    {
+        int px, py;
+        stack.Pop(px, py);
+        if (visited(px, py))
+            continue;
+        int x1, x2;
+        ScanSpan(px, left, right, [&](int cx) { return matches(cx, py); }, x1, x2);
+        for (int cx = x1; cx <= x2; cx++)
+        {
+            visited.Mark(cx, py);
+            visit(cx, py);
+        }
+        spread(x1, x2, py);
+    }
+}
+
+// The usual spread of FloodSpans: every matching pixel of the row above the span (when y > top), then of
+// the row below (when y < bottom), from left to right.
+template<class Matches>
+void PushMatchingRows(CoordStack &stack, int x1, int x2, int y, int top, int bottom, Matches &&matches)
+{
+    if (y > top)
+        for (int cx = x1; cx <= x2; cx++)
+            if (matches(cx, y - 1))
+                stack.Push(cx, y - 1);
+    if (y < bottom)
+        for (int cx = x1; cx <= x2; cx++)
+            if (matches(cx, y + 1))
+                stack.Push(cx, y + 1);
+}
+
 // When the connecting stamp of a line walk is made.
 enum class LineConnect
 {
@@ -133,7 +189,7 @@ void WalkLine(int x1_, int y1_, int x2_, int y2_, LineConnect connect, Stamp &&s
 }
 
 // The brush's bitmap, generated when it has none yet; null when the brush has no shape.
-inline const unsigned char *BrushBitmap(Brush &brush)
+inline const unsigned char *BrushBitmap(BrushShape &brush)
 {
     if (!brush.GetBitmap())
         brush.GenerateBitmap();
@@ -143,7 +199,7 @@ inline const unsigned char *BrushBitmap(Brush &brush)
 // Calls visit(px, py) for every pixel of the brush centred on (x, y) that lies inside the field: rows from
 // the last to the first when bottomUp is set, else from the first to the last; each row left to right.
 template<class Visit>
-void ForEachBrushPixel(Brush &brush, int x, int y, bool bottomUp, Visit &&visit)
+void ForEachBrushPixel(BrushShape &brush, int x, int y, bool bottomUp, Visit &&visit)
 {
     const unsigned char *bitmap = BrushBitmap(brush);
     if (!bitmap)

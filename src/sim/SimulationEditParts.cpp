@@ -118,7 +118,7 @@ int Simulation::CreatePartsAt(int x, int y, int kind, int flags)
     return CreatePart(-2, x, y, KindType(kind), KindVariant(kind)) == -1 ? 1 : 0;
 }
 
-int Simulation::CreateParts(int x, int y, int kind, Brush *brush, int flags)
+int Simulation::CreateParts(int x, int y, int kind, BrushShape *brush, int flags)
 {
     if (!brush)
         return 0;
@@ -142,7 +142,7 @@ int Simulation::CreateParts(int x, int y, int kind, Brush *brush, int flags)
     return 0;
 }
 
-int Simulation::CreateLine(int x1, int y1, int x2, int y2, int kind, Brush *brush, int flags)
+int Simulation::CreateLine(int x1, int y1, int x2, int y2, int kind, BrushShape *brush, int flags)
 {
     if (!brush)
         return 0;
@@ -303,50 +303,25 @@ int Simulation::FloodParts(int x, int y, int kind, int cm, int flags)
     const int left = t ? CELL : 0, right = t ? XRES - CELL - 1 : XRES - 1;
     const int top = t ? CELL : 0, bottom = t ? YRES - CELL - 1 : YRES - 1;
     int result = 0;
+    auto visit = [&](int cx, int cy) {
+        if (kind == 0)
+        {
+            int e = cmEnergy ? photons[cy][cx] : pmap[cy][cx];
+            if (e)
+                KillPart(ID(e));
+            result = 1;
+        }
+        else
+        {
+            int r = BoxStampAt(*this, cx, cy, kind, flags);
+            if (r != 1 || !PlainCreation(kind, flags))
+                result = 1;
+        }
+    };
+    auto spread = [&](int x1, int x2, int cy) { PushMatchingRows(stack, x1, x2, cy, top, bottom, matches); };
     try
     {
-        stack.Push(x, y);
-        while (!stack.Empty())
-        {
-            int px, py;
-            stack.Pop(px, py);
-            if (visited(px, py))
-                continue;
-            int x1 = px, x2 = px;
-            while (x1 > left && matches(x1 - 1, py))
-                x1--;
-            while (x2 < right && matches(x2 + 1, py))
-                x2++;
-            for (int cx = x1; cx <= x2; cx++)
-            {
-                visited.Mark(cx, py);
-                if (kind == 0)
-                {
-                    int e = cmEnergy ? photons[py][cx] : pmap[py][cx];
-                    if (e)
-                        KillPart(ID(e));
-                    result = 1;
-                }
-                else
-                {
-                    int r = BoxStampAt(*this, cx, py, kind, flags);
-                    if (r != 1 || !PlainCreation(kind, flags))
-                        result = 1;
-                }
-            }
-            if (py > top)
-            {
-                for (int cx = x1; cx <= x2; cx++)
-                    if (matches(cx, py - 1))
-                        stack.Push(cx, py - 1);
-            }
-            if (py < bottom)
-            {
-                for (int cx = x1; cx <= x2; cx++)
-                    if (matches(cx, py + 1))
-                        stack.Push(cx, py + 1);
-            }
-        }
+        FloodSpans(stack, visited, x, y, left, right, matches, visit, spread);
     }
     catch (const CoordStackOverflowException &)
     {
@@ -382,47 +357,23 @@ int Simulation::FloodProperty(int x, int y, const FieldInfo &field, uint32_t val
     int (&map)[YRES][XRES] = (elements[flooded].Properties & TYPE_ENERGY) ? photons : pmap;
     auto matches = [&](int px, int py) { return !visited(px, py) && TYP(map[py][px]) == flooded && map[py][px]; };
     int result = 0;
+    auto visit = [&](int cx, int cy) {
+        int e = map[cy][cx];
+        if (writes && validField && e && TYP(e) == flooded)
+        {
+            if (writesType)
+                ChangePartType(ID(e), cx, cy, int32_t(value));
+            else
+                std::memcpy(reinterpret_cast<unsigned char *>(&parts[ID(e)]) + field.offset, &value, sizeof(value));
+        }
+        result = 1;
+    };
+    auto spread = [&](int x1, int x2, int cy) {
+        PushMatchingRows(stack, x1, x2, cy, CELL, YRES - CELL - 1, matches);
+    };
     try
     {
-        stack.Push(x, y);
-        while (!stack.Empty())
-        {
-            int px, py;
-            stack.Pop(px, py);
-            if (visited(px, py))
-                continue;
-            int x1 = px, x2 = px;
-            while (x1 > 3 && matches(x1 - 1, py))
-                x1--;
-            while (x2 < XRES - 4 && matches(x2 + 1, py))
-                x2++;
-            for (int cx = x1; cx <= x2; cx++)
-            {
-                int e = map[py][cx];
-                if (writes && validField && e && TYP(e) == flooded)
-                {
-                    if (writesType)
-                        ChangePartType(ID(e), cx, py, int32_t(value));
-                    else
-                        std::memcpy(reinterpret_cast<unsigned char *>(&parts[ID(e)]) + field.offset, &value,
-                                    sizeof(value));
-                }
-                visited.Mark(cx, py);
-                result = 1;
-            }
-            if (py > CELL)
-            {
-                for (int cx = x1; cx <= x2; cx++)
-                    if (matches(cx, py - 1))
-                        stack.Push(cx, py - 1);
-            }
-            if (py <= YRES - CELL - 2)
-            {
-                for (int cx = x1; cx <= x2; cx++)
-                    if (matches(cx, py + 1))
-                        stack.Push(cx, py + 1);
-            }
-        }
+        FloodSpans(stack, visited, x, y, 3, XRES - 4, matches, visit, spread);
     }
     catch (const CoordStackOverflowException &e)
     {
@@ -493,66 +444,54 @@ int Simulation::FloodSpark(int x, int y, int kind, int cm)
         return isConductor(p, other) && !isConductor(p - 1, other) && !isConductor(p + 1, other);
     };
     int result = 0;
-    try
-    {
-        stack.Push(x, y);
-        while (!stack.Empty())
+    auto visit = [&](int cx, int cy) {
+        if (CreatePart(-1, cx, cy, t, KindVariant(kind)) != -1)
+            result = 1;
+    };
+    auto spread = [&](int x1, int x2, int py) {
+        const bool single = x1 == x2;
+        if (py > CELL)
         {
-            int px, py;
-            stack.Pop(px, py);
-            if (visited(px, py))
-                continue;
-            int x1 = px, x2 = px;
-            while (x1 > 3 && fresh(x1 - 1, py))
-                x1--;
-            while (x2 < XRES - 4 && fresh(x2 + 1, py))
-                x2++;
-            for (int cx = x1; cx <= x2; cx++)
+            if (single && crossing(x1, py - 1, py - 2))
             {
-                visited.Mark(cx, py);
-                if (CreatePart(-1, cx, py, t, KindVariant(kind)) != -1)
-                    result = 1;
+                if (fresh(x1, py - 2))
+                    stack.Push(x1, py - 2);
             }
-            const bool single = x1 == x2;
-            if (py > CELL)
+            else
             {
-                if (single && crossing(x1, py - 1, py - 2))
+                for (int p = x1; p <= x2; p++)
                 {
-                    if (fresh(x1, py - 2))
-                        stack.Push(x1, py - 2);
-                }
-                else
-                {
-                    for (int p = x1; p <= x2; p++)
-                    {
-                        if (!fresh(p, py - 1))
-                            continue;
-                        if (x1 < p && p < x2 && py <= YRES - CELL - 2 && lineCrosses(p, py + 1))
-                            continue;
-                        stack.Push(p, py - 1);
-                    }
-                }
-            }
-            if (py <= YRES - CELL - 2)
-            {
-                if (single && crossing(x1, py + 1, py + 2))
-                {
-                    if (fresh(x1, py + 2))
-                        stack.Push(x1, py + 2);
-                }
-                else
-                {
-                    for (int p = x1; p <= x2; p++)
-                    {
-                        if (!fresh(p, py + 1))
-                            continue;
-                        if (x1 < p && p < x2 && lineCrosses(p, py - 1))
-                            continue;
-                        stack.Push(p, py + 1);
-                    }
+                    if (!fresh(p, py - 1))
+                        continue;
+                    if (x1 < p && p < x2 && py <= YRES - CELL - 2 && lineCrosses(p, py + 1))
+                        continue;
+                    stack.Push(p, py - 1);
                 }
             }
         }
+        if (py <= YRES - CELL - 2)
+        {
+            if (single && crossing(x1, py + 1, py + 2))
+            {
+                if (fresh(x1, py + 2))
+                    stack.Push(x1, py + 2);
+            }
+            else
+            {
+                for (int p = x1; p <= x2; p++)
+                {
+                    if (!fresh(p, py + 1))
+                        continue;
+                    if (x1 < p && p < x2 && lineCrosses(p, py - 1))
+                        continue;
+                    stack.Push(p, py + 1);
+                }
+            }
+        }
+    };
+    try
+    {
+        FloodSpans(stack, visited, x, y, 3, XRES - 4, fresh, visit, spread);
     }
     catch (const CoordStackOverflowException &)
     {

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <vector>
-#include "rendering/Renderer.h"
 #include "sim/SimTool.h"
 #include "sim/Simulation.h"
 #include "sim/SimulationEdit.h"
@@ -101,15 +100,10 @@ unsigned PackColour(int a, int r, int g, int b)
     return unsigned(a) << 24 | unsigned(r) << 16 | unsigned(g) << 8 | unsigned(b);
 }
 
-bool PictureAvailable(const Renderer *ren)
+// Within colour distance 14 of (r, g, b) on the picture; the caller checks the position.
+bool PictureClose(const uint32_t *picture, int x, int y, int r, int g, int b)
 {
-    return ren && ren->Pixels;
-}
-
-// Within colour distance 14 of (r, g, b) on the renderer's picture; the caller checks the position.
-bool PictureClose(const Renderer &ren, int x, int y, int r, int g, int b)
-{
-    uint32_t pixel = ren.Pixels[size_t(y) * WINDOWW + x];
+    uint32_t pixel = picture[size_t(y) * WINDOWW + x];
     int64_t pr = (pixel >> 16) & 0xFF, pg = (pixel >> 8) & 0xFF, pb = pixel & 0xFF;
     int64_t distance = std::abs(r - pr) + std::abs(g - pg) + std::abs(b - pb);
     return distance <= 14;
@@ -123,7 +117,7 @@ int Simulation::CreateWallStamp(int x, int y, int wall)
     return 1;
 }
 
-int Simulation::CreateWalls(int x, int y, int rx, int ry, int wall, Brush *brush)
+int Simulation::CreateWalls(int x, int y, int rx, int ry, int wall, BrushShape *brush)
 {
     if (brush)
     {
@@ -153,7 +147,7 @@ int Simulation::CreateWalls(int x, int y, int rx, int ry, int wall, Brush *brush
     return 1;
 }
 
-int Simulation::CreateWallLine(int x1, int y1, int x2, int y2, int rx, int ry, int wall, Brush *brush)
+int Simulation::CreateWallLine(int x1, int y1, int x2, int y2, int rx, int ry, int wall, BrushShape *brush)
 {
     int result = 1;
     WalkLine(x1, y1, x2, y2, LineConnect::UntilEnd,
@@ -207,11 +201,8 @@ int Simulation::FloodWalls(int x, int y, int wall, int replace)
         auto floods = [&](int px) { return wallMap[cy][px / CELL] == ch && !seen(px / CELL, cy); };
         if (!floods(sx))
             return;
-        int x1 = sx, x2 = sx;
-        while (x1 - 1 >= 3 && floods(x1 - 1))
-            x1--;
-        while (x2 + 1 <= XRES - 4 && floods(x2 + 1))
-            x2++;
+        int x1, x2;
+        ScanSpan(sx, 3, XRES - 4, floods, x1, x2);
         for (int c = x1 / CELL; c <= x2 / CELL; c++)
             seen(c, cy) = 1;
         for (int p = x1; p <= x2; p++)
@@ -320,14 +311,14 @@ void Simulation::ApplyDecorationPoint(int x, int y, int r, int g, int b, int a, 
     }
 }
 
-void Simulation::DecoBrush(int x, int y, int r, int g, int b, int a, int mode, Brush *brush)
+void Simulation::DecoBrush(int x, int y, int r, int g, int b, int a, int mode, BrushShape *brush)
 {
     if (!brush)
         return;
     ForEachBrushPixel(*brush, x, y, false, [&](int px, int py) { ApplyDecorationPoint(px, py, r, g, b, a, mode); });
 }
 
-void Simulation::DecoLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a, int mode, Brush *brush)
+void Simulation::DecoLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a, int mode, BrushShape *brush)
 {
     const bool point = !brush || brush->GetRadius() == BrushPoint{0, 0};
     WalkLine(x1, y1, x2, y2, point ? LineConnect::Always : LineConnect::Never,
@@ -344,14 +335,14 @@ void Simulation::DecoBox(int x1, int y1, int x2, int y2, int r, int g, int b, in
             ApplyDecorationPoint(x, y, r, g, b, a, mode);
 }
 
-void Simulation::DecoFlood(Renderer *ren, int x, int y, int r, int g, int b, int a, int refR, int refG, int refB)
+void Simulation::DecoFlood(const uint32_t *picture, int x, int y, int r, int g, int b, int a, int refR, int refG, int refB)
 {
-    if (!PictureAvailable(ren) || !InField(x, y))
+    if (!picture || !InField(x, y))
         return;
     VisitedMap visited;
     if (!visited.Valid())
         return;
-    auto close = [&](int px, int py) { return PictureClose(*ren, px, py, refR, refG, refB); };
+    auto close = [&](int px, int py) { return PictureClose(picture, px, py, refR, refG, refB); };
     if (!close(x, y))
         return;
     const unsigned colour = PackColour(ClampChannel(a), ClampChannel(r), ClampChannel(g), ClampChannel(b));
@@ -359,37 +350,16 @@ void Simulation::DecoFlood(Renderer *ren, int x, int y, int r, int g, int b, int
     if (!stack.Valid())
         return;
     auto pending = [&](int px, int py) { return !visited(px, py) && close(px, py); };
+    auto visit = [&](int cx, int cy) {
+        // The region is the picture's: empty pixels of a matching colour carry the fill across.
+        int e = pmap[cy][cx] ? pmap[cy][cx] : photons[cy][cx];
+        if (e)
+            parts[ID(e)].dcolour = colour;
+    };
+    auto spread = [&](int x1, int x2, int cy) { PushMatchingRows(stack, x1, x2, cy, 0, YRES - 1, pending); };
     try
     {
-        stack.Push(x, y);
-        while (!stack.Empty())
-        {
-            int px, py;
-            stack.Pop(px, py);
-            if (visited(px, py))
-                continue;
-            int x1 = px, x2 = px;
-            while (x1 > 0 && pending(x1 - 1, py))
-                x1--;
-            while (x2 < XRES - 1 && pending(x2 + 1, py))
-                x2++;
-            for (int cx = x1; cx <= x2; cx++)
-            {
-                // The region is the picture's: empty pixels of a matching colour carry the fill across.
-                int e = pmap[py][cx] ? pmap[py][cx] : photons[py][cx];
-                if (e)
-                    parts[ID(e)].dcolour = colour;
-                visited.Mark(cx, py);
-            }
-            if (py > 0)
-                for (int cx = x1; cx <= x2; cx++)
-                    if (pending(cx, py - 1))
-                        stack.Push(cx, py - 1);
-            if (py < YRES - 1)
-                for (int cx = x1; cx <= x2; cx++)
-                    if (pending(cx, py + 1))
-                        stack.Push(cx, py + 1);
-        }
+        FloodSpans(stack, visited, x, y, 0, XRES - 1, pending, visit, spread);
     }
     catch (const CoordStackOverflowException &e)
     {
@@ -397,9 +367,9 @@ void Simulation::DecoFlood(Renderer *ren, int x, int y, int r, int g, int b, int
     }
 }
 
-bool Simulation::ColourCloseAt(Renderer *ren, int x, int y, int r, int g, int b)
+bool Simulation::ColourCloseAt(const uint32_t *picture, int x, int y, int r, int g, int b)
 {
-    return PictureAvailable(ren) && InField(x, y) && PictureClose(*ren, x, y, r, g, b);
+    return picture && InField(x, y) && PictureClose(picture, x, y, r, g, b);
 }
 
 int Simulation::ToolPoint(int x, int y, int tool, int brushX, int brushY, float strength)
@@ -414,7 +384,7 @@ int Simulation::ToolPoint(int x, int y, int tool, int brushX, int brushY, float 
     return tools[tool]->Apply(this, part, x, y, brushX, brushY, strength);
 }
 
-int Simulation::ToolBrush(int x, int y, int tool, Brush *brush, float strength)
+int Simulation::ToolBrush(int x, int y, int tool, BrushShape *brush, float strength)
 {
     if (!brush)
         return 0;
@@ -422,7 +392,7 @@ int Simulation::ToolBrush(int x, int y, int tool, Brush *brush, float strength)
     return 0;
 }
 
-int Simulation::ToolLine(int x1, int y1, int x2, int y2, int tool, Brush *brush, float strength)
+int Simulation::ToolLine(int x1, int y1, int x2, int y2, int tool, BrushShape *brush, float strength)
 {
     const bool point = brush && brush->GetRadius() == BrushPoint{0, 0};
     int result = 0;

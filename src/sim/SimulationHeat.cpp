@@ -12,11 +12,6 @@ namespace
 {
 constexpr int BrokenLoose = 1000;
 
-inline float ClampTemp(float v)
-{
-    return ClampFloat(v, MIN_TEMP, MAX_TEMP);
-}
-
 // -1 none, 0..511 an element, 512 a special rule; a value outside all three (a script may write one)
 // counts as none.
 inline bool IsTransition(int v)
@@ -130,7 +125,7 @@ bool Simulation::UpdateHeat(int i, ParticleTurn &turn)
         float scale = el.HeatTransferScale;
         if (HasCtypeForm(t) && IsElement(*this, part.ctype))
             scale = elements[part.ctype].HeatTransferScale;
-        part.temp = float(double(part.temp) + dh * scale);
+        part.temp = float(double(part.temp) + dh * double(scale));
         ambientHeat[cy][cx] = float(double(ambientHeat[cy][cx]) - dh);
     }
 
@@ -468,12 +463,12 @@ bool Simulation::ApplyPressureRules(int i, ParticleTurn &turn)
         else if (t == PT_BMTL && (p > 2.5f || (p > 1.0f && part.tmp == 1)))
             n = PT_BRMT;
     }
-    else if (low && p < el.LowPressure && g <= el.LowPressure / 4.0f)
+    else if (low && p < el.LowPressure && g <= double(el.LowPressure / 4.0f))
     {
         if (lpt != ST)
             n = lpt;
     }
-    else if (high && g > el.HighPressure / 4.0f)
+    else if (high && g > double(el.HighPressure / 4.0f))
     {
         if (hpt != ST)
             n = hpt;
@@ -499,7 +494,7 @@ bool Simulation::ApplyPressureRules(int i, ParticleTurn &turn)
 
 void Simulation::PlasmaFusion(int i)
 {
-    if (i < 0 || i >= NPART || parts[i].type != PT_PLSM)
+    if (i < 0 || i >= MAX_PARTICLES || parts[i].type != PT_PLSM)
         return;
     Particle &part = parts[i];
     int x, y;

@@ -3,6 +3,7 @@
 // their own explicit stacks: a large body or a long wire would otherwise recurse once per scan line.
 #include <vector>
 #include "sim/Simulation.h"
+#include "sim/SimulationEdit.h"
 
 namespace
 {
@@ -30,7 +31,7 @@ bool Simulation::IsLiquidAt(int x, int y) const
 
 int Simulation::LevelLiquid(int x, int y, int i, int startRow, int check)
 {
-    if (!InField(x, y) || i < 0 || i >= NPART)
+    if (!InField(x, y) || i < 0 || i >= MAX_PARTICLES)
         return 1;
     check &= int(VisitBit);
 
@@ -41,11 +42,8 @@ int Simulation::LevelLiquid(int x, int y, int i, int startRow, int check)
     // Scans the run through (sx, sy), marks it and looks for a free pixel above it. True when particle i
     // was moved there.
     auto enterRun = [&](int sx, int sy) {
-        int x1 = sx, x2 = sx;
-        while (x1 > 3 && IsLiquidAt(x1 - 1, sy))
-            x1--;
-        while (x2 < XRES - 4 && IsLiquidAt(x2 + 1, sy))
-            x2++;
+        int x1, x2;
+        ScanSpan(sx, 3, XRES - 4, [&](int cx) { return IsLiquidAt(cx, sy); }, x1, x2);
         for (int j = x1; j <= x2; j++)
         {
             int e = pmap[sy][j];
@@ -152,11 +150,8 @@ void Simulation::SparkWallCells(int cx, int cy)
     auto spark = [&](int sx, int sy) {
         if (!SparkableWallAt(sx, sy))
             return;
-        int x1 = sx, x2 = sx;
-        while (x1 > 0 && SparkableWallAt(x1 - 1, sy))
-            x1--;
-        while (x2 < CELL_COLUMNS - 1 && SparkableWallAt(x2 + 1, sy))
-            x2++;
+        int x1, x2;
+        ScanSpan(sx, 0, CELL_COLUMNS - 1, [&](int c) { return SparkableWallAt(c, sy); }, x1, x2);
         for (int j = x1; j <= x2; j++)
             elecMap[sy][j] = 16;
         stack.push_back({x1, x2, sy, 0, x1});

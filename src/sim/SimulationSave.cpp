@@ -25,7 +25,7 @@ constexpr int SoapLinkBackward = 4;
 // Stand-in left in a position map where a particle of the save replaced the field's particle: later save
 // particles at that pixel take fresh slots, as they would on an empty pixel, so particles of one save never
 // replace one another. No slot has this index; the map rebuild at the end of the load wipes it.
-constexpr int ReplacedByLoad = PMAP(NPART, 0);
+constexpr int ReplacedByLoad = PMAP(MAX_PARTICLES, 0);
 
 // The save's count of low bits that hold an element id in a packed ctype or tmp. Every writer uses 8 or 9;
 // anything else (only a damaged or hostile save) is read as the format's default.
@@ -148,12 +148,12 @@ int Simulation::LoadFromSave(int x, int y, GameSave *save, bool includePressure)
     }
 
     auto liveEntry = [this](int e) {
-        return e && e != ReplacedByLoad && ID(e) < NPART && parts[ID(e)].type;
+        return e && e != ReplacedByLoad && ID(e) < MAX_PARTICLES && parts[ID(e)].type;
     };
 
     // (index in the save, slot) of every loaded SOAP, in increasing index.
     std::vector<std::pair<int, int>> soapSlots;
-    int saveParticles = std::min({save->particleCount, int(save->particles.size()), NPART});
+    int saveParticles = std::min({save->particleCount, int(save->particles.size()), MAX_PARTICLES});
     for (int n = 0; n < saveParticles; n++)
     {
         Particle part = save->particles[n];
@@ -278,7 +278,7 @@ int Simulation::LoadFromSave(int x, int y, GameSave *save, bool includePressure)
         }
     }
 
-    lastActiveIndex = NPART - 1;
+    lastActiveIndex = MAX_PARTICLES - 1;
     stackingCheckRequested = true;
     pipeRequestsPending = true;
     RebuildParticleMaps(false);
@@ -368,12 +368,12 @@ int Simulation::LoadFromSave(int x, int y, GameSave *save, bool includePressure)
 // ---------------------------------------------------------------------------------------------------------
 // Building
 
-GameSave *Simulation::BuildSaveWhole(bool includePressure)
+std::unique_ptr<GameSave> Simulation::BuildSaveWhole(bool includePressure)
 {
     return BuildSave(0, 0, XRES - 1, YRES - 1, includePressure);
 }
 
-GameSave *Simulation::BuildSave(int x1, int y1, int x2, int y2, bool includePressure)
+std::unique_ptr<GameSave> Simulation::BuildSave(int x1, int y1, int x2, int y2, bool includePressure)
 {
     // A rectangle reaching outside the field is cut to it.
     int minX = std::clamp(std::min(x1, x2), 0, XRES - 1);
@@ -393,8 +393,8 @@ GameSave *Simulation::BuildSave(int x1, int y1, int x2, int y2, bool includePres
     std::vector<int> storedSlots;
     std::bitset<PT_NUM> used;
     bool anySoap = false;
-    const int room = std::min(NPART, int(save->particles.size()));
-    for (int i = 0; i < NPART && save->particleCount < room; i++)
+    const int room = std::min(MAX_PARTICLES, int(save->particles.size()));
+    for (int i = 0; i < MAX_PARTICLES && save->particleCount < room; i++)
     {
         const Particle &part = parts[i];
         int t = part.type;
@@ -502,7 +502,7 @@ GameSave *Simulation::BuildSave(int x1, int y1, int x2, int y2, bool includePres
 
     SaveOptions(save.get());
     save->pmapbits = PMAPBITS;
-    return save.release();
+    return save;
 }
 
 void Simulation::SaveOptions(GameSave *save)
@@ -521,14 +521,14 @@ void Simulation::SaveOptions(GameSave *save)
 // ---------------------------------------------------------------------------------------------------------
 // Snapshots
 
-Snapshot *Simulation::TakeSnapshot()
+std::unique_ptr<Snapshot> Simulation::TakeSnapshot()
 {
     auto snap = std::make_unique<Snapshot>();
     CopyGrid(snap->pressure, pressure);
     CopyGrid(snap->velocityX, velocityX);
     CopyGrid(snap->velocityY, velocityY);
     CopyGrid(snap->ambientHeat, ambientHeat);
-    snap->particles.assign(parts, parts + std::clamp(lastActiveIndex, 0, NPART - 1) + 1);
+    snap->particles.assign(parts, parts + std::clamp(lastActiveIndex, 0, MAX_PARTICLES - 1) + 1);
     CopyGravityGrid(snap->gravityX, gravityX);
     CopyGravityGrid(snap->gravityY, gravityY);
     CopyGravityGrid(snap->gravityMagnitude, gravityMagnitude);
@@ -544,12 +544,12 @@ Snapshot *Simulation::TakeSnapshot()
     snap->stickmen.push_back(player2);
     snap->stickmen.push_back(player);
     snap->signs = signs;
-    return snap.release();
+    return snap;
 }
 
 void Simulation::RestoreSnapshot(const Snapshot &snapshot)
 {
-    lastActiveIndex = NPART - 1;
+    lastActiveIndex = MAX_PARTICLES - 1;
     elementRecount = true;
     stackingCheckRequested = true;
 
@@ -560,8 +560,8 @@ void Simulation::RestoreSnapshot(const Snapshot &snapshot)
 
     for (Particle &part : parts)
         part.type = 0;
-    std::copy_n(snapshot.particles.begin(), std::min(snapshot.particles.size(), size_t(NPART)), parts);
-    lastActiveIndex = NPART - 1;
+    std::copy_n(snapshot.particles.begin(), std::min(snapshot.particles.size(), size_t(MAX_PARTICLES)), parts);
+    lastActiveIndex = MAX_PARTICLES - 1;
     RebuildParticleMaps(false);
 
     portalParticles = snapshot.portalParticles;

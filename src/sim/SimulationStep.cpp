@@ -32,7 +32,7 @@ constexpr unsigned char LolzPattern[PatternSize][PatternSize] = {
 thread_local int loveBlocks[BlockColumns][BlockRows];
 thread_local int lolzBlocks[BlockColumns][BlockRows];
 
-constexpr int StackedCountMark = NPART; // added to the count of an overloaded pixel
+constexpr int StackedCountMark = MAX_PARTICLES; // added to the count of an overloaded pixel
 }
 
 void Simulation::BeginFrame()
@@ -152,7 +152,7 @@ void Simulation::BeginFrame()
             }
     }
 
-    if (pipeRequestsPending.load(std::memory_order_relaxed))
+    if (pipeRequestsPending)
     {
         for (int i = 0; i <= lastActiveIndex; i++)
             if (parts[i].type == PT_PPIP)
@@ -161,7 +161,7 @@ void Simulation::BeginFrame()
                 // Requests in bits 29..31 become states in bits 26..28.
                 parts[i].tmp = int((tmp | ((tmp >> 3) & 0x1C000000u)) & 0x1FFFFFFFu);
             }
-        pipeRequestsPending.store(false, std::memory_order_relaxed);
+        pipeRequestsPending = false;
     }
 
     if (elementCount[PT_LIFE] > 0)
@@ -185,7 +185,7 @@ void Simulation::BeginFrame()
     auto respawn = [this](Stickman &record, int type) {
         if (record.spawned || record.spawnId < 0)
             return false;
-        const Particle *spawn = record.spawnId < NPART ? &parts[record.spawnId] : nullptr;
+        const Particle *spawn = record.spawnId < MAX_PARTICLES ? &parts[record.spawnId] : nullptr;
         // Truncated, not rounded; a position off the field is no place to respawn.
         if (spawn && spawn->x > -1.0f && spawn->x < float(XRES) && spawn->y > -1.0f && spawn->y < float(YRES))
             CreatePart(-1, int(spawn->x), int(spawn->y), type);
@@ -305,7 +305,7 @@ void Simulation::RebuildParticleMaps(bool decay)
         }
 
         // The slots above the scanned range keep the chain the field's clear gave them.
-        const int next = lastActiveIndex >= NPART - 1 ? -1 : lastActiveIndex + 1;
+        const int next = lastActiveIndex >= MAX_PARTICLES - 1 ? -1 : lastActiveIndex + 1;
         if (lastFree < 0)
             firstFreeIndex = next;
         else

@@ -1,6 +1,6 @@
 // The particle pass: one turn for every live particle, in slot order, reading and writing the particle
 // array and the maps in place (later particles see what earlier ones did). The heat and motion steps of
-// the turn are in SimulationHeat.cpp and SimulationMotion.cpp.
+// the turn are in SimulationHeat.cpp and SimulationTurnMotion.cpp.
 #include <cmath>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
@@ -138,7 +138,7 @@ void Simulation::UpdateParticle(int i)
     t = turn.t;
 
     if (t == PT_LIFE)
-        part.temp = ClampFloat(part.temp - 50.0f, MIN_TEMP, MAX_TEMP);
+        part.temp = ClampTemp(part.temp - 50.0f);
 
     // Electricity with the walls, through the cell this particle touches at the edge of its own.
     if (t == PT_SPRK || (elements[t].Properties & PROP_CONDUCTS))
@@ -173,7 +173,7 @@ void Simulation::UpdateParticle(int i)
     if ((elements[t].Explosive & 2) && pressure[cy][cx] > 2.5f)
     {
         part.life = RandomSource().Between(180, 259);
-        part.temp = ClampFloat(elements[PT_FIRE].Temperature + float(elements[t].Flammable), MIN_TEMP, MAX_TEMP);
+        part.temp = ClampTemp(elements[PT_FIRE].Temperature + float(elements[t].Flammable));
         if (ChangePartType(i, x, y, PT_FIRE))
             return;
         t = turn.t = PT_FIRE;

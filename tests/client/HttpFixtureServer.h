@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,7 +101,9 @@ public:
         for (auto &file : files)
         {
             std::ifstream in(file, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::ostringstream content;
+            content << in.rdbuf();
+            std::string bytes = content.str();
             std::string name = file.filename().string();
             requests.push_back({std::atoi(name.c_str() + name.find("-c") + 2), bytes});
         }

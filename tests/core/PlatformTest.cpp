@@ -11,6 +11,7 @@
 #include <iterator>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,7 +27,9 @@ namespace
 std::string ReadFile(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
 }
 
 void WriteFile(const fs::path &path, const std::string &text)
@@ -60,7 +63,7 @@ struct ScopedEnvironment
     std::string name;
     bool hadValue;
     std::string oldValue;
-    ScopedEnvironment(const std::string &name, const std::string &value) : name(name)
+    ScopedEnvironment(const std::string &variable, const std::string &value) : name(variable)
     {
         const char *old = std::getenv(name.c_str());
         hadValue = old != nullptr;

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, Utf8Decoding, testing::Values(
     DecodeCase{ "truncatedAtEnd", Bytes({ 0xE2, 0x82 }), U"", true, { 0xE2, 0x82 } },
     DecodeCase{ "badSecondByte", Bytes({ 0xE2, 0x28, 0xA1 }), U"", true, { 0xE2, 0x28, 0xA1 } },
     DecodeCase{ "validAfterInvalid", Bytes({ 0xFF, 0xC3, 0xA9 }), U"", true, { 0xFF, 0xE9 } }),
-    [](const testing::TestParamInfo<DecodeCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DecodeCase> &testInfo) { return std::string(testInfo.param.name); });
 
 TEST(Utf8Decoding, StrictErrorNamesUpToFourBytesFromTheFailure)
 {

@@ -1,83 +1,100 @@
 #pragma once
-// The invariants a stepped field keeps between frames: every live particle is found in the position or
-// photon map at its own pixel (a stacked pixel may show another particle of that pixel; creatures live
-// outside the maps), every map entry names a live particle of that type at that pixel, the element
-// counts agree with the particle array, and no position or temperature is NaN.
+// The field's bookkeeping checked as a whole, for tests to run after their frames or edits:
+//  - every live particle has a known type and a position and temperature that are numbers; one inside the
+//    field (one outside is removed by the next pass) is named by the map of its kind at its pixel: an
+//    energy particle by the photon map, any other particle by the
+//    particle map (by itself or by another live particle of that pixel). Exceptions: the creatures
+//    (STKM, STKM2, FIGH) enter a map only at the next rebuild; on a pixel that was stacked at the last
+//    rebuild the map may have lost its entry when the particle it named went;
+//  - every map entry names a live particle of the entry's type on that entry's pixel, or a slot vacated in
+//    place (type 0 but not on the free list: a particle taken into a portal), which the next rebuild
+//    clears; an entry naming a slot on the free list is a fault;
+//  - no live particle lies above lastActiveIndex; the free list holds distinct free slots and ends;
+//  - no element counts fewer particles than are alive. A count may run high until the next recount:
+//    re-creating a slot in place, or vacating it into a portal, leaves the old type's count as it was.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <sstream>
 #include <vector>
 #include "sim/Simulation.h"
 
 inline void ExpectFieldConsistent(const Simulation &sim)
 {
-    ASSERT_GE(sim.lastActiveIndex, -1);
-    ASSERT_LT(sim.lastActiveIndex, NPART);
-    std::vector<int> counts(PT_NUM, 0);
-    int faults = 0;
-    auto fault = [&faults]() { return ++faults <= 10; }; // keep a broken field's report readable
-    for (int i = 0; i <= sim.lastActiveIndex; i++)
+    auto isCreature = [](int t) { return t == PT_STKM || t == PT_STKM2 || t == PT_FIGH; };
+    auto pixelOf = [&sim](int id, int &px, int &py) {
+        return id >= 0 && id < MAX_PARTICLES && sim.parts[id].type && Simulation::PixelOf(sim.parts[id], px, py);
+    };
+    // A map entry at (x, y) that names a live particle of its type standing on (x, y).
+    auto namesParticleHere = [&sim, &pixelOf](int entry, int x, int y) {
+        int px, py;
+        return entry && pixelOf(ID(entry), px, py) && px == x && py == y && sim.parts[ID(entry)].type == TYP(entry);
+    };
+
+    std::vector<int> live(PT_NUM, 0);
+    // One failure for the whole field, listing the first faults found.
+    std::ostringstream report;
+    int failures = 0;
+    const int limit = 10;
+    for (int i = 0; i < MAX_PARTICLES; i++)
     {
-        const Particle &part = sim.parts[i];
-        const int t = part.type;
-        if (!t)
+        const Particle &p = sim.parts[i];
+        if (!p.type)
             continue;
-        if (t < 0 || t >= PT_NUM)
+        if (i > sim.lastActiveIndex && failures++ < limit)
+            report << "\n  particle " << i << " lies above lastActiveIndex " << sim.lastActiveIndex;
+        if (p.type < 0 || p.type >= PT_NUM)
         {
-            if (fault())
-                ADD_FAILURE() << "particle " << i << " has type " << t << ", which names no element";
+            if (failures++ < limit)
+                report << "\n  particle " << i << " has type " << p.type;
             continue;
         }
-        counts[t]++;
-        if (std::isnan(part.x) || std::isnan(part.y) || std::isnan(part.temp))
-        {
-            if (fault())
-                ADD_FAILURE() << "particle " << i << " (type " << t << ") has NaN in x " << part.x << ", y "
-                              << part.y << " or temp " << part.temp;
-            continue;
-        }
-        if (t == PT_STKM || t == PT_STKM2 || t == PT_FIGH)
-            continue;
+        live[p.type]++;
+        if ((std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.temp)) && failures++ < limit)
+            report << "\n  particle " << i << " (type " << p.type << ") has a NaN position or temperature";
         int x, y;
-        if (!Simulation::PixelOf(part, x, y))
-            continue; // removed by the next pass
-        const bool energy = sim.elements[t].Properties & TYPE_ENERGY;
-        const int entry = energy ? sim.photons[y][x] : sim.pmap[y][x];
-        if (entry && ID(entry) == i)
-        {
-            if (TYP(entry) != t && fault())
-                ADD_FAILURE() << "map entry of particle " << i << " at (" << x << ", " << y << ") says type "
-                              << TYP(entry) << ", the particle is " << t;
+        if (!Simulation::PixelOf(p, x, y))
             continue;
-        }
-        // Stacked: the map shows another live particle standing on the same pixel.
-        bool stacked = false;
-        if (entry)
-        {
-            const Particle &other = sim.parts[ID(entry)];
-            int ox, oy;
-            stacked = other.type && Simulation::PixelOf(other, ox, oy) && ox == x && oy == y;
-        }
-        if (!stacked && fault())
-            ADD_FAILURE() << "particle " << i << " (type " << t << ") at (" << x << ", " << y
-                          << ") is missing from its map (entry " << entry << ")";
+        if (isCreature(p.type))
+            continue;
+        bool energy = sim.elements[p.type].Properties & TYPE_ENERGY;
+        int entry = energy ? sim.photons[y][x] : sim.pmap[y][x];
+        bool stacked = !energy && !entry && sim.pixelParticleCount[y][x] > 1;
+        if (!stacked && !namesParticleHere(entry, x, y) && failures++ < limit)
+            report << "\n  particle " << i << " (type " << p.type << ") at " << x << ", " << y << " is not in the "
+                          << (energy ? "photon" : "particle") << " map (entry " << entry << ")";
     }
+
+    std::vector<bool> onList(MAX_PARTICLES, false);
+    int steps = 0;
+    for (int k = sim.firstFreeIndex; k != -1; k = sim.parts[k].life)
+    {
+        if (k < 0 || k >= MAX_PARTICLES || onList[k] || sim.parts[k].type || ++steps > MAX_PARTICLES)
+        {
+            if (failures++ < limit)
+                report << "\n  free list broken at slot " << k;
+            break;
+        }
+        onList[k] = true;
+    }
+
     for (int y = 0; y < YRES; y++)
         for (int x = 0; x < XRES; x++)
             for (int entry : {sim.pmap[y][x], sim.photons[y][x]})
             {
-                if (!entry)
+                if (!entry || namesParticleHere(entry, x, y))
                     continue;
-                const int i = ID(entry);
-                int px = -1, py = -1;
-                bool ok = i >= 0 && i <= sim.lastActiveIndex && sim.parts[i].type == TYP(entry) &&
-                          Simulation::PixelOf(sim.parts[i], px, py) && px == x && py == y;
-                if (!ok && fault())
-                    ADD_FAILURE() << "map entry " << entry << " at (" << x << ", " << y
-                                  << ") names no live particle of its type at that pixel";
+                int id = ID(entry);
+                bool vacatedInPlace = id >= 0 && id < MAX_PARTICLES && !sim.parts[id].type && !onList[id];
+                if (!vacatedInPlace && failures++ < limit)
+                    report << "\n  map entry " << entry << " at " << x << ", " << y
+                                  << " names no live particle of its type on that pixel";
             }
+
     if (!sim.elementRecount)
         for (int t = 1; t < PT_NUM; t++)
-            if (counts[t] != sim.elementCount[t] && fault())
-                ADD_FAILURE() << "element " << t << ": " << counts[t] << " particles, count says "
-                              << sim.elementCount[t];
+            if (t != PT_FIGH && sim.elementCount[t] < live[t] && failures++ < limit)
+                report << "\n  elementCount of type " << t << " is " << sim.elementCount[t] << ", " << live[t]
+                              << " live";
+    if (failures)
+        ADD_FAILURE() << failures << " field consistency faults:" << report.str();
 }

@@ -3,6 +3,7 @@
 // frame as the game screen runs it.
 #include <gtest/gtest.h>
 #include <memory>
+#include "FieldConsistency.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 
@@ -16,6 +17,15 @@ protected:
         SeedRandomSources(20240611);
         sim = std::make_unique<Simulation>();
     }
+
+    // Every test's frames and edits leave the bookkeeping whole; a test that breaks it on purpose clears
+    // checkConsistency.
+    void TearDown() override
+    {
+        if (checkConsistency && sim)
+            ExpectFieldConsistent(*sim);
+    }
+    bool checkConsistency = true;
 
     // One displayed frame: the pre-step always, the pass and the post-step only when the field runs.
     void Frame()

@@ -27,8 +27,8 @@ void DirectField(const std::vector<float> &mass, int x, int y, double &gx, doubl
                 continue;
             double dx = x - u, dy = y - v;
             double d = std::sqrt(dx * dx + dy * dy);
-            gx += m * -0.6673 * dx / (d * d * d);
-            gy += m * -0.6673 * dy / (d * d * d);
+            gx += double(m) * -0.6673 * dx / (d * d * d);
+            gy += double(m) * -0.6673 * dy / (d * d * d);
         }
 }
 

@@ -13,14 +13,9 @@ class SimToolTest : public ::testing::Test
 {
 protected:
     std::unique_ptr<Simulation> sim = std::make_unique<Simulation>();
-    std::vector<SimTool *> tools = BuildSimToolTable();
+    std::vector<std::unique_ptr<SimTool>> tools = BuildSimToolTable();
 
     void SetUp() override { SeedRandomSources(99); }
-    void TearDown() override
-    {
-        for (SimTool *tool : tools)
-            delete tool;
-    }
 
     // Places a particle directly (position map and record), outside the creation rules.
     int Place(int type, int x, int y, int slot)

@@ -10,6 +10,7 @@
 #include "game/Brush.h"
 #include "game/EllipseBrush.h"
 #include "sim/Simulation.h"
+#include "FieldConsistency.h"
 #include "sim/SimulationEdit.h"
 
 namespace
@@ -27,6 +28,15 @@ protected:
         SeedRandomSources(7);
         sim = std::make_unique<Simulation>();
     }
+
+    // Every test's frames and edits leave the bookkeeping whole; a test that breaks it on purpose clears
+    // checkConsistency.
+    void TearDown() override
+    {
+        if (checkConsistency && sim)
+            ExpectFieldConsistent(*sim);
+    }
+    bool checkConsistency = true;
 
     int At(int x, int y) const { return TYP(sim->pmap[y][x]); }
     int EnergyAt(int x, int y) const { return TYP(sim->photons[y][x]); }

@@ -9,9 +9,9 @@
 #include "game/Brush.h"
 #include "game/EllipseBrush.h"
 #include "game/TriangleBrush.h"
-#include "rendering/Renderer.h"
 #include "sim/SimTool.h"
 #include "sim/Simulation.h"
+#include "FieldConsistency.h"
 #include "sim/SimulationEdit.h"
 
 namespace
@@ -33,6 +33,15 @@ protected:
         SeedRandomSources(11);
         sim = std::make_unique<Simulation>();
     }
+
+    // Every test's frames and edits leave the bookkeeping whole; a test that breaks it on purpose clears
+    // checkConsistency.
+    void TearDown() override
+    {
+        if (checkConsistency && sim)
+            ExpectFieldConsistent(*sim);
+    }
+    bool checkConsistency = true;
 
     int Place(int type, int x, int y)
     {
@@ -331,13 +340,6 @@ class DecoFill : public EditWalls
 {
 protected:
     std::vector<uint32_t> picture = std::vector<uint32_t>(size_t(WINDOWW) * WINDOWH, 0xFF000000u);
-    Renderer ren;
-
-    void SetUp() override
-    {
-        EditWalls::SetUp();
-        ren.Pixels = picture.data();
-    }
 
     void Paint(int x, int y, uint32_t colour) { picture[size_t(y) * WINDOWW + x] = colour; }
 };
@@ -361,21 +363,21 @@ TEST_F(DecoFill, ClearsEveryParticleOfTheRegion)
         sim->parts[i].dcolour = Argb(255, 1, 2, 3);
     // A near-black pixel is within the distance.
     Paint(100, 100, 0xFF050500);
-    sim->DecoFlood(&ren, 100, 100, 0, 0, 0, 0, 0, 0, 0);
+    sim->DecoFlood(picture.data(), 100, 100, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(sim->parts[inside].dcolour, 0u);
     EXPECT_EQ(sim->parts[photon].dcolour, 0u);
     EXPECT_EQ(sim->parts[ring].dcolour, Argb(255, 1, 2, 3));
     EXPECT_EQ(sim->parts[outside].dcolour, Argb(255, 1, 2, 3));
 
     // The whole field from outside the ring, with a colour clamped into range.
-    sim->DecoFlood(&ren, 0, 0, 300, -1, 20, 500, 0, 0, 0);
+    sim->DecoFlood(picture.data(), 0, 0, 300, -1, 20, 500, 0, 0, 0);
     EXPECT_EQ(sim->parts[outside].dcolour, Argb(255, 255, 0, 20));
     EXPECT_EQ(sim->parts[inside].dcolour, 0u);
     // A start that is not close does nothing.
-    sim->DecoFlood(&ren, 90, 90, 1, 1, 1, 1, 0, 0, 0);
+    sim->DecoFlood(picture.data(), 90, 90, 1, 1, 1, 1, 0, 0, 0);
     EXPECT_EQ(sim->parts[ring].dcolour, Argb(255, 1, 2, 3));
     sim->DecoFlood(nullptr, 0, 0, 1, 1, 1, 1, 0, 0, 0);
-    sim->DecoFlood(&ren, -1, 0, 1, 1, 1, 1, 0, 0, 0);
+    sim->DecoFlood(picture.data(), -1, 0, 1, 1, 1, 1, 0, 0, 0);
     EXPECT_EQ(sim->parts[outside].dcolour, Argb(255, 255, 0, 20));
 }
 
@@ -385,7 +387,7 @@ TEST_F(DecoFill, ReportsAStackOverflow)
     size_t saved = coordStackCapacity;
     coordStackCapacity = 4;
     testing::internal::CaptureStderr();
-    sim->DecoFlood(&ren, 300, 200, 1, 2, 3, 4, 0, 0, 0);
+    sim->DecoFlood(picture.data(), 300, 200, 1, 2, 3, 4, 0, 0, 0);
     std::string message = testing::internal::GetCapturedStderr();
     coordStackCapacity = saved;
     EXPECT_EQ(message, "Maximum number of entries in the coordinate stack was exceeded\n");
@@ -396,12 +398,12 @@ TEST_F(DecoFill, ReportsAStackOverflow)
 TEST_F(DecoFill, ColourCloseAt)
 {
     Paint(10, 10, 0xFF0A0400);
-    EXPECT_TRUE(sim->ColourCloseAt(&ren, 10, 10, 0, 0, 0));
+    EXPECT_TRUE(sim->ColourCloseAt(picture.data(), 10, 10, 0, 0, 0));
     Paint(10, 10, 0xFF0A0401);
-    EXPECT_FALSE(sim->ColourCloseAt(&ren, 10, 10, 0, 0, 0));
-    EXPECT_TRUE(sim->ColourCloseAt(&ren, 10, 10, 10, 4, 1));
-    EXPECT_FALSE(sim->ColourCloseAt(&ren, XRES, 10, 0, 0, 0));
-    EXPECT_FALSE(sim->ColourCloseAt(&ren, 10, -1, 0, 0, 0));
+    EXPECT_FALSE(sim->ColourCloseAt(picture.data(), 10, 10, 0, 0, 0));
+    EXPECT_TRUE(sim->ColourCloseAt(picture.data(), 10, 10, 10, 4, 1));
+    EXPECT_FALSE(sim->ColourCloseAt(picture.data(), XRES, 10, 0, 0, 0));
+    EXPECT_FALSE(sim->ColourCloseAt(picture.data(), 10, -1, 0, 0, 0));
     EXPECT_FALSE(sim->ColourCloseAt(nullptr, 10, 10, 0, 0, 0));
 }
 
@@ -437,7 +439,7 @@ protected:
     {
         EditWalls::SetUp();
         tool = int(sim->tools.size());
-        sim->tools.push_back(new RecordingTool(&calls));
+        sim->tools.push_back(std::make_unique<RecordingTool>(&calls));
     }
 };
 }

@@ -19,7 +19,7 @@ protected:
             for (int x = x1; x <= x2; x++)
                 if (int e = sim->pmap[y][x])
                 {
-                    sum += sim->parts[ID(e)].temp;
+                    sum += double(sim->parts[ID(e)].temp);
                     n++;
                 }
         return n ? float(sum / n) : 0.0f;

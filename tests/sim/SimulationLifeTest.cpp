@@ -211,7 +211,7 @@ TEST_F(SimulationLifeTest, FrameStepRunsAGenerationEveryLifeSpeedFrames)
     for (int frame = 0; frame < 6; frame++)
     {
         sim->BeginFrame();
-        sim->UpdateParticleRange(0, NPART);
+        sim->UpdateParticleRange(0, MAX_PARTICLES);
         sim->EndFrame();
         seen.push_back(Live());
     }

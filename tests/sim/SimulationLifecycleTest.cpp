@@ -25,10 +25,10 @@ TEST_F(SimulationLifecycle, FreshFieldIsEmpty)
 {
     EXPECT_EQ(sim->firstFreeIndex, 0);
     EXPECT_EQ(sim->lastActiveIndex, 0);
-    for (int k = 0; k < NPART; k++)
+    for (int k = 0; k < MAX_PARTICLES; k++)
         ASSERT_EQ(sim->parts[k].type, 0) << k;
     EXPECT_EQ(sim->parts[0].life, 1);
-    EXPECT_EQ(sim->parts[NPART - 1].life, -1);
+    EXPECT_EQ(sim->parts[MAX_PARTICLES - 1].life, -1);
     EXPECT_EQ(sim->lifeSpeed, 1);
     EXPECT_EQ(sim->portalOffsetX[0], -1);
     EXPECT_EQ(sim->portalOffsetY[3], 0);
@@ -92,7 +92,7 @@ TEST_F(SimulationLifecycle, RefusedCreations)
     for (const Case &c : cases)
         EXPECT_EQ(sim->CreatePart(-1, c.x, c.y, c.type), -1) << c.x << "," << c.y << " type " << c.type;
     EXPECT_EQ(sim->CreatePart(-3, 700, 10, PT_DUST), -1);
-    EXPECT_EQ(sim->CreatePart(NPART, 10, 10, PT_DUST), -1);
+    EXPECT_EQ(sim->CreatePart(MAX_PARTICLES, 10, 10, PT_DUST), -1);
     EXPECT_EQ(sim->CreatePart(-7, 10, 10, PT_DUST), -1);
     // Re-creating a slot that holds no particle would hand it out twice.
     EXPECT_EQ(sim->CreatePart(17, 10, 10, PT_DUST), -1);
@@ -284,7 +284,7 @@ TEST_F(SimulationLifecycle, FighterRecordsAreReleasedOnlyByTheirOwnParticle)
 TEST_F(SimulationLifecycle, ChangePartType)
 {
     int d = sim->CreatePart(-1, 20, 20, PT_DUST);
-    EXPECT_FALSE(sim->ChangePartType(NPART, 20, 20, PT_STNE));
+    EXPECT_FALSE(sim->ChangePartType(MAX_PARTICLES, 20, 20, PT_STNE));
     EXPECT_FALSE(sim->ChangePartType(d, 20, 20, PT_NUM));
     EXPECT_FALSE(sim->ChangePartType(d, XRES, 20, PT_STNE));
     EXPECT_EQ(sim->parts[d].type, PT_DUST);
@@ -435,7 +435,7 @@ TEST_F(SimulationLifecycle, TypeAtMidpoint)
     sim->DeletePartAt(12, 10);
     sim->CreatePart(-1, 12, 10, PT_METL);
     EXPECT_EQ(sim->TypeAtMidpoint(a, b, PT_INSL), PT_METL);
-    EXPECT_EQ(sim->TypeAtMidpoint(a, NPART, PT_INSL), 0);
+    EXPECT_EQ(sim->TypeAtMidpoint(a, MAX_PARTICLES, PT_INSL), 0);
 }
 
 TEST_F(SimulationLifecycle, PortalChannelsAreMadeOnFirstUse)

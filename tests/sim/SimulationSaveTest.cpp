@@ -39,7 +39,7 @@ std::vector<Words> ParticleMultiset(const Simulation &sim)
     static const int tmpWord = IndexOfField("tmp");
     static const int tmp2Word = IndexOfField("tmp2");
     std::vector<Words> all;
-    for (int i = 0; i < NPART; i++)
+    for (int i = 0; i < MAX_PARTICLES; i++)
     {
         const Particle &part = sim.parts[i];
         if (!part.type)
@@ -65,7 +65,7 @@ std::vector<Words> ParticleMultiset(const Simulation &sim)
 int LiveCount(const Simulation &sim, int type = -1)
 {
     int n = 0;
-    for (int i = 0; i < NPART; i++)
+    for (int i = 0; i < MAX_PARTICLES; i++)
         if (sim.parts[i].type && (type < 0 || sim.parts[i].type == type))
             n++;
     return n;
@@ -73,7 +73,7 @@ int LiveCount(const Simulation &sim, int type = -1)
 
 int SlotAt(const Simulation &sim, float x, float y, int type)
 {
-    for (int i = 0; i < NPART; i++)
+    for (int i = 0; i < MAX_PARTICLES; i++)
         if (sim.parts[i].type == type && sim.parts[i].x == x && sim.parts[i].y == y)
             return i;
     return -1;
@@ -245,7 +245,7 @@ TEST_F(SimulationSave, WholeFieldRoundTripGivesTheSameField)
     EXPECT_TRUE(other->fighters[1].fan);
     EXPECT_FALSE(other->fighters[0].fan);
     std::vector<int> counts(PT_NUM, 0);
-    for (int i = 0; i < NPART; i++)
+    for (int i = 0; i < MAX_PARTICLES; i++)
         counts[other->parts[i].type]++;
     for (int t = 1; t < PT_NUM; t++)
         ASSERT_EQ(other->elementCount[t], counts[t]) << t;
@@ -335,7 +335,7 @@ TEST_F(SimulationSave, WhatFallsOutsideTheFieldIsDropped)
             expected += (rx > -1.0f && rx < float(XRES) && ry > -1.0f && ry < float(YRES)) ? 1 : 0;
         }
         EXPECT_EQ(LiveCount(*other), expected);
-        for (int i = 0; i < NPART; i++)
+        for (int i = 0; i < MAX_PARTICLES; i++)
         {
             int px, py;
             if (other->parts[i].type)
@@ -462,6 +462,17 @@ TEST_F(SimulationSave, SoapChainsFollowTheirParticles)
     EXPECT_EQ(other->parts[nb].ctype & 2, 0);
 }
 
+// A save loaded into another field (a thumbnail's) must not switch the pipes of this one.
+TEST_F(SimulationSave, LoadingRaisesOnlyTheLoadingFieldsPipeRequests)
+{
+    ASSERT_GE(sim->CreatePart(-1, 100, 100, PT_PPIP), 0);
+    std::unique_ptr<GameSave> save(sim->BuildSaveWhole(false));
+    sim->pipeRequestsPending = false;
+    ASSERT_EQ(other->LoadFromSaveAtOrigin(save.get(), false), 0);
+    EXPECT_TRUE(other->pipeRequestsPending);
+    EXPECT_FALSE(sim->pipeRequestsPending);
+}
+
 TEST_F(SimulationSave, SignsAreLimitedToSixteen)
 {
     for (int k = 0; k < 20; k++)
@@ -573,7 +584,7 @@ TEST_F(SimulationSave, SnapshotRestoresTheFieldExactly)
     EXPECT_EQ(snap->portalParticles.AllocatedChannels(), 1);
     EXPECT_LT(snap->MemoryBytes(), size_t(4) << 20);
 
-    std::vector<Particle> parts(sim->parts, sim->parts + NPART);
+    std::vector<Particle> parts(sim->parts, sim->parts + MAX_PARTICLES);
     std::vector<Sign> signs = sim->signs;
     Stickman player = sim->player, fighter1 = sim->fighters[1];
     std::vector<unsigned char> walls(&sim->wallMap[0][0], &sim->wallMap[0][0] + NCELL);
@@ -600,7 +611,7 @@ TEST_F(SimulationSave, SnapshotRestoresTheFieldExactly)
     sim->portalParticles[700][0][0] = MakeParticle(PT_WATR, 1, 1);
 
     sim->RestoreSnapshot(*snap);
-    for (int i = 0; i < NPART; i++)
+    for (int i = 0; i < MAX_PARTICLES; i++)
     {
         ASSERT_EQ(sim->parts[i].type, parts[i].type) << i;
         if (parts[i].type)
@@ -718,7 +729,7 @@ TEST_F(SimulationSave, HostileSaveContentsLoadWithoutHarm)
     for (int frame = 0; frame < 5; frame++)
     {
         sim->BeginFrame();
-        sim->UpdateParticleRange(0, NPART);
+        sim->UpdateParticleRange(0, MAX_PARTICLES);
         sim->EndFrame();
     }
     ASSERT_GE(sim->CreatePart(-3, 0, 0, PT_DMND), 0);

@@ -85,16 +85,16 @@ TEST_F(SimulationStepTest, RebuildRelinksTheFreeListInIndexOrderAndEndsIt)
 
     // A field whose last slot is in range and free ends the list there.
     sim->Clear();
-    sim->parts[NPART - 1].type = 0;
-    sim->parts[NPART - 2].type = PT_DMND;
-    sim->parts[NPART - 2].x = 30.0f;
-    sim->parts[NPART - 2].y = 30.0f;
-    sim->lastActiveIndex = NPART - 1;
+    sim->parts[MAX_PARTICLES - 1].type = 0;
+    sim->parts[MAX_PARTICLES - 2].type = PT_DMND;
+    sim->parts[MAX_PARTICLES - 2].x = 30.0f;
+    sim->parts[MAX_PARTICLES - 2].y = 30.0f;
+    sim->lastActiveIndex = MAX_PARTICLES - 1;
     sim->RebuildParticleMaps(false);
-    EXPECT_EQ(sim->lastActiveIndex, NPART - 2);
+    EXPECT_EQ(sim->lastActiveIndex, MAX_PARTICLES - 2);
     EXPECT_EQ(sim->firstFreeIndex, 0);
-    EXPECT_EQ(sim->parts[NPART - 3].life, NPART - 1);
-    EXPECT_EQ(sim->parts[NPART - 1].life, -1);
+    EXPECT_EQ(sim->parts[MAX_PARTICLES - 3].life, MAX_PARTICLES - 1);
+    EXPECT_EQ(sim->parts[MAX_PARTICLES - 1].life, -1);
 }
 
 TEST_F(SimulationStepTest, RebuildRemovesUnknownAndDisabledTypesBeforeLookingThemUp)
@@ -198,11 +198,11 @@ TEST_F(SimulationStepTest, WireCopiesItsStateAndPipeRequestsBecomeStates)
     sim->parts[w].ctype = 2;
     int p = Put(PT_PPIP, 70.0f, 60.0f);
     sim->parts[p].tmp = int(0x80000000u | 0x00000123u);
-    pipeRequestsPending = true;
+    sim->pipeRequestsPending = true;
     sim->BeginFrame(); // the pipe's own update would act on the request in the same frame
     EXPECT_EQ(sim->parts[w].tmp, 2);
     EXPECT_EQ(unsigned(sim->parts[p].tmp), 0x10000123u);
-    EXPECT_FALSE(pipeRequestsPending);
+    EXPECT_FALSE(sim->pipeRequestsPending);
 }
 
 TEST_F(SimulationStepTest, WirelessChannelsShiftWhilePending)

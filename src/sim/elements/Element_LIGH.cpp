@@ -300,7 +300,7 @@ void Element_LIGH::create(Simulation *sim, int i, int x, int y, int, int v)
         gx += m * std::cos(b);
         gy += m * std::sin(b);
     }
-    double angle = std::atan2(-gy, gx) * 57.29577951308232;
+    double angle = double(std::atan2(-gy, gx)) * 57.29577951308232;
     // The angle of a finite vector is within +-180 degrees; one that is no number counts as 0.
     int degrees = std::isfinite(angle) ? int(angle) : 0;
     part.tmp = (degrees + rng.Between(340, 380)) % 360;

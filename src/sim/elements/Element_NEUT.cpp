@@ -87,7 +87,7 @@ void Merge(Simulation *sim, int i, int x, int y)
                 break;
             e = link.next;
         }
-        if (e < 0 || e >= NPART)
+        if (e < 0 || e >= MAX_PARTICLES)
             break;
         previous = e;
         if (e == i || parts[e].type != PT_NEUT)

@@ -43,10 +43,10 @@ Element_NONE::Element_NONE()
     IconMaker = &Element_NONE::MakeIcon;
 }
 
-ImageBuffer *Element_NONE::MakeIcon(int, int width, int height)
+std::unique_ptr<ImageBuffer> Element_NONE::MakeIcon(int, int width, int height)
 {
-    auto *icon = new ImageBuffer(width, height);
-    auto plot = [icon](int column, int row) {
+    auto icon = std::make_unique<ImageBuffer>(width, height);
+    auto plot = [&icon](int column, int row) {
         if (column >= 0 && column < icon->width && row < icon->height)
             icon->pixels[row * icon->width + column] = 0xFE0000;
     };

@@ -7,5 +7,5 @@ public:
     Element_NONE();
 
     // The eraser's menu icon: a red cross on black at fixed positions; the tool id is not used.
-    static ImageBuffer *MakeIcon(int toolId, int width, int height);
+    static std::unique_ptr<ImageBuffer> MakeIcon(int toolId, int width, int height);
 };

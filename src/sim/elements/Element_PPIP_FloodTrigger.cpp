@@ -3,15 +3,13 @@
 #include "sim/Simulation.h"
 #include "sim/elements/Element_PPIP.h"
 
-std::atomic<bool> &Element_PPIP::RequestsPending = pipeRequestsPending;
-
 namespace
 {
 constexpr unsigned PendingOn = 0x80000000u;
 constexpr unsigned PendingOff = 0x40000000u;
 constexpr unsigned PendingReverse = 0x20000000u;
 // The fill stops as soon as its stack would hold more entries than this.
-constexpr size_t StackLimit = NPART - 1;
+constexpr size_t StackLimit = MAX_PARTICLES - 1;
 
 struct Coord
 {
@@ -100,5 +98,5 @@ void Element_PPIP::FloodTrigger(Simulation *sim, int x, int y, int sourceType)
         stack.pop_back();
     }
     if (changed)
-        RequestsPending = true;
+        sim->pipeRequestsPending = true;
 }

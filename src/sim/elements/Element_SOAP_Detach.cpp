@@ -9,7 +9,7 @@ constexpr int LinkBackward = 4; // predecessor index in tmp2
 // Links are plain indices that may outlive the particle they named: test the partner before touching it.
 Particle *SoapAt(Simulation *sim, int index)
 {
-    if (index < 0 || index >= NPART || sim->parts[index].type != PT_SOAP)
+    if (index < 0 || index >= MAX_PARTICLES || sim->parts[index].type != PT_SOAP)
         return nullptr;
     return &sim->parts[index];
 }

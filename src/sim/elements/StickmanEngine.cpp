@@ -59,7 +59,7 @@ int MakePart(Simulation *sim, int x, int y, int type)
     if (type <= 0)
         return -1;
     int np = sim->CreatePart(-1, x, y, type, -1);
-    return (np >= 0 && np < NPART) ? np : -1;
+    return (np >= 0 && np < MAX_PARTICLES) ? np : -1;
 }
 
 // Rocket exhaust: a plasma particle thrown away from the figure.

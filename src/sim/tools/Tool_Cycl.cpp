@@ -14,7 +14,7 @@ Tool_Cycl::Tool_Cycl()
 
 int Tool_Cycl::Apply(Simulation *sim, Particle *, int x, int y, int brushX, int brushY, float strength)
 {
-    if (!tool_detail::InField(x, y) || !tool_detail::UsableStrength(strength))
+    if (!Simulation::InField(x, y) || !tool_detail::UsableStrength(strength))
         return 0;
     // One push per cell (at its upper-left pixel); the centre has no direction to turn around.
     if (x % CELL != 0 || y % CELL != 0 || (x == brushX && y == brushY))
@@ -25,7 +25,7 @@ int Tool_Cycl::Apply(Simulation *sim, Particle *, int x, int y, int brushX, int 
     float k = 0.0625f * strength;
     float &vx = sim->air->velocityX[y / CELL][x / CELL];
     float &vy = sim->air->velocityY[y / CELL][x / CELL];
-    vx = tool_detail::ClampAir(vx + dy * k * inverseLength);
-    vy = tool_detail::ClampAir(vy - dx * k * inverseLength);
+    vx = ClampAir(vx + dy * k * inverseLength);
+    vy = ClampAir(vy - dx * k * inverseLength);
     return 1;
 }

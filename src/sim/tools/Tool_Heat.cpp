@@ -18,6 +18,6 @@ int Tool_Heat::Apply(Simulation *, Particle *part, int, int, int, int, float str
     float step = (part->type == PT_PUMP || part->type == PT_GPMP) ? 0.1f * strength : 2.0f * strength;
     float t = part->temp + step;
     if (t == t)
-        part->temp = tool_detail::ClampTemp(t);
+        part->temp = ClampTemp(t);
     return 1;
 }

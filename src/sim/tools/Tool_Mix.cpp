@@ -15,7 +15,7 @@ Tool_Mix::Tool_Mix()
 
 int Tool_Mix::Apply(Simulation *sim, Particle *, int x, int y, int, int, float strength)
 {
-    if (!tool_detail::InField(x, y))
+    if (!Simulation::InField(x, y))
         return 0;
     int r = sim->pmap[y][x];
     if (!r)

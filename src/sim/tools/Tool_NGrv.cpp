@@ -12,7 +12,7 @@ Tool_NGrv::Tool_NGrv()
 
 int Tool_NGrv::Apply(Simulation *sim, Particle *, int x, int y, int, int, float strength)
 {
-    if (!tool_detail::InField(x, y) || !tool_detail::UsableStrength(strength))
+    if (!Simulation::InField(x, y) || !tool_detail::UsableStrength(strength))
         return 0;
     sim->gravMap[(y / CELL) * CELL_COLUMNS + x / CELL] = -5.0f * strength;
     return 1;

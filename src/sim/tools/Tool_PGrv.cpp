@@ -12,7 +12,7 @@ Tool_PGrv::Tool_PGrv()
 
 int Tool_PGrv::Apply(Simulation *sim, Particle *, int x, int y, int, int, float strength)
 {
-    if (!tool_detail::InField(x, y) || !tool_detail::UsableStrength(strength))
+    if (!Simulation::InField(x, y) || !tool_detail::UsableStrength(strength))
         return 0;
     // The mass lasts one frame: the gravity hand-over clears the gathered masses.
     sim->gravMap[(y / CELL) * CELL_COLUMNS + x / CELL] = 5.0f * strength;

@@ -13,9 +13,9 @@ Tool_Vac::Tool_Vac()
 
 int Tool_Vac::Apply(Simulation *sim, Particle *, int x, int y, int, int, float strength)
 {
-    if (!tool_detail::InField(x, y) || !tool_detail::UsableStrength(strength))
+    if (!Simulation::InField(x, y) || !tool_detail::UsableStrength(strength))
         return 0;
     float &p = sim->air->pressure[y / CELL][x / CELL];
-    p = tool_detail::ClampAir(p - 0.05f * strength);
+    p = ClampAir(p - 0.05f * strength);
     return 1;
 }

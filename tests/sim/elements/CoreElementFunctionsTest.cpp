@@ -192,7 +192,7 @@ TEST(SoapDetach, UnlinksBothNeighbours)
     // Links that name nothing valid, or a particle that is no longer soap, are left alone.
     int d = sim->CreatePart(-1, 53, 50, PT_DUST);
     sim->parts[d].ctype = 7;
-    for (int bad : {-5, NPART, INT_MAX, d})
+    for (int bad : {-5, MAX_PARTICLES, INT_MAX, d})
     {
         sim->parts[a].ctype = 7;
         sim->parts[a].tmp = bad;
@@ -221,32 +221,31 @@ TEST(PipeTrigger, MarksTheWholeDiagonallyConnectedRegion)
     for (int x = 120; x < 125; x++)
         other.push_back(sim->CreatePart(-1, x, 100, PT_PPIP));
 
-    EXPECT_EQ(&Element_PPIP::RequestsPending, &pipeRequestsPending);
-    pipeRequestsPending = false;
+    sim->pipeRequestsPending = false;
     Element_PPIP::FloodTrigger(sim.get(), 100, 100, PT_METL);
-    EXPECT_FALSE(pipeRequestsPending);
+    EXPECT_FALSE(sim->pipeRequestsPending);
 
     Element_PPIP::FloodTrigger(sim.get(), 101, 101, PT_PSCN);
-    EXPECT_TRUE(pipeRequestsPending);
+    EXPECT_TRUE(sim->pipeRequestsPending);
     for (int i : region)
         EXPECT_EQ(unsigned(sim->parts[i].tmp), 0x80000000u) << i;
     for (int i : other)
         EXPECT_EQ(sim->parts[i].tmp, 0) << i;
 
     // Already marked: nothing more happens.
-    pipeRequestsPending = false;
+    sim->pipeRequestsPending = false;
     Element_PPIP::FloodTrigger(sim.get(), 104, 104, PT_PSCN);
-    EXPECT_FALSE(pipeRequestsPending);
+    EXPECT_FALSE(sim->pipeRequestsPending);
 
     Element_PPIP::FloodTrigger(sim.get(), 122, 100, PT_INST);
-    EXPECT_TRUE(pipeRequestsPending);
+    EXPECT_TRUE(sim->pipeRequestsPending);
     for (int i : other)
         EXPECT_EQ(unsigned(sim->parts[i].tmp), 0x20000000u) << i;
 
     // Outside the field or on no pipe: nothing.
     Element_PPIP::FloodTrigger(sim.get(), -1, 5000, PT_NSCN);
     Element_PPIP::FloodTrigger(sim.get(), 300, 300, PT_NSCN);
-    pipeRequestsPending = false;
+    sim->pipeRequestsPending = false;
 }
 
 TEST(StickmanLegs, InitLegsPlacesTheLegsAndKeepsTheFlags)

@@ -21,7 +21,7 @@ TEST(PassiveExplosives, PressureSensitiveOnlyAbove2Point5)
         // Set after the frame's air step, which would spread it before the particle sees it.
         sim.BeginFrame();
         sim.pressure[102 / CELL][102 / CELL] = c.pressure;
-        sim.UpdateParticleRange(0, NPART);
+        sim.UpdateParticleRange(0, MAX_PARTICLES);
         const Particle &p = sim.parts[i];
         EXPECT_EQ(p.type == PT_FIRE, c.fires) << c.type << " at " << c.pressure;
         if (c.fires)

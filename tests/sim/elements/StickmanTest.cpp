@@ -57,7 +57,7 @@ protected:
     Stickman &Record(int type) { return type == PT_STKM2 ? sim.player2 : sim.player; }
 
     // One particle turn for everything, without the frame's air step (which would move the pressure).
-    void Pass() { sim.UpdateParticleRange(0, NPART); }
+    void Pass() { sim.UpdateParticleRange(0, MAX_PARTICLES); }
 };
 
 TEST_F(StickmanTest, RightAndLeftWalkAlongTheFloor)

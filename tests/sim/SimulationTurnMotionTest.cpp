@@ -7,7 +7,7 @@
 
 namespace
 {
-class SimulationMotionTest : public FrameTest
+class SimulationTurnMotionTest : public FrameTest
 {
 protected:
     void Pass() { sim->UpdateParticleRange(0, MAX_PARTICLES); }
@@ -29,7 +29,7 @@ protected:
 };
 }
 
-TEST_F(SimulationMotionTest, ParticlesReachingTheBorderAreRemovedOrWrapped)
+TEST_F(SimulationTurnMotionTest, ParticlesReachingTheBorderAreRemovedOrWrapped)
 {
     sim->gravityMode = 1;
     Coasting(PT_GAS);
@@ -67,7 +67,7 @@ TEST_F(SimulationMotionTest, ParticlesReachingTheBorderAreRemovedOrWrapped)
     }
 }
 
-TEST_F(SimulationMotionTest, FastParticlesStopAtWallsInsteadOfTunnelling)
+TEST_F(SimulationTurnMotionTest, FastParticlesStopAtWallsInsteadOfTunnelling)
 {
     sim->gravityMode = 1;
     Coasting(PT_GAS);
@@ -82,7 +82,7 @@ TEST_F(SimulationMotionTest, FastParticlesStopAtWallsInsteadOfTunnelling)
     }
 }
 
-TEST_F(SimulationMotionTest, StickmenWrapWithTheirLegsInLoopMode)
+TEST_F(SimulationTurnMotionTest, StickmenWrapWithTheirLegsInLoopMode)
 {
     sim->ApplyEdgeMode(2);
     sim->gravityMode = 1;
@@ -97,7 +97,9 @@ TEST_F(SimulationMotionTest, StickmenWrapWithTheirLegsInLoopMode)
     EXPECT_FLOAT_EQ(sim->fighters[record].legs[0], leg + 604.0f);
     EXPECT_FLOAT_EQ(sim->parts[f].vx, -2.0f * 0.95f);
 
-    // A fighter whose number is not a record still wraps, and no record is touched.
+    // A fighter whose number is not a record still wraps, and no record is touched. The fighter is moved
+    // by hand, past its map entry.
+    checkConsistency = false;
     sim->parts[f].tmp = -1;
     sim->parts[f].x = 4.0f;
     sim->parts[f].vx = -2.0f;
@@ -107,7 +109,7 @@ TEST_F(SimulationMotionTest, StickmenWrapWithTheirLegsInLoopMode)
     EXPECT_EQ(0, std::memcmp(&before, &sim->fighters[record], sizeof(Stickman)));
 }
 
-TEST_F(SimulationMotionTest, PhotonsReflectOffSolids)
+TEST_F(SimulationTurnMotionTest, PhotonsReflectOffSolids)
 {
     for (int y = 80; y <= 120; y++)
         for (int x = 110; x <= 115; x++)
@@ -124,7 +126,7 @@ TEST_F(SimulationMotionTest, PhotonsReflectOffSolids)
     EXPECT_LT(sim->parts[p].x, 105.0f);
 }
 
-TEST_F(SimulationMotionTest, PhotonsEnteringGlassBendIntoItSlower)
+TEST_F(SimulationTurnMotionTest, PhotonsEnteringGlassBendIntoItSlower)
 {
     for (int y = 80; y <= 120; y++)
         for (int x = 110; x <= 140; x++)
@@ -144,7 +146,7 @@ TEST_F(SimulationMotionTest, PhotonsEnteringGlassBendIntoItSlower)
     EXPECT_NE(sim->parts[p].ctype & 0x3FFFFFFF, 0);
 }
 
-TEST_F(SimulationMotionTest, GravityModesPullDownNowhereOrToTheCentre)
+TEST_F(SimulationTurnMotionTest, GravityModesPullDownNowhereOrToTheCentre)
 {
     struct Case
     {
@@ -166,7 +168,7 @@ TEST_F(SimulationMotionTest, GravityModesPullDownNowhereOrToTheCentre)
     }
 }
 
-TEST_F(SimulationMotionTest, ThousandGrainsDroppedOnAFloorSettleIntoAPile)
+TEST_F(SimulationTurnMotionTest, ThousandGrainsDroppedOnAFloorSettleIntoAPile)
 {
     WallBox(100, 320, 507, 323, WL_WALL);
     for (int y = 100; y < 120; y++)
@@ -207,7 +209,7 @@ TEST_F(SimulationMotionTest, ThousandGrainsDroppedOnAFloorSettleIntoAPile)
     EXPECT_EQ(after, pixels);
 }
 
-TEST_F(SimulationMotionTest, WaterPouredIntoOneArmOfAUTubeLevelsOut)
+TEST_F(SimulationTurnMotionTest, WaterPouredIntoOneArmOfAUTubeLevelsOut)
 {
     sim->waterEqualisation = 1;
     // Outer walls, the divider between the arms, open at the bottom: arms 20 pixels wide, 120 high.
@@ -240,7 +242,7 @@ TEST_F(SimulationMotionTest, WaterPouredIntoOneArmOfAUTubeLevelsOut)
     EXPECT_LE(std::abs(leftLevel - rightLevel), 6);
 }
 
-TEST_F(SimulationMotionTest, TwoRunsFromTheSameSeedAreIdentical)
+TEST_F(SimulationTurnMotionTest, TwoRunsFromTheSameSeedAreIdentical)
 {
     auto run = [](Simulation &s) {
         s.ambientHeatEnabled = 1;

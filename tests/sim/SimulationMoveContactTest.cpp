@@ -4,15 +4,25 @@
 #include <memory>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "FieldConsistency.h"
 
 namespace
 {
-class SimulationMovesTest : public ::testing::Test
+class SimulationMoveContactTest : public ::testing::Test
 {
 protected:
     std::unique_ptr<Simulation> sim = std::make_unique<Simulation>();
 
     void SetUp() override { SeedRandomSources(1234); }
+
+    // Every test's frames and edits leave the bookkeeping whole; a test that breaks it on purpose clears
+    // checkConsistency.
+    void TearDown() override
+    {
+        if (checkConsistency && sim)
+            ExpectFieldConsistent(*sim);
+    }
+    bool checkConsistency = true;
 
     // A particle at (x, y) taken from the free list and entered in its map, whatever is there already;
     // at rest, so that a test sets the velocity it needs.
@@ -32,7 +42,7 @@ protected:
 };
 }
 
-TEST_F(SimulationMovesTest, MovingOntoTheBorderRemovesTheParticle)
+TEST_F(SimulationMoveContactTest, MovingOntoTheBorderRemovesTheParticle)
 {
     struct Case
     {
@@ -56,7 +66,7 @@ TEST_F(SimulationMovesTest, MovingOntoTheBorderRemovesTheParticle)
     }
 }
 
-TEST_F(SimulationMovesTest, LoopEdgeModeWrapsIntoTheInnerArea)
+TEST_F(SimulationMoveContactTest, LoopEdgeModeWrapsIntoTheInnerArea)
 {
     struct Case
     {
@@ -91,7 +101,7 @@ TEST_F(SimulationMovesTest, LoopEdgeModeWrapsIntoTheInnerArea)
     }
 }
 
-TEST_F(SimulationMovesTest, MoveToTheSamePixelOnlyUpdatesThePosition)
+TEST_F(SimulationMoveContactTest, MoveToTheSamePixelOnlyUpdatesThePosition)
 {
     int i = Put(PT_DUST, 100.0f, 100.0f);
     EXPECT_EQ(sim->AttemptMove(i, 100, 100, 100, 100), 1);
@@ -100,7 +110,7 @@ TEST_F(SimulationMovesTest, MoveToTheSamePixelOnlyUpdatesThePosition)
     EXPECT_EQ(PmapId(100, 100), i);
 }
 
-TEST_F(SimulationMovesTest, HeavyParticleTradesPlacesKeepingTheOccupantsOffset)
+TEST_F(SimulationMoveContactTest, HeavyParticleTradesPlacesKeepingTheOccupantsOffset)
 {
     int dust = Put(PT_DUST, 100.0f, 100.0f);
     int water = Put(PT_WATR, 100.2f, 101.1f);
@@ -115,7 +125,7 @@ TEST_F(SimulationMovesTest, HeavyParticleTradesPlacesKeepingTheOccupantsOffset)
     EXPECT_EQ(PmapId(100, 101), dust);
 }
 
-TEST_F(SimulationMovesTest, HolesVoidsAndAbsorbersConsumeTheMover)
+TEST_F(SimulationMoveContactTest, HolesVoidsAndAbsorbersConsumeTheMover)
 {
     struct Case
     {
@@ -151,7 +161,7 @@ TEST_F(SimulationMovesTest, HolesVoidsAndAbsorbersConsumeTheMover)
     }
 }
 
-TEST_F(SimulationMovesTest, ElectronsFeedDeuteriumUpTo6000)
+TEST_F(SimulationMoveContactTest, ElectronsFeedDeuteriumUpTo6000)
 {
     for (int life : {0, 5999, 6000})
     {
@@ -165,7 +175,7 @@ TEST_F(SimulationMovesTest, ElectronsFeedDeuteriumUpTo6000)
     }
 }
 
-TEST_F(SimulationMovesTest, EnergyIntoVibraniumChargesItWithoutOverflow)
+TEST_F(SimulationMoveContactTest, EnergyIntoVibraniumChargesItWithoutOverflow)
 {
     for (int tmp : {0, INT_MAX - 5})
     {
@@ -179,7 +189,7 @@ TEST_F(SimulationMovesTest, EnergyIntoVibraniumChargesItWithoutOverflow)
     }
 }
 
-TEST_F(SimulationMovesTest, NeutronCarriesPenetrableMatterAndPushesBackWhatItHits)
+TEST_F(SimulationMoveContactTest, NeutronCarriesPenetrableMatterAndPushesBackWhatItHits)
 {
     // Neutron at (100, 100) standing on `standing`, moving into GOO at (101, 100).
     struct Case
@@ -214,7 +224,7 @@ TEST_F(SimulationMovesTest, NeutronCarriesPenetrableMatterAndPushesBackWhatItHit
     }
 }
 
-TEST_F(SimulationMovesTest, FastMoverTurnsWoodIntoSawdust)
+TEST_F(SimulationMoveContactTest, FastMoverTurnsWoodIntoSawdust)
 {
     for (float speed : {5.0f, 5.1f})
     {
@@ -228,7 +238,7 @@ TEST_F(SimulationMovesTest, FastMoverTurnsWoodIntoSawdust)
     }
 }
 
-TEST_F(SimulationMovesTest, PhotonEntersMetalAboutHalfTheTimeThenPassesFreely)
+TEST_F(SimulationMoveContactTest, PhotonEntersMetalAboutHalfTheTimeThenPassesFreely)
 {
     int entered = 0;
     const int tries = 400;
@@ -254,7 +264,7 @@ TEST_F(SimulationMovesTest, PhotonEntersMetalAboutHalfTheTimeThenPassesFreely)
     }
 }
 
-TEST_F(SimulationMovesTest, PhotonThroughInvisibleBecomesNeutronOnlyWithinThePressureLimit)
+TEST_F(SimulationMoveContactTest, PhotonThroughInvisibleBecomesNeutronOnlyWithinThePressureLimit)
 {
     struct Case
     {
@@ -280,7 +290,7 @@ TEST_F(SimulationMovesTest, PhotonThroughInvisibleBecomesNeutronOnlyWithinThePre
     }
 }
 
-TEST_F(SimulationMovesTest, EnergyParticleIsStoredInThePortalChannelOfItsTemperature)
+TEST_F(SimulationMoveContactTest, EnergyParticleIsStoredInThePortalChannelOfItsTemperature)
 {
     struct Case
     {
@@ -310,7 +320,7 @@ TEST_F(SimulationMovesTest, EnergyParticleIsStoredInThePortalChannelOfItsTempera
     }
 }
 
-TEST_F(SimulationMovesTest, FullPortalSlotLeavesTheParticleWhereItIs)
+TEST_F(SimulationMoveContactTest, FullPortalSlotLeavesTheParticleWhereItIs)
 {
     int prti = Put(PT_PRTI, 101.0f, 100.0f);
     sim->parts[prti].temp = 273.15f;
@@ -322,7 +332,7 @@ TEST_F(SimulationMovesTest, FullPortalSlotLeavesTheParticleWhereItIs)
     EXPECT_EQ(PhotonId(100, 100), n);
 }
 
-TEST_F(SimulationMovesTest, C5StoresAPhotonAndReleasesItsDirectionToTheNext)
+TEST_F(SimulationMoveContactTest, C5StoresAPhotonAndReleasesItsDirectionToTheNext)
 {
     int c5 = Put(PT_C5, 101.0f, 100.0f);
     int first = Put(PT_PHOT, 100.0f, 100.0f);
@@ -356,7 +366,7 @@ TEST_F(SimulationMovesTest, C5StoresAPhotonAndReleasesItsDirectionToTheNext)
     EXPECT_EQ(sim->parts[c5].ctype, 0);
 }
 
-TEST_F(SimulationMovesTest, PhotonInteractionsOnPassing)
+TEST_F(SimulationMoveContactTest, PhotonInteractionsOnPassing)
 {
     struct Case
     {
@@ -390,7 +400,7 @@ TEST_F(SimulationMovesTest, PhotonInteractionsOnPassing)
     }
 }
 
-TEST_F(SimulationMovesTest, BlockedPhotonSharesHeatWithAConductor)
+TEST_F(SimulationMoveContactTest, BlockedPhotonSharesHeatWithAConductor)
 {
     sim->elements[PT_DMND].HeatConduct = 100;
     struct Case
@@ -420,7 +430,7 @@ TEST_F(SimulationMovesTest, BlockedPhotonSharesHeatWithAConductor)
     }
 }
 
-TEST_F(SimulationMovesTest, EmitPhotonCreatesABandFromTheGlowTemperature)
+TEST_F(SimulationMoveContactTest, EmitPhotonCreatesABandFromTheGlowTemperature)
 {
     int glow = Put(PT_GLOW, 100.0f, 100.0f);
     sim->parts[glow].temp = 313.0f; // (313 - 273) x 0.25 = 10
@@ -446,7 +456,7 @@ TEST_F(SimulationMovesTest, EmitPhotonCreatesABandFromTheGlowTemperature)
     EXPECT_EQ(PhotonId(100, 100), p);
 }
 
-TEST_F(SimulationMovesTest, NeutronInGlassEmitsOnlyWhenFastEnough)
+TEST_F(SimulationMoveContactTest, NeutronInGlassEmitsOnlyWhenFastEnough)
 {
     for (float speed : {1.43f, 2.0f})
     {
@@ -472,7 +482,7 @@ TEST_F(SimulationMovesTest, NeutronInGlassEmitsOnlyWhenFastEnough)
     }
 }
 
-TEST_F(SimulationMovesTest, EmittersCreateNothingWithoutAFreeSlot)
+TEST_F(SimulationMoveContactTest, EmittersCreateNothingWithoutAFreeSlot)
 {
     Put(PT_GLOW, 100.0f, 100.0f);
     int p = Put(PT_PHOT, 100.0f, 100.0f);
@@ -483,7 +493,7 @@ TEST_F(SimulationMovesTest, EmittersCreateNothingWithoutAFreeSlot)
     sim->firstFreeIndex = saved;
 }
 
-TEST_F(SimulationMovesTest, GravityAtByMode)
+TEST_F(SimulationMoveContactTest, GravityAtByMode)
 {
     struct Case
     {
@@ -511,7 +521,7 @@ TEST_F(SimulationMovesTest, GravityAtByMode)
     }
 }
 
-TEST_F(SimulationMovesTest, GravityAtAddsTheScaledNewtonianField)
+TEST_F(SimulationMoveContactTest, GravityAtAddsTheScaledNewtonianField)
 {
     sim->gravityMode = 1;
     ASSERT_NE(sim->gravityX, nullptr);
@@ -526,7 +536,7 @@ TEST_F(SimulationMovesTest, GravityAtAddsTheScaledNewtonianField)
     sim->gravityY[c] = 0.0f;
 }
 
-TEST_F(SimulationMovesTest, AddPressureAtHoldsPressureBackInsideWalls)
+TEST_F(SimulationMoveContactTest, AddPressureAtHoldsPressureBackInsideWalls)
 {
     sim->pressure[10][10] = 1.0f;
     sim->AddPressureAt(2.0f, 5, 10, 10);
@@ -544,7 +554,7 @@ TEST_F(SimulationMovesTest, AddPressureAtHoldsPressureBackInsideWalls)
     sim->AddPressureAt(2.0f, -1, 10, 11);
 }
 
-TEST_F(SimulationMovesTest, BytePackingRoundTrips)
+TEST_F(SimulationMoveContactTest, BytePackingRoundTrips)
 {
     int a[4], b[4];
     Simulation::UnpackBytes4x2(int(0xFF80017Fu), 0x00010203, a, b);

@@ -43,6 +43,29 @@ inline int Round(float v)
     return int(v + 0.5f);
 }
 
+// The pull of the gravity mode on an element whose Gravity is g, at pixel (x, y): none, towards the
+// centre, or down. Callers add the Newtonian field themselves.
+void ModePull(int mode, int x, int y, float g, float &gx, float &gy)
+{
+    gx = 0.0f;
+    gy = 0.0f;
+    switch (mode)
+    {
+    case 1:
+        break;
+    case 2:
+    {
+        float d = 0.01f - std::hypot(float(x - CentreX), float(y - CentreY));
+        gx = float(x - CentreX) / d * g;
+        gy = float(y - CentreY) / d * g;
+        break;
+    }
+    default:
+        gy = g;
+        break;
+    }
+}
+
 // The number of steps of a sideways walk of liquid type t (from column j, in steps of r, at most `steps`)
 // that meet only more of the same liquid without walls, on both the target row and the clear row: steps
 // at which the walk tries no move and does not stop. Kept out of line so that the scan runs in registers.
@@ -74,22 +97,8 @@ void Simulation::ApplyForces(int i, ParticleTurn &turn)
         velocityY[cy][cx] = velocityY[cy][cx] * el.AirLoss + el.AirDrag * part.vy;
     }
 
-    float gx = 0.0f, gy = 0.0f;
-    switch (gravityMode)
-    {
-    case 1:
-        break;
-    case 2:
-    {
-        float d = 0.01f - std::hypot(float(x - CentreX), float(y - CentreY));
-        gx = float(x - CentreX) / d * el.Gravity;
-        gy = float(y - CentreY) / d * el.Gravity;
-        break;
-    }
-    default:
-        gy = el.Gravity;
-        break;
-    }
+    float gx, gy;
+    ModePull(gravityMode, x, y, el.Gravity, gx, gy);
     const int c = cy * CELL_COLUMNS + cx;
     if (t == PT_ANAR)
     {
@@ -118,7 +127,7 @@ void Simulation::ApplyForces(int i, ParticleTurn &turn)
 
     if (el.Diffusion != 0.0f)
     {
-        part.temp = ClampFloat(part.temp, MIN_TEMP, MAX_TEMP);
+        part.temp = ClampTemp(part.temp);
         RandomGenerator &rng = RandomSource();
         const float spread = std::sqrt(part.temp * 0.5f + 0.01f);
         part.vx += (2.0f * rng.Uniform01() - 1.0f) * spread * 0.0707107f * el.Diffusion;
@@ -322,7 +331,7 @@ void Simulation::UpdateMotion(int i, ParticleTurn &turn)
                 if (targetGlass)
                     nn = 1.0 / nn;
                 const float ct1 = part.vx * nrx + part.vy * nry;
-                const double bend = nn * nn * (double(ct1) * ct1 - 1.0);
+                const double bend = nn * nn * (double(ct1) * double(ct1) - 1.0);
                 if (bend < -1.0)
                 {
                     // Total internal reflection: mirrored, and no move this frame.
@@ -335,9 +344,9 @@ void Simulation::UpdateMotion(int i, ParticleTurn &turn)
                 }
                 else
                 {
-                    const double ct2 = std::sqrt(bend + 1.0) - nn * ct1;
-                    part.vx = float(nn * part.vx + ct2 * nrx);
-                    part.vy = float(nn * part.vy + ct2 * nry);
+                    const double ct2 = std::sqrt(bend + 1.0) - nn * double(ct1);
+                    part.vx = float(nn * double(part.vx) + ct2 * double(nrx));
+                    part.vy = float(nn * double(part.vy) + ct2 * double(nry));
                 }
             }
         }
@@ -564,11 +573,11 @@ void Simulation::UpdateMotion(int i, ParticleTurn &turn)
         {
             const int nx = Round(part.x), ny = Round(part.y);
             const int dir = part.vy > 0.0f ? 1 : -1;
-            for (int j = ny + dir; j >= 0 && j < YRES && j >= ny - reach && j < ny + reach; j += dir)
+            for (int row = ny + dir; row >= 0 && row < YRES && row >= ny - reach && row < ny + reach; row += dir)
             {
-                if (!same(nx, j) && MoveParticle(i, nx, ny, float(nx), float(j)))
+                if (!same(nx, row) && MoveParticle(i, nx, ny, float(nx), float(row)))
                     break;
-                if (!part.type || blocks(nx, j))
+                if (!part.type || blocks(nx, row))
                     break;
             }
         }
@@ -581,23 +590,7 @@ void Simulation::UpdateMotion(int i, ParticleTurn &turn)
         const int reach = (!stagnant || nt) ? 30 : 10;
         // The gravity direction at a pixel, scaled so that its larger component is 1; false where it vanishes.
         auto gravityDirection = [&](int px, int py, float &gx, float &gy) {
-            gx = 0.0f;
-            gy = 0.0f;
-            switch (gravityMode)
-            {
-            case 1:
-                break;
-            case 2:
-            {
-                float d = 0.01f - std::hypot(float(px - CentreX), float(py - CentreY));
-                gx = float(px - CentreX) / d * el.Gravity;
-                gy = float(py - CentreY) / d * el.Gravity;
-                break;
-            }
-            default:
-                gy = el.Gravity;
-                break;
-            }
+            ModePull(gravityMode, px, py, el.Gravity, gx, gy);
             const int c = (py / CELL) * CELL_COLUMNS + px / CELL;
             gx += gravityX[c];
             gy += gravityY[c];

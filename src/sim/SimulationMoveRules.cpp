@@ -131,7 +131,7 @@ int Simulation::EvaluateMoveInField(int pt, int nx, int ny, unsigned *rr, int i)
 
     // A solid still bonded in place (bond counter below 1000) does not take part in the weight rule.
     // A mover that does not exist yet (i = -1, particle creation) is not held.
-    bool moverHeld = i >= 0 && i < NPART && (elements[pt].Properties & TYPE_SOLID) && parts[i].tmp2 < 1000;
+    bool moverHeld = i >= 0 && i < MAX_PARTICLES && (elements[pt].Properties & TYPE_SOLID) && parts[i].tmp2 < 1000;
     bool occupantHeld = rt && (elements[rt].Properties & TYPE_SOLID) && parts[ri].tmp2 < 1000;
 
     if (pt == PT_NEUT && r && parts[ri].ctype == PT_GOLD)

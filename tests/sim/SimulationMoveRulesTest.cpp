@@ -5,7 +5,7 @@
 
 namespace
 {
-class SimulationMoveTest : public ::testing::Test
+class SimulationMoveRulesTest : public ::testing::Test
 {
 protected:
     std::unique_ptr<Simulation> sim = std::make_unique<Simulation>();
@@ -28,7 +28,7 @@ protected:
 };
 }
 
-TEST_F(SimulationMoveTest, TableSpecialRowsAndEntries)
+TEST_F(SimulationMoveRulesTest, TableSpecialRowsAndEntries)
 {
     struct Case
     {
@@ -71,7 +71,7 @@ TEST_F(SimulationMoveTest, TableSpecialRowsAndEntries)
     }
 }
 
-TEST_F(SimulationMoveTest, TableFollowsChangedWeightsWhenRebuilt)
+TEST_F(SimulationMoveRulesTest, TableFollowsChangedWeightsWhenRebuilt)
 {
     ASSERT_EQ(sim->can_move[PT_WATR][PT_DUST], 0);
     sim->elements[PT_WATR].Weight = Weight(PT_DUST) + 1;
@@ -79,7 +79,7 @@ TEST_F(SimulationMoveTest, TableFollowsChangedWeightsWhenRebuilt)
     EXPECT_EQ(sim->can_move[PT_WATR][PT_DUST], 1);
 }
 
-TEST_F(SimulationMoveTest, WeightRuleAndLiveStates)
+TEST_F(SimulationMoveRulesTest, WeightRuleAndLiveStates)
 {
     ASSERT_GT(Weight(PT_STNE), Weight(PT_GEL));
     ASSERT_GT(Weight(PT_STNE), Weight(PT_CNCT));
@@ -140,7 +140,7 @@ TEST_F(SimulationMoveTest, WeightRuleAndLiveStates)
     }
 }
 
-TEST_F(SimulationMoveTest, InvisiblePassesOnlyUnderPressure)
+TEST_F(SimulationMoveRulesTest, InvisiblePassesOnlyUnderPressure)
 {
     struct Case
     {
@@ -161,7 +161,7 @@ TEST_F(SimulationMoveTest, InvisiblePassesOnlyUnderPressure)
     }
 }
 
-TEST_F(SimulationMoveTest, WallsStopTypes)
+TEST_F(SimulationMoveRulesTest, WallsStopTypes)
 {
     struct Case
     {
@@ -186,7 +186,7 @@ TEST_F(SimulationMoveTest, WallsStopTypes)
     EXPECT_TRUE(sim->WallStopsType(XRES + 10, 5, PT_DUST)) << "outside the grid";
 }
 
-TEST_F(SimulationMoveTest, WallsInEvaluateMove)
+TEST_F(SimulationMoveRulesTest, WallsInEvaluateMove)
 {
     struct Case
     {
@@ -223,7 +223,7 @@ TEST_F(SimulationMoveTest, WallsInEvaluateMove)
     EXPECT_EQ(sim->EvaluateMove(PT_TRON, 50, 50, nullptr, -1), 2);
 }
 
-TEST_F(SimulationMoveTest, ReportsTheOccupantAndRefusesBadArguments)
+TEST_F(SimulationMoveRulesTest, ReportsTheOccupantAndRefusesBadArguments)
 {
     int o = Place(PT_DUST, 50, 50);
     sim->pmap[50][50] = PMAP(o, PT_WATR); // a stale type in the map: the record's type is reported
@@ -241,5 +241,5 @@ TEST_F(SimulationMoveTest, ReportsTheOccupantAndRefusesBadArguments)
     }
     EXPECT_EQ(sim->EvaluateMove(PT_NUM, 51, 50, nullptr, -1), 0);
     EXPECT_EQ(sim->EvaluateMove(-5, 51, 50, nullptr, -1), 0);
-    EXPECT_EQ(sim->EvaluateMove(PT_DUST, 51, 50, nullptr, NPART + 7), 1) << "a wild mover index reads nothing";
+    EXPECT_EQ(sim->EvaluateMove(PT_DUST, 51, 50, nullptr, MAX_PARTICLES + 7), 1) << "a wild mover index reads nothing";
 }

@@ -71,7 +71,7 @@ int Simulation::PixelCoordinate(float v)
 
 int Simulation::MoveParticle(int i, int x, int y, float nxf, float nyf)
 {
-    if (i < 0 || i >= NPART)
+    if (i < 0 || i >= MAX_PARTICLES)
         return 0;
     int nx = PixelCoordinate(nxf), ny = PixelCoordinate(nyf);
     if (edgeMode == 2)
@@ -124,7 +124,7 @@ int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
 {
     if ((nx == x && ny == y) || !InField(nx, ny))
         return 1;
-    if (i < 0 || i >= NPART)
+    if (i < 0 || i >= MAX_PARTICLES)
         return 0;
 
     Particle &mover = parts[i];
@@ -163,7 +163,7 @@ int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
             {
                 if ((rt == PT_HSWC && occupant.life != 10) || rt == PT_FILT)
                     return 0;
-                float t = ClampFloat((occupant.temp + mover.temp) * 0.5f, MIN_TEMP, MAX_TEMP);
+                float t = ClampTemp((occupant.temp + mover.temp) * 0.5f);
                 occupant.temp = t;
                 mover.temp = t;
             }
@@ -192,7 +192,7 @@ int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
     case PT_BHOL:
     case PT_NBHL:
         if (!legacyHeat)
-            occupant->temp = ClampFloat(occupant->temp + mover.temp * 0.5f, MIN_TEMP, MAX_TEMP);
+            occupant->temp = ClampTemp(occupant->temp + mover.temp * 0.5f);
         KillPart(i);
         return 0;
     case PT_WHOL:
@@ -200,7 +200,7 @@ int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
         if (type == PT_ANAR)
         {
             if (!legacyHeat)
-                occupant->temp = ClampFloat(occupant->temp + (mover.temp - MAX_TEMP) * 0.5f, MIN_TEMP, MAX_TEMP);
+                occupant->temp = ClampTemp(occupant->temp + (mover.temp - MAX_TEMP) * 0.5f);
             KillPart(i);
             return 0;
         }
@@ -447,7 +447,7 @@ int Simulation::TakeEmittedPhotonSlot()
 
 void Simulation::EmitPhoton(int i)
 {
-    if (firstFreeIndex == -1 || i < 0 || i >= NPART)
+    if (firstFreeIndex == -1 || i < 0 || i >= MAX_PARTICLES)
         return;
     const Particle &src = parts[i];
     float ex, ey;
@@ -483,7 +483,7 @@ void Simulation::EmitPhoton(int i)
 
 void Simulation::EmitPhotonInGlass(int i)
 {
-    if (firstFreeIndex == -1 || i < 0 || i >= NPART)
+    if (firstFreeIndex == -1 || i < 0 || i >= MAX_PARTICLES)
         return;
     const Particle &neut = parts[i];
     int px, py;
@@ -562,7 +562,7 @@ void Simulation::AddPressureAt(float value, int i, int cy, int cx)
         return;
     if (wallMap[cy][cx])
     {
-        if (i >= 0 && i < NPART)
+        if (i >= 0 && i < MAX_PARTICLES)
             pendingPressure[i] += value;
         return;
     }
