@@ -1,4 +1,5 @@
 #include "sim/elements/Element_BVBR.h"
+#include "sim/elements/Element_VIBR.h"
 
 Element_BVBR::Element_BVBR()
 {
@@ -25,4 +26,7 @@ Element_BVBR::Element_BVBR()
     Properties = TYPE_PART | PROP_LIFE_DEC;
 
     GammaAbsorption = 500.0f;
+
+    Element::Update = &Element_VIBR::Update;
+    Element::Graphics = &Element_VIBR::Graphics;
 }

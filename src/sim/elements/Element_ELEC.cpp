@@ -1,6 +1,7 @@
 #include "sim/elements/Element_ELEC.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/SaturatedInt.h"
 
 Element_ELEC::Element_ELEC()
 {
@@ -21,6 +22,9 @@ Element_ELEC::Element_ELEC()
 
     Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
     Create = &Element_ELEC::create;
+
+    Element::Update = &Element_ELEC::Update;
+    Element::Graphics = &Element_ELEC::Graphics;
 }
 
 void Element_ELEC::create(Simulation *sim, int i, int, int, int, int)
@@ -28,4 +32,101 @@ void Element_ELEC::create(Simulation *sim, int i, int, int, int, int)
     Particle &part = sim->parts[i];
     SetPolarVelocity(part, 2.0f, RandomSource().Between(0, 359));
     part.life = 680;
+}
+
+int Element_ELEC::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    for (int nx = x - 2; nx <= x + 2; nx++)
+        for (int ny = y - 2; ny <= y + 2; ny++)
+        {
+            // Energy particles are seen only where no material stands.
+            int r = pmap[ny][nx];
+            if (!r)
+                r = sim->photons[ny][nx];
+            if (!r)
+                continue;
+            const int t = TYP(r);
+            const int n = ID(r);
+            Particle &other = parts[n];
+            switch (t)
+            {
+            case PT_WATR:
+            case PT_DSTW:
+            case PT_SLTW:
+            case PT_CBNW:
+                if (rng.Chance(1, 3))
+                    sim->CreatePart(n, nx, ny, PT_O2);
+                else
+                    sim->CreatePart(n, nx, ny, PT_H2);
+                sim->KillPart(i);
+                return 1;
+            case PT_GLAS:
+                for (int l = nx - 1; l <= nx + 1; l++)
+                    for (int row = ny - 1; row <= ny + 1; row++)
+                    {
+                        if (!Simulation::InField(l, row))
+                            continue;
+                        const int e = sim->CreatePart(-1, l, row, PT_EMBR);
+                        if (e < 0)
+                            continue;
+                        Particle &ember = parts[e];
+                        ember.tmp = 0;
+                        ember.life = 50;
+                        ember.temp = self.temp * 0.8f;
+                        ember.vx = float(rng.Between(-10, 10));
+                        ember.vy = float(rng.Between(-10, 10));
+                    }
+                sim->KillPart(i);
+                return 1;
+            case PT_LCRY:
+                other.tmp2 = rng.Between(5, 9);
+                break;
+            case PT_DEUT:
+                if (other.life <= 5999)
+                    other.life++;
+                other.temp = 0.0f;
+                sim->KillPart(i);
+                return 1;
+            case PT_EXOT:
+                other.tmp2 = AddSaturated(other.tmp2, 5);
+                other.life = 1000;
+                break;
+            case PT_PROT:
+                if (other.tmp2 & 1)
+                    break;
+                [[fallthrough]];
+            case PT_NEUT:
+                // A change that removed the particle (H2 switched off) leaves its slot on the free list.
+                if (!sim->ChangePartType(n, nx, ny, PT_H2))
+                {
+                    other.life = 0;
+                    other.ctype = 0;
+                }
+                sim->KillPart(i);
+                return 1;
+            default:
+                if ((sim->elements[t].Properties & PROP_CONDUCTS) && !(t == PT_NBLE && double(self.temp) >= 2273.15))
+                {
+                    // A conductor not ready for a spark refuses it; the electron is spent all the same.
+                    sim->CreatePart(-1, nx, ny, PT_SPRK);
+                    sim->KillPart(i);
+                    return 1;
+                }
+                break;
+            }
+        }
+    return 0;
+}
+
+int Element_ELEC::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
+                           int *fireA, int *fireR, int *fireG, int *fireB)
+{
+    *fireA = 70;
+    *fireR = *colR;
+    *fireG = *colG;
+    *fireB = *colB;
+    *pixelMode |= FIRE_ADD;
+    return 0;
 }

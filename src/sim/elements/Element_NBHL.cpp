@@ -1,4 +1,5 @@
 #include "sim/elements/Element_NBHL.h"
+#include "core/Numeric.h"
 #include "sim/Simulation.h"
 
 Element_NBHL::Element_NBHL()
@@ -21,9 +22,19 @@ Element_NBHL::Element_NBHL()
 
     Properties = TYPE_SOLID;
     Create = &Element_NBHL::create;
+
+    Element::Update = &Element_NBHL::Update;
 }
 
 void Element_NBHL::create(Simulation *sim, int, int x, int y, int, int)
 {
     sim->blackHoleMap[y][x] = 1;
+}
+
+int Element_NBHL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
+{
+    const int strength = parts[i].tmp;
+    const float mass = strength ? ClampFloat(float(strength) * 0.001f, 0.1f, 51.2f) : 0.1f;
+    sim->gravMap[(y / CELL) * CELL_COLUMNS + x / CELL] += mass;
+    return 0;
 }

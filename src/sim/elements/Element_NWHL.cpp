@@ -1,4 +1,6 @@
 #include "sim/elements/Element_NWHL.h"
+#include "core/Numeric.h"
+#include "sim/Simulation.h"
 
 Element_NWHL::Element_NWHL()
 {
@@ -19,4 +21,14 @@ Element_NWHL::Element_NWHL()
     Description = "White hole, pushes away other particles with gravity. (Requires Newtonian gravity)";
 
     Properties = TYPE_SOLID;
+
+    Element::Update = &Element_NWHL::Update;
+}
+
+int Element_NWHL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
+{
+    const int strength = parts[i].tmp;
+    const float mass = strength ? ClampFloat(float(strength) * 0.001f, 0.1f, 51.2f) : 0.1f;
+    sim->gravMap[(y / CELL) * CELL_COLUMNS + x / CELL] -= mass;
+    return 0;
 }
