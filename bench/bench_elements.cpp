@@ -154,6 +154,23 @@ SCENE(BM_SandWatr);
 
 // ---- Scenes, in alphabetical order ------------------------------------------------------------------
 
+// AMTR cloud: the upper half of the inner area AMTR (about 115,000 particles), falling onto STNE filling
+// the lower half; each annihilation along the front makes 64 gamma rays, so the particle array is soon
+// full and bursts are cut short. Rebuilt every 100 frames.
+std::unique_ptr<Simulation> AmtrCloudField()
+{
+    auto sim = NewField(16);
+    Fill(*sim, X1, Y1, X2, YRES / 2 - 1, PT_AMTR);
+    Fill(*sim, X1, YRES / 2, X2, Y2, PT_STNE);
+    return sim;
+}
+void BM_AmtrCloud(benchmark::State &state)
+{
+    auto sim = AmtrCloudField();
+    RunScene(state, sim, nullptr, AmtrCloudField, 100);
+}
+SCENE(BM_AmtrCloud);
+
 // ETRD: 200 electrodes at seeded random pixels of an otherwise empty field; every frame each of them
 // that rests is sparked again, so arcs are searched and drawn all the time.
 std::unique_ptr<Simulation> EtrdField()
@@ -408,6 +425,23 @@ void BM_PipeNetworkCarrying(benchmark::State &state)
     });
 }
 SCENE(BM_PipeNetworkCarrying);
+
+// SING feeding: every pixel of the inner area DUST (about 228,000 particles) but for 60 SING at seeded
+// random pixels; each eats its neighbours as the dust falls onto it, pulls the pressure down and bursts
+// into photons, neutrons and electrons when its life runs out. Rebuilt every 100 frames.
+std::unique_ptr<Simulation> SingFeedingField()
+{
+    auto sim = NewField(17);
+    Scatter(*sim, 60, X1 + 8, Y1 + 8, X2 - 8, Y2 - 8, PT_SING, 17);
+    Fill(*sim, X1, Y1, X2, Y2, PT_DUST);
+    return sim;
+}
+void BM_SingFeeding(benchmark::State &state)
+{
+    auto sim = SingFeedingField();
+    RunScene(state, sim, nullptr, SingFeedingField, 100);
+}
+SCENE(BM_SingFeeding);
 
 // VIRS through WOOD: every pixel of the inner area WOOD (about 228,000 particles) but for 40 VIRS seeds at
 // seeded random pixels; infected wood at room temperature turns solid virus, so the infection spreads
