@@ -92,12 +92,14 @@ int Element_SING::Update(Simulation *sim, int i, int x, int y, int, int, Particl
                 {
                     if (t != PT_SING && rng.Chance(1, 1000))
                     {
-                        // A black hole taken over in its slot leaves no flag behind for the new singularity.
-                        if (t == PT_NBHL)
-                            sim->blackHoleMap[y + ry][x + rx] = 0;
                         const int k = sim->CreatePart(n, x + rx, y + ry, PT_SING);
                         if (k >= 0)
+                        {
                             parts[k].life = rng.Between(60, 109);
+                            // A black hole taken over in its slot leaves no flag to swallow its successor.
+                            if (t == PT_NBHL)
+                                sim->blackHoleMap[y + ry][x + rx] = 0;
+                        }
                     }
                 }
                 else
