@@ -141,7 +141,9 @@ TEST_F(FieldArtTest, GravityBombArmsOnContactThenPullsAndPushesWithoutMoving)
     UpdateAt(field, 100, 100);
     EXPECT_EQ(field.LifeAt(100, 100), 60);
     EXPECT_EQ(GravMass(field, 100, 100), 20.0f);
-    field.PartAt(100, 100)->life = 20;
+    Particle *bomb = field.PartAt(100, 100);
+    ASSERT_NE(bomb, nullptr);
+    bomb->life = 20;
     UpdateAt(field, 100, 100);
     EXPECT_EQ(GravMass(field, 100, 100), -80.0f);
 

@@ -222,7 +222,9 @@ TEST_F(FieldArtTest, IsotopeZDecaysIntoPhotonsOnlyUnderSuction)
         EXPECT_EQ(k > 0, c.decays) << c.type << " " << c.pressure;
         if (k > 0)
         {
-            const Particle &p = *f.PartAt(100, 100);
+            const Particle *made = f.PartAt(100, 100);
+            ASSERT_NE(made, nullptr);
+            const Particle &p = *made;
             const float speed = std::sqrt(p.vx * p.vx + p.vy * p.vy);
             EXPECT_GE(speed, 1.0f);
             EXPECT_LE(speed, 2.8f);

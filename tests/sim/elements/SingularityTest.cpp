@@ -100,11 +100,11 @@ TEST_F(FieldArtTest, SingularityBurstStopsWhenTheFieldIsFull)
     Simulation &sim = field.Sim();
     const int s = SpentSingularity(field, 300);
     int made = 1;
-    for (int y = 0; y < YRES && made < NPART - 50; y++)
-        for (int x = 0; x < XRES && made < NPART - 50; x++)
+    for (int y = 0; y < YRES && made < MAX_PARTICLES - 50; y++)
+        for (int x = 0; x < XRES && made < MAX_PARTICLES - 50; x++)
             if (!(x == 100 && y == 100) && sim.CreatePart(-3, x, y, PT_DMND) >= 0)
                 made++;
-    ASSERT_EQ(made, NPART - 50);
+    ASSERT_EQ(made, MAX_PARTICLES - 50);
     EXPECT_EQ(RunUpdate(field, s), 1);
     EXPECT_EQ(EnergyCount(field), 50);
     EXPECT_EQ(sim.firstFreeIndex, s) << "only the singularity's own slot is free again";
