@@ -317,7 +317,10 @@ void Client::ReadPrefs()
         return;
     }
     firstRun = false;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char chunk[4096];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
+        bytes.append(chunk, size_t(file.gcount()));
     file.close();
 
     Json::CharReaderBuilder builder;

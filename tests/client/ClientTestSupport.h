@@ -34,7 +34,11 @@ public:
     static std::string Read(const std::string &name)
     {
         std::ifstream in(name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes;
+        char chunk[4096];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+            bytes.append(chunk, size_t(in.gcount()));
+        return bytes;
     }
     static void Write(const std::string &name, const std::string &bytes)
     {
