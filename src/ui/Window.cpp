@@ -1,0 +1,359 @@
+#include "ui/Window.h"
+
+#include "ui/Button.h"
+#include "ui/Component.h"
+#include "ui/Engine.h"
+
+namespace ui
+{
+namespace
+{
+bool Inside(const Component &c, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < c.size.x && y < c.size.y;
+}
+
+bool Live(const Component &c)
+{
+    return c.enabled && c.visible;
+}
+}
+
+Window::Window(Point position_, Point size_) : position(position_), size(size_) {}
+
+Window::~Window()
+{
+    if (Engine::Instance().GetWindow() == this)
+        CloseIfCurrent();
+    focused = nullptr;
+    hovered = nullptr;
+    for (auto &component : components)
+        component.reset();
+}
+
+void Window::ShowHint(Point, String) {}
+
+void Window::DispatchInitialized()
+{
+    OnInitialized();
+}
+
+void Window::DispatchExit()
+{
+    OnExit();
+}
+
+void Window::DispatchFocus()
+{
+    OnFocus();
+}
+
+void Window::DispatchBlur()
+{
+    OnBlur();
+}
+
+void Window::DispatchTick(float dt)
+{
+    const Engine &engine = Engine::Instance();
+    if (!halted)
+    {
+        for (int i = ComponentCount() - 1; i >= 0; --i)
+        {
+            Component &c = *components[i];
+            const int cx = engine.GetMouseX() - (position.x + c.position.x);
+            const int cy = engine.GetMouseY() - (position.y + c.position.y);
+            if (c.enabled && Inside(c, cx, cy))
+            {
+                c.OnMouseHover(cx, cy);
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; !halted && i < components.size(); ++i)
+        components[i]->Tick(dt);
+    halted = false;
+    hooksStopped = false;
+    OnTick(dt);
+    DeleteIfPending();
+}
+
+void Window::DispatchDraw()
+{
+    OnDraw();
+    for (size_t i = 0; i < components.size(); ++i)
+    {
+        Component *c = components[i].get();
+        if (c->visible && c != focused && c != hovered)
+            c->Draw(position + c->position);
+    }
+    // Hover and focus are always members of this list (panels draw their own children), so they are
+    // drawn last: the focused component on top, the hovered one just under it.
+    if (hovered && hovered->visible)
+        hovered->Draw(position + hovered->position);
+    if (focused && focused != hovered && focused->visible && !focused->GetParentPanel())
+        focused->Draw(position + focused->position);
+}
+
+void Window::DispatchMouseMove(int x, int y, int dx, int dy)
+{
+    const int lx = x - position.x, ly = y - position.y;
+    for (int i = ComponentCount() - 1; i >= 0 && !halted; --i)
+    {
+        if (i >= ComponentCount())
+            i = ComponentCount() - 1;
+        Component *c = components[i].get();
+        if (!Live(*c))
+            continue;
+        const int cx = lx - c->position.x, cy = ly - c->position.y;
+        const bool wasInside = Inside(*c, cx - dx, cy - dy);
+        c->OnMouseMoved(cx, cy, dx, dy);
+        if (halted)
+            break;
+        if (Inside(*c, cx, cy))
+        {
+            c->OnMouseMovedInside(cx, cy, dx, dy);
+            if (!wasInside && !halted)
+                c->OnMouseEnter(cx, cy);
+            if (!halted && c->enabled)
+                hovered = c;
+        }
+        else if (wasInside)
+            c->OnMouseLeave(cx, cy);
+    }
+    if (!hooksStopped)
+        OnMouseMove(x, y, dx, dy);
+    DeleteIfPending();
+}
+
+Component *Window::TopLiveAt(int x, int y) const
+{
+    for (int i = ComponentCount() - 1; i >= 0; --i)
+    {
+        Component &c = *components[i];
+        if (Live(c) && Inside(c, x - c.position.x, y - c.position.y))
+            return &c;
+    }
+    return nullptr;
+}
+
+void Window::DispatchMouseDown(int x, int y, int button)
+{
+    const int lx = x - position.x, ly = y - position.y;
+    Component *hit = nullptr;
+    if (components.empty() || halted)
+        focused = nullptr;
+    else
+    {
+        hit = TopLiveAt(lx, ly);
+        focused = hit;
+        if (hit)
+            hit->OnMousePressInside(lx - hit->position.x, ly - hit->position.y, button);
+    }
+    for (int i = ComponentCount() - 1; i >= 0 && !halted; --i)
+    {
+        if (i >= ComponentCount())
+            i = ComponentCount() - 1;
+        if (Live(*components[i]))
+            components[i]->OnMouseDown(lx, ly, button);
+    }
+    if (!hooksStopped)
+        OnMouseDown(x, y, button);
+    // The right and bottom edge lines count as inside.
+    if (!hit && (x < position.x || y < position.y || x > position.x + size.x || y > position.y + size.y))
+        OnCancelRequest(0);
+    DeleteIfPending();
+}
+
+void Window::DispatchMouseUp(int x, int y, int button)
+{
+    const int lx = x - position.x, ly = y - position.y;
+    if (!components.empty() && !halted)
+        if (Component *hit = TopLiveAt(lx, ly))
+            hit->OnMouseReleaseInside(lx - hit->position.x, ly - hit->position.y, button);
+    for (int i = ComponentCount() - 1; i >= 0 && !halted; --i)
+    {
+        if (i >= ComponentCount())
+            i = ComponentCount() - 1;
+        if (Live(*components[i]))
+            components[i]->OnMouseUp(lx, ly, button);
+    }
+    if (!hooksStopped)
+        OnMouseUp(x, y, button);
+    DeleteIfPending();
+}
+
+void Window::DispatchMouseWheel(int x, int y, int delta)
+{
+    const int lx = x - position.x, ly = y - position.y;
+    if (!components.empty() && !halted)
+    {
+        // The topmost component under the point takes the wheel whatever its flags, so a hidden or
+        // disabled one shields those beneath it.
+        for (int i = ComponentCount() - 1; i >= 0; --i)
+        {
+            Component &c = *components[i];
+            const int cx = lx - c.position.x, cy = ly - c.position.y;
+            if (Inside(c, cx, cy))
+            {
+                if (Live(c))
+                    c.OnMouseWheelInside(cx, cy, delta);
+                break;
+            }
+        }
+    }
+    for (int i = ComponentCount() - 1; i >= 0 && !halted; --i)
+    {
+        if (i >= ComponentCount())
+            i = ComponentCount() - 1;
+        Component &c = *components[i];
+        if (Live(c))
+            c.OnMouseWheel(lx - c.position.x, ly - c.position.y, delta);
+    }
+    if (!hooksStopped)
+        OnMouseWheel(x, y, delta);
+    DeleteIfPending();
+}
+
+void Window::DispatchKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
+{
+    if (focused && Live(*focused))
+        focused->OnKeyPress(key, scan, repeat, shift, ctrl, alt);
+    if (!hooksStopped)
+        OnKeyPress(key, scan, repeat, shift, ctrl, alt);
+    // Enter and Escape reach the okay and cancel buttons even when the focused component used the key
+    // and even when the hooks are stopped.
+    if (key == 13 || key == 0x40000058)
+        OnConfirmRequest(0);
+    else if (key == 27)
+        OnCancelRequest(1);
+    DeleteIfPending();
+}
+
+void Window::DispatchKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
+{
+    if (focused && Live(*focused))
+        focused->OnKeyRelease(key, scan, repeat, shift, ctrl, alt);
+    if (!hooksStopped)
+        OnKeyRelease(key, scan, repeat, shift, ctrl, alt);
+    DeleteIfPending();
+}
+
+void Window::DispatchTextInput(String text)
+{
+    if (focused && Live(*focused))
+        focused->OnTextInput(text);
+    if (!hooksStopped)
+        OnTextInput(text);
+    DeleteIfPending();
+}
+
+void Window::AddComponent(Component *component)
+{
+    if (component->GetParentWindow())
+        return;
+    component->AttachToWindow(this);
+    components.emplace_back(component);
+    const Engine &engine = Engine::Instance();
+    const int left = position.x + component->position.x, top = position.y + component->position.y;
+    const int mx = engine.GetMouseX(), my = engine.GetMouseY();
+    if (mx > left && mx < left + component->size.x && my > top && my < top + component->size.y)
+        component->OnMouseEnter(mx - left, my - top);
+}
+
+void Window::RemoveComponent(Component *component)
+{
+    for (size_t i = 0; i < components.size(); ++i)
+        if (components[i].get() == component)
+        {
+            halted = true;
+            if (focused == component)
+                focused = nullptr;
+            if (hovered == component)
+                hovered = nullptr;
+            components[i].release();
+            components.erase(components.begin() + i);
+            return;
+        }
+}
+
+void Window::RemoveComponent(int index)
+{
+    halted = true;
+    Component *component = components[index].get();
+    if (focused == component)
+        focused = nullptr;
+    if (hovered == component)
+        hovered = nullptr;
+    // Out of the list before it is deleted, so that its destructor sees a consistent window.
+    std::unique_ptr<Component> owned = std::move(components[index]);
+    components.erase(components.begin() + index);
+}
+
+void Window::MakeCurrent()
+{
+    if (Engine::Instance().GetWindow() != this)
+        Engine::Instance().PushWindow(this);
+}
+
+bool Window::CloseIfCurrent()
+{
+    if (Engine::Instance().GetWindow() != this)
+        return false;
+    Engine::Instance().PopWindow();
+    return true;
+}
+
+Graphics *Window::Surface()
+{
+    return Engine::Instance().Surface();
+}
+
+void Window::MarkForDeletion()
+{
+    deletePending = true;
+    halted = true;
+    hooksStopped = true;
+}
+
+void Window::StopDispatch()
+{
+    halted = true;
+    hooksStopped = true;
+}
+
+bool Window::DeleteIfPending()
+{
+    if (!deletePending)
+        return false;
+    delete this;
+    return true;
+}
+
+void Window::OnInitialized() {}
+void Window::OnExit() {}
+void Window::OnTick(float) {}
+void Window::OnDraw() {}
+void Window::OnFocus() {}
+void Window::OnBlur() {}
+
+void Window::OnCancelRequest(int source)
+{
+    if (source != 0 && cancelButton)
+        cancelButton->DoAction();
+}
+
+void Window::OnConfirmRequest(int)
+{
+    if (okayButton)
+        okayButton->DoAction();
+}
+
+void Window::OnMouseMove(int, int, int, int) {}
+void Window::OnMouseDown(int, int, int) {}
+void Window::OnMouseUp(int, int, int) {}
+void Window::OnMouseWheel(int, int, int) {}
+void Window::OnKeyPress(int, int, bool, bool, bool, bool) {}
+void Window::OnKeyRelease(int, int, bool, bool, bool, bool) {}
+void Window::OnTextInput(String) {}
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The base of every screen and dialog: a rectangle of the surface owning an ordered list of components.
+// The engine feeds it ticks, drawing and input through the Dispatch operations, which relay each event
+// to the components by hit-testing, focus and hover and then call the window's own hook.
+//
+// A handler may remove components or flag the window for deletion: the walk over the components stops
+// at once (halted), and a window flagged with MarkForDeletion deletes itself when the dispatch that is
+// running ends. Nothing touches a component or the window after either.
+#include "core/String.h"
+#include "ui/Point.h"
+
+#include <memory>
+#include <vector>
+
+class Graphics;
+
+namespace ui
+{
+class Button;
+class Component;
+
+class Window
+{
+public:
+    Window(Point position, Point size);
+    Window(const Window &) = delete;
+    Window &operator=(const Window &) = delete;
+    // Deletes the components, first to last. A window still current is closed first, so that the engine
+    // never holds a deleted window.
+    virtual ~Window();
+
+    virtual void ShowHint(Point position, String text);
+    virtual void DispatchInitialized();
+    virtual void DispatchExit();
+    virtual void DispatchTick(float dt);
+    virtual void DispatchDraw();
+    virtual void DispatchFocus();
+    virtual void DispatchBlur();
+    // Surface coordinates.
+    virtual void DispatchMouseMove(int x, int y, int dx, int dy);
+    virtual void DispatchMouseDown(int x, int y, int button);
+    virtual void DispatchMouseUp(int x, int y, int button);
+    virtual void DispatchMouseWheel(int x, int y, int delta);
+    virtual void DispatchKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
+    virtual void DispatchKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
+    virtual void DispatchTextInput(String text);
+
+    // Ignored when the component already has a window; otherwise the window owns it from now on.
+    void AddComponent(Component *component);
+    // Hands the component back to the caller without deleting it; nothing happens for a stranger.
+    void RemoveComponent(Component *component);
+    // Deletes the component at the index, which must be in range.
+    void RemoveComponent(int index);
+    int ComponentCount() const { return int(components.size()); }
+    Component *ComponentAt(int index) const { return components[index].get(); }
+
+    void SetFocus(Component *component) { focused = component; }
+    bool IsFocused(const Component *component) const { return component && component == focused; }
+    Component *GetFocused() const { return focused; }
+    Component *GetHovered() const { return hovered; }
+
+    // The caller also adds the button as a component, which is how it is owned.
+    void SetOkayButton(Button *button) { okayButton = button; }
+    void SetCancelButton(Button *button) { cancelButton = button; }
+
+    // Pushes the window on the engine unless it is already current.
+    void MakeCurrent();
+    // Pops the window when it is current; never deletes it.
+    bool CloseIfCurrent();
+    static Graphics *Surface();
+
+    // The window deletes itself at the end of the event being handled; its own hooks and further
+    // component calls of that event are skipped.
+    void MarkForDeletion();
+    // Stops the component walk and the hooks until the next tick, without deleting.
+    void StopDispatch();
+    // Never from inside one of the window's own dispatches.
+    void DeleteNow() { delete this; }
+
+    Point position;
+    Point size;
+
+protected:
+    virtual void OnInitialized();
+    virtual void OnExit();
+    virtual void OnTick(float dt);
+    // Drawn before the components.
+    virtual void OnDraw();
+    virtual void OnFocus();
+    virtual void OnBlur();
+    // 0 a click outside the window, 1 Escape; by default Escape runs the cancel button.
+    virtual void OnCancelRequest(int source);
+    // 0 Enter; by default runs the okay button.
+    virtual void OnConfirmRequest(int source);
+    virtual void OnMouseMove(int x, int y, int dx, int dy);
+    virtual void OnMouseDown(int x, int y, int button);
+    virtual void OnMouseUp(int x, int y, int button);
+    virtual void OnMouseWheel(int x, int y, int delta);
+    virtual void OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
+    virtual void OnKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
+    virtual void OnTextInput(String text);
+
+private:
+    // The topmost live component containing the window-local point, or null.
+    Component *TopLiveAt(int x, int y) const;
+    // Deletes the window when it was flagged; true when it did (the caller must return at once).
+    bool DeleteIfPending();
+
+    Button *okayButton = nullptr;
+    Button *cancelButton = nullptr;
+    std::vector<std::unique_ptr<Component>> components;
+    Component *focused = nullptr;
+    Component *hovered = nullptr;
+    bool halted = false;
+    bool deletePending = false;
+    bool hooksStopped = false;
+};
+}
