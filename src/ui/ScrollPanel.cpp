@@ -8,14 +8,15 @@ namespace ui
 {
 ScrollPanel::ScrollPanel(Point position_, Point size_) : Panel(position_, size_) {}
 
+// Both are used only while there is something to scroll (inner height above 0, maximum scroll above 0).
 float ScrollPanel::HandleHeight() const
 {
-    return float(size.y) / float(innerSize.y) * float(size.y);
+    return innerSize.y > 0 ? float(size.y) / float(innerSize.y) * float(size.y) : 0.0f;
 }
 
 float ScrollPanel::HandleTop() const
 {
-    if (viewOffset.y >= 0)
+    if (viewOffset.y >= 0 || maxScroll <= 0)
         return 0;
     return scrollPosition / float(maxScroll) * (float(size.y) - HandleHeight());
 }
@@ -86,7 +87,7 @@ void ScrollPanel::PanelTick(float)
     else if (!dragging)
         barWidth = std::max(barWidth - 1, 0);
 
-    if (overBar && pagingDirection != 0 && !dragging)
+    if (overBar && pagingDirection != 0 && !dragging && maxScroll > 0 && innerSize.y > 0)
     {
         const float top = HandleTop(), height = HandleHeight();
         float step = 0;

@@ -116,7 +116,9 @@ TEST_F(RichLabelTest, PressOpensOnlyWebAndSaveLinksUnderThePointer)
         EXPECT_EQ(web.size(), size_t(c.web)) << c.link;
         EXPECT_EQ(saves.size(), size_t(c.save)) << c.link;
         if (c.web)
+        {
             EXPECT_EQ(web[0], ByteString(c.link));
+        }
     }
 }
 

@@ -300,7 +300,7 @@ TEST_F(WindowTest, ComponentDeletingItselfDuringItsOwnEventIsNeverTouchedAgain)
         deliver(window);
         ASSERT_EQ(window.ComponentCount(), 1) << event;
         EXPECT_EQ(window.GetFocused(), nullptr) << event;
-        EXPECT_EQ(window.GetHovered() == victim, false) << event;
+        EXPECT_NE(window.GetHovered(), victim) << event;
         const bool mouseWalk = event != "Key" && event != "KeyUp" && event != "Text";
         if (mouseWalk && event != "Hover" && event != "Tick")
         {
