@@ -1,4 +1,7 @@
 #include "sim/elements/Element_BMTL.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_BMTL::Element_BMTL()
 {
@@ -46,4 +49,39 @@ Element_BMTL::Element_BMTL()
     BondStrength = 20.0f;
     BondBlocksAir = 1;
     GammaAbsorption = 100.0f;
+    Element::Update = &Element_BMTL::update;
+}
+
+int Element_BMTL::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    if (self.tmp > 1)
+    {
+        // Corrosion spreads while the counter runs down; metal it reaches starts a little lower.
+        self.tmp--;
+        ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
+            const int rt = TYP(r);
+            if ((rt != PT_METL && rt != PT_IRON) || !rng.Chance(1, 100))
+                return false;
+            sim->ChangePartType(ID(r), x + dx, y + dy, PT_BMTL);
+            int t = self.tmp;
+            if (t <= 7)
+            {
+                self.tmp = 1;
+                t = 1;
+            }
+            else
+                t -= rng.Between(0, 4);
+            parts[ID(r)].tmp = t;
+            return false;
+        });
+    }
+    else if (self.tmp == 1 && rng.Chance(1, 1000))
+    {
+        // Weakened metal crumbles.
+        self.tmp = 0;
+        sim->ChangePartType(i, x, y, PT_BRMT);
+    }
+    return 0;
 }

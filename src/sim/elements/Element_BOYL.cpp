@@ -1,4 +1,8 @@
 #include "sim/elements/Element_BOYL.h"
+#include <cmath>
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_BOYL::Element_BOYL()
 {
@@ -37,4 +41,48 @@ Element_BOYL::Element_BOYL()
     LowTemperatureTransition = NT;
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
+    Element::Update = &Element_BOYL::update;
+}
+
+int Element_BOYL::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    const int cx = x / CELL, cy = y / CELL;
+    auto pressure = [&](int px, int py) -> float & { return sim->pressure[py][px]; };
+    // The pressure is drawn towards the temperature. A temperature that is not a number (a script's)
+    // would spread into the air; it leaves the air alone.
+    const float h = 0.01f * self.temp;
+    if (std::isfinite(h))
+    {
+        const int rising[3][2] = {{cx, cy}, {cx, cy + 1}, {cx, cy - 1}};
+        for (const auto &c : rising)
+        {
+            float &p = pressure(c[0], c[1]);
+            if (h > p)
+                p = p + (h - p) * 0.001f;
+        }
+        const int both[4][2] = {{cx + 1, cy}, {cx + 1, cy + 1}, {cx - 1, cy}, {cx - 1, cy - 1}};
+        for (const auto &c : both)
+        {
+            float &p = pressure(c[0], c[1]);
+            p = p + (h - p) * 0.001f;
+        }
+    }
+    ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
+        const int rt = TYP(r);
+        if (rt == PT_WATR)
+        {
+            if (rng.Chance(1, 30))
+                sim->ChangePartType(ID(r), x + dx, y + dy, PT_FOG);
+        }
+        else if (rt == PT_O2 && rng.Chance(1, 9))
+        {
+            sim->KillPart(ID(r));
+            sim->ChangePartType(i, x, y, PT_WATR);
+            pressure(cx, cy) += 4.0f;
+        }
+        return false;
+    });
+    return 0;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_CO2.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_CO2::Element_CO2()
 {
@@ -41,4 +43,47 @@ Element_CO2::Element_CO2()
     IonizationPoint = 9999.0f;
     BoilingLatentHeat = 135.0f;
     GammaAbsorption = 10.0f;
+    Element::Update = &Element_CO2::update;
+}
+
+int Element_CO2::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++)
+        {
+            if (!dx && !dy)
+                continue;
+            const int r = pmap[y + dy][x + dx];
+            if (!r)
+            {
+                // Gas from carbonated water drops its water again.
+                if (self.ctype == 5 && rng.Chance(1, 2000) && sim->CreatePart(-1, x + dx, y + dy, PT_WATR) >= 0)
+                    self.ctype = 0;
+                continue;
+            }
+            const int rt = TYP(r);
+            if (rt == PT_FIRE)
+            {
+                sim->KillPart(ID(r));
+                if (rng.Chance(1, 30))
+                {
+                    sim->KillPart(i);
+                    return 1;
+                }
+            }
+            else if ((rt == PT_WATR || rt == PT_DSTW) && rng.Chance(1, 50))
+            {
+                sim->ChangePartType(ID(r), x + dx, y + dy, PT_CBNW);
+                if (self.ctype == 5)
+                {
+                    sim->CreatePart(i, x, y, PT_WATR);
+                    return 0;
+                }
+                sim->KillPart(i);
+                return 1;
+            }
+        }
+    return 0;
 }

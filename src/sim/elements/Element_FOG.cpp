@@ -1,4 +1,8 @@
 #include "sim/elements/Element_FOG.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
+#include "sim/elements/LiquidLevels.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_FOG::Element_FOG()
 {
@@ -39,4 +43,22 @@ Element_FOG::Element_FOG()
     HighTemperatureTransition = PT_WTRV;
 
     GammaAbsorption = 10.0f;
+    Element::Update = &Element_FOG::update;
+}
+
+int Element_FOG::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+        const int rt = TYP(r);
+        // Uncharged fog freezes onto solids, except cloners.
+        if ((sim->elements[rt].Properties & TYPE_SOLID) && rng.Chance(1, 10) && self.life == 0 && rt != PT_CLNE &&
+            rt != PT_PCLN)
+            sim->ChangePartType(i, x, y, PT_RIME);
+        if (rt == PT_SPRK)
+            self.life = LiquidLevels::SaturatingAdd(self.life, rng.Between(0, 19));
+        return false;
+    });
+    return 0;
 }

@@ -1,4 +1,11 @@
 #include "sim/elements/Element_GLOW.h"
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include "core/Numeric.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_GLOW::Element_GLOW()
 {
@@ -39,4 +46,51 @@ Element_GLOW::Element_GLOW()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 30.0f;
+    Element::Update = &Element_GLOW::update;
+    Element::Graphics = &Element_GLOW::graphics;
+}
+
+namespace
+{
+// |a| + |b| of two readings, kept inside the int range.
+int Magnitudes(int a, int b)
+{
+    const long long sum = std::llabs((long long)a) + std::llabs((long long)b);
+    return int(std::min(sum, (long long)INT_MAX));
+}
+}
+
+int Element_GLOW::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    const bool gone = ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
+        if (TYP(r) != PT_WATR || !rng.Chance(1, 400))
+            return false;
+        sim->KillPart(i);
+        sim->ChangePartType(ID(r), x + dx, y + dy, PT_DEUT);
+        parts[ID(r)].life = 10;
+        return true;
+    });
+    if (gone)
+        return 1;
+    Particle &self = parts[i];
+    const int cx = x / CELL, cy = y / CELL;
+    self.ctype = TruncateToInt(sim->pressure[cy][cx] * 16.0f);
+    self.tmp = Magnitudes(TruncateToInt((sim->velocityX[cy][cx] + sim->velocityY[cy][cx]) * 16.0f),
+                          TruncateToInt((self.vx + self.vy) * 64.0f));
+    return 0;
+}
+
+int Element_GLOW::graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
+                           int *, int *fireR, int *fireG, int *fireB)
+{
+    const float pressure = float(cpart->ctype), motion = float(cpart->tmp);
+    *fireR = int(ClampFloat(cpart->temp - 307.13f, 0.0f, 128.0f) * 0.02f);
+    *fireG = int(ClampFloat(pressure, 0.0f, 128.0f) * 0.02f);
+    *fireB = int(ClampFloat(motion, 0.0f, 128.0f) * 0.02f);
+    *colR = int(ClampFloat(cpart->temp - 243.13f, 0.0f, 255.0f));
+    *colG = int(ClampFloat(pressure + 64.0f, 0.0f, 255.0f));
+    *colB = int(ClampFloat(motion + 64.0f, 0.0f, 255.0f));
+    *pixelMode |= FIRE_ADD;
+    return 0;
 }

@@ -1,4 +1,7 @@
 #include "sim/elements/Element_GOLD.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
+#include "rendering/Renderer.h"
 
 Element_GOLD::Element_GOLD()
 {
@@ -48,4 +51,55 @@ Element_GOLD::Element_GOLD()
     BondBlocksAir = 1;
     BreaksUnderPressure = 1;
     GammaAbsorption = 200.0f;
+    Element::Update = &Element_GOLD::update;
+    Element::Graphics = &Element_GOLD::graphics;
+}
+
+int Element_GOLD::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    // Eight random looks along the particle's own row and column reverse corrosion found there.
+    for (int k = 0; k < 8; k++)
+    {
+        const int r = rng.Next31();
+        const int dx = (r % 9) - 4, dy = ((r >> 4) % 9) - 4;
+        if ((dx == 0) == (dy == 0))
+            continue;
+        const int n = pmap[y + dy][x + dx];
+        if (TYP(n) == PT_BMTL && parts[ID(n)].tmp)
+        {
+            parts[ID(n)].tmp = 0;
+            sim->ChangePartType(ID(n), x + dx, y + dy, PT_IRON);
+        }
+    }
+    // A spark four pixels away on the row or column jumps the gap.
+    if (self.life == 0)
+    {
+        const int offsets[4][2] = {{-4, 0}, {4, 0}, {0, -4}, {0, 4}};
+        for (const auto &o : offsets)
+        {
+            const int r = pmap[y + o[1]][x + o[0]];
+            if (TYP(r) == PT_SPRK && parts[ID(r)].life != 0 && parts[ID(r)].life <= 3)
+            {
+                sim->ChangePartType(i, x, y, PT_SPRK);
+                self.life = 4;
+                self.ctype = PT_GOLD;
+            }
+        }
+    }
+    const int photon = sim->photons[y][x];
+    if (TYP(photon) == PT_NEUT && rng.Chance(1, 7))
+        sim->KillPart(ID(photon));
+    return 0;
+}
+
+int Element_GOLD::graphics(Renderer *ren, Particle *, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
+                           int *, int *, int *)
+{
+    const int r = ren->rng.Next31();
+    *colR += (r % 10) - 5;
+    *colG += ((r >> 4) % 10) - 5;
+    *colB += ((r >> 8) % 10) - 5;
+    return 0;
 }

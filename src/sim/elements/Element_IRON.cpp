@@ -1,4 +1,7 @@
 #include "sim/elements/Element_IRON.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_IRON::Element_IRON()
 {
@@ -47,4 +50,31 @@ Element_IRON::Element_IRON()
     BondBlocksAir = 1;
     BreaksUnderPressure = 1;
     GammaAbsorption = 100.0f;
+    Element::Update = &Element_IRON::update;
+}
+
+int Element_IRON::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    if (self.life)
+        return 0;
+    ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+        bool corrodes;
+        switch (TYP(r))
+        {
+        case PT_WATR: corrodes = rng.Chance(1, 1200); break;
+        case PT_SALT: corrodes = rng.Chance(1, 47); break;
+        case PT_SLTW: corrodes = rng.Chance(1, 67); break;
+        case PT_O2: corrodes = rng.Chance(1, 250); break;
+        case PT_LO2: corrodes = true; break;
+        default: corrodes = false; break;
+        }
+        if (!corrodes)
+            return false;
+        sim->ChangePartType(i, x, y, PT_BMTL);
+        self.tmp = rng.Between(20, 29);
+        return true;
+    });
+    return 0;
 }

@@ -1,4 +1,7 @@
 #include "sim/elements/Element_MERC.h"
+#include <algorithm>
+#include "core/RandomGenerator.h"
+#include "sim/elements/LiquidLevels.h"
 #include "sim/Simulation.h"
 
 Element_MERC::Element_MERC()
@@ -45,10 +48,72 @@ Element_MERC::Element_MERC()
     BoilingLatentHeat = 75.0f;
     GammaAbsorption = 120.0f;
     Create = &Element_MERC::create;
+    Element::Update = &Element_MERC::update;
 }
 
 void Element_MERC::create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.tmp = 10;
+}
+
+int Element_MERC::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    // Capacity per particle falls with the temperature. Below 0 K (a script's value; -1 is set to 0) and
+    // for NaN the capacity of 0 K holds, and the bound above keeps the conversions defined.
+    if (self.temp == -1.0f)
+        self.temp = 0.0f;
+    float t = self.temp;
+    if (!(t >= 0.0f))
+        t = 0.0f;
+    t = std::min(t, 1.0e9f);
+    int capacity = int(10000.0f / (t + 1.0f) - 1.0f);
+    const int odds = 10000 % (int(t) + 1);
+    const unsigned over = unsigned(t + 1.0f);
+    if (over != 0 && rng.Chance(odds, int(over)))
+        capacity++;
+
+    self.tmp = std::clamp(self.tmp, 0, 10000);
+
+    if (self.tmp < capacity)
+    {
+        // Room for more: take in whole neighbours.
+        for (int dx = -1; dx <= 1 && self.tmp < capacity; dx++)
+            for (int dy = -1; dy <= 1 && self.tmp < capacity; dy++)
+            {
+                if (!dx && !dy)
+                    continue;
+                const int r = pmap[y + dy][x + dx];
+                if (TYP(r) != PT_MERC || !rng.Chance(1, 3))
+                    continue;
+                const long long held = (long long)self.tmp + parts[ID(r)].tmp;
+                if (held < capacity)
+                {
+                    self.tmp = int(held + 1);
+                    sim->KillPart(ID(r));
+                }
+            }
+    }
+    else
+    {
+        // Too much: one unit into each empty neighbour position.
+        const int keep = std::max(capacity, 0);
+        for (int dx = -1; dx <= 1; dx++)
+            for (int dy = -1; dy <= 1; dy++)
+            {
+                if ((!dx && !dy) || pmap[y + dy][x + dx] || keep >= self.tmp)
+                    continue;
+                const int np = sim->CreatePart(-1, x + dx, y + dy, PT_MERC);
+                if (np < 0)
+                    continue;
+                self.tmp--;
+                parts[np].temp = self.temp;
+                parts[np].dcolour = self.dcolour;
+                parts[np].tmp = 0;
+            }
+    }
+    LiquidLevels::Level(sim, i, x, y, PT_MERC, &Particle::tmp, 4);
+    return 0;
 }

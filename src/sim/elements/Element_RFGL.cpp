@@ -1,4 +1,5 @@
 #include "sim/elements/Element_RFGL.h"
+#include "sim/elements/Element_RFRG.h"
 
 Element_RFGL::Element_RFGL()
 {
@@ -39,4 +40,6 @@ Element_RFGL::Element_RFGL()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 20.0f;
+    // One update for both forms of the refrigerant.
+    Element::Update = &Element_RFRG::update;
 }

@@ -1,4 +1,8 @@
 #include "sim/elements/Element_RFRG.h"
+#include <cmath>
+#include <cstring>
+#include "core/Numeric.h"
+#include "sim/Simulation.h"
 
 Element_RFRG::Element_RFRG()
 {
@@ -39,4 +43,20 @@ Element_RFRG::Element_RFRG()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 20.0f;
+    Element::Update = &Element_RFRG::update;
+}
+
+int Element_RFRG::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
+{
+    Particle &self = parts[i];
+    const float pressure = sim->pressure[y / CELL][x / CELL];
+    float previous;
+    std::memcpy(&previous, &self.tmp, sizeof previous);
+    // The temperature follows the ratio of the absolute pressures now and at the last update. A stored
+    // pressure that is no number, or at or below -257 (a save's or a script's), gives no ratio: skip.
+    const float divisor = 257.0f + previous;
+    if (std::isfinite(divisor) && divisor > 0.0f)
+        self.temp = ClampFloat(((pressure + 257.0f) / divisor) * self.temp, 0.0f, 99999.0f);
+    std::memcpy(&self.tmp, &pressure, sizeof pressure);
+    return 0;
 }

@@ -1,4 +1,7 @@
 #include "sim/elements/Element_VINE.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
+#include "sim/elements/Element_PLNT.h"
 #include "sim/Simulation.h"
 
 Element_VINE::Element_VINE()
@@ -39,10 +42,35 @@ Element_VINE::Element_VINE()
     HighTemperature = 573.0f;
     HighTemperatureTransition = PT_FIRE;
     Create = &Element_VINE::create;
+    Element::Update = &Element_VINE::update;
 }
 
 void Element_VINE::create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.tmp = 1;
+}
+
+int Element_VINE::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    const int n = rng.Next31();
+    const int ox = (n % 3) - 1, oy = ((n >> 2) % 3) - 1;
+    if (ox || oy)
+    {
+        // Creeps one pixel and leaves plant behind; now and then it just turns into plant.
+        if ((n >> 4) % 15 == 0)
+            sim->ChangePartType(i, x, y, PT_PLNT);
+        else if (!pmap[y + oy][x + ox])
+        {
+            const int np = sim->CreatePart(-1, x + ox, y + oy, PT_VINE);
+            if (np < 0)
+                return 0;
+            parts[np].temp = self.temp;
+            sim->ChangePartType(i, x, y, PT_PLNT);
+        }
+    }
+    Element_PLNT::RememberHeat(self);
+    return 0;
 }

@@ -1,4 +1,7 @@
 #include "sim/elements/Element_WTRV.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_WTRV::Element_WTRV()
 {
@@ -43,4 +46,32 @@ Element_WTRV::Element_WTRV()
     BoilingLatentHeat = 350.0f;
     SpecificHeat = 2.0f;
     GammaAbsorption = 15.0f;
+    Element::Update = &Element_WTRV::update;
+}
+
+int Element_WTRV::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    // Hot steam ignites rubidium; the legacy heat mode keeps it from doing so.
+    ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+        const int rt = TYP(r);
+        if ((rt == PT_RBDM || rt == PT_LRBD) && !sim->legacyHeat && self.temp > 285.15f && rng.Chance(1, 100))
+        {
+            sim->ChangePartType(i, x, y, PT_FIRE);
+            self.life = 4;
+            self.ctype = PT_WATR;
+        }
+        return false;
+    });
+    if (self.temp > 1273.0f && self.ctype == PT_FIRE)
+        self.temp = self.temp * 0.999f;
+    if (self.temp > 4000.0f)
+    {
+        // Split, one particle at a time; the core's maps take up the new type at the next frame.
+        const bool hydrogen = rng.Chance(1, 2);
+        self.ctype = 0;
+        self.type = hydrogen ? PT_H2 : PT_O2;
+    }
+    return 0;
 }

@@ -1,4 +1,7 @@
 #include "sim/elements/Element_YEST.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_YEST::Element_YEST()
 {
@@ -39,4 +42,24 @@ Element_YEST::Element_YEST()
     HighTemperatureTransition = PT_DYST;
 
     GammaAbsorption = 150.0f;
+    Element::Update = &Element_YEST::update;
+}
+
+int Element_YEST::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+        if (TYP(r) == PT_DYST && rng.Chance(1, 6) && !sim->legacyHeat)
+            sim->ChangePartType(i, x, y, PT_DYST);
+        return false;
+    });
+    if (self.temp > 303.0f && self.temp < 317.0f)
+    {
+        // Warm yeast buds into a neighbour position (y offset drawn first).
+        const int dy = rng.Between(-1, 1);
+        const int dx = rng.Between(-1, 1);
+        sim->CreatePart(-1, x + dx, y + dy, PT_YEST);
+    }
+    return 0;
 }
