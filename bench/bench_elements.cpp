@@ -171,6 +171,22 @@ void BM_AmtrCloud(benchmark::State &state)
 }
 SCENE(BM_AmtrCloud);
 
+// ACID on STNE: every pixel of the inner area filled, the top 40 rows ACID (about 24,000 particles) and
+// the rest STNE (about 205,000); the acid eats its way down, so the scene is rebuilt every 300 frames.
+std::unique_ptr<Simulation> AcidStoneField()
+{
+    auto sim = NewField(21);
+    Fill(*sim, X1, Y1, X2, Y1 + 39, PT_ACID);
+    Fill(*sim, X1, Y1 + 40, X2, Y2, PT_STNE);
+    return sim;
+}
+void BM_AcidEatingStone(benchmark::State &state)
+{
+    auto sim = AcidStoneField();
+    RunScene(state, sim, nullptr, AcidStoneField, 300);
+}
+SCENE(BM_AcidEatingStone);
+
 // ETRD: 200 electrodes at seeded random pixels of an otherwise empty field; every frame each of them
 // that rests is sparked again, so arcs are searched and drawn all the time.
 std::unique_ptr<Simulation> EtrdField()
@@ -442,6 +458,22 @@ void BM_SingFeeding(benchmark::State &state)
     RunScene(state, sim, nullptr, SingFeedingField, 100);
 }
 SCENE(BM_SingFeeding);
+
+// SOAP froth: the lower half of the inner area SOAP (about 115,000 particles); before every frame the
+// pressure of a band of cells 8 rows into the soap is pulsed to +-1 (the sign alternating every 10
+// frames), so soap keeps entering the bubble state, linking into chains and breaking again.
+void BM_SoapFroth(benchmark::State &state)
+{
+    auto sim = NewField(22);
+    Fill(*sim, X1, YRES / 2, X2, Y2, PT_SOAP);
+    RunScene(state, sim, [](Simulation &s, int frame) {
+        const float p = (frame / 10) % 2 ? -1.0f : 1.0f;
+        for (int cy = YRES / 2 / CELL + 2; cy < YRES / 2 / CELL + 6; cy++)
+            for (int cx = 1; cx < CELL_COLUMNS - 1; cx++)
+                s.pressure[cy][cx] = p;
+    });
+}
+SCENE(BM_SoapFroth);
 
 // VIRS through WOOD: every pixel of the inner area WOOD (about 228,000 particles) but for 40 VIRS seeds at
 // seeded random pixels; infected wood at room temperature turns solid virus, so the infection spreads
