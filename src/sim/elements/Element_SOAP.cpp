@@ -201,7 +201,7 @@ int Element_SOAP::update(Simulation *sim, int i, int x, int y, int, int, Particl
     self.ctype &= Bubble | LinkForward | LinkBackward;
     if (self.ctype & Bubble)
     {
-        if (unsigned(self.tmp) >= unsigned(NPART) || unsigned(self.tmp2) >= unsigned(NPART))
+        if (unsigned(self.tmp) >= unsigned(MAX_PARTICLES) || unsigned(self.tmp2) >= unsigned(MAX_PARTICLES))
         {
             self.ctype = 0;
             self.tmp2 = 0;

@@ -180,6 +180,17 @@ public:
     {
         return const_cast<Particle *>(static_cast<const FieldArt *>(this)->PartAt(x, y));
     }
+    // The particle at (x, y) for a test that writes to it; an empty pixel is a test failure and gives a
+    // scratch particle, so the test goes on without a null pointer.
+    Particle &Part(int x, int y)
+    {
+        Particle *p = PartAt(x, y);
+        if (p)
+            return *p;
+        ADD_FAILURE() << "no particle at (" << x << ", " << y << ")";
+        scratch = Particle();
+        return scratch;
+    }
     int IndexAt(int x, int y) const
     {
         if (!Simulation::InField(x, y))
@@ -262,6 +273,7 @@ public:
 
 private:
     std::unique_ptr<Simulation> sim;
+    Particle scratch{};
     std::map<char, std::vector<Point>> marks;
 
     int Failed(int x, int y, int type)

@@ -52,7 +52,9 @@ TEST(Gas, BoyleRaisesThePressureTheHotterItIs)
         EXPECT_FLOAT_EQ(sim.pressure[c.second][c.first], 4.998f);
 
     // A temperature that is no number leaves the air alone.
-    field.PartAt(X0, Y0)->temp = std::numeric_limits<float>::quiet_NaN();
+    Particle *boyle = field.PartAt(X0, Y0);
+    ASSERT_NE(boyle, nullptr);
+    boyle->temp = std::numeric_limits<float>::quiet_NaN();
     sim.elements[PT_BOYL].Update(&sim, field.IndexAt(X0, Y0), X0, Y0, 0, 0, sim.parts, sim.pmap);
     EXPECT_FLOAT_EQ(sim.pressure[CY][CX + 1], 4.998f);
 }
@@ -82,7 +84,9 @@ TEST(Gas, CarbonDioxideFromSodaWaterGivesItsWaterBack)
         field.Put(X0 + 1, Y0, PT_WATR);
         // The released gas, as carbonated water leaves it.
         field.Sim().ChangePartType(field.IndexAt(X0, Y0), X0, Y0, PT_CO2);
-        field.PartAt(X0, Y0)->ctype = ctype;
+        Particle *gas = field.PartAt(X0, Y0);
+        ASSERT_NE(gas, nullptr);
+        gas->ctype = ctype;
         for (int k = 0; k < 2000 && field.TypeAt(X0 + 1, Y0) == PT_WATR; k++)
             UpdateAt(field, X0, Y0);
         EXPECT_EQ(field.TypeAt(X0 + 1, Y0), PT_CBNW);

@@ -89,8 +89,8 @@ TEST(Acid, GlassBetweenProtectsAndDissolvingHeats)
         int k = 0;
         for (; k < 400 && field.TypeAt(X0 + 2, Y0) == PT_IRON; k++)
         {
-            field.PartAt(X0, Y0)->life = 75;
-            field.PartAt(X0, Y0)->temp = 300.0f;
+            field.Part(X0, Y0).life = 75;
+            field.Part(X0, Y0).temp = 300.0f;
             UpdateAt(field, X0, Y0);
         }
         EXPECT_EQ(field.TypeAt(X0 + 2, Y0) == PT_IRON, glass);
@@ -147,7 +147,7 @@ TEST(Gel, FullGelNeitherAbsorbsNorPulls)
     for (int k = 0; k < 50; k++)
         UpdateAt(field, X0, Y0);
     EXPECT_EQ(field.TypeAt(X0 + 2, Y0), PT_WATR);
-    EXPECT_EQ(field.PartAt(X0, Y0)->vx, 0.0f);
+    EXPECT_EQ(field.Part(X0, Y0).vx, 0.0f);
 }
 
 TEST(Gel, SharesWaterWithASponge)
@@ -197,7 +197,7 @@ TEST(Glow, ReadsPressureAndMotion)
     field.Put(X0, Y0, PT_GLOW);
     field.Sim().pressure[Y0 / CELL][X0 / CELL] = 2.0f;
     field.Sim().velocityX[Y0 / CELL][X0 / CELL] = 1.0f;
-    field.PartAt(X0, Y0)->vx = -1.0f;
+    field.Part(X0, Y0).vx = -1.0f;
     UpdateAt(field, X0, Y0);
     EXPECT_EQ(field.CtypeAt(X0, Y0), 32);
     EXPECT_EQ(field.TmpAt(X0, Y0), 16 + 64);

@@ -57,7 +57,7 @@ TEST(Plant, BreathesOutOxygenAfterEatingSmoke)
     const int life = field.LifeAt(X0, Y0);
     EXPECT_GE(life, 60);
     EXPECT_LE(life, 119);
-    field.PartAt(X0, Y0)->life = 2;
+    field.Part(X0, Y0).life = 2;
     UpdatePlant(field, X0, Y0, 7);
     EXPECT_EQ(field.Count(PT_O2), 7);
     EXPECT_EQ(field.LifeAt(X0, Y0), 0);

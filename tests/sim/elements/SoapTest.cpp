@@ -21,7 +21,7 @@ void ExpectLinksConsistent(const Simulation &sim)
         SCOPED_TRACE(i);
         if (p.ctype & 2)
         {
-            ASSERT_TRUE(p.tmp >= 0 && p.tmp < NPART);
+            ASSERT_TRUE(p.tmp >= 0 && p.tmp < MAX_PARTICLES);
             const Particle &n = sim.parts[p.tmp];
             EXPECT_EQ(n.type, PT_SOAP);
             EXPECT_TRUE(n.ctype & 4);
@@ -29,7 +29,7 @@ void ExpectLinksConsistent(const Simulation &sim)
         }
         if (p.ctype & 4)
         {
-            ASSERT_TRUE(p.tmp2 >= 0 && p.tmp2 < NPART);
+            ASSERT_TRUE(p.tmp2 >= 0 && p.tmp2 < MAX_PARTICLES);
             const Particle &n = sim.parts[p.tmp2];
             EXPECT_EQ(n.type, PT_SOAP);
             EXPECT_TRUE(n.ctype & 2);
@@ -49,11 +49,11 @@ void ExpectLinksInRange(const Simulation &sim)
         EXPECT_EQ(p.ctype & ~7, 0) << i;
         if (p.ctype & 2)
         {
-            EXPECT_TRUE(p.tmp >= 0 && p.tmp < NPART) << i;
+            EXPECT_TRUE(p.tmp >= 0 && p.tmp < MAX_PARTICLES) << i;
         }
         if (p.ctype & 4)
         {
-            EXPECT_TRUE(p.tmp2 >= 0 && p.tmp2 < NPART) << i;
+            EXPECT_TRUE(p.tmp2 >= 0 && p.tmp2 < MAX_PARTICLES) << i;
         }
     }
 }
@@ -94,7 +94,7 @@ TEST(Soap, WashesDecorationsButNotWhenItResetsAWildLink)
     {
         SCOPED_TRACE(wild);
         FieldArt field;
-        field.Put(X0, Y0, wild ? Glyph(PT_SOAP).Ctype(1).Tmp(NPART).Tmp2(0) : Glyph(PT_SOAP));
+        field.Put(X0, Y0, wild ? Glyph(PT_SOAP).Ctype(1).Tmp(MAX_PARTICLES).Tmp2(0) : Glyph(PT_SOAP));
         const int n = field.Put(X0 + 2, Y0 - 2, PT_STNE);
         field.Sim().parts[n].dcolour = 0xFF808080u;
         UpdateAt(field, X0, Y0);
