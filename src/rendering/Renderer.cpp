@@ -163,7 +163,11 @@ void Renderer::BuildFireKernel(int, float intensity)
     float factor = 15.9375f * intensity;
     for (int k = 0; k < 12; ++k)
         for (int l = 0; l < 12; ++l)
-            FireKernel[k][l] = int(sums[k][l] * factor);
+        {
+            // Scripts pass any intensity: weights past the int range stop at its ends, no number gives 0.
+            float w = sums[k][l] * factor;
+            FireKernel[k][l] = w != w ? 0 : (w >= 2147483520.0f ? INT_MAX : (w <= -2147483648.0f ? INT_MIN : int(w)));
+        }
 }
 
 void Renderer::RenderFrame()
@@ -196,39 +200,6 @@ void Renderer::RenderFrame()
         Pixels = surfacePixels;
         RenderLensing();
     }
-}
-
-// The steps below are drawn by the field renderer's own files as they arrive.
-void Renderer::DrawAir()
-{
-}
-
-void Renderer::DrawGravityField()
-{
-}
-
-void Renderer::DrawWalls()
-{
-}
-
-void Renderer::RenderParticles()
-{
-}
-
-void Renderer::RenderFire()
-{
-}
-
-void Renderer::DrawFlash()
-{
-}
-
-void Renderer::DrawGravityZones()
-{
-}
-
-void Renderer::RenderLensing()
-{
 }
 
 void Renderer::StorePersistence()

@@ -17,6 +17,13 @@ class Simulation;
 class Graphics;
 class ImageBuffer;
 class Brush;
+class Renderer;
+struct Particle;
+
+// A script's graphics for an element: the arguments of ElementGraphicsFunc and the particle's index; the
+// result means what a graphics function's does (a failed script gives 0 and leaves the values).
+typedef int (*ElementGraphicsReplacementFunc)(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode,
+    int *colA, int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB, int i);
 
 // The pixel-mode bits (PMODE_*, FIRE_*, EFFECT_*) are the element records' (sim/ElementDefs.h); the render
 // mask is the OR of the render-mode list.
@@ -121,6 +128,13 @@ public:
     // generators: drawing must not change the field's sequence, and a thumbnail renderer runs on a worker.
     RandomGenerator rng;
 
+    // Elements whose graphics a script replaced (non-zero entries) and the function that runs those
+    // scripts. The scripting host sets both on the game's renderer only, as scripts may run on the UI
+    // thread alone: the thumbnail renderer leaves the function null and draws such elements with their
+    // built-in graphics.
+    int ScriptGraphics[PT_NUM] = {};
+    ElementGraphicsReplacementFunc GraphicsReplacement = nullptr;
+
     Renderer(Graphics *surface, Simulation *simulation);
     // A renderer without a surface draws nothing (its Pixels stay null until an owner sets them).
     explicit Renderer(Simulation *simulation = nullptr, Graphics *surface = nullptr);
@@ -185,6 +199,15 @@ public:
     void DrawBlob(int x, int y, int r, int g, int b);
     void DrawDarkBlob(int x, int y);
 
+    // A wall type's tool icon (the wall types' icon generator): a new picture, or null for an id outside
+    // the table. Reads only the constant wall table, so any thread may call it.
+    static std::unique_ptr<ImageBuffer> MakeWallIcon(int wallType, int width, int height);
+
 private:
     void Construct();
+    // Parts of the particle pass.
+    void DrawGrid();
+    void DrawStickman(const Particle &part, int t, int nx, int ny, int colR, int colG, int colB);
+    void DrawDebugLines(const Particle &part, int t, int nx, int ny);
+    void DrawStreamline(int cx, int cy);
 };

@@ -1,4 +1,5 @@
 #include "sim/SimulationData.h"
+#include <atomic>
 
 namespace
 {
@@ -136,12 +137,30 @@ const int legacyLifeIds[LIFE_TYPE_COUNT] = {
 };
 }
 
+namespace
+{
+// Set once while the program starts (static initialisation of the rendering library); atomic because
+// icons may be made on any thread.
+std::atomic<WallIconFunc> wallIconGenerator { nullptr };
+
+ImageBuffer *GenerateWallIcon(int wallType, int width, int height)
+{
+    WallIconFunc generator = wallIconGenerator.load(std::memory_order_acquire);
+    return generator ? generator(wallType, width, height) : nullptr;
+}
+}
+
+void SetWallIconGenerator(WallIconFunc generator)
+{
+    wallIconGenerator.store(generator, std::memory_order_release);
+}
+
 std::vector<WallType> BuildWallTypes()
 {
     std::vector<WallType> table;
     table.reserve(WALL_TYPE_COUNT);
     for (const WallRow &row : wallRows)
-        table.push_back(WallType{row.colour, row.glowColour, row.drawStyle, nullptr, Widen(row.name),
+        table.push_back(WallType{row.colour, row.glowColour, row.drawStyle, &GenerateWallIcon, Widen(row.name),
                                  ByteString(row.identifier), Widen(row.description)});
     return table;
 }

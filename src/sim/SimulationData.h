@@ -16,7 +16,8 @@ struct WallType
     int glowColour;
     // 0..4: the pattern the renderer draws the wall in.
     int drawStyle;
-    // Filled in by the renderer; null until then.
+    // Draws the tool icon; returns null until the rendering library, which makes the icons, is linked
+    // into the program (it registers itself through SetWallIconGenerator).
     WallIconFunc iconGenerator;
     String name;
     ByteString identifier;
@@ -78,6 +79,9 @@ std::vector<LifeTypeEntry> BuildLifeTypeMenu();
 std::vector<int> BuildLifeRuleTable();
 // Entry t: the element id under which old saves stored life type t.
 std::vector<int> BuildLegacyLifeIds();
+
+// Registers the maker of wall icons that every table's iconGenerator passes its calls to.
+void SetWallIconGenerator(WallIconFunc generator);
 
 // The process-wide copy of the wall types that the renderer's wall icons use; built before main runs.
 const std::vector<WallType> &GlobalWallTypes();

@@ -1,0 +1,253 @@
+// The layers of a frame drawn from the cell grids rather than the particles: the air displays, the
+// gravity field lines, zones and lensing, the flash tint and the fire glow with its fading.
+#include "rendering/HeatPalette.h"
+#include "rendering/Pixel.h"
+#include "rendering/Renderer.h"
+#include "sim/Air.h"
+#include "sim/NewtonianGravity.h"
+#include "sim/Simulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+constexpr int W = Renderer::Width;
+constexpr int H = Renderer::Height;
+
+// 0 below lo, 255 above hi, the share of the way in between otherwise (no number counts as below).
+int Scale(float f, float lo, float hi)
+{
+    if (f > hi)
+        return 255;
+    if (!(f >= lo))
+        return 0;
+    return int((f - lo) * 255.0f / (hi - lo));
+}
+
+void FillCell(uint32_t *pixels, int cx, int cy, uint32_t colour)
+{
+    uint32_t *row = pixels + size_t(cy * CELL) * W + size_t(cx * CELL);
+    for (int y = 0; y < CELL; ++y, row += W)
+        row[0] = row[1] = row[2] = row[3] = colour;
+}
+
+// min(255, (channel * 255 + s * 255) >> 8) per channel; s >= 0, held where the sum cannot overflow.
+uint32_t Brighten(uint32_t p, int s)
+{
+    s = std::min(s, 65536);
+    auto channel = [s](int c) { return std::min(255, (c * 255 + s * 255) >> 8); };
+    return PixelRGB(channel(PixelR(p)), channel(PixelG(p)), channel(PixelB(p)));
+}
+
+int TruncateCoordinate(float v)
+{
+    if (!(v > -1e9f && v < 1e9f))
+        return -1;
+    return int(v);
+}
+}
+
+void Renderer::DrawAir()
+{
+    if (!Pixels || !Sim || !Sim->pressure)
+        return;
+    const uint32_t display = DisplayMask;
+    if (!(display & DISPLAY_AIR))
+        return;
+    if ((display & DISPLAY_AIRH) && !Sim->ambientHeatEnabled)
+        return;
+    const Simulation &sim = *Sim;
+    for (int cy = 0; cy < CELL_ROWS; ++cy)
+        for (int cx = 0; cx < CELL_COLUMNS; ++cx)
+        {
+            float pv = sim.pressure[cy][cx], vx = sim.velocityX[cy][cx], vy = sim.velocityY[cy][cx];
+            int r = 0, g = 0, b = 0;
+            if (display & DISPLAY_AIRP)
+            {
+                if (pv > 0.0f)
+                    r = Scale(pv, 0.0f, 8.0f);
+                else
+                    b = Scale(-pv, 0.0f, 8.0f);
+            }
+            else if (display & DISPLAY_AIRV)
+            {
+                r = Scale(std::fabs(vx), 0.0f, 8.0f);
+                g = Scale(pv, 0.0f, 8.0f);
+                b = Scale(std::fabs(vy), 0.0f, 8.0f);
+            }
+            else if (display & DISPLAY_AIRH)
+            {
+                const unsigned char *c = &HeatPalette[size_t(HeatIndex(sim.ambientHeat[cy][cx])) * 3];
+                r = int(float(c[0]) * 0.7f);
+                g = int(float(c[1]) * 0.7f);
+                b = int(float(c[2]) * 0.7f);
+            }
+            else
+            {
+                float ax = std::fabs(vx), ay = std::fabs(vy);
+                r = Scale(ax, 0.0f, 24.0f) + Scale(ay, 0.0f, 20.0f);
+                g = Scale(ax, 0.0f, 20.0f) + Scale(ay, 0.0f, 24.0f);
+                b = Scale(ax, 0.0f, 24.0f) + Scale(ay, 0.0f, 20.0f);
+                if (pv > 0.0f)
+                    r += Scale(pv, 0.0f, 16.0f);
+                else
+                    b += Scale(-pv, 0.0f, 16.0f);
+                r = std::min(r, 255), g = std::min(g, 255), b = std::min(b, 255);
+            }
+            if (SearchedElement)
+                r /= 10, g /= 10, b /= 10;
+            FillCell(Pixels, cx, cy, PixelRGB(r, g, b));
+        }
+}
+
+void Renderer::DrawGravityField()
+{
+    if (!Pixels || !Sim || !Sim->gravityX || !Sim->gravityY)
+        return;
+    const float *fieldX = Sim->gravityX, *fieldY = Sim->gravityY;
+    for (int cy = 0; cy < CELL_ROWS; ++cy)
+        for (int cx = 0; cx < CELL_COLUMNS; ++cx)
+        {
+            float gx = fieldX[cy * CELL_COLUMNS + cx], gy = fieldY[cy * CELL_COLUMNS + cx];
+            if (!(std::fabs(gx) > 0.001f || std::fabs(gy) > 0.001f))
+                continue;
+            float strength = (std::fabs(gx) + std::fabs(gy)) * 20.0f;
+            int s = strength < 65536.0f ? int(strength) : 65536;
+            float px = float(cx * CELL), py = float(cy * CELL);
+            for (int k = 1; k <= 4; ++k)
+            {
+                int x = TruncateCoordinate(px - float(k) * gx / 2.0f + 0.5f);
+                int y = TruncateCoordinate(py - float(k) * gy / 2.0f + 0.5f);
+                if (unsigned(x) < unsigned(W) && unsigned(y) < unsigned(H))
+                {
+                    uint32_t &p = Pixels[size_t(y) * W + size_t(x)];
+                    p = Brighten(p, s);
+                }
+            }
+        }
+}
+
+void Renderer::DrawFlash()
+{
+    if (!Pixels || !Sim || !(RenderMask & uint32_t(EFFECT)) || Sim->empFlash <= 0)
+        return;
+    int f = Sim->empFlash, alpha, r, g, b = 255;
+    if (f > 40)
+        alpha = 92, r = 100, g = 160;
+    else
+    {
+        alpha = int(2.318181818181818 * f);
+        r = std::min(255, int(2.5 * f));
+        g = std::min(255, int(1.5 * f + 100));
+    }
+    int keep = 255 - alpha;
+    for (int y = 0; y < YRES; ++y)
+    {
+        uint32_t *row = Pixels + size_t(y) * W;
+        for (int x = 0; x < XRES; ++x)
+        {
+            uint32_t p = row[x];
+            row[x] = PixelRGB((r * alpha + PixelR(p) * keep) >> 8, (g * alpha + PixelG(p) * keep) >> 8,
+                (b * alpha + PixelB(p) * keep) >> 8);
+        }
+    }
+}
+
+void Renderer::DrawGravityZones()
+{
+    if (!Pixels || !Sim || !Sim->gravity || !Sim->gravity->gravityMask)
+        return;
+    const uint32_t *mask = Sim->gravity->gravityMask;
+    auto blend = [](uint32_t p, int r, int g, int b) {
+        return PixelRGB((r * 120 + PixelR(p) * 135) >> 8, (g * 120 + PixelG(p) * 135) >> 8, (b * 120 + PixelB(p) * 135) >> 8);
+    };
+    for (int cy = 0; cy < CELL_ROWS; ++cy)
+        for (int cx = 0; cx < CELL_COLUMNS; ++cx)
+        {
+            if (!mask[cy * CELL_COLUMNS + cx])
+                continue;
+            uint32_t *row = Pixels + size_t(cy * CELL) * W + size_t(cx * CELL);
+            for (int j = 0; j < CELL; ++j, row += W)
+                for (int i = 0; i < CELL; ++i)
+                    row[i] = i == j ? blend(row[i], 255, 200, 0) : blend(row[i], 32, 32, 32);
+        }
+}
+
+void Renderer::RenderLensing()
+{
+    if (!Pixels || !Sim || !Sim->gravityX || !Sim->gravityY)
+        return;
+    const uint32_t *warp = WarpImage.get();
+    const float *fieldX = Sim->gravityX, *fieldY = Sim->gravityY;
+    auto inField = [](int x, int y) { return unsigned(x) < unsigned(XRES) && unsigned(y) < unsigned(YRES); };
+    for (int x = 0; x < XRES; ++x)
+        for (int y = 0; y < YRES; ++y)
+        {
+            int cell = (y / CELL) * CELL_COLUMNS + x / CELL;
+            float gx = fieldX[cell], gy = fieldY[cell];
+            float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
+            int rx = TruncateCoordinate(fx - 0.75f * gx), ry = TruncateCoordinate(fy - 0.75f * gy);
+            int gxs = TruncateCoordinate(fx - 0.875f * gx), gys = TruncateCoordinate(fy - 0.875f * gy);
+            int bx = TruncateCoordinate(fx - gx), by = TruncateCoordinate(fy - gy);
+            if (!inField(rx, ry) || !inField(gxs, gys) || !inField(bx, by))
+                continue;
+            uint32_t &p = Pixels[size_t(y) * W + size_t(x)];
+            int r = std::min(255, PixelR(p) + PixelR(warp[size_t(ry) * W + size_t(rx)]));
+            int g = std::min(255, PixelG(p) + PixelG(warp[size_t(gys) * W + size_t(gxs)]));
+            int b = std::min(255, PixelB(p) + PixelB(warp[size_t(by) * W + size_t(bx)]));
+            p = PixelRGB(r, g, b);
+        }
+}
+
+void Renderer::RenderFire()
+{
+    if (!Pixels || !(RenderMask & uint32_t(FIREMODE)))
+        return;
+    const bool dim = SearchedElement != 0;
+    for (int cy = 0; cy < FireRows; ++cy)
+        for (int cx = 0; cx < FireColumns; ++cx)
+        {
+            int r = FireRed[cy][cx], g = FireGreen[cy][cx], b = FireBlue[cy][cx];
+            if (r || g || b)
+            {
+                for (int k = 0; k < 12; ++k)
+                {
+                    int py = cy * CELL - 4 + k;
+                    if (py < 0)
+                        continue;
+                    uint32_t *row = Pixels + size_t(py) * W;
+                    for (int l = 0; l < 12; ++l)
+                    {
+                        int px = cx * CELL - 4 + l;
+                        if (px < 0)
+                            continue;
+                        // A script may build the kernel with any intensity: weights are held where the
+                        // sums cannot overflow and results stay channels.
+                        int w = std::clamp(FireKernel[k][l], -65536, 65536);
+                        if (dim)
+                            w /= 2;
+                        uint32_t p = row[px];
+                        auto channel = [w](int o, int v) { return std::clamp((o * 255 + v * w) >> 8, 0, 255); };
+                        row[px] = PixelRGB(channel(PixelR(p), r), channel(PixelG(p), g), channel(PixelB(p), b));
+                    }
+                }
+            }
+            // Blur and fade in place: the cells above and to the left are already this frame's.
+            auto fade = [cx, cy](unsigned char (&map)[FireRows][FireColumns]) {
+                int sum = 8 * map[cy][cx];
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                    {
+                        int y = cy + dy, x = cx + dx;
+                        if ((dx || dy) && y >= 0 && y < FireRows && x >= 0 && x < FireColumns)
+                            sum += map[y][x];
+                    }
+                map[cy][cx] = (unsigned char)(sum < 64 ? 0 : (sum >> 4) - 4);
+            };
+            fade(FireRed);
+            fade(FireGreen);
+            fade(FireBlue);
+        }
+}
