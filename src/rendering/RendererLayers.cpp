@@ -235,15 +235,26 @@ void Renderer::RenderFire()
                 }
             }
             // Blur and fade in place: the cells above and to the left are already this frame's.
-            auto fade = [cx, cy](unsigned char (&map)[FireRows][FireColumns]) {
-                int sum = 8 * map[cy][cx];
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                    {
-                        int y = cy + dy, x = cx + dx;
-                        if ((dx || dy) && y >= 0 && y < FireRows && x >= 0 && x < FireColumns)
-                            sum += map[y][x];
-                    }
+            const bool interior = cx > 0 && cx < FireColumns - 1 && cy > 0 && cy < FireRows - 1;
+            auto fade = [cx, cy, interior](unsigned char (&map)[FireRows][FireColumns]) {
+                int sum;
+                if (interior)
+                {
+                    const unsigned char *above = map[cy - 1] + cx, *row = map[cy] + cx, *below = map[cy + 1] + cx;
+                    sum = 8 * row[0] + above[-1] + above[0] + above[1] + row[-1] + row[1] + below[-1] + below[0] +
+                          below[1];
+                }
+                else
+                {
+                    sum = 8 * map[cy][cx];
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                        {
+                            int y = cy + dy, x = cx + dx;
+                            if ((dx || dy) && y >= 0 && y < FireRows && x >= 0 && x < FireColumns)
+                                sum += map[y][x];
+                        }
+                }
                 map[cy][cx] = (unsigned char)(sum < 64 ? 0 : (sum >> 4) - 4);
             };
             fade(FireRed);

@@ -211,9 +211,11 @@ void Renderer::RenderParticles()
             part.ctype < PT_NUM && sim.elements[part.ctype].Enabled)
             q = part.ctype;
 
-        int nx, ny;
-        if (!Simulation::PixelOf(part, nx, ny))
+        // The pixel (int)(x + 0.5), (int)(y + 0.5) inside the field; no number is outside.
+        const float fx = part.x + 0.5f, fy = part.y + 0.5f;
+        if (!(fx > -1.0f && fx < float(XRES) && fy > -1.0f && fy < float(YRES)))
             continue;
+        const int nx = int(fx), ny = int(fy);
         if (TYP(sim.photons[ny][nx]) && !(el.Properties & TYPE_ENERGY) && t != PT_STKM && t != PT_STKM2 &&
             t != PT_FIGH)
             continue;
@@ -376,8 +378,12 @@ void Renderer::RenderParticles()
                 mode = (mode & ~(uint32_t(FIREMODE) | PMODE_GLOW | PMODE_BLUR)) | PMODE_BLUR;
         }
 
-        colA = Clamp255(colA), colR = Clamp255(colR), colG = Clamp255(colG), colB = Clamp255(colB);
-        fireA = Clamp255(fireA), fireR = Clamp255(fireR), fireG = Clamp255(fireG), fireB = Clamp255(fireB);
+        if ((unsigned(colA) | unsigned(colR) | unsigned(colG) | unsigned(colB) | unsigned(fireA) | unsigned(fireR) |
+                unsigned(fireG) | unsigned(fireB)) > 255u)
+        {
+            colA = Clamp255(colA), colR = Clamp255(colR), colG = Clamp255(colG), colB = Clamp255(colB);
+            fireA = Clamp255(fireA), fireR = Clamp255(fireR), fireG = Clamp255(fireG), fireB = Clamp255(fireB);
+        }
 
         // The link is followed only into the particle array (tmp is tested unsigned: a negative one is no
         // index either).

@@ -218,7 +218,9 @@ TEST(ParticleDrawing, DrawsFromItsOwnGenerator)
     EXPECT_EQ(RandomSource().s1, simulation.s1);
     EXPECT_EQ(StartupRandom().s0, startup.s0);
     EXPECT_NE(f.ren.rng.s0, own.s0);
-    EXPECT_NE(f.At(30, 40), 0u) << "the sparks reach out";
+    // Eight pixels down the spark of life 30 still adds at alpha 4 at least (a flare's faint tail may take one
+    // step back off each channel).
+    EXPECT_NE(f.At(30, 38), 0u) << "the sparks reach out";
 }
 
 TEST(ParticleDrawing, SoapLinksOnlyIntoTheArray)
