@@ -204,6 +204,12 @@ public:
     static std::unique_ptr<ImageBuffer> MakeWallIcon(int wallType, int width, int height);
 
 private:
+    // Per element id, for the frame being drawn: the colour of a particle that is only a flat pixel of its
+    // cached colour (nothing else of the pass changes it), or NotFlat.
+    static constexpr uint32_t NotFlat = 0xFFFFFFFF;
+    uint32_t FlatColours[PT_NUM] = {};
+    void PrepareFlatColours();
+
     void Construct();
     // Parts of the particle pass.
     void DrawGrid();

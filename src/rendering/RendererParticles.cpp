@@ -186,6 +186,38 @@ void Renderer::DrawGrid()
                 canvas.Blend(x, y, 100, 100, 100, 80);
 }
 
+void Renderer::PrepareFlatColours()
+{
+    const bool plainFrame = ColourMode == COLOUR_DEFAULT && !SearchedElement;
+    const uint32_t mask = RenderMask;
+    for (int t = 0; t < PT_NUM; ++t)
+    {
+        FlatColours[t] = NotFlat;
+        const int *cache = GraphicsCache[t];
+        // Particles drawn as their ctype take another colour than the cached one.
+        bool stateForm = t == PT_BRMT || t == PT_PLSM || t == PT_GASEOUS || t == PT_LIQUID || t == PT_SOLID;
+        if (!plainFrame || !cache[0] || stateForm || cache[6] || (Sim->elements[t].Properties & PROP_HOT_GLOW))
+            continue;
+        uint32_t mode = uint32_t(cache[1]);
+        if ((mode & FIRE_ADD) && !(mask & FIRE_ADD))
+            mode |= PMODE_GLOW;
+        if ((mode & FIRE_BLEND) && !(mask & FIRE_BLEND))
+            mode |= PMODE_BLUR;
+        if ((mode & PMODE_BLUR) && !(mask & PMODE_BLUR))
+            mode |= PMODE_FLAT;
+        if ((mode & PMODE_GLOW) && !(mask & PMODE_GLOW))
+            mode |= PMODE_BLEND;
+        if (mask & PMODE_BLOB)
+            mode |= PMODE_BLOB;
+        mode &= mask;
+        if ((mode & ~uint32_t(OPTIONS)) != PMODE_FLAT)
+            continue;
+        if (unsigned(cache[3]) > 255u || unsigned(cache[4]) > 255u || unsigned(cache[5]) > 255u)
+            continue;
+        FlatColours[t] = PixelRGB(cache[3], cache[4], cache[5]);
+    }
+}
+
 void Renderer::RenderParticles()
 {
     if (!Pixels)
@@ -196,6 +228,7 @@ void Renderer::RenderParticles()
         return;
     Simulation &sim = *Sim;
     const Canvas canvas { Pixels };
+    PrepareFlatColours();
     const int last = std::min(sim.lastActiveIndex, MAX_PARTICLES - 1);
     for (int i = 0; i <= last; ++i)
     {
@@ -206,11 +239,6 @@ void Renderer::RenderParticles()
         if (StackedTooDeep(sim, i))
             continue;
         const Element &el = sim.elements[t];
-        int q = t;
-        if ((t == PT_BRMT || t == PT_PLSM || t == PT_GASEOUS || t == PT_LIQUID || t == PT_SOLID) && part.ctype > 0 &&
-            part.ctype < PT_NUM && sim.elements[part.ctype].Enabled)
-            q = part.ctype;
-
         // The pixel (int)(x + 0.5), (int)(y + 0.5) inside the field; no number is outside.
         const float fx = part.x + 0.5f, fy = part.y + 0.5f;
         if (!(fx > -1.0f && fx < float(XRES) && fy > -1.0f && fy < float(YRES)))
@@ -219,6 +247,17 @@ void Renderer::RenderParticles()
         if (TYP(sim.photons[ny][nx]) && !(el.Properties & TYPE_ENERGY) && t != PT_STKM && t != PT_STKM2 &&
             t != PT_FIGH)
             continue;
+        // Most particles are a flat pixel of their element's cached colour: drawn straight away.
+        if (FlatColours[t] != NotFlat && (!part.dcolour || !Decorations))
+        {
+            Pixels[size_t(ny) * W + size_t(nx)] = FlatColours[t];
+            continue;
+        }
+        int q = t;
+        if ((t == PT_BRMT || t == PT_PLSM || t == PT_GASEOUS || t == PT_LIQUID || t == PT_SOLID) && part.ctype > 0 &&
+            part.ctype < PT_NUM && sim.elements[part.ctype].Enabled)
+            q = part.ctype;
+
 
         const unsigned startColour = sim.elements[q].Colour;
         int pixelMode = PMODE_FLAT, colA = 255;
