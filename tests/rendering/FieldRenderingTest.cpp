@@ -516,3 +516,38 @@ TEST(FrameLayers, EveryPresetStaysNearTheField)
     }
 }
 
+
+TEST(ParticleDrawing, StickFigures)
+{
+    Field f;
+    Particle &head = f.Add(100, 100, PT_STKM);
+    f.sim->player.element = PT_WATR;
+    f.sim->player.rocketBoots = 1;
+    f.sim->player.command = 1;
+    for (int k = 0; k < 4; ++k) // knees straight below, the first foot to the left, the second to the right
+    {
+        f.sim->player.legs[k * 4] = k == 1 ? 97.0f : (k == 3 ? 103.0f : 100.0f);
+        f.sim->player.legs[k * 4 + 1] = float(k % 2 ? 112 : 107);
+    }
+    head.life = 7;
+    f.ren.MouseX = 101;
+    f.ren.MouseY = 99;
+    f.ren.RenderFrame();
+    EXPECT_EQ(f.At(98, 98), f.sim->elements[PT_WATR].Colour & 0xFFFFFF) << "the head in the carried element's colour";
+    EXPECT_EQ(f.At(102, 102), f.sim->elements[PT_WATR].Colour & 0xFFFFFF);
+    EXPECT_EQ(f.At(100, 99), 0u) << "the head is an outline (its spawn point lies under its centre)";
+    EXPECT_EQ(f.At(100, 105), 0xFFFFFFu) << "white legs";
+    EXPECT_EQ(f.At(97, 112), 0x00FF00u) << "the first foot's boot fires while going left";
+    EXPECT_EQ(f.At(103, 112), 0xFF0000u) << "the second one does not";
+    int label = 0;
+    for (int y = 85; y < 97; ++y)
+        for (int x = 85; x < 105; ++x)
+            label += f.At(x, y) == 0xFFFFFF;
+    EXPECT_GT(label, 5) << "the health label above the figure under the mouse";
+
+    Field fan;
+    fan.Add(100, 100, PT_STKM2);
+    fan.sim->player2.fan = 1;
+    fan.ren.RenderFrame();
+    EXPECT_EQ(fan.At(98, 98), 0x8080FFu);
+}
