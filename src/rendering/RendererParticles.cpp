@@ -167,6 +167,29 @@ void Orbits(const Canvas &canvas, const Simulation &sim, const Particle &part, i
     }
 }
 
+// A graphics function's pixel mode under the render mask: effects the mask leaves out fall back to ones
+// it may allow, then only what the mask allows stays.
+uint32_t MaskedMode(uint32_t mode, uint32_t mask)
+{
+    if ((mode & FIRE_ADD) && !(mask & FIRE_ADD))
+        mode |= PMODE_GLOW;
+    if ((mode & FIRE_BLEND) && !(mask & FIRE_BLEND))
+        mode |= PMODE_BLUR;
+    if ((mode & PMODE_BLUR) && !(mask & PMODE_BLUR))
+        mode |= PMODE_FLAT;
+    if ((mode & PMODE_GLOW) && !(mask & PMODE_GLOW))
+        mode |= PMODE_BLEND;
+    if (mask & PMODE_BLOB)
+        mode |= PMODE_BLOB;
+    return mode & mask;
+}
+
+// Elements whose particles may be drawn as the element in their ctype.
+bool DrawsAsCtype(int t)
+{
+    return t == PT_BRMT || t == PT_PLSM || t == PT_GASEOUS || t == PT_LIQUID || t == PT_SOLID;
+}
+
 bool StackedTooDeep(const Simulation &sim, int i)
 {
     const StackLink &link = sim.stackLinks[i];
@@ -195,22 +218,9 @@ void Renderer::PrepareFlatColours()
         FlatColours[t] = NotFlat;
         const int *cache = GraphicsCache[t];
         // Particles drawn as their ctype take another colour than the cached one.
-        bool stateForm = t == PT_BRMT || t == PT_PLSM || t == PT_GASEOUS || t == PT_LIQUID || t == PT_SOLID;
-        if (!plainFrame || !cache[0] || stateForm || cache[6] || (Sim->elements[t].Properties & PROP_HOT_GLOW))
+        if (!plainFrame || !cache[0] || DrawsAsCtype(t) || cache[6] || (Sim->elements[t].Properties & PROP_HOT_GLOW))
             continue;
-        uint32_t mode = uint32_t(cache[1]);
-        if ((mode & FIRE_ADD) && !(mask & FIRE_ADD))
-            mode |= PMODE_GLOW;
-        if ((mode & FIRE_BLEND) && !(mask & FIRE_BLEND))
-            mode |= PMODE_BLUR;
-        if ((mode & PMODE_BLUR) && !(mask & PMODE_BLUR))
-            mode |= PMODE_FLAT;
-        if ((mode & PMODE_GLOW) && !(mask & PMODE_GLOW))
-            mode |= PMODE_BLEND;
-        if (mask & PMODE_BLOB)
-            mode |= PMODE_BLOB;
-        mode &= mask;
-        if ((mode & ~uint32_t(OPTIONS)) != PMODE_FLAT)
+        if ((MaskedMode(uint32_t(cache[1]), mask) & ~uint32_t(OPTIONS)) != PMODE_FLAT)
             continue;
         if (unsigned(cache[3]) > 255u || unsigned(cache[4]) > 255u || unsigned(cache[5]) > 255u)
             continue;
@@ -254,7 +264,7 @@ void Renderer::RenderParticles()
             continue;
         }
         int q = t;
-        if ((t == PT_BRMT || t == PT_PLSM || t == PT_GASEOUS || t == PT_LIQUID || t == PT_SOLID) && part.ctype > 0 &&
+        if (DrawsAsCtype(t) && part.ctype > 0 &&
             part.ctype < PT_NUM && sim.elements[part.ctype].Enabled)
             q = part.ctype;
 
@@ -327,19 +337,7 @@ void Renderer::RenderParticles()
             }
         }
 
-        const uint32_t mask = RenderMask;
-        uint32_t mode = uint32_t(pixelMode);
-        if ((mode & FIRE_ADD) && !(mask & FIRE_ADD))
-            mode |= PMODE_GLOW;
-        if ((mode & FIRE_BLEND) && !(mask & FIRE_BLEND))
-            mode |= PMODE_BLUR;
-        if ((mode & PMODE_BLUR) && !(mask & PMODE_BLUR))
-            mode |= PMODE_FLAT;
-        if ((mode & PMODE_GLOW) && !(mask & PMODE_GLOW))
-            mode |= PMODE_BLEND;
-        if (mask & PMODE_BLOB)
-            mode |= PMODE_BLOB;
-        mode &= mask;
+        uint32_t mode = MaskedMode(uint32_t(pixelMode), RenderMask);
 
         auto correctMode = [&mode] {
             if (mode & (uint32_t(FIREMODE) | PMODE_GLOW))

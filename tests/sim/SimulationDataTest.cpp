@@ -12,7 +12,7 @@ TEST(SimulationData, WallTypes)
     for (int k = 0; k < WALL_TYPE_COUNT; k++)
     {
         EXPECT_EQ(walls[k].identifier, ByteString("DEFAULT_WL_") + identifiers[k]) << k;
-        EXPECT_EQ(walls[k].iconGenerator, nullptr);
+        EXPECT_NE(walls[k].iconGenerator, nullptr) << "every type passes its icons to the registered maker";
         EXPECT_FALSE(walls[k].name.empty());
         EXPECT_FALSE(walls[k].description.empty());
     }

@@ -53,23 +53,25 @@ int WriteDemo(const char *path)
             sim->fanVelocityX[cy][cx] = 3.0f;
     for (int cy = 22; cy <= 38; cy += 4)
         sim->wallMap[cy][20] = WL_STRM;
-    Walls(*sim, 40, 60, 70, 61, WL_CNDTW);
-    Walls(*sim, 80, 60, 90, 61, WL_EWALL);
-    Walls(*sim, 95, 60, 105, 61, WL_DTECT);
-    Walls(*sim, 110, 60, 120, 61, WL_GRVTY);
-    Walls(*sim, 125, 60, 135, 61, WL_LIQD);
-    Walls(*sim, 40, 62, 135, 62, WL_WALL);
-    // Materials above the shelf, a pool and a fire below.
-    Fill(*sim, 160, 150, 300, 230, PT_WATR);
-    Fill(*sim, 320, 180, 380, 230, PT_SAND);
-    Fill(*sim, 400, 200, 440, 230, PT_OIL);
-    Fill(*sim, 460, 190, 500, 230, PT_WOOD);
-    Fill(*sim, 462, 180, 498, 188, PT_FIRE);
-    Fill(*sim, 520, 150, 560, 200, PT_PLSM);
-    Fill(*sim, 160, 270, 300, 290, PT_LAVA);
-    Fill(*sim, 320, 270, 380, 290, PT_GLAS, 0xFF3070F0);
-    Fill(*sim, 400, 270, 600, 275, PT_METL);
-    Fill(*sim, 60, 300, 120, 370, PT_DUST, 0x80FF2020);
+    // A shelf of wall styles, materials above it, a pool and a fire below.
+    const struct
+    {
+        int x0, y0, x1, y1, wall;
+    } shelf[] = { { 40, 60, 70, 61, WL_CNDTW }, { 80, 60, 90, 61, WL_EWALL }, { 95, 60, 105, 61, WL_DTECT },
+        { 110, 60, 120, 61, WL_GRVTY }, { 125, 60, 135, 61, WL_LIQD }, { 40, 62, 135, 62, WL_WALL } };
+    for (const auto &w : shelf)
+        Walls(*sim, w.x0, w.y0, w.x1, w.y1, w.wall);
+    const struct
+    {
+        int x0, y0, x1, y1, type;
+        unsigned dcolour;
+    } areas[] = { { 160, 150, 300, 230, PT_WATR, 0 }, { 320, 180, 380, 230, PT_SAND, 0 },
+        { 400, 200, 440, 230, PT_OIL, 0 }, { 460, 190, 500, 230, PT_WOOD, 0 }, { 462, 180, 498, 188, PT_FIRE, 0 },
+        { 520, 150, 560, 200, PT_PLSM, 0 }, { 160, 270, 300, 290, PT_LAVA, 0 },
+        { 320, 270, 380, 290, PT_GLAS, 0xFF3070F0 }, { 400, 270, 600, 275, PT_METL, 0 },
+        { 60, 300, 120, 370, PT_DUST, 0x80FF2020 } };
+    for (const auto &a : areas)
+        Fill(*sim, a.x0, a.y0, a.x1, a.y1, a.type, a.dcolour);
     sim->CreatePart(-1, 402, 269, PT_SPRK);
     std::unique_ptr<GameSave> save(sim->BuildSaveWhole(true));
     std::vector<char> bytes = save->Serialise();
