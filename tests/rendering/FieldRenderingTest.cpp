@@ -5,6 +5,7 @@
 #include "rendering/HeatPalette.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
+#include "RenderField.h"
 
 #include <gtest/gtest.h>
 
@@ -54,34 +55,7 @@ int counted(Renderer *, Particle *, int, int, int *mode, int *, int *, int *, in
     return 0;
 }
 
-struct Field
-{
-    std::unique_ptr<Simulation> sim = std::make_unique<Simulation>();
-    Graphics g;
-    Renderer ren { &g, sim.get() };
-
-    Field() { g.Clear(); }
-    uint32_t At(int x, int y) const { return g.Data()[y * W + x]; }
-    uint32_t &Pixel(int x, int y) { return g.Data()[y * W + x]; }
-    // A DUST particle with a plain flat look in the given colour.
-    Particle &Plain(int x, int y, unsigned colour = 0x204060)
-    {
-        sim->elements[PT_DUST].Colour = colour;
-        sim->elements[PT_DUST].Graphics = nullptr;
-        return Add(x, y, PT_DUST);
-    }
-    Particle &Add(int x, int y, int type)
-    {
-        int i = sim->CreatePart(-1, x, y, type);
-        EXPECT_GE(i, 0);
-        return sim->parts[i];
-    }
-    void Wall(int cx, int cy, int wall, bool powered = false)
-    {
-        sim->wallMap[cy][cx] = (unsigned char)wall;
-        sim->elecMap[cy][cx] = powered ? 8 : 0;
-    }
-};
+using Field = RenderField;
 }
 
 TEST(HeatPaletteTest, RowsAndIndex)

@@ -2,6 +2,7 @@
 #include "rendering/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
+#include "RenderField.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +28,7 @@ bool FireMapsEmpty(const Renderer &ren)
     return true;
 }
 
-struct Field
-{
-    std::unique_ptr<Simulation> sim = std::make_unique<Simulation>();
-    Graphics g;
-    Renderer ren { &g, sim.get() };
-    Field() { g.Clear(); }
-    uint32_t At(int x, int y) const { return g.Data()[y * W + x]; }
-    std::set<std::pair<int, int>> Lit() const
-    {
-        std::set<std::pair<int, int>> lit;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                if (At(x, y))
-                    lit.insert({ x, y });
-        return lit;
-    }
-};
+using Field = RenderField;
 }
 
 TEST(RendererModes, ConstructionAndLists)
