@@ -41,13 +41,8 @@ bool Even(int v)
     return (v & 1) == 0;
 }
 
-ImageBuffer *WallIconForTable(int wallType, int width, int height)
-{
-    return Renderer::MakeWallIcon(wallType, width, height).release();
-}
-
 // The wall table's icon generator is ours; the simulation library carries only the hook.
-[[maybe_unused]] const bool wallIconsRegistered = (SetWallIconGenerator(&WallIconForTable), true);
+[[maybe_unused]] const bool wallIconsRegistered = (SetWallIconGenerator(&Renderer::MakeWallIcon), true);
 }
 
 void Renderer::DrawWalls()

@@ -1,5 +1,6 @@
 #include "sim/SimulationData.h"
 #include <atomic>
+#include "core/ImageBuffer.h"
 
 namespace
 {
@@ -143,7 +144,7 @@ namespace
 // icons may be made on any thread.
 std::atomic<WallIconFunc> wallIconGenerator { nullptr };
 
-ImageBuffer *GenerateWallIcon(int wallType, int width, int height)
+std::unique_ptr<ImageBuffer> GenerateWallIcon(int wallType, int width, int height)
 {
     WallIconFunc generator = wallIconGenerator.load(std::memory_order_acquire);
     return generator ? generator(wallType, width, height) : nullptr;

@@ -334,7 +334,7 @@ TEST(WallIcons, Icons)
 
     // The wall table hands its icons to the renderer.
     Simulation *sim = new Simulation();
-    std::unique_ptr<ImageBuffer> fromTable(sim->wallTypes[WL_FAN].iconGenerator(WL_FAN, 26, 14));
+    std::unique_ptr<ImageBuffer> fromTable = sim->wallTypes[WL_FAN].iconGenerator(WL_FAN, 26, 14);
     delete sim;
     ASSERT_TRUE(fromTable);
     EXPECT_EQ(fromTable->width, 26);
