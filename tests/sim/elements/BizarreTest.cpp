@@ -126,7 +126,7 @@ TEST(Bizarre, ColourFromTheWavelengthMask)
         Particle part = field.Sim().parts[i];
         part.vx = c.vx;
         part.vy = c.vy;
-        Drawn d = DrawParticle(field.Sim(), part);
+        CalledLook d = DrawParticle(field.Sim(), part);
         EXPECT_EQ(d.colR, c.r);
         EXPECT_EQ(d.colG, c.g);
         EXPECT_EQ(d.colB, c.b);
@@ -149,7 +149,7 @@ TEST(Bizarre, WildVelocityDrawsWithoutOverflow)
     for (float v : {1e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
     {
         part.vx = v;
-        Drawn d = DrawParticle(field.Sim(), part);
+        CalledLook d = DrawParticle(field.Sim(), part);
         EXPECT_GE(d.fireR, 0);
         EXPECT_EQ(d.colR, 48);
     }

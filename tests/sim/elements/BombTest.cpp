@@ -173,7 +173,7 @@ TEST_F(FieldArtTest, BombLooks)
         Particle p{};
         p.type = c.type;
         p.life = c.life;
-        Drawn d = DrawParticle(field.Sim(), p);
+        CalledLook d = DrawParticle(field.Sim(), p);
         EXPECT_EQ(d.pixelMode, PMODE_FLAT | c.addedMode) << c.type << " " << c.life;
         EXPECT_EQ(d.cached, c.cached) << c.type;
     }

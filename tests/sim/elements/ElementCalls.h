@@ -23,18 +23,18 @@ inline int UpdateAt(FieldArt &field, int x, int y)
     return result;
 }
 
-struct Drawn
+struct CalledLook
 {
     int pixelMode, colA, colR, colG, colB, fireA, fireR, fireG, fireB;
     int cached; // the function's result
 };
 
 // The element's graphics function for one particle, starting from a flat pixel of the element's colour.
-inline Drawn DrawParticle(Simulation &sim, const Particle &part)
+inline CalledLook DrawParticle(Simulation &sim, const Particle &part)
 {
     Renderer ren(&sim);
     const Element &el = sim.elements[part.type];
-    Drawn d{PMODE_FLAT, 255, int((el.Colour >> 16) & 0xFF), int((el.Colour >> 8) & 0xFF), int(el.Colour & 0xFF),
+    CalledLook d{PMODE_FLAT, 255, int((el.Colour >> 16) & 0xFF), int((el.Colour >> 8) & 0xFF), int(el.Colour & 0xFF),
             0, 0, 0, 0, 0};
     Particle copy = part;
     d.cached = el.Graphics(&ren, &copy, 100, 100, &d.pixelMode, &d.colA, &d.colR, &d.colG, &d.colB, &d.fireA,
@@ -43,7 +43,7 @@ inline Drawn DrawParticle(Simulation &sim, const Particle &part)
 }
 
 // A fresh particle of the type, with its start values, drawn by its graphics function.
-inline Drawn DrawNew(FieldArt &field, const Glyph &g, void (*adjust)(Particle &) = nullptr)
+inline CalledLook DrawNew(FieldArt &field, const Glyph &g, void (*adjust)(Particle &) = nullptr)
 {
     const int i = field.Put(200, 200, g);
     EXPECT_GE(i, 0);

@@ -49,7 +49,7 @@ TEST(FilterWavelengths, ColourRuleCountsOverlappingBands)
 TEST(FilterLook, BlendedWavelengthColourBrightenedByARay)
 {
     auto sim = std::make_unique<Simulation>();
-    Drawn plain = DrawParticle(*sim, Part(PT_FILT));
+    CalledLook plain = DrawParticle(*sim, Part(PT_FILT));
     EXPECT_EQ(plain.cached, 0);
     EXPECT_EQ(plain.pixelMode, PMODE_BLEND);
     EXPECT_EQ(plain.colR, 0);
@@ -61,7 +61,7 @@ TEST(FilterLook, BlendedWavelengthColourBrightenedByARay)
     for (int life = 0; life <= 6; life++)
         EXPECT_EQ(DrawParticle(*sim, Part(PT_FILT, 0, life)).colA, alphas[life]) << "life " << life;
     EXPECT_EQ(DrawParticle(*sim, Part(PT_FILT, 0, -1)).colA, 127);
-    Drawn red = DrawParticle(*sim, Part(PT_FILT, int(0xFE000000u)));
+    CalledLook red = DrawParticle(*sim, Part(PT_FILT, int(0xFE000000u)));
     EXPECT_EQ(red.colR, 520);
     EXPECT_EQ(red.colB, 0);
 }

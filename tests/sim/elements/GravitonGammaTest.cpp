@@ -104,14 +104,14 @@ TEST_F(FieldArtTest, GravitonAndGammaLooks)
 {
     Particle p{};
     p.type = PT_GRVT;
-    Drawn grvt = DrawParticle(field.Sim(), p);
+    CalledLook grvt = DrawParticle(field.Sim(), p);
     EXPECT_EQ(grvt.pixelMode, PMODE_FLAT | FIRE_BLEND);
     EXPECT_EQ(grvt.fireA, 5);
     EXPECT_EQ(grvt.fireG, 250);
     EXPECT_EQ(grvt.fireB, 170);
     EXPECT_EQ(grvt.cached, 1);
     p.type = PT_GAMMA;
-    Drawn gamma = DrawParticle(field.Sim(), p);
+    CalledLook gamma = DrawParticle(field.Sim(), p);
     EXPECT_EQ(gamma.pixelMode, PMODE_ADD);
     EXPECT_EQ(gamma.colA, 128);
     EXPECT_EQ(gamma.colR, 255);

@@ -327,7 +327,7 @@ TEST_F(FieldArtTest, ThunderInLegacyModeSometimesBurns)
 TEST(LightningLook, GlowAndFire)
 {
     auto sim = std::make_unique<Simulation>();
-    Drawn bolt = DrawParticle(*sim, Part(PT_LIGH));
+    CalledLook bolt = DrawParticle(*sim, Part(PT_LIGH));
     EXPECT_EQ(bolt.cached, 1);
     EXPECT_EQ(bolt.pixelMode, PMODE_FLAT | PMODE_GLOW | FIRE_ADD);
     EXPECT_EQ(bolt.colR, 235);
@@ -336,7 +336,7 @@ TEST(LightningLook, GlowAndFire)
     EXPECT_EQ(bolt.fireA, 120);
     EXPECT_EQ(bolt.fireR, 235);
     EXPECT_EQ(bolt.colA, 255);
-    Drawn thunder = DrawParticle(*sim, Part(PT_THDR));
+    CalledLook thunder = DrawParticle(*sim, Part(PT_THDR));
     EXPECT_EQ(thunder.cached, 1);
     EXPECT_EQ(thunder.pixelMode, PMODE_FLAT | FIRE_ADD);
     EXPECT_EQ(thunder.colR, 0xFF);

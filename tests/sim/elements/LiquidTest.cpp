@@ -113,7 +113,7 @@ TEST(Acid, GraphicsBrightensWithStrength)
     {
         SCOPED_TRACE(c.life);
         FieldArt field;
-        const Drawn d = DrawNew(field, Glyph(PT_ACID).Life(c.life));
+        const CalledLook d = DrawNew(field, Glyph(PT_ACID).Life(c.life));
         EXPECT_EQ(d.colR, 0xED + c.r);
         EXPECT_EQ(d.colG, 0x55 + c.g);
         EXPECT_EQ(d.colB, 0xFF + c.b);
@@ -132,9 +132,9 @@ TEST(Gel, TakesUpWaterAndTurnsBlue)
     EXPECT_GT(held, 10);
     EXPECT_EQ(field.Count(PT_WATR), 24 - held);
 
-    const Drawn dry = DrawNew(field, Glyph(PT_GEL).Tmp(0));
+    const CalledLook dry = DrawNew(field, Glyph(PT_GEL).Tmp(0));
     EXPECT_EQ((std::vector<int>{dry.colR, dry.colG, dry.colB}), (std::vector<int>{255, 186, 0}));
-    const Drawn full = DrawNew(field, Glyph(PT_GEL).Tmp(100));
+    const CalledLook full = DrawNew(field, Glyph(PT_GEL).Tmp(100));
     EXPECT_EQ((std::vector<int>{full.colR, full.colG, full.colB}), (std::vector<int>{70, 71, 173}));
 }
 
@@ -187,7 +187,7 @@ TEST(Glow, TurnsWaterIntoDeuteriumAndShowsHeat)
 
     EXPECT_EQ(DrawNew(field, Glyph(PT_GLOW).Temp(307.13f)).fireR, 0);
     EXPECT_EQ(DrawNew(field, Glyph(PT_GLOW).Temp(450.0f)).fireR, 2);
-    const Drawn nan = DrawNew(field, Glyph(PT_GLOW).Temp(std::numeric_limits<float>::quiet_NaN()));
+    const CalledLook nan = DrawNew(field, Glyph(PT_GLOW).Temp(std::numeric_limits<float>::quiet_NaN()));
     EXPECT_EQ(nan.colR, 255);
 }
 

@@ -116,7 +116,7 @@ TEST(Metal, GoldShimmerUsesTheRenderersGenerator)
     RandomGenerator before = RandomSource();
     for (int k = 0; k < 50; k++)
     {
-        const Drawn d = DrawParticle(field.Sim(), field.Sim().parts[i]);
+        const CalledLook d = DrawParticle(field.Sim(), field.Sim().parts[i]);
         EXPECT_GE(d.colR - 0xdc, -5);
         EXPECT_LE(d.colR - 0xdc, 4);
         EXPECT_GE(d.colB - 0x2c, -5);

@@ -291,7 +291,7 @@ TEST_F(FieldArtTest, BiggerBundlesGlowBrighter)
         Particle p{};
         p.type = PT_NEUT;
         p.tmp2 = c.bundle;
-        Drawn d = DrawParticle(field.Sim(), p);
+        CalledLook d = DrawParticle(field.Sim(), p);
         EXPECT_EQ(d.fireA, c.alpha) << c.bundle;
         EXPECT_EQ(d.fireR, 10);
         EXPECT_EQ(d.fireG, 80);

@@ -191,7 +191,7 @@ TEST(PhotonLook, WavelengthColourAddedWithFire)
     };
     for (const Case &c : cases)
     {
-        Drawn l = DrawParticle(*sim, Part(PT_PHOT, int(c.ctype)));
+        CalledLook l = DrawParticle(*sim, Part(PT_PHOT, int(c.ctype)));
         EXPECT_EQ(l.cached, 0);
         EXPECT_EQ(l.colR, c.r) << std::hex << c.ctype;
         EXPECT_EQ(l.colG, c.g) << std::hex << c.ctype;

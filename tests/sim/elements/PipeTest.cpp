@@ -379,7 +379,7 @@ TEST(PipeLook, StoredParticleOrColourCode)
     } codes[] = {{0x40000, 50, 1, 1}, {0x80000, 1, 50, 1}, {0xC0000, 1, 1, 50}, {0, 0x44, 0x44, 0x44}};
     for (const Case &c : codes)
     {
-        Drawn d = DrawParticle(*sim, Part(PT_PIPE, 0, 0, c.code));
+        CalledLook d = DrawParticle(*sim, Part(PT_PIPE, 0, 0, c.code));
         EXPECT_EQ(d.cached, 0);
         EXPECT_EQ(d.colR, c.r) << std::hex << c.code;
         EXPECT_EQ(d.colG, c.g) << std::hex << c.code;
@@ -387,13 +387,13 @@ TEST(PipeLook, StoredParticleOrColourCode)
     }
     EXPECT_EQ(DrawParticle(*sim, Part(PT_PIPE, 0x1FF, 0, 0x40000)).colR, 50); // names no element: empty
 
-    Drawn figure = DrawParticle(*sim, Part(PT_PPIP, PT_STKM, 0, 0x40000));
+    CalledLook figure = DrawParticle(*sim, Part(PT_PPIP, PT_STKM, 0, 0x40000));
     EXPECT_EQ(figure.colR, 0x44);
     EXPECT_EQ(figure.colB, 0x66);
 
     Particle photon = Part(PT_PIPE, PT_PHOT);
     photon.pavg[1] = float(0x3FFFFFFF);
-    Drawn light = DrawParticle(*sim, photon);
+    CalledLook light = DrawParticle(*sim, photon);
     EXPECT_EQ(light.colR, 192);
     EXPECT_EQ(light.colG, 192);
     EXPECT_EQ(light.fireA, 100);

@@ -70,11 +70,11 @@ TEST(Plant, KeepsTheTintOfTheHeatItHasSeen)
     UpdatePlant(field, X0, Y0, 0);
     EXPECT_EQ(field.Tmp2At(X0, Y0), 500);
     field.Sim().parts[i].temp = 295.15f;
-    const Drawn cooled = DrawParticle(field.Sim(), field.Sim().parts[i]);
+    const CalledLook cooled = DrawParticle(field.Sim(), field.Sim().parts[i]);
     EXPECT_EQ(cooled.colR, 0x0C + 40);
     EXPECT_EQ(cooled.colG, 0xAC - 100);
     EXPECT_EQ(cooled.colB, 0x00 + 40);
-    const Drawn cold = DrawNew(field, Glyph(PT_PLNT).Temp(200.0f));
+    const CalledLook cold = DrawNew(field, Glyph(PT_PLNT).Temp(200.0f));
     EXPECT_EQ(cold.colG, 0xAC + 18);
     EXPECT_EQ(cold.colB, 48);
 }

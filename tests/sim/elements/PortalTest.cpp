@@ -252,13 +252,13 @@ TEST_F(FieldArtTest, PortalOrbitsAndLooks)
 
     Particle p{};
     p.type = PT_PRTI;
-    Drawn in = DrawParticle(sim, p);
+    CalledLook in = DrawParticle(sim, p);
     EXPECT_EQ(in.pixelMode, PMODE_ADD | EFFECT_GRAVIN | EFFECT_DBGLINES);
     EXPECT_EQ(in.fireA, 8);
     EXPECT_EQ(in.fireR, 255);
     EXPECT_EQ(in.cached, 1);
     p.type = PT_PRTO;
-    Drawn out = DrawParticle(sim, p);
+    CalledLook out = DrawParticle(sim, p);
     EXPECT_EQ(out.pixelMode, PMODE_ADD | EFFECT_GRAVOUT | EFFECT_DBGLINES);
     EXPECT_EQ(out.fireB, 255);
     EXPECT_EQ(out.cached, 1);

@@ -193,13 +193,13 @@ TEST_F(FieldArtTest, PoloniumLooksGreyWhenSpent)
     Particle p{};
     p.type = PT_POLO;
     p.tmp = 5;
-    Drawn spent = DrawParticle(field.Sim(), p);
+    CalledLook spent = DrawParticle(field.Sim(), p);
     EXPECT_EQ(spent.pixelMode, PMODE_FLAT);
     EXPECT_EQ(spent.colR, 112);
     EXPECT_EQ(spent.colG, 112);
     EXPECT_EQ(spent.colB, 112);
     p.tmp = 4;
-    Drawn fresh = DrawParticle(field.Sim(), p);
+    CalledLook fresh = DrawParticle(field.Sim(), p);
     EXPECT_EQ(fresh.pixelMode, PMODE_FLAT | PMODE_GLOW);
     EXPECT_EQ(fresh.colR, 0x50);
     EXPECT_EQ(fresh.cached, 0);

@@ -96,7 +96,7 @@ TEST(Wood, ColourFollowsItsHottestAndItsColdestState)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(testing::Message() << "tmp " << c.tmp << " temp " << c.temp);
-        Drawn d = DrawNew(field, Glyph(PT_WOOD).Tmp(c.tmp).Temp(c.temp));
+        CalledLook d = DrawNew(field, Glyph(PT_WOOD).Tmp(c.tmp).Temp(c.temp));
         EXPECT_EQ(d.colR, 0xc0 + c.dr);
         EXPECT_EQ(d.colG, 0xa0 + c.dg);
         EXPECT_EQ(d.colB, 0x40 + c.db);
@@ -153,12 +153,12 @@ TEST(Brick, GlowsOnlyWithTmpOne)
     for (int tmp : {0, 2, -1})
     {
         SCOPED_TRACE(tmp);
-        Drawn d = DrawNew(field, Glyph(PT_BRCK).Tmp(tmp));
+        CalledLook d = DrawNew(field, Glyph(PT_BRCK).Tmp(tmp));
         EXPECT_EQ(d.pixelMode, PMODE_FLAT);
         EXPECT_EQ(d.colB, 0x80);
         EXPECT_EQ(d.fireA, 0);
     }
-    Drawn d = DrawNew(field, Glyph(PT_BRCK).Tmp(1));
+    CalledLook d = DrawNew(field, Glyph(PT_BRCK).Tmp(1));
     EXPECT_EQ(d.pixelMode, PMODE_FLAT | FIRE_ADD);
     EXPECT_EQ(d.colR, 0x80);
     EXPECT_EQ(d.colB, 0x80 + 100);
@@ -190,7 +190,7 @@ TEST(Ceramic, ShadeFromTmp2)
     for (const auto &s : shades)
     {
         SCOPED_TRACE(s[0]);
-        Drawn d = DrawNew(field, Glyph(PT_CRMC).Tmp2(s[0]));
+        CalledLook d = DrawNew(field, Glyph(PT_CRMC).Tmp2(s[0]));
         EXPECT_EQ(d.colR, 0xd6 + s[1]);
         EXPECT_EQ(d.colG, 0xd1 + s[1]);
         EXPECT_EQ(d.colB, 0xd4 + s[1]);

@@ -264,7 +264,7 @@ TEST(Sponge, ColourDarkensWithTheLoad)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.life);
-        Drawn d = DrawNew(field, Glyph(PT_SPNG).Life(c.life));
+        CalledLook d = DrawNew(field, Glyph(PT_SPNG).Life(c.life));
         EXPECT_EQ(d.colR, c.r);
         EXPECT_EQ(d.colG, c.g);
         EXPECT_EQ(d.colB, c.b);
