@@ -1,5 +1,5 @@
 #include "sim/elements/Element_PRTI.h"
-#include "core/Numeric.h"
+#include "sim/elements/Element_PIPE.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 #include "sim/elements/Element_SOAP.h"
@@ -38,32 +38,6 @@ int Element_PRTI::Channel(float temp)
 namespace
 {
 constexpr int MovingKinds = TYPE_PART | TYPE_LIQUID | TYPE_GAS | TYPE_ENERGY;
-
-// A STOR's stored particle written into a portal slot: the type from the STOR's tmp (which is cleared),
-// life, temperature, tmp and ctype from the fields the STOR keeps them in.
-void ReleaseStored(Simulation *sim, Particle &stor, Particle &dest)
-{
-    const int t = stor.tmp & PMAPMASK;
-    dest.type = t;
-    stor.tmp = 0;
-    dest.life = stor.tmp2;
-    dest.temp = stor.temp;
-    dest.tmp = TruncateToInt(stor.pavg[0]);
-    dest.ctype = TruncateToInt(stor.pavg[1]);
-    const int props = sim->elements[t].Properties;
-    if (!(props & TYPE_ENERGY))
-    {
-        dest.vx = 0.0f;
-        dest.vy = 0.0f;
-    }
-    else if (t == PT_PHOT && dest.ctype == 0x40000000)
-        dest.ctype = 0x3FFFFFFF; // the full wavelength set, which the float cannot hold exactly
-    dest.tmp2 = 0;
-    dest.flags = 0;
-    dest.dcolour = 0;
-    if (props & TYPE_SOLID)
-        dest.tmp2 = 1000;
-}
 
 // The particle next to the portal in direction d that it would take in, or -1; `active` is set when the
 // cell is open (empty or a STOR).
@@ -118,7 +92,7 @@ int Element_PRTI::Update(Simulation *sim, int i, int x, int y, int, int, Particl
                 // Only a stored type that names a moving element: a wild tmp must not index the records.
                 const int t = c.tmp;
                 if (t >= 1 && t < PT_NUM && sim->elements[t].Enabled && (sim->elements[t].Properties & MovingKinds))
-                    ReleaseStored(sim, c, slots[s]);
+                    Element_PIPE::ReleaseStoredParticle(sim, &c, &slots[s], true);
                 break;
             }
             slots[s] = c;
