@@ -1,6 +1,8 @@
 #pragma once
-// The push button's callback interface and the part of the button that windows rely on: the action an
-// okay or cancel button runs for Enter and Escape.
+// The push button: a framed rectangle with a text shortened with "..." to fit, an optional icon and tool
+// tip, an optional on/off state, and an action object that runs on a left click (the action) and on a
+// right click (the alternate action). A click runs only when the press and the release both land on the
+// button without the pointer leaving it in between (the alternate click survives leaving).
 #include "ui/Component.h"
 
 #include <memory>
@@ -9,6 +11,7 @@ namespace ui
 {
 class Button;
 
+// Every operation does nothing unless overridden.
 class ButtonAction
 {
 public:
@@ -22,18 +25,46 @@ class Button : public Component
 {
 public:
     Button(Point position, Point size, String text = String(), String toolTip = String());
+    ~Button() override;
 
-    // Takes ownership; the previous action is deleted. Null allowed.
-    void SetAction(ButtonAction *newAction);
-    // The action's OnAction when the button is enabled and has one.
+    // Shortens the text to the room (the width, less 22 with an icon) before the usual layout.
+    void LayoutText(const String &text) override;
+    void Draw(Point screenPosition) override;
+    void OnMouseHover(int x, int y) override;
+    void OnMouseEnter(int x, int y) override;
+    void OnMouseLeave(int x, int y) override;
+    void OnMouseUp(int x, int y, int button) override;
+    void OnMousePressInside(int x, int y, int button) override;
+    void OnMouseReleaseInside(int x, int y, int button) override;
+
+    // The action's OnAction (OnAltAction) when the button is enabled and has one.
     virtual void DoAction();
     virtual void DoAltAction();
 
+    void SetText(String newText);
     const String &GetText() const { return text; }
+    // The text as laid out and drawn.
+    const String &GetDisplayText() const { return displayText; }
+    void SetIcon(Icon icon);
 
-private:
+    // Clears the on/off state.
+    void SetToggleMode(bool on);
+    bool IsTogglable() const { return toggleMode; }
+    bool IsToggled() const { return toggled; }
+    void SetToggled(bool on) { toggled = on; }
+
+    // Takes ownership; the previous action is deleted. Null allowed.
+    void SetAction(ButtonAction *newAction);
+
+protected:
     String text;
     String toolTip;
+    String displayText;
+    bool armed = false;
+    bool altArmed = false;
+    bool mouseInside = false;
+    bool toggleMode = false;
+    bool toggled = false;
     std::unique_ptr<ButtonAction> action;
 };
 }
