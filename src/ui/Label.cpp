@@ -1,0 +1,305 @@
+#include "ui/Label.h"
+
+#include "core/Format.h"
+#include "rendering/Graphics.h"
+#include "ui/Clipboard.h"
+#include "ui/ContextMenu.h"
+
+#include <algorithm>
+
+namespace ui
+{
+Label::Label(Point position_, Point size_, String text_)
+    : Component(position_, size_), text(std::move(text_)), autoHeight(size_.y == -1),
+      menu(std::make_unique<ContextMenu>(this))
+{
+    menu->AddItem(ContextMenuEntry(0, String("Copy"), true));
+}
+
+Label::~Label() = default;
+
+void Label::SetText(String newText)
+{
+    text = std::move(newText);
+    Relayout();
+}
+
+void Label::SetWordWrap(bool on)
+{
+    multiline = on;
+    Relayout();
+}
+
+void Label::Relayout()
+{
+    if (multiline)
+    {
+        RewrapText();
+        RefreshSelection();
+        LayoutText(wrappedText);
+    }
+    else
+    {
+        RefreshSelection();
+        LayoutText(text);
+    }
+}
+
+void Label::SetDecoratedText(String newText)
+{
+    ResetSelection();
+    decoratedText = newText;
+    highlightedDecoratedText = std::move(newText);
+}
+
+String Label::GetText() const
+{
+    return text;
+}
+
+bool Label::HasSelectedText() const
+{
+    return selectionAnchor != -1 && selectionEnd != -1 && selectionAnchor != selectionEnd;
+}
+
+void Label::ResetSelection()
+{
+    dragging = false;
+    selectionAnchor = -1;
+    selectionEnd = -1;
+    RefreshSelection();
+}
+
+void Label::SelectAllText()
+{
+    selectionAnchor = 0;
+    selectionEnd = int(text.size());
+    RefreshSelection();
+}
+
+void Label::FitHeightToText()
+{
+    const bool wasAuto = autoHeight;
+    autoHeight = true;
+    RewrapText();
+    autoHeight = wasAuto;
+}
+
+void Label::RewrapText()
+{
+    if (text.empty())
+    {
+        wrappedText.clear();
+        if (autoHeight)
+            size.y = 15;
+        return;
+    }
+    String w = text;
+    const int available = size.x - style.paddingLeft - style.paddingRight;
+    const int spaceWidth = Graphics::CharWidth(' ');
+    // Line width up to the last space, width of the word since, the previous character, the space
+    // before the current word (the break point).
+    int lineWidth = 0, wordWidth = 0;
+    char32_t previous = 0;
+    int breakPoint = -1;
+    int lines = 1;
+    for (int k = 0; k < int(w.size()); ++k)
+    {
+        const char32_t ch = w[k];
+        int width;
+        if (ch == '\n')
+        {
+            ++lines;
+            lineWidth = wordWidth = width = 0;
+            if (previous == ' ')
+                breakPoint = k - 1;
+        }
+        else if (ch == ' ')
+        {
+            lineWidth += wordWidth + spaceWidth;
+            wordWidth = 0;
+            if (previous != ' ')
+            {
+                previous = ch;
+                continue;
+            }
+            width = lineWidth;
+            breakPoint = k - 1;
+        }
+        else
+        {
+            wordWidth += Graphics::CharWidth(ch);
+            width = lineWidth + wordWidth;
+            if (previous == ' ')
+                breakPoint = k - 1;
+        }
+        previous = ch;
+        if (width < available)
+            continue;
+        if (breakPoint < 0)
+        {
+            // A word wider than the line: the character where it overflows gives way to the break.
+            w[k] = '\n';
+            lineWidth = 0;
+        }
+        else
+        {
+            w[breakPoint] = '\n';
+            if (lineWidth != 0)
+                lineWidth = wordWidth;
+        }
+        ++lines;
+        wordWidth = 0;
+        breakPoint = -1;
+    }
+    if (autoHeight)
+        size.y = 12 * lines + 3;
+    wrappedText = std::move(w);
+}
+
+void Label::RefreshSelection()
+{
+    const int length = int(text.size());
+    selectionAnchor = std::clamp(selectionAnchor, 0, length);
+    selectionEnd = std::clamp(selectionEnd, 0, length);
+    const String &base = ShownText();
+    if (selectionAnchor == selectionEnd)
+    {
+        startX = endX = -1;
+        highlightedText = base;
+    }
+    else
+    {
+        // The wrapped text can lag behind the text until the next wrap; never insert past its end.
+        const int low = std::min(SelectionLow(), int(base.size()));
+        const int high = std::min(SelectionHigh(), int(base.size()));
+        startLine = Graphics::PositionAtCharIndex(base, low, startX, startY);
+        endLine = Graphics::PositionAtCharIndex(base, high, endX, endY);
+        highlightedText = base;
+        highlightedText.insert(size_t(high), 1, U'\x01');
+        highlightedText.insert(size_t(low), 1, U'\x01');
+    }
+    if (!highlightedDecoratedText.empty())
+    {
+        highlightedDecoratedText = decoratedText;
+        if (selectionAnchor != selectionEnd)
+        {
+            // By position rather than index: the decorated text's colour codes take no width.
+            const size_t high = size_t(Graphics::CharIndexAtPosition(decoratedText, endX, endY));
+            const size_t low = size_t(Graphics::CharIndexAtPosition(decoratedText, startX, startY));
+            highlightedDecoratedText.insert(std::min(high, highlightedDecoratedText.size()), 1, U'\x01');
+            highlightedDecoratedText.insert(std::min(low, highlightedDecoratedText.size()), 1, U'\x01');
+        }
+    }
+}
+
+int Label::CharIndexAt(int x, int y) const
+{
+    return Graphics::CharIndexAtPosition(ShownText(), x - textPosition.x, y - textPosition.y);
+}
+
+void Label::CopySelectedText()
+{
+    if (text.empty())
+        return;
+    String part = text;
+    if (selectionAnchor != selectionEnd)
+    {
+        const int length = int(text.size());
+        const int low = std::clamp(SelectionLow(), 0, length), high = std::clamp(SelectionHigh(), 0, length);
+        part = text.substr(size_t(low), size_t(high - low));
+    }
+    try
+    {
+        CopyToClipboard(FilterText(part, false, true, false, false).ToUtf8());
+    }
+    catch (const std::exception &)
+    {
+        // A code point beyond Unicode cannot be encoded; the copy is dropped as a failed clipboard
+        // call would be.
+    }
+}
+
+void Label::OnMenuItemChosen(int id)
+{
+    if (id == 0)
+        CopySelectedText();
+}
+
+void Label::Tick(float)
+{
+    if (!IsFocused() && (dragging || (selectionAnchor != -1 && selectionEnd != -1)))
+        ResetSelection();
+}
+
+void Label::OnMouseMoved(int x, int y, int, int)
+{
+    if (!dragging)
+        return;
+    selectionEnd = CharIndexAt(x, y);
+    RefreshSelection();
+}
+
+void Label::OnMouseUp(int, int, int)
+{
+    dragging = false;
+}
+
+void Label::OnMousePressInside(int x, int y, int button)
+{
+    if (button == 3)
+    {
+        const Point at = ScreenPosition();
+        menu->Show(at.x + x, at.y + y);
+        return;
+    }
+    dragging = true;
+    selectionAnchor = selectionEnd = CharIndexAt(x, y);
+    RefreshSelection();
+}
+
+void Label::OnKeyPress(int key, int, bool repeat, bool, bool ctrl, bool)
+{
+    if (repeat || !ctrl)
+        return;
+    if (key == 'c')
+        CopySelectedText();
+    else if (key == 'a')
+        SelectAllText();
+}
+
+void Label::Draw(Point screenPosition)
+{
+    if (!drawn)
+    {
+        if (multiline)
+        {
+            LayoutText(wrappedText);
+            RewrapText();
+            RefreshSelection();
+        }
+        else
+            LayoutText(text);
+        drawn = true;
+    }
+    const bool highlighted = startX != -1 && endX != -1;
+    const String &shown = !highlightedDecoratedText.empty() ? highlightedDecoratedText
+        : highlighted                                      ? highlightedText
+                                                           : ShownText();
+    Graphics &g = *Surface();
+    const int x = screenPosition.x + textPosition.x, y = screenPosition.y + textPosition.y;
+    if (highlighted)
+    {
+        if (!multiline || endLine - startLine <= 0)
+            g.FillRect(x + startX, y + (multiline ? startY : 0) - 1, endX - startX, 10, 255, 255, 255, 255);
+        else
+        {
+            g.FillRect(x + startX, y + startY - 1, textSize.x - startX, 10, 255, 255, 255, 255);
+            for (int i = 1; i < endLine - startLine; ++i)
+                g.FillRect(x, y + startY - 1 + 12 * i, textSize.x, 10, 255, 255, 255, 255);
+            g.FillRect(x, y + endY - 1, endX, 10, 255, 255, 255, 255);
+        }
+    }
+    g.DrawText(x, y, shown, textColour.red, textColour.green, textColour.blue, 255);
+}
+}
