@@ -9,6 +9,20 @@
 
 namespace ui
 {
+void CopyTextToClipboard(const String &text)
+{
+    ByteString encoded;
+    try
+    {
+        encoded = text.ToUtf8();
+    }
+    catch (const std::exception &)
+    {
+        return;
+    }
+    CopyToClipboard(encoded);
+}
+
 Label::Label(Point position_, Point size_, String text_)
     : Component(position_, size_), text(std::move(text_)), autoHeight(size_.y == -1),
       menu(std::make_unique<ContextMenu>(this))
@@ -209,15 +223,7 @@ void Label::CopySelectedText()
         const int low = std::clamp(SelectionLow(), 0, length), high = std::clamp(SelectionHigh(), 0, length);
         part = text.substr(size_t(low), size_t(high - low));
     }
-    try
-    {
-        CopyToClipboard(FilterText(part, false, true, false, false).ToUtf8());
-    }
-    catch (const std::exception &)
-    {
-        // A code point beyond Unicode cannot be encoded; the copy is dropped as a failed clipboard
-        // call would be.
-    }
+    CopyTextToClipboard(FilterText(part, false, true, false, false));
 }
 
 void Label::OnMenuItemChosen(int id)

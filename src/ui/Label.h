@@ -15,6 +15,10 @@ namespace ui
 {
 class ContextMenu;
 
+// The text as UTF-8 to the clipboard; a text that cannot be encoded (a unit beyond U+10FFFF) is dropped,
+// as a failed clipboard call would be.
+void CopyTextToClipboard(const String &text);
+
 class Label : public Component
 {
 public:

@@ -2,6 +2,9 @@
 
 #include "ui/Button.h"
 #include "ui/Checkbox.h"
+#include "ui/Clipboard.h"
+#include "ui/CopyTextButton.h"
+#include "ui/Label.h"
 
 namespace
 {
@@ -295,5 +298,35 @@ TEST_F(ButtonTest, ACheckboxWithAnIconDrawsNoText)
     const int withIcon = textPixels();
     box.SetText(String(""));
     EXPECT_EQ(textPixels(), withIcon);  // whatever the icon draws, the text adds nothing
+}
+
+TEST_F(ButtonTest, ACopyButtonCopiesItsTextOnAnyButtonAndSaysSoOnItsLabel)
+{
+    for (int mouseButton : { 1, 2, 3 })
+    {
+        ui::InstallPlatformHooks({});
+        ui::CopyToClipboard("");
+        auto *label = new ui::Label(ui::Point(10, 40), ui::Point(100, 16), String("Click to copy"));
+        auto *button = new ui::CopyTextButton(ui::Point(10, 10), ui::Point(60, 20), String("12345"), label);
+        window.AddComponent(label);
+        window.AddComponent(button);
+        EXPECT_EQ(button->style.textNormal, ui::Colour(150, 150, 150));
+        Move(20, 20);
+        EXPECT_EQ(label->textColour, ui::Colour(230, 230, 230));
+        engine.FeedMouseDown(20, 20, mouseButton);
+        engine.FeedMouseUp(20, 20, mouseButton);
+        EXPECT_EQ(ui::PasteFromClipboard(), "12345") << mouseButton;
+        EXPECT_EQ(label->GetText(), String("Copied!"));
+        const ui::Colour used(180, 230, 180);
+        EXPECT_EQ(button->style.textNormal, used);
+        EXPECT_EQ(button->style.textHover, used);
+        EXPECT_EQ(button->style.borderNormal, used);
+        EXPECT_EQ(button->style.borderHover, used);
+        Move(300, 300);
+        EXPECT_EQ(label->textColour, ui::Colour(150, 150, 150));
+        window.RemoveComponent(1);
+        window.RemoveComponent(0);
+        engine.Tick();
+    }
 }
 }

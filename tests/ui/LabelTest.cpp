@@ -206,8 +206,11 @@ TEST_F(LabelTest, CopyingTakesTheSelectionOrTheWholeTextWithoutColourCodes)
     engine.FeedKeyPress('c', 0, false, false, false, false);  // without Ctrl: nothing
     EXPECT_EQ(ui::PasteFromClipboard(), "red");
 
-    // An empty text copies nothing.
+    // An empty text copies nothing; nor does one that UTF-8 cannot hold, and the key press survives it.
     label->SetText(String());
+    Ctrl('c');
+    EXPECT_EQ(ui::PasteFromClipboard(), "red");
+    label->SetText(String(U"a\U0010FFFF") + String(1, char32_t(0x110000)));
     Ctrl('c');
     EXPECT_EQ(ui::PasteFromClipboard(), "red");
 }
