@@ -1,0 +1,289 @@
+#include "ui/Task.h"
+#include "ui/TaskListener.h"
+
+#include "core/StringBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <semaphore>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+std::string Narrow(const String &s)
+{
+    return s.ToUtf8();
+}
+
+// Records every report as "kind value", each tagged with the number of the poll that made it.
+class Recorder : public TaskListener
+{
+public:
+    struct Event
+    {
+        int poll;
+        std::string kind;
+        std::string value;
+    };
+    std::vector<Event> events;
+    int poll = 0;
+
+    void NotifyDone(Task *task) override { Add("done", task->Succeeded() ? "ok" : "failed", task); }
+    void NotifyError(Task *task) override { Add("error", Narrow(task->GetError()), task); }
+    void NotifyProgress(Task *task) override { Add("progress", std::to_string(task->GetProgress()), task); }
+    void NotifyStatus(Task *task) override { Add("status", Narrow(task->GetStatus()), task); }
+    void Add(std::string kind, std::string value, Task *task)
+    {
+        if (kind == "done")
+        {
+            EXPECT_TRUE(task->IsDone());
+        }
+        events.push_back({ poll, std::move(kind), std::move(value) });
+    }
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> out;
+        for (auto &e : events)
+            out.push_back(e.kind + " " + e.value);
+        return out;
+    }
+};
+
+// Work runs the steps one batch at a time, each when the UI side asks for it, so that a test decides
+// exactly what the worker has done between two polls.
+class SteppedTask : public Task
+{
+public:
+    using Batch = std::function<void(SteppedTask &)>;
+    explicit SteppedTask(std::vector<Batch> batches_, Recorder *recorder_ = nullptr)
+        : batches(std::move(batches_)), recorder(recorder_) {}
+    ~SteppedTask() override { WaitForWorker(); }
+
+    // Lets the worker run its next batch and waits until it has.
+    void RunBatch()
+    {
+        go.release();
+        finished.acquire();
+    }
+
+    void Progress(int v) { SetProgress(v); }
+    void Status(const char *v) { SetStatus(v); }
+    void Error(const char *v) { SetError(v); }
+    bool result = true;
+
+protected:
+    bool Work() override
+    {
+        for (auto &batch : batches)
+        {
+            go.acquire();
+            batch(*this);
+            finished.release();
+        }
+        return result;
+    }
+    void AfterFinish() override
+    {
+        if (recorder)
+            recorder->Add("after", IsDone() ? "done-set" : "done-unset", this);
+    }
+
+private:
+    std::vector<Batch> batches;
+    Recorder *recorder;
+    std::binary_semaphore go { 0 }, finished { 0 };
+};
+
+void PollUntilDone(Task &task, Recorder *recorder = nullptr)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!task.IsDone() && std::chrono::steady_clock::now() < limit)
+    {
+        if (recorder)
+            ++recorder->poll;
+        task.Poll();
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(task.IsDone());
+}
+}
+
+TEST(Task, ListenerHearsProgressAndStatusAtOnceThenOnlyChangesMergedPerPoll)
+{
+    Recorder r;
+    SteppedTask task({
+        [](SteppedTask &t) { t.Progress(5); t.Progress(7); t.Status("a"); },
+        // Changed and changed back: nothing to report. The same error twice: one report.
+        [](SteppedTask &t) { t.Status("b"); t.Status("a"); t.Error("bad"); t.Error("bad"); },
+        [](SteppedTask &t) { t.Progress(7); },
+        [](SteppedTask &t) { t.Status("c"); t.Error("worse"); t.Progress(9); t.result = false; },
+    }, &r);
+    task.SetListener(&r);
+    EXPECT_EQ(r.Lines(), (std::vector<std::string> { "progress 0", "status " }));
+    r.events.clear();
+
+    task.Start();
+    task.RunBatch();
+    task.Poll();
+    EXPECT_EQ(r.Lines(), (std::vector<std::string> { "progress 7", "status a" }));
+    r.events.clear();
+    task.RunBatch();
+    task.Poll();
+    task.Poll();
+    EXPECT_EQ(r.Lines(), (std::vector<std::string> { "error bad" }));
+    r.events.clear();
+    task.RunBatch();
+    task.Poll();
+    EXPECT_TRUE(r.events.empty());
+    task.RunBatch();
+    PollUntilDone(task, &r);
+    // The batch's changes may arrive in a poll before the one that sees the end; their order may not vary.
+    EXPECT_EQ(r.Lines(), (std::vector<std::string> { "progress 9", "error worse", "status c", "after done-set", "done failed" }));
+    EXPECT_FALSE(task.Succeeded());
+
+    r.events.clear();
+    task.Poll();
+    EXPECT_TRUE(r.events.empty());
+}
+
+// The worker sets all three values as fast as it can while the UI thread polls: every poll delivers in
+// the fixed order, values only move forward, and the last of each arrives before done.
+TEST(Task, HammeredSettersAreMergedAndDeliveredInOrder)
+{
+    constexpr int count = 20000;
+    class Hammer : public Task
+    {
+    protected:
+        bool Work() override
+        {
+            for (int i = 1; i <= count; ++i)
+            {
+                SetProgress(i);
+                SetError(String::FromParts("e", i));
+                SetStatus(String::FromParts("s", i));
+            }
+            return true;
+        }
+    };
+    Recorder r;
+    Hammer task;
+    task.SetListener(&r);
+    r.events.clear();
+    task.Start();
+    PollUntilDone(task, &r);
+
+    const std::vector<std::string> rank { "progress", "error", "status", "done" };
+    int lastPoll = -1, lastRank = -1, lastProgress = 0, lastError = 0, lastStatus = 0;
+    for (auto &e : r.events)
+    {
+        const int k = int(std::find(rank.begin(), rank.end(), e.kind) - rank.begin());
+        ASSERT_LT(k, 4) << e.kind;
+        if (e.poll != lastPoll)
+            lastRank = -1;
+        EXPECT_GT(k, lastRank) << "poll " << e.poll << ": " << e.kind;
+        lastPoll = e.poll;
+        lastRank = k;
+        auto number = [](const std::string &v) { return std::stoi(v.substr(v[0] == 'e' || v[0] == 's' ? 1 : 0)); };
+        if (e.kind == "progress")
+        {
+            EXPECT_GT(number(e.value), lastProgress);
+            lastProgress = number(e.value);
+        }
+        else if (e.kind == "error")
+        {
+            EXPECT_GT(number(e.value), lastError);
+            lastError = number(e.value);
+        }
+        else if (e.kind == "status")
+        {
+            EXPECT_GT(number(e.value), lastStatus);
+            lastStatus = number(e.value);
+        }
+    }
+    ASSERT_FALSE(r.events.empty());
+    EXPECT_EQ(r.events.back().kind + " " + r.events.back().value, "done ok");
+    EXPECT_EQ(lastProgress, count);
+    EXPECT_EQ(lastError, count);
+    EXPECT_EQ(lastStatus, count);
+    EXPECT_EQ(task.GetProgress(), count);
+    EXPECT_EQ(Narrow(task.GetStatus()), "s" + std::to_string(count));
+}
+
+TEST(Task, DefaultWorkCountsTo99AndARestartRunsItAgain)
+{
+    Task task;
+    Recorder r;
+    task.SetListener(&r);
+    for (int run = 0; run < 2; ++run)
+    {
+        r.events.clear();
+        task.Start();
+        EXPECT_FALSE(task.IsDone());
+        EXPECT_EQ(task.GetProgress(), 0);
+        PollUntilDone(task);
+        EXPECT_EQ(task.GetProgress(), 99);
+        EXPECT_EQ(Narrow(task.GetStatus()), "Fake progress");
+        EXPECT_TRUE(task.Succeeded());
+        EXPECT_EQ(r.events.back().kind, "done");
+    }
+}
+
+// Deleting a task whose worker is still busy waits for it; the subclass's own state outlives the
+// worker (the sanitizer builds check that nothing is touched after it is gone).
+TEST(Task, DeletingARunningTaskWaitsForItsWorker)
+{
+    static std::atomic<bool> workerEnded;
+    workerEnded = false;
+    class Slow : public Task
+    {
+    public:
+        ~Slow() override { WaitForWorker(); }
+
+    protected:
+        bool Work() override
+        {
+            for (int i = 0; i < 50; ++i)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                trail.push_back(i);
+                SetProgress(i);
+            }
+            workerEnded = true;
+            return true;
+        }
+        std::vector<int> trail;
+    };
+    auto *task = new Slow;
+    task->Start();
+    task->Poll();
+    delete task;
+    EXPECT_TRUE(workerEnded);
+}
+
+// Starting again before the end was seen waits for the first run instead of abandoning its thread.
+TEST(Task, StartWhileRunningWaitsForTheEarlierRun)
+{
+    static std::atomic<int> runs;
+    runs = 0;
+    class Counting : public Task
+    {
+    protected:
+        bool Work() override
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ++runs;
+            return true;
+        }
+    };
+    Counting task;
+    task.Start();
+    task.Start();
+    PollUntilDone(task);
+    EXPECT_EQ(runs, 2);
+}
