@@ -23,32 +23,36 @@ void ProgressBar::Tick(float dt)
         animation = 0;
 }
 
-void ProgressBar::Draw(Point p)
+void DrawProgressFill(Graphics *g, int left, int top, int span, int height, int progress, float sweep)
 {
-    Graphics *g = Surface();
-    const int w = size.x, h = size.y;
     const Colour fill = WarnTitleColour;
-    g->DrawRect(p.x, p.y, w, h, 255, 255, 255, 255);
-    const int span = w - 4;
     if (progress == -1)
     {
-        const float start = 0.01f * animation * float(span);
+        const float start = 0.01f * sweep * float(span);
         int first = 40, wrapped = 0;
         if (39 + start > float(span))
         {
             first = int(float(span + 1) - start);
             wrapped = 40 - first;
         }
-        g->FillRect(int(float(p.x + 2) + start), p.y + 2, first, h - 4, fill.red, fill.green, fill.blue, 255);
+        g->FillRect(int(float(left) + start), top, first, height, fill.red, fill.green, fill.blue, 255);
         if (wrapped != 0)
-            g->FillRect(p.x + 2, p.y + 2, wrapped, h - 4, fill.red, fill.green, fill.blue, 255);
+            g->FillRect(left, top, wrapped, height, fill.red, fill.green, fill.blue, 255);
     }
     else if (progress > 0)
     {
         const float fraction = float(progress) * 0.01f;
         const int width = std::clamp(int(fraction * float(span)), 0, std::max(span, 0));
-        g->FillRect(p.x + 2, p.y + 2, width, h - 4, fill.red, fill.green, fill.blue, 255);
+        g->FillRect(left, top, width, height, fill.red, fill.green, fill.blue, 255);
     }
+}
+
+void ProgressBar::Draw(Point p)
+{
+    Graphics *g = Surface();
+    const int w = size.x, h = size.y;
+    g->DrawRect(p.x, p.y, w, h, 255, 255, 255, 255);
+    DrawProgressFill(g, p.x + 2, p.y + 2, w - 4, h - 4, progress, animation);
     const int c = progress >= 50 ? 0 : 255;
     g->DrawText(p.x + (w - Graphics::TextWidth(status)) / 2, p.y + (h - 8) / 2, status, c, c, c, 255);
 }

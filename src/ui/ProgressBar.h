@@ -3,8 +3,15 @@
 // travelling along the bar instead.
 #include "ui/Component.h"
 
+class Graphics;
+
 namespace ui
 {
+// The fill of a bar whose inner part starts at (left, top) and is span wide: progress / 100 of it for a
+// progress above 0 (at most the whole span), the block at sweep (0 to 100) for -1, nothing otherwise.
+// The task window draws its bar with it too.
+void DrawProgressFill(Graphics *g, int left, int top, int span, int height, int progress, float sweep);
+
 class ProgressBar : public Component
 {
 public:

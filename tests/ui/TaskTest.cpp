@@ -1,7 +1,9 @@
+#include "core/StringBuilder.h"
+#include "ui/ErrorMessage.h"
 #include "ui/Task.h"
 #include "ui/TaskListener.h"
-
-#include "core/StringBuilder.h"
+#include "ui/TaskWindow.h"
+#include "UiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -286,4 +288,173 @@ TEST(Task, StartWhileRunningWaitsForTheEarlierRun)
     task.Start();
     PollUntilDone(task);
     EXPECT_EQ(runs, 2);
+}
+
+namespace
+{
+// A task that holds its worker at a gate after reporting, and tells the test when it is deleted.
+class GatedTask : public Task
+{
+public:
+    GatedTask(bool &deleted_, int progress_, const char *error_ = nullptr)
+        : deleted(deleted_), reportedProgress(progress_), errorText(error_) {}
+    ~GatedTask() override
+    {
+        gate.release();
+        WaitForWorker();
+        deleted = true;
+    }
+    // Waits until the worker has reported, so that the next poll sees it.
+    void WaitReported() { reported.acquire(); }
+    void Open() { gate.release(); }
+
+protected:
+    bool Work() override
+    {
+        SetProgress(reportedProgress);
+        SetStatus("Working");
+        if (errorText)
+            SetError(errorText);
+        reported.release();
+        gate.acquire();
+        return !errorText;
+    }
+
+private:
+    bool &deleted;
+    int reportedProgress;
+    const char *errorText;
+    std::binary_semaphore gate { 0 }, reported { 0 };
+};
+
+class TaskWindowTest : public uitest::Fixture
+{
+protected:
+    bool deleted = false;
+
+    void TickUntil(const std::function<bool()> &condition)
+    {
+        for (int i = 0; i < 20000 && !condition(); ++i)
+        {
+            engine.Tick();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        ASSERT_TRUE(condition());
+    }
+    // Columns holding the bar's colour anywhere in the bar's 13 rows (the text covers no whole column).
+    int BarWidth(ui::Window *w)
+    {
+        surface.Clear();
+        engine.Draw();
+        const int top = w->position.y + w->size.y - 15;
+        int n = 0;
+        for (int x = w->position.x; x < w->position.x + w->size.x; ++x)
+        {
+            bool bar = false;
+            for (int y = top; y < top + 13; ++y)
+                bar = bar || (At(x, y) & 0xFFFFFF) == 0xFFD820;
+            n += bar;
+        }
+        return n;
+    }
+    // White pixels in the band of the progress text, inside the frame.
+    int WhiteText(ui::Window *w)
+    {
+        int n = 0;
+        for (int y = w->position.y + w->size.y - 13; y < w->position.y + w->size.y - 3; ++y)
+            for (int x = w->position.x + 2; x < w->position.x + w->size.x - 2; ++x)
+                n += (At(x, y) & 0xFFFFFF) == 0xFFFFFF;
+        return n;
+    }
+};
+}
+
+TEST_F(TaskWindowTest, TheTasksEndClosesTheWindowAndDeletesTheTask)
+{
+    for (bool closeWhenDone : { true, false })
+    {
+        SCOPED_TRACE(closeWhenDone);
+        deleted = false;
+        auto *task = new GatedTask(deleted, 40);
+        auto *window = new TaskWindow("Working...", task, closeWhenDone);
+        ASSERT_EQ(engine.GetWindow(), window);
+        task->WaitReported();
+        engine.Tick();
+        EXPECT_EQ(task->GetProgress(), 40);
+        task->Open();
+        TickUntil([&] { return engine.GetWindow() != window; });
+        EXPECT_TRUE(deleted);
+    }
+}
+
+TEST_F(TaskWindowTest, AnErrorOpensAMessageAndTheWindowClosesAfterIt)
+{
+    auto *task = new GatedTask(deleted, 0, "It broke");
+    auto *window = new TaskWindow("Working...", task);
+    task->WaitReported();
+    engine.Tick();
+    auto *message = dynamic_cast<ErrorMessage *>(engine.GetWindow());
+    ASSERT_NE(message, nullptr);
+    // The task window stays below the message, unpolled, and its task keeps running.
+    engine.Tick();
+    EXPECT_FALSE(deleted);
+    engine.FeedKeyPress(13, 0, false, false, false, false);
+    EXPECT_EQ(engine.GetWindow(), window);
+    // The next tick closes the window, and deleting it deletes the task, whose worker was still held.
+    engine.Tick();
+    EXPECT_TRUE(deleted);
+    EXPECT_NE(engine.GetWindow(), window);
+}
+
+TEST_F(TaskWindowTest, ProgressBarAndText)
+{
+    struct Case
+    {
+        int progress;
+        int bar;
+    };
+    // The bar is 236 wide; 150 draws as 100.
+    for (Case c : { Case { 0, 0 }, Case { 49, 115 }, Case { 50, 118 }, Case { 100, 236 }, Case { 150, 236 }, Case { -5, 0 }, Case { -1, 40 } })
+    {
+        SCOPED_TRACE(c.progress);
+        deleted = false;
+        auto *task = new GatedTask(deleted, c.progress);
+        auto *window = new TaskWindow("Working...", task);
+        EXPECT_EQ(BarWidth(window), 0);
+        task->WaitReported();
+        engine.Tick();
+        EXPECT_EQ(BarWidth(window), c.bar);
+        // White text up to 49, black from 50, where the bar reaches under it.
+        if (c.progress >= 50)
+            EXPECT_EQ(WhiteText(window), 0);
+        else
+            EXPECT_GT(WhiteText(window), 0);
+        task->Open();
+        TickUntil([&] { return deleted; });
+    }
+}
+
+// The error message grows with its whole message; Escape dismisses it like Enter, the callback hears it
+// once, and the message is deleted with its callback after that event.
+TEST_F(TaskWindowTest, ErrorMessageDismissedByEscape)
+{
+    struct Counting : ErrorMessageCallback
+    {
+        int &dismissed;
+        bool &gone;
+        Counting(int &d, bool &g) : dismissed(d), gone(g) {}
+        void OnDismiss() override { ++dismissed; }
+        ~Counting() override { gone = true; }
+    };
+    int dismissed = 0;
+    bool gone = false;
+    auto *message = new ErrorMessage("Error", "A message long enough to need several lines in a window this narrow", new Counting(dismissed, gone));
+    ASSERT_EQ(engine.GetWindow(), message);
+    EXPECT_GT(message->size.y, 35 + 15 + 12);
+    EXPECT_EQ(message->position.y, (engine.GetHeight() - message->size.y) / 2);
+    engine.Tick();
+    engine.FeedKeyPress(27, 0, false, false, false, false);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(engine.GetWindow(), nullptr);
 }

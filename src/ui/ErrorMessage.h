@@ -1,0 +1,31 @@
+#pragma once
+// The modal window that tells the user of a failure: a title, the message (the window grows with all
+// of it) and a "Dismiss" button, which Enter and Escape both run. Openers create it with new and keep
+// no pointer; it deletes itself after the event in which it was dismissed.
+#include "core/String.h"
+#include "ui/Window.h"
+
+#include <memory>
+
+class ErrorMessageCallback
+{
+public:
+    virtual void OnDismiss();
+    virtual ~ErrorMessageCallback();
+};
+
+class ErrorMessage : public ui::Window
+{
+public:
+    // Takes ownership of the callback, which may be null.
+    ErrorMessage(String title, String message, ErrorMessageCallback *callback);
+
+    // Closes the message, tells the callback, and has the window deleted after the current event.
+    void Dismiss();
+
+protected:
+    void OnDraw() override;
+
+private:
+    std::unique_ptr<ErrorMessageCallback> callback;
+};
