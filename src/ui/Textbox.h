@@ -75,6 +75,8 @@ public:
     Point GetCursorPosition() const { return { cursorX, cursorY }; }
 
     bool readOnly = false;
+    // Draw the frame.
+    bool border = true;
 
 private:
     // Sets the label's text to the shown form of the box's text (which also re-wraps and lays out).
@@ -94,7 +96,6 @@ private:
     int maxLength = -1;
     bool mouseHeld = false;
     bool masked = false;
-    bool border = true;
     int cursor = 0;
     int cursorX = 0;
     int cursorY = 0;
