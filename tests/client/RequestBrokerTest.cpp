@@ -365,10 +365,19 @@ TEST_F(Broker, ShutdownWithActiveAndQueuedRequestsEndsCleanly)
 {
     RecordingListener listener(*broker, 1, events);
     std::atomic<bool> never{false};
+    std::vector<GatedRequest *> requests;
     for (int i = 0; i < 9; ++i)
-        broker->Start(new GatedRequest(i, &never), &listener);
-    ASSERT_TRUE(WaitFor([&] { return liveRequests.load() == 9; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    {
+        requests.push_back(new GatedRequest(i, &never));
+        broker->Start(requests.back(), &listener);
+    }
+    // Every one of the first six has been taken up by the worker (a fixed sleep lost that race under load).
+    ASSERT_TRUE(WaitFor([&] {
+        for (int i = 0; i < 6; ++i)
+            if (requests[i]->steps.load() == 0)
+                return false;
+        return true;
+    }));
     broker->Shutdown();
     EXPECT_EQ(liveRequests.load(), 3); // the queued three are freed with the broker
     broker->FlushCompleted();
