@@ -1,4 +1,7 @@
 #include "sim/elements/Element_ARAY.h"
+#include "core/Numeric.h"
+#include "sim/Simulation.h"
+#include "sim/elements/Element_FILT.h"
 
 Element_ARAY::Element_ARAY()
 {
@@ -18,4 +21,205 @@ Element_ARAY::Element_ARAY()
     Description = "Ray Emitter. Rays create points when they collide.";
 
     Properties = TYPE_SOLID | PROP_LIFE_DEC;
+    Element::Update = &Element_ARAY::Update;
+}
+
+namespace
+{
+constexpr unsigned Black = 0xFF000000u;
+
+enum class RayKind
+{
+    Ordinary,
+    Erasing, // from a spark on PSCN: turns the points it meets into fading erasing points
+    Passing, // from a spark on INST: goes on through every conductor it sparks
+};
+
+struct Ray
+{
+    RayKind kind;
+    int colour = 0;     // the wavelengths the filters crossed so far left it
+    bool black = false; // the last filter crossed was decorated opaque black
+    float temp;         // the emitter's, given to every point laid
+};
+
+void PaintBlack(const Ray &ray, Particle &part)
+{
+    if (ray.black)
+        part.dcolour = Black;
+}
+
+// Cells every kind of ray crosses without touching them.
+bool Transparent(int type, const Particle &part)
+{
+    return type == PT_INWR || type == PT_WIFI || type == PT_ARAY || (type == PT_SWCH && part.life >= 10) ||
+           (type == PT_SPRK && part.ctype == PT_INWR);
+}
+
+// An ordinary or passing ray lets out what a STOR holds into the first cell below, beside or above the
+// store (rows nearest the floor first) that takes it.
+void ReleaseStore(Simulation *sim, Particle &stor, int nx, int ny)
+{
+    if (stor.tmp == 0)
+    {
+        stor.life = 10;
+        return;
+    }
+    const int type = stor.tmp & PMAPMASK;
+    for (int dy = 1; dy >= -1; dy--)
+        for (int dx : {0, 1, -1})
+        {
+            const int k = sim->CreatePart(-1, nx + dx, ny + dy, type);
+            if (k < 0)
+                continue;
+            Particle &out = sim->parts[k];
+            out.temp = stor.temp;
+            out.life = stor.tmp2;
+            out.tmp = TruncateToInt(stor.pavg[0]);
+            out.ctype = TruncateToInt(stor.pavg[1]);
+            stor.tmp = 0;
+            stor.life = 10;
+            return;
+        }
+}
+
+// One cell of an ordinary or passing ray; false ends the ray.
+bool LightCell(Simulation *sim, Ray &ray, int nx, int ny, bool first)
+{
+    const int r = sim->pmap[ny][nx];
+    if (!r)
+    {
+        const int k = sim->CreatePart(-1, nx, ny, PT_BRAY);
+        if (k >= 0)
+        {
+            Particle &point = sim->parts[k];
+            point.ctype = ray.colour;
+            point.temp = ray.temp;
+            PaintBlack(ray, point);
+        }
+        // Walls that refuse the point do not stop the ray.
+        return true;
+    }
+    const int type = TYP(r);
+    Particle &part = sim->parts[ID(r)];
+    switch (type)
+    {
+    case PT_BRAY:
+        if (part.tmp == 0)
+        {
+            // Meeting another ray's point makes a lasting collision point; the emitter's own previous
+            // ray, still lying in the first cell, only stops it.
+            if (!first)
+            {
+                part.life = 1020;
+                part.tmp = 1;
+                if (part.ctype == 0)
+                    part.ctype = ray.colour;
+            }
+            PaintBlack(ray, part);
+            return false;
+        }
+        PaintBlack(ray, part);
+        if (part.tmp == 1)
+        {
+            part.life = 1020;
+            return true;
+        }
+        return false;
+    case PT_FILT:
+        if (part.tmp != 6)
+        {
+            ray.colour = Element_FILT::InteractWavelengths(part, ray.colour);
+            if (ray.colour == 0)
+                return false;
+        }
+        ray.black = part.dcolour == Black;
+        part.life = 4;
+        return true;
+    case PT_STOR:
+        ReleaseStore(sim, part, nx, ny);
+        return true;
+    default:
+        break;
+    }
+    if (Transparent(type, part))
+        return true;
+    if (!first)
+        sim->CreatePart(-1, nx, ny, PT_SPRK);
+    if (ray.kind != RayKind::Passing)
+        return false;
+    const int now = sim->pmap[ny][nx];
+    if (TYP(now) != PT_SPRK)
+        return false;
+    const int conductor = sim->parts[ID(now)].ctype;
+    return conductor >= 0 && conductor < PT_NUM && (sim->elements[conductor].Properties & PROP_CONDUCTS);
+}
+
+// One cell of an erasing ray; false ends the ray.
+bool EraseCell(Simulation *sim, Ray &ray, int nx, int ny)
+{
+    const int r = sim->pmap[ny][nx];
+    if (!r)
+    {
+        const int k = sim->CreatePart(-1, nx, ny, PT_BRAY);
+        if (k >= 0)
+        {
+            Particle &point = sim->parts[k];
+            point.tmp = 2;
+            point.life = 2;
+            point.temp = ray.temp;
+            PaintBlack(ray, point);
+        }
+        return true;
+    }
+    const int type = TYP(r);
+    Particle &part = sim->parts[ID(r)];
+    switch (type)
+    {
+    case PT_BRAY:
+        part.tmp = 2;
+        part.life = 1;
+        PaintBlack(ray, part);
+        return true;
+    case PT_STOR:
+        part.tmp = 0; // the stored particle is lost
+        part.life = 0;
+        return true;
+    case PT_FILT:
+        // Erasing rays carry no colour, so the filter is not applied; it only lights up.
+        ray.black = part.dcolour == Black;
+        part.life = 2;
+        return true;
+    default:
+        return Transparent(type, part);
+    }
+}
+}
+
+int Element_ARAY::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    if (parts[i].life != 0)
+        return 0;
+    for (int rx = -1; rx <= 1; rx++)
+        for (int ry = -1; ry <= 1; ry++)
+        {
+            if (!rx && !ry)
+                continue;
+            const int r = pmap[y + ry][x + rx];
+            if (TYP(r) != PT_SPRK || parts[ID(r)].life != 3)
+                continue;
+            const int conductor = parts[ID(r)].ctype;
+            Ray ray{conductor == PT_PSCN ? RayKind::Erasing
+                    : conductor == PT_INST ? RayKind::Passing
+                                           : RayKind::Ordinary,
+                    0, false, parts[i].temp};
+            // Away from the spark, to the edge of the field unless something stops it.
+            for (int nx = x - rx, ny = y - ry; Simulation::InField(nx, ny); nx -= rx, ny -= ry)
+            {
+                const bool first = nx == x - rx && ny == y - ry;
+                if (!(ray.kind == RayKind::Erasing ? EraseCell(sim, ray, nx, ny) : LightCell(sim, ray, nx, ny, first)))
+                    break;
+            }
+        }
+    return 0;
 }

@@ -1,5 +1,7 @@
 #include "sim/elements/Element_BRAY.h"
+#include <algorithm>
 #include "sim/Simulation.h"
+#include "sim/elements/Element_FILT.h"
 
 Element_BRAY::Element_BRAY()
 {
@@ -21,10 +23,43 @@ Element_BRAY::Element_BRAY()
 
     Properties = TYPE_SOLID | PROP_LIFE_DEC | PROP_LIFE_KILL;
     Create = &Element_BRAY::create;
+    Element::Graphics = &Element_BRAY::Graphics;
 }
 
 void Element_BRAY::create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 30;
+}
+
+int Element_BRAY::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
+{
+    // The fading alphas are worked out in 64 bits: a save or a script can give a point any life.
+    const long long life = cpart->life;
+    bool coloured = false;
+    switch (cpart->tmp)
+    {
+    case 0: // an ordinary point fades over its 30 frames
+        *colA = int(std::min(life * 7, 255LL));
+        coloured = true;
+        break;
+    case 1: // a collision point fades over its 1020 frames
+        *colA = int(std::min(life / 4, 255LL));
+        coloured = true;
+        break;
+    case 2: // an erasing point
+        *colR = 255;
+        *colG = 150;
+        *colB = 50;
+        *colA = int(std::min(life * 100, 255LL));
+        break;
+    default:
+        *colA = 255;
+        break;
+    }
+    if (coloured && (cpart->ctype & 0x3FFFFFFF))
+        Element_FILT::WavelengthColour(cpart->ctype, *colR, *colG, *colB);
+    *pixelMode = (*pixelMode & ~PMODE) | PMODE_BLEND | PMODE_GLOW;
+    return 0;
 }

@@ -5,5 +5,7 @@ class Element_DTEC : public Element
 {
 public:
     Element_DTEC();
+    static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+                      int pmap[YRES][XRES]);
     static void create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -1,5 +1,6 @@
 #include "sim/elements/Element_LSNS.h"
 #include "sim/elements/Element_DTEC.h"
+#include "sim/elements/AreaSensor.h"
 
 Element_LSNS::Element_LSNS()
 {
@@ -18,4 +19,12 @@ Element_LSNS::Element_LSNS()
     HeatConduct = 0;
     Description = "Life sensor, creates a spark when there's a nearby particle with a life higher than its temperature.";
     Create = &Element_DTEC::create;
+    Element::Update = &Element_LSNS::Update;
+}
+
+int Element_LSNS::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
+{
+    const double threshold = double(parts[i].temp) - 273.15;
+    AreaSensor::Scan(sim, i, x, y, [threshold](int, const Particle &other) { return double(other.life) > threshold; });
+    return 0;
 }
