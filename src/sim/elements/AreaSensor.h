@@ -34,7 +34,9 @@ template <class Test> void Scan(Simulation *sim, int i, int x, int y, Test test)
         self.life = 0;
         SparkNearbyConductors(sim, i, x, y);
     }
-    // A negative range watches nothing.
+    // A negative range watches nothing (and -r must not be formed for the most negative one).
+    if (r < 0)
+        return;
     for (int kx = -r; kx <= r; kx++)
         for (int ky = -r; ky <= r; ky++)
         {

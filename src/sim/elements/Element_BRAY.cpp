@@ -1,5 +1,6 @@
 #include "sim/elements/Element_BRAY.h"
 #include <algorithm>
+#include <climits>
 #include "sim/Simulation.h"
 #include "sim/elements/Element_FILT.h"
 
@@ -35,24 +36,26 @@ void Element_BRAY::create(Simulation *sim, int i, int, int, int, int)
 int Element_BRAY::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR, int *colG,
                            int *colB, int *, int *, int *, int *)
 {
-    // The fading alphas are worked out in 64 bits: a save or a script can give a point any life.
+    // The fading alphas are worked out in 64 bits, since a save or a script can give a point any life;
+    // what lies below 0 the renderer clamps anyway.
     const long long life = cpart->life;
+    const auto alpha = [](long long a) { return int(std::clamp(a, (long long)INT_MIN, 255LL)); };
     bool coloured = false;
     switch (cpart->tmp)
     {
     case 0: // an ordinary point fades over its 30 frames
-        *colA = int(std::min(life * 7, 255LL));
+        *colA = alpha(life * 7);
         coloured = true;
         break;
     case 1: // a collision point fades over its 1020 frames
-        *colA = int(std::min(life / 4, 255LL));
+        *colA = alpha(life / 4);
         coloured = true;
         break;
     case 2: // an erasing point
         *colR = 255;
         *colG = 150;
         *colB = 50;
-        *colA = int(std::min(life * 100, 255LL));
+        *colA = alpha(life * 100);
         break;
     default:
         *colA = 255;
