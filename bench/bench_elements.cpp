@@ -519,3 +519,59 @@ void BM_WaterGranular(benchmark::State &state)
 }
 SCENE(BM_WaterGranular);
 }
+
+// ---- Ray emitters and area sensors ------------------------------------------------------------------
+namespace
+{
+// Rays and detectors: the top 160 rows of the inner area hold 40 ray lanes four rows apart, each an ARAY
+// at the left edge fed by a conductor that is sparked whenever it rests, so that its ray crosses the whole
+// width (alternate lanes feed from METL, an ordinary ray every 32 frames as it waits out its 30-frame
+// points, and from PSCN, an erasing ray every 8 frames); lane k is first sparked in frame k. Below them, every pixel of the remaining rows is a seeded mix of SAND, WATR,
+// STNE and OIL, with a DTEC watching WATR at range 25 (tmp2 25) and a METL beside it every 24 pixels of a
+// grid (about 200 sensors).
+constexpr int RayLanes = 40, RayLaneGap = 4, SensorTop = Y1 + RayLanes * RayLaneGap + 4, SensorGrid = 24;
+
+std::unique_ptr<Simulation> RaySensorField()
+{
+    auto sim = NewField(23);
+    for (int k = 0; k < RayLanes; k++)
+    {
+        const int y = Y1 + 2 + k * RayLaneGap;
+        sim->CreatePart(-1, X1, y, k % 2 ? PT_PSCN : PT_METL);
+        sim->CreatePart(-1, X1 + 1, y, PT_ARAY);
+    }
+    for (int y = SensorTop + SensorGrid / 2; y <= Y2 - 2; y += SensorGrid)
+        for (int x = X1 + SensorGrid / 2; x <= X2 - 2; x += SensorGrid)
+        {
+            const int d = sim->CreatePart(-1, x, y, PT_DTEC);
+            if (d >= 0)
+            {
+                sim->parts[d].ctype = PT_WATR;
+                sim->parts[d].tmp2 = 25;
+            }
+            sim->CreatePart(-1, x + 1, y, PT_METL);
+        }
+    static const int mix[] = {PT_SAND, PT_WATR, PT_STNE, PT_OIL};
+    RandomGenerator pick;
+    pick.Seed(23);
+    for (int y = SensorTop; y <= Y2; y++)
+        for (int x = X1; x <= X2; x++)
+            sim->CreatePart(-1, x, y, mix[pick.Between(0, 3)]);
+    return sim;
+}
+void BM_RaysAndDetectors(benchmark::State &state)
+{
+    auto sim = RaySensorField();
+    RunScene(state, sim, [](Simulation &s, int frame) {
+        // Lane k starts in frame k, so that the lanes fire out of step.
+        for (int k = 0; k < RayLanes && k <= frame; k++)
+        {
+            const int y = Y1 + 2 + k * RayLaneGap;
+            const int r = s.pmap[y][X1];
+            if (r && TYP(r) != PT_SPRK && s.parts[ID(r)].life == 0)
+                s.CreatePart(-1, X1, y, PT_SPRK);
+        }
+    });
+}
+SCENE(BM_RaysAndDetectors);
+}
