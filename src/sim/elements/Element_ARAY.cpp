@@ -49,6 +49,24 @@ void PaintBlack(const Ray &ray, Particle &part)
         part.dcolour = Black;
 }
 
+// A point in an empty cell. Walls that refuse it do not stop the ray.
+void LayPoint(Simulation *sim, const Ray &ray, int nx, int ny)
+{
+    const int k = sim->CreatePart(-1, nx, ny, PT_BRAY);
+    if (k < 0)
+        return;
+    Particle &point = sim->parts[k];
+    if (ray.kind == RayKind::Erasing)
+    {
+        point.tmp = 2;
+        point.life = 2;
+    }
+    else
+        point.ctype = ray.colour;
+    point.temp = ray.temp;
+    PaintBlack(ray, point);
+}
+
 // Cells every kind of ray crosses without touching them.
 bool Transparent(int type, const Particle &part)
 {
@@ -83,25 +101,9 @@ void ReleaseStore(Simulation *sim, Particle &stor, int nx, int ny)
         }
 }
 
-// One cell of an ordinary or passing ray; false ends the ray.
-bool LightCell(Simulation *sim, Ray &ray, int nx, int ny, bool first)
+// An occupied cell of an ordinary or passing ray; false ends the ray.
+bool LightCell(Simulation *sim, Ray &ray, int type, Particle &part, int nx, int ny, bool first)
 {
-    const int r = sim->pmap[ny][nx];
-    if (!r)
-    {
-        const int k = sim->CreatePart(-1, nx, ny, PT_BRAY);
-        if (k >= 0)
-        {
-            Particle &point = sim->parts[k];
-            point.ctype = ray.colour;
-            point.temp = ray.temp;
-            PaintBlack(ray, point);
-        }
-        // Walls that refuse the point do not stop the ray.
-        return true;
-    }
-    const int type = TYP(r);
-    Particle &part = sim->parts[ID(r)];
     switch (type)
     {
     case PT_BRAY:
@@ -155,25 +157,9 @@ bool LightCell(Simulation *sim, Ray &ray, int nx, int ny, bool first)
     return conductor >= 0 && conductor < PT_NUM && (sim->elements[conductor].Properties & PROP_CONDUCTS);
 }
 
-// One cell of an erasing ray; false ends the ray.
-bool EraseCell(Simulation *sim, Ray &ray, int nx, int ny)
+// An occupied cell of an erasing ray; false ends the ray.
+bool EraseCell(Ray &ray, int type, Particle &part)
 {
-    const int r = sim->pmap[ny][nx];
-    if (!r)
-    {
-        const int k = sim->CreatePart(-1, nx, ny, PT_BRAY);
-        if (k >= 0)
-        {
-            Particle &point = sim->parts[k];
-            point.tmp = 2;
-            point.life = 2;
-            point.temp = ray.temp;
-            PaintBlack(ray, point);
-        }
-        return true;
-    }
-    const int type = TYP(r);
-    Particle &part = sim->parts[ID(r)];
     switch (type)
     {
     case PT_BRAY:
@@ -216,8 +202,16 @@ int Element_ARAY::Update(Simulation *sim, int i, int x, int y, int, int, Particl
             // Away from the spark, to the edge of the field unless something stops it.
             for (int nx = x - rx, ny = y - ry; Simulation::InField(nx, ny); nx -= rx, ny -= ry)
             {
+                const int cell = pmap[ny][nx];
+                if (!cell)
+                {
+                    LayPoint(sim, ray, nx, ny);
+                    continue;
+                }
                 const bool first = nx == x - rx && ny == y - ry;
-                if (!(ray.kind == RayKind::Erasing ? EraseCell(sim, ray, nx, ny) : LightCell(sim, ray, nx, ny, first)))
+                Particle &part = parts[ID(cell)];
+                if (!(ray.kind == RayKind::Erasing ? EraseCell(ray, TYP(cell), part)
+                                                   : LightCell(sim, ray, TYP(cell), part, nx, ny, first)))
                     break;
             }
         }
