@@ -1,8 +1,14 @@
 #pragma once
 #include "sim/Element.h"
 
+// CONV: learns the element of the first thing it touches (ctype; for LIFE the rule in the bits above the
+// id) and from then on turns its eight neighbours into it, only those of type tmp when tmp names an
+// enabled element.
 class Element_CONV : public Element
 {
 public:
     Element_CONV();
+    // Always 0.
+    static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+                      int pmap[YRES][XRES]);
 };

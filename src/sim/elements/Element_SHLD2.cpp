@@ -1,4 +1,7 @@
 #include "sim/elements/Element_SHLD2.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
+#include "sim/elements/Element_SHLD1.h"
 
 Element_SHLD2::Element_SHLD2()
 {
@@ -23,4 +26,34 @@ Element_SHLD2::Element_SHLD2()
     HighPressureTransition = PT_NONE;
 
     GammaAbsorption = 50.0f;
+
+    Element::Update = &Element_SHLD2::Update;
+}
+
+int Element_SHLD2::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    Particle &self = parts[i];
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++)
+        {
+            if (!dx && !dy)
+                continue;
+            const int r = pmap[y + dy][x + dx];
+            if (!r)
+            {
+                // Freshly risen (life above 0), the shield thickens into every empty neighbour.
+                if (self.life > 0)
+                    sim->CreatePart(-1, x + dx, y + dy, PT_SHLD1);
+            }
+            else if (TYP(r) == PT_SPRK && self.life == 0)
+            {
+                if (RandomSource().Chance(1, 8) && !Element_SHLD1::LevelUp(sim, i, x, y, PT_SHLD3))
+                    return 0;
+                Element_SHLD1::GrowAroundSpark(sim, x + dx, y + dy, true);
+            }
+            else if (TYP(r) == PT_SHLD4 && RandomSource().Chance(2, 5) &&
+                     !Element_SHLD1::LevelUp(sim, i, x, y, PT_SHLD3))
+                return 0;
+        }
+    return 0;
 }

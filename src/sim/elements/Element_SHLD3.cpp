@@ -1,4 +1,6 @@
 #include "sim/elements/Element_SHLD3.h"
+#include "sim/Simulation.h"
+#include "sim/elements/Element_SHLD1.h"
 
 Element_SHLD3::Element_SHLD3()
 {
@@ -23,4 +25,12 @@ Element_SHLD3::Element_SHLD3()
     HighPressureTransition = PT_NONE;
 
     GammaAbsorption = 75.0f;
+
+    Element::Update = &Element_SHLD3::Update;
+}
+
+int Element_SHLD3::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int[YRES][XRES])
+{
+    Element_SHLD1::UpperLevelTurn(sim, i, x, y, PT_SHLD1, 3, 500, 2500);
+    return 0;
 }

@@ -1,4 +1,6 @@
 #include "sim/elements/Element_SHLD4.h"
+#include "sim/Simulation.h"
+#include "sim/elements/Element_SHLD1.h"
 
 Element_SHLD4::Element_SHLD4()
 {
@@ -23,4 +25,13 @@ Element_SHLD4::Element_SHLD4()
     HighPressureTransition = PT_NONE;
 
     GammaAbsorption = 100.0f;
+
+    Element::Update = &Element_SHLD4::Update;
+}
+
+int Element_SHLD4::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int[YRES][XRES])
+{
+    // There is no higher level for a spark to raise it to.
+    Element_SHLD1::UpperLevelTurn(sim, i, x, y, PT_SHLD2, 0, 0, 5500);
+    return 0;
 }

@@ -5,4 +5,7 @@ class Element_SHLD4 : public Element
 {
 public:
     Element_SHLD4();
+    // Always 0.
+    static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+                      int pmap[YRES][XRES]);
 };

@@ -1,4 +1,7 @@
 #include "sim/elements/Element_STOR.h"
+#include "sim/Simulation.h"
+#include "sim/elements/Element_PIPE.h"
+#include "sim/elements/Element_SOAP.h"
 
 Element_STOR::Element_STOR()
 {
@@ -18,4 +21,95 @@ Element_STOR::Element_STOR()
     Description = "Storage. Captures and stores a single particle. Releases when charged with PSCN, also passes to PIPE.";
 
     Properties = TYPE_SOLID | PROP_NOCTYPEDRAW;
+
+    Element::Update = &Element_STOR::Update;
+    Element::Graphics = &Element_STOR::Graphics;
+}
+
+namespace
+{
+bool Capturable(const Simulation *sim, const Particle &self, const Particle &p)
+{
+    if (p.type == PT_STOR || (self.ctype && self.ctype != p.type))
+        return false;
+    // Fixed solids stay where they are; one let out of a pipe or portal (tmp2 1000) may be taken.
+    return !(sim->elements[p.type].Properties & TYPE_SOLID) || p.tmp2 == 1000;
+}
+
+void Capture(Simulation *sim, Particle &self, int p)
+{
+    Particle &part = sim->parts[p];
+    if (part.type == PT_SOAP)
+        Element_SOAP::Detach(sim, p);
+    self.tmp = part.type;
+    self.temp = part.temp;
+    self.tmp2 = part.life;
+    self.pavg[0] = float(part.tmp);
+    self.pavg[1] = float(part.ctype);
+    sim->KillPart(p);
+}
+
+// The first of the nine pixels (the row below first, the middle column first) that takes a new particle
+// gets the stored one; when none does, it stays stored.
+void Release(Simulation *sim, Particle &self, int x, int y)
+{
+    static constexpr int rows[] = {1, 0, -1}, columns[] = {0, 1, -1};
+    for (int ry : rows)
+        for (int rx : columns)
+        {
+            const int n = sim->CreatePart(-1, x + rx, y + ry, self.tmp & PMAPMASK, -1);
+            if (n < 0)
+                continue;
+            Element_PIPE::ReleaseStoredParticle(sim, &self, &sim->parts[n], true);
+            self.life = 10;
+            return;
+        }
+}
+}
+
+int Element_STOR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    Particle &self = parts[i];
+    // A stored type naming no enabled element (a save, a script) is dropped.
+    if (unsigned(self.tmp) >= unsigned(PT_NUM) || !sim->elements[self.tmp].Enabled)
+        self.tmp = 0;
+    if (!self.tmp && self.life > 0)
+        self.life--;
+    for (int dx = -2; dx <= 2; dx++)
+        for (int dy = -2; dy <= 2; dy++)
+        {
+            if (!dx && !dy)
+                continue;
+            const int r = pmap[y + dy][x + dx];
+            if (!r)
+                continue;
+            const Particle &p = parts[ID(r)];
+            if (!self.tmp)
+            {
+                if (!self.life && Capturable(sim, self, p))
+                    Capture(sim, self, ID(r));
+            }
+            else if (p.type == PT_SPRK && p.ctype == PT_PSCN && p.life >= 1 && p.life <= 3)
+                Release(sim, self, x, y);
+        }
+    return 0;
+}
+
+int Element_STOR::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
+{
+    if (cpart->tmp)
+    {
+        *pixelMode |= PMODE_GLOW;
+        *colR = 80;
+        *colG = 223;
+        *colB = 223;
+    }
+    else
+    {
+        *colR = 32;
+        *colG = 175;
+        *colB = 175;
+    }
+    return 0;
 }

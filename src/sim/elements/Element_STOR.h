@@ -1,8 +1,18 @@
 #pragma once
 #include "sim/Element.h"
 
+// STOR: takes in one particle from the 5 x 5 square around it and lets it out again when a PSCN spark
+// reaches it. The stored particle lives in its own fields: tmp its type (0 empty), temp its temperature,
+// tmp2 its life, pavg0 its tmp and pavg1 its ctype (as floats); ctype filters what is taken (0: anything),
+// life counts down the rest after a release.
 class Element_STOR : public Element
 {
 public:
     Element_STOR();
+    // Always 0.
+    static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+                      int pmap[YRES][XRES]);
+    // Glows while full; never cached.
+    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
+                        int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
 };
