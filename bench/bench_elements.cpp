@@ -574,4 +574,41 @@ void BM_RaysAndDetectors(benchmark::State &state)
     });
 }
 SCENE(BM_RaysAndDetectors);
+
+// ---- Linear detectors (own block) -------------------------------------------------------------------
+namespace
+{
+// LDTC lines over a mixed field: 156 detectors on a grid (every 48 pixels across, every 32 down), each
+// ringed by eight METL, so that each scans eight lines every frame; they look for GOLD, which the field
+// never holds, with option 8 (pass over what does not match), so every line runs to the field's edge
+// (up to 611 pixels; 1,248 lines a frame). Around them the lower half of the inner area is SAND and WATR
+// in 16-pixel bands and the upper half holds 10,000 STNE at seeded random pixels: the lines cross empty
+// pixels (read in both maps), still stone and moving grains and water.
+std::unique_ptr<Simulation> LinearDetectorField()
+{
+    auto sim = NewField(23);
+    for (int y = Y1 + 8; y <= Y2 - 8; y += 32)
+        for (int x = X1 + 8; x <= X2 - 8; x += 48)
+        {
+            const int d = sim->CreatePart(-1, x, y, PT_LDTC);
+            if (d < 0)
+                continue;
+            sim->parts[d].ctype = PT_GOLD;
+            sim->parts[d].tmp2 = 8;
+            for (int dx = -1; dx <= 1; dx++)
+                for (int dy = -1; dy <= 1; dy++)
+                    if (dx || dy)
+                        sim->CreatePart(-1, x + dx, y + dy, PT_METL);
+        }
+    for (int x = X1; x <= X2; x++)
+        Fill(*sim, x, YRES / 2, x, Y2, ((x - X1) / 16) % 2 ? PT_WATR : PT_SAND);
+    Scatter(*sim, 10000, X1, Y1, X2, YRES / 2 - 1, PT_STNE, 23);
+    return sim;
+}
+void BM_LinearDetectorLines(benchmark::State &state)
+{
+    auto sim = LinearDetectorField();
+    RunScene(state, sim);
+}
+SCENE(BM_LinearDetectorLines);
 }
