@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "sim/Simulation.h"
 #include "sim/elements/Element_FILT.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_LDTC::Element_LDTC()
 {
@@ -135,27 +136,22 @@ int Element_LDTC::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     const int skip = std::clamp(self.life, 0, XRES + YRES);
     const int length = self.tmp ? std::min(self.tmp, XRES + YRES) : XRES + YRES;
     const Detector detector{sim, x, y, self.ctype, options, skip + 1, skip + length};
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
+    ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
+        if (IsSparkable(sim, r))
         {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (!r)
-                continue;
-            if (IsSparkable(sim, r))
+            if (detector.Scan(dx, dy, false) >= 0)
+                detector.Spark(ID(r), x + dx, y + dy);
+        }
+        else if (TYP(r) == PT_FILT && !(options & NoFilters))
+        {
+            const int found = detector.Scan(dx, dy, true);
+            if (found >= 0)
             {
-                if (detector.Scan(dx, dy, false) >= 0)
-                    detector.Spark(ID(r), x + dx, y + dy);
-            }
-            else if (TYP(r) == PT_FILT && !(options & NoFilters))
-            {
-                const int found = detector.Scan(dx, dy, true);
-                if (found < 0)
-                    continue;
                 const Particle &p = parts[found];
                 detector.Colour(dx, dy, p.type == PT_FILT ? Element_FILT::Wavelengths(p) : p.ctype);
             }
         }
+        return false;
+    });
     return 0;
 }

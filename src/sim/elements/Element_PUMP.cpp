@@ -1,5 +1,6 @@
 #include "sim/elements/Element_PUMP.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_PUMP::Element_PUMP()
 {
@@ -46,20 +47,16 @@ bool Element_PUMP::RunsThisFrame(Particle &self)
 
 void Element_PUMP::SpreadPower(Particle *parts, int pmap[YRES][XRES], int x, int y, Particle &self)
 {
-    for (int dx = -2; dx <= 2; dx++)
-        for (int dy = -2; dy <= 2; dy++)
-        {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (TYP(r) != self.type)
-                continue;
-            Particle &other = parts[ID(r)];
-            if (other.life > 0 && other.life < 10)
-                self.life = 9;
-            else if (other.life == 0)
-                other.life = 10;
-        }
+    ScanNeighbours(pmap, x, y, 2, [&](int r, int, int) {
+        if (TYP(r) != self.type)
+            return false;
+        Particle &other = parts[ID(r)];
+        if (other.life > 0 && other.life < 10)
+            self.life = 9;
+        else if (other.life == 0)
+            other.life = 10;
+        return false;
+    });
 }
 
 int Element_PUMP::Power(const Particle &part)

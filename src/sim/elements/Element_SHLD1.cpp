@@ -1,6 +1,7 @@
 #include "sim/elements/Element_SHLD1.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_SHLD1::Element_SHLD1()
 {
@@ -86,21 +87,18 @@ void Element_SHLD1::UpperLevelTurn(Simulation *sim, int i, int x, int y, int pul
 int Element_SHLD1::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     Particle &self = parts[i];
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
+    // The scan ends only when a level change removed the particle.
+    ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
+        if (TYP(r) == PT_SPRK && self.life == 0)
         {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (TYP(r) == PT_SPRK && self.life == 0)
-            {
-                if (RandomSource().Chance(11, 40) && !LevelUp(sim, i, x, y, PT_SHLD2))
-                    return 0;
-                // Whether or not it rose, the spark is surrounded by fresh shield that can react at once.
-                GrowAroundSpark(sim, x + dx, y + dy, false);
-            }
-            else if (TYP(r) == PT_SHLD3 && RandomSource().Chance(2, 5) && !LevelUp(sim, i, x, y, PT_SHLD2))
-                return 0;
+            if (RandomSource().Chance(11, 40) && !LevelUp(sim, i, x, y, PT_SHLD2))
+                return true;
+            // Whether or not it rose, the spark is surrounded by fresh shield that can react at once.
+            GrowAroundSpark(sim, x + dx, y + dy, false);
         }
+        else if (TYP(r) == PT_SHLD3 && RandomSource().Chance(2, 5) && !LevelUp(sim, i, x, y, PT_SHLD2))
+            return true;
+        return false;
+    });
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "sim/Simulation.h"
 #include "sim/elements/Element_PIPE.h"
 #include "sim/elements/Element_SOAP.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_STOR::Element_STOR()
 {
@@ -75,23 +76,18 @@ int Element_STOR::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         self.tmp = 0;
     if (!self.tmp && self.life > 0)
         self.life--;
-    for (int dx = -2; dx <= 2; dx++)
-        for (int dy = -2; dy <= 2; dy++)
+    // A capture and a release may follow one another in one scan.
+    ScanNeighbours(pmap, x, y, 2, [&](int r, int, int) {
+        const Particle &p = parts[ID(r)];
+        if (!self.tmp)
         {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (!r)
-                continue;
-            const Particle &p = parts[ID(r)];
-            if (!self.tmp)
-            {
-                if (!self.life && Capturable(sim, self, p))
-                    Capture(sim, self, ID(r));
-            }
-            else if (p.type == PT_SPRK && p.ctype == PT_PSCN && p.life >= 1 && p.life <= 3)
-                Release(sim, self, x, y);
+            if (!self.life && Capturable(sim, self, p))
+                Capture(sim, self, ID(r));
         }
+        else if (p.type == PT_SPRK && p.ctype == PT_PSCN && p.life >= 1 && p.life <= 3)
+            Release(sim, self, x, y);
+        return false;
+    });
     return 0;
 }
 
