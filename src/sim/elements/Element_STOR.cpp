@@ -1,6 +1,5 @@
 #include "sim/elements/Element_STOR.h"
 #include "sim/Simulation.h"
-#include "sim/elements/Element_PIPE.h"
 #include "sim/elements/Element_SOAP.h"
 #include "sim/elements/NeighbourScan.h"
 
@@ -61,7 +60,13 @@ void Release(Simulation *sim, Particle &self, int x, int y)
             const int n = sim->CreatePart(-1, x + rx, y + ry, self.tmp & PMAPMASK, -1);
             if (n < 0)
                 continue;
-            Element_PIPE::ReleaseStoredParticle(sim, &self, &sim->parts[n], true);
+            // Only these four come from the store; the rest stay as creation set them.
+            Particle &released = sim->parts[n];
+            released.temp = self.temp;
+            released.life = self.tmp2;
+            released.tmp = TruncateToInt(self.pavg[0]);
+            released.ctype = TruncateToInt(self.pavg[1]);
+            self.tmp = 0;
             self.life = 10;
             return;
         }

@@ -42,6 +42,21 @@ TEST_F(FieldArtTest, StorageCapturesAParticleAndReleasesItWhenPscnSparksReachIt)
     EXPECT_NEAR(out.temp, 350.0f, 1.0f);
 }
 
+TEST_F(FieldArtTest, AReleasedSolidKeepsWhatCreationGaveItBeyondTheStoredFields)
+{
+    // Taken in because it came out of a pipe (tmp2 1000); let out by the store, it is a fixed solid again.
+    field.Draw(100, 100, {"     ", "PPS.M"}, {{'P', PT_PSCN}, {'S', PT_STOR}, {'M', Glyph(PT_METL).Tmp2(1000)}});
+    const Point stor = field.At('S');
+    field.Step(1);
+    ASSERT_EQ(field.TmpAt(stor), PT_METL);
+    Spark(field, 100, 101);
+    ASSERT_GT(field.StepUntil(10, [&] { return field.Count(PT_METL) == 1; }), 0);
+    EXPECT_NE(field.Part(stor.x, stor.y + 1).tmp2, 1000);
+    field.Step(30); // well past the store's cooldown: it does not take the fixed solid back
+    EXPECT_EQ(field.Count(PT_METL), 1);
+    EXPECT_EQ(field.TmpAt(stor), 0);
+}
+
 TEST(Storage, WhatItCaptures)
 {
     struct Case
