@@ -1,4 +1,7 @@
 #include "sim/elements/Element_DCEL.h"
+#include <algorithm>
+#include "sim/Simulation.h"
+#include "sim/elements/Element_ACEL.h"
 
 Element_DCEL::Element_DCEL()
 {
@@ -16,4 +19,28 @@ Element_DCEL::Element_DCEL()
     Temperature = 295.15f;
     HeatConduct = 251;
     Description = "Decelerator, slows down nearby elements.";
+
+    Element::Update = &Element_DCEL::Update;
+    Element::Graphics = &Element_DCEL::Graphics;
+}
+
+float Element_DCEL::Factor(int life)
+{
+    if (life == 0)
+        return 0.90909088f; // 1 / 1.1 in single precision
+    if (life > 100)
+        return 0.0f;
+    return 1.0f - float(std::max(life, 0)) * 0.01f;
+}
+
+int Element_DCEL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
+{
+    Element_ACEL::ScaleNeighbours(sim, i, x, y, Factor(parts[i].life));
+    return 0;
+}
+
+int Element_DCEL::Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
+                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+{
+    return Element_ACEL::Graphics(ren, cpart, nx, ny, pixelMode, colA, colR, colG, colB, fireA, fireR, fireG, fireB);
 }

@@ -1,4 +1,7 @@
 #include "sim/elements/Element_FRAY.h"
+#include <algorithm>
+#include <cmath>
+#include "sim/Simulation.h"
 
 Element_FRAY::Element_FRAY()
 {
@@ -16,4 +19,37 @@ Element_FRAY::Element_FRAY()
     Temperature = 293.15f;
     HeatConduct = 0;
     Description = "Force Emitter. Pushes or pulls objects based on its temperature. Use like ARAY.";
+
+    Element::Update = &Element_FRAY::Update;
+}
+
+int Element_FRAY::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    const Particle &self = parts[i];
+    // The line never outlasts the field, so a range beyond its width is the same as the width.
+    const int range = self.tmp > 0 ? std::min(self.tmp, XRES) : 10;
+    const double force = (double(self.temp) - 273.15) * 0.1;
+    if (!std::isfinite(force))
+        return 0;
+    for (int rx = -1; rx <= 1; rx++)
+        for (int ry = -1; ry <= 1; ry++)
+        {
+            if ((!rx && !ry) || TYP(pmap[y + ry][x + rx]) != PT_SPRK)
+                continue;
+            for (int k = 1; k <= range + 1; k++)
+            {
+                const int nx = x - rx * k, ny = y - ry * k;
+                if (!Simulation::InField(nx, ny))
+                    break;
+                int r = pmap[ny][nx];
+                if (!r)
+                    r = sim->photons[ny][nx];
+                if (!r || (sim->elements[TYP(r)].Properties & TYPE_SOLID))
+                    continue;
+                Particle &p = parts[ID(r)];
+                p.vx = float(double(p.vx) + double(-rx) * force);
+                p.vy = float(double(p.vy) + double(-ry) * force);
+            }
+        }
+    return 0;
 }

@@ -18,4 +18,19 @@ Element_FRME::Element_FRME()
     Description = "Frame, can be used with pistons to push many particles.";
 
     Properties = TYPE_SOLID | PROP_GAMMAPASS;
+
+    Element::Graphics = &Element_FRME::Graphics;
+}
+
+// A frame that leaves what it touches behind when it retracts (non-zero tmp) is drawn lighter.
+int Element_FRME::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB,
+                           int *, int *, int *, int *)
+{
+    if (cpart->tmp)
+    {
+        *colR += 30;
+        *colG += 30;
+        *colB += 30;
+    }
+    return 0;
 }

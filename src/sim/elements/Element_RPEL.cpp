@@ -1,4 +1,7 @@
 #include "sim/elements/Element_RPEL.h"
+#include <cmath>
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_RPEL::Element_RPEL()
 {
@@ -18,4 +21,34 @@ Element_RPEL::Element_RPEL()
     Description = "Repels or attracts particles based on its temperature.";
 
     Properties = TYPE_SOLID | PROP_DRAWONCTYPE;
+
+    Element::Update = &Element_RPEL::Update;
+}
+
+int Element_RPEL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    const Particle &self = parts[i];
+    const double force = (double(self.temp) - 273.15) * 0.1;
+    for (int k = 0; k < 11; k++)
+    {
+        const int rx = rng.Between(-10, 10);
+        const int ry = rng.Between(-10, 10);
+        const int nx = x + rx, ny = y + ry;
+        if (!Simulation::InField(nx, ny) || (!rx && !ry))
+            continue;
+        int r = pmap[ny][nx];
+        if (!r)
+            r = sim->photons[ny][nx];
+        if (!r || (sim->elements[TYP(r)].Properties & TYPE_SOLID))
+            continue;
+        Particle &p = parts[ID(r)];
+        // A temperature that is no number pushes nothing; the draws stay as they are.
+        if ((self.ctype == 0 || self.ctype == p.type) && std::isfinite(force))
+        {
+            p.vx = float(double(p.vx) + force * FloatSign(float(rx)));
+            p.vy = float(double(p.vy) + force * FloatSign(float(ry)));
+        }
+    }
+    return 0;
 }
