@@ -518,6 +518,81 @@ void BM_WaterGranular(benchmark::State &state)
     RunScene(state, sim);
 }
 SCENE(BM_WaterGranular);
+// ---- Pistons, frames and force emitters ---------------------------------------------------------------
+// Pistons and frames: four bands of 100 pistons (three base cells, so two cells per spark) pointing up,
+// one every 6 columns (so no conductor sparks its neighbour's), every other one under a 3-cell FRME bar,
+// with 26 rows of SAND above; a PSCN left of each piston's bottom cell is sparked every 20 frames
+// (extend) and a METL right of it 10 frames later (retract). The plain pistons go up and down; sand soon
+// fills the cells beside a frame's arm, so a frame has no room to come back and its piston only extends.
+std::unique_ptr<Simulation> PistonField()
+{
+    auto sim = NewField(31);
+    for (int band = 0; band < 4; band++)
+    {
+        const int bottom = Y1 + 93 + band * 93;
+        Fill(*sim, X1, bottom - 30, X2, bottom - 5, PT_SAND);
+        for (int x = X1 + 4, k = 0; x <= X2 - 4; x += 6, k++)
+        {
+            for (int y = bottom - 2; y <= bottom; y++)
+                sim->CreatePart(-3, x, y, PT_PSTN);
+            if (k % 2 == 0)
+                for (int fx = x - 1; fx <= x + 1; fx++)
+                    sim->CreatePart(-3, fx, bottom - 3, PT_FRME);
+            sim->CreatePart(-3, x - 1, bottom, PT_PSCN);
+            sim->CreatePart(-3, x + 1, bottom, PT_METL);
+        }
+    }
+    return sim;
+}
+void BM_PistonsPushing(benchmark::State &state)
+{
+    auto sim = PistonField();
+    RunScene(state, sim, [](Simulation &s, int frame) {
+        if (frame % 10)
+            return;
+        const int dx = frame % 20 ? 1 : -1;
+        for (int band = 0; band < 4; band++)
+            for (int x = X1 + 4; x <= X2 - 4; x += 6)
+                s.CreatePart(-1, x + dx, Y1 + 93 + band * 93, PT_SPRK);
+    });
+}
+SCENE(BM_PistonsPushing);
+
+// Force emitters over a mixed field: 1,500 each of ACEL, DCEL (life 0) and RPEL (room temperature) and
+// 300 FRAY, each FRAY with a METL on its left sparked every 5 frames, at seeded random pixels; every
+// other pixel of the inner area in vertical bands 16 wide of SAND, WATR, OIL and GAS in turn.
+std::unique_ptr<Simulation> ForceEmitterField()
+{
+    auto sim = NewField(32);
+    Scatter(*sim, 1500, X1 + 2, Y1 + 2, X2 - 2, Y2 - 2, PT_ACEL, 321);
+    Scatter(*sim, 1500, X1 + 2, Y1 + 2, X2 - 2, Y2 - 2, PT_DCEL, 322);
+    Scatter(*sim, 1500, X1 + 2, Y1 + 2, X2 - 2, Y2 - 2, PT_RPEL, 323);
+    for (int i : Scatter(*sim, 300, X1 + 2, Y1 + 2, X2 - 2, Y2 - 2, PT_FRAY, 324))
+    {
+        int x, y;
+        if (Simulation::PixelOf(sim->parts[i], x, y))
+            sim->CreatePart(-1, x - 1, y, PT_METL);
+    }
+    static const int fluids[] = {PT_SAND, PT_WATR, PT_OIL, PT_GAS};
+    for (int x = X1; x <= X2; x++)
+        Fill(*sim, x, Y1, x, Y2, fluids[((x - X1) / 16) % 4]);
+    return sim;
+}
+void BM_ForceEmittersOverMixedField(benchmark::State &state)
+{
+    auto sim = ForceEmitterField();
+    RunScene(state, sim, [](Simulation &s, int frame) {
+        if (frame % 5)
+            return;
+        for (int i = 0; i <= s.lastActiveIndex; i++)
+        {
+            int x, y;
+            if (s.parts[i].type == PT_FRAY && Simulation::PixelOf(s.parts[i], x, y))
+                s.CreatePart(-1, x - 1, y, PT_SPRK);
+        }
+    });
+}
+SCENE(BM_ForceEmittersOverMixedField);
 }
 
 // ---- Ray emitters and area sensors ------------------------------------------------------------------
