@@ -1,6 +1,7 @@
 #include "sim/elements/Element_ACEL.h"
 #include <algorithm>
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScans.h"
 
 Element_ACEL::Element_ACEL()
 {
@@ -40,15 +41,11 @@ void Element_ACEL::ScaleNeighbours(Simulation *sim, int i, int x, int y, float f
     parts[i].tmp = 0;
     for (int k = 0; k < 4; k++)
     {
-        const int nx = x + dx[k], ny = y + dy[k];
-        int r = sim->pmap[ny][nx];
-        if (!r)
-            r = sim->photons[ny][nx];
-        if (!r || !(sim->elements[TYP(r)].Properties & (TYPE_PART | TYPE_LIQUID | TYPE_GAS | TYPE_ENERGY)))
+        Particle *p = ForceTarget(sim, x + dx[k], y + dy[k], TYPE_PART | TYPE_LIQUID | TYPE_GAS | TYPE_ENERGY, 0);
+        if (!p)
             continue;
-        Particle &p = parts[ID(r)];
-        p.vx *= factor;
-        p.vy *= factor;
+        p->vx *= factor;
+        p->vy *= factor;
         parts[i].tmp = 1;
     }
 }

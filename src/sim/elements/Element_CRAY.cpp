@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "sim/Simulation.h"
 #include "sim/elements/Element_FILT.h"
+#include "sim/elements/NeighbourScans.h"
 
 Element_CRAY::Element_CRAY()
 {
@@ -33,7 +34,7 @@ unsigned Element_CRAY::WavelengthToColour(int wavelengths)
     return 0xFF000000u | unsigned(r) << 16 | unsigned(g) << 8 | unsigned(b);
 }
 
-int Element_CRAY::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_CRAY::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     const int ctype = parts[i].ctype;
     // Element 0 is no element: such a ctype (512, 1024, ...) is learned afresh like an empty one.
@@ -43,15 +44,8 @@ int Element_CRAY::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         Learn(sim, i, x, y);
         return 0;
     }
-    for (int rx = -1; rx <= 1; rx++)
-        for (int ry = -1; ry <= 1; ry++)
-        {
-            if (!rx && !ry)
-                continue;
-            const int r = pmap[y + ry][x + rx];
-            if (TYP(r) == PT_SPRK && parts[ID(r)].life == 3)
-                Beam(sim, i, x, y, rx, ry, parts[ID(r)].ctype);
-        }
+    ForEachActingSpark(sim, x, y,
+                       [&](int rx, int ry, const Particle &spark) { Beam(sim, i, x, y, rx, ry, spark.ctype); });
     return 0;
 }
 

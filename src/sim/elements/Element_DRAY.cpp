@@ -1,6 +1,7 @@
 #include "sim/elements/Element_DRAY.h"
 #include <algorithm>
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScans.h"
 
 Element_DRAY::Element_DRAY()
 {
@@ -26,7 +27,7 @@ Element_DRAY::Element_DRAY()
     Element::Update = &Element_DRAY::Update;
 }
 
-int Element_DRAY::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_DRAY::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];
     if (self.tmp2 < 0)
@@ -35,19 +36,12 @@ int Element_DRAY::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         self.tmp = 0;
     if (self.life != 0)
         return 0;
-    for (int rx = -1; rx <= 1; rx++)
-        for (int ry = -1; ry <= 1; ry++)
-        {
-            if (!rx && !ry)
-                continue;
-            const int r = pmap[y + ry][x + rx];
-            if (TYP(r) != PT_SPRK || parts[ID(r)].life != 3)
-                continue;
-            const int sparkCtype = parts[ID(r)].ctype;
-            if (sparkCtype == PT_INWR && rx && ry)
-                continue;
-            Duplicate(sim, i, x, y, -rx, -ry, sparkCtype == PT_PSCN);
-        }
+    ForEachActingSpark(sim, x, y, [&](int rx, int ry, const Particle &spark) {
+        // An INWR spark reaches it only from the four sides.
+        if (spark.ctype == PT_INWR && rx && ry)
+            return;
+        Duplicate(sim, i, x, y, -rx, -ry, spark.ctype == PT_PSCN);
+    });
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScans.h"
 
 Element_FRAY::Element_FRAY()
 {
@@ -41,14 +42,8 @@ int Element_FRAY::Update(Simulation *sim, int i, int x, int y, int, int, Particl
                 const int nx = x - rx * k, ny = y - ry * k;
                 if (!Simulation::InField(nx, ny))
                     break;
-                int r = pmap[ny][nx];
-                if (!r)
-                    r = sim->photons[ny][nx];
-                if (!r || (sim->elements[TYP(r)].Properties & TYPE_SOLID))
-                    continue;
-                Particle &p = parts[ID(r)];
-                p.vx = float(double(p.vx) + double(-rx) * force);
-                p.vy = float(double(p.vy) + double(-ry) * force);
+                if (Particle *p = ForceTarget(sim, nx, ny, 0, TYPE_SOLID))
+                    AddVelocity(*p, double(-rx) * force, double(-ry) * force);
             }
         }
     return 0;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScans.h"
 
 Element_RPEL::Element_RPEL()
 {
@@ -25,7 +26,7 @@ Element_RPEL::Element_RPEL()
     Element::Update = &Element_RPEL::Update;
 }
 
-int Element_RPEL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_RPEL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     const Particle &self = parts[i];
@@ -37,18 +38,10 @@ int Element_RPEL::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         const int nx = x + rx, ny = y + ry;
         if (!Simulation::InField(nx, ny) || (!rx && !ry))
             continue;
-        int r = pmap[ny][nx];
-        if (!r)
-            r = sim->photons[ny][nx];
-        if (!r || (sim->elements[TYP(r)].Properties & TYPE_SOLID))
-            continue;
-        Particle &p = parts[ID(r)];
+        Particle *p = ForceTarget(sim, nx, ny, 0, TYPE_SOLID);
         // A temperature that is no number pushes nothing; the draws stay as they are.
-        if ((self.ctype == 0 || self.ctype == p.type) && std::isfinite(force))
-        {
-            p.vx = float(double(p.vx) + force * FloatSign(float(rx)));
-            p.vy = float(double(p.vy) + force * FloatSign(float(ry)));
-        }
+        if (p && (self.ctype == 0 || self.ctype == p->type) && std::isfinite(force))
+            AddVelocity(*p, force * FloatSign(float(rx)), force * FloatSign(float(ry)));
     }
     return 0;
 }

@@ -273,7 +273,8 @@ TEST(ForceEmitter, AcceleratorsAndDeceleratorsScaleMovableNeighbours)
     };
     for (const Case &c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "element " << c.element << " life " << c.life << " neighbour " << c.neighbour);
+        SCOPED_TRACE(testing::Message() << "element " << c.element << " life " << c.life << " neighbour "
+                                        << c.neighbour);
         FieldArt f;
         const int e = f.Put(200, 200, Glyph(c.element).Life(c.life));
         const int n = f.Put(199, 200, c.neighbour);

@@ -231,5 +231,6 @@ TEST(PistonLooks, ArmDecorationAndShades)
     EXPECT_EQ(RunGraphics(sim, frame).colR, 0x99);
     frame.tmp = 1;
     const Drawn light = RunGraphics(sim, frame);
-    EXPECT_EQ((std::vector<int>{light.colR, light.colG, light.colB}), (std::vector<int>{0x99 + 30, 0x99 + 30, 0x88 + 30}));
+    EXPECT_EQ((std::vector<int>{light.colR, light.colG, light.colB}),
+              (std::vector<int>{0x99 + 30, 0x99 + 30, 0x88 + 30}));
 }
