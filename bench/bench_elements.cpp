@@ -649,6 +649,7 @@ void BM_RaysAndDetectors(benchmark::State &state)
     });
 }
 SCENE(BM_RaysAndDetectors);
+}
 
 // ---- Linear detectors (own block) -------------------------------------------------------------------
 namespace
