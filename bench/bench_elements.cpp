@@ -688,3 +688,74 @@ void BM_LinearDetectorLines(benchmark::State &state)
 }
 SCENE(BM_LinearDetectorLines);
 }
+
+// ---- Clones and the EMP ---------------------------------------------------------------------------------
+namespace
+{
+// Clone lines: full-height vertical lines of clones on every 32nd column of the inner area (19 lines,
+// about 7,100 clones), the lines cycling through CLNE of WATR, CLNE of SAND, PCLN of DUST switched on and
+// PCLN of PHOT switched on (on the PHOT lines every eighth pixel is a PHOT clone, the rest DMND, so the
+// photons do not fill the particle array at once). The copies pour into the field between the lines; the
+// scene is rebuilt every 60 frames.
+std::unique_ptr<Simulation> CloneLinesField()
+{
+    auto sim = NewField(24);
+    for (int line = 0; X1 + 32 * line <= X2; line++)
+    {
+        const int x = X1 + 32 * line, kind = line % 4;
+        for (int y = Y1; y <= Y2; y++)
+        {
+            const bool powered = kind >= 2;
+            const int type = kind == 3 && (y - Y1) % 8 ? PT_DMND : powered ? PT_PCLN : PT_CLNE;
+            const int i = sim->CreatePart(-1, x, y, type);
+            if (i < 0 || type == PT_DMND)
+                continue;
+            static const int cloned[4] = {PT_WATR, PT_SAND, PT_DUST, PT_PHOT};
+            sim->parts[i].ctype = cloned[kind];
+            if (powered)
+                sim->parts[i].life = 10;
+        }
+    }
+    return sim;
+}
+void BM_CloneLinesEmitting(benchmark::State &state)
+{
+    auto sim = CloneLinesField();
+    RunScene(state, sim, nullptr, CloneLinesField, 60);
+}
+SCENE(BM_CloneLinesEmitting);
+
+// EMP discharges over a PSCN mesh: PSCN lines along every fourth row and column of the inner area (about
+// 100k particles) with 300 EMP at seeded random empty pixels. Before every frame 24 seeded points of the
+// mesh are sparked and every EMP is made ready again, so each frame ends with a discharge of the triggers
+// the running sparks made, sweeping the whole array. The discharges break the mesh up: rebuilt every 30
+// frames.
+std::unique_ptr<Simulation> EmpMeshField()
+{
+    auto sim = NewField(25);
+    for (int y = Y1; y <= Y2; y++)
+        for (int x = X1; x <= X2; x++)
+            if ((x - X1) % 4 == 0 || (y - Y1) % 4 == 0)
+                sim->CreatePart(-1, x, y, PT_PSCN);
+    Scatter(*sim, 300, X1, Y1, X2, Y2, PT_EMP, 25);
+    return sim;
+}
+void BM_EmpDischargesOverMesh(benchmark::State &state)
+{
+    auto sim = EmpMeshField();
+    RandomGenerator points;
+    points.Seed(25);
+    RunScene(
+        state, sim,
+        [&points](Simulation &s, int) {
+            for (int k = 0; k < 24; k++)
+                s.CreatePart(-1, X1 + 4 * points.Between(0, (X2 - X1) / 4),
+                             Y1 + 4 * points.Between(0, (Y2 - Y1) / 4), PT_SPRK);
+            for (int i = 0; i <= s.lastActiveIndex; i++)
+                if (s.parts[i].type == PT_EMP)
+                    s.parts[i].life = 0;
+        },
+        EmpMeshField, 30);
+}
+SCENE(BM_EmpDischargesOverMesh);
+}

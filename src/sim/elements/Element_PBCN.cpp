@@ -1,4 +1,9 @@
 #include "sim/elements/Element_PBCN.h"
+#include <algorithm>
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
+#include "sim/elements/Element_CLNE.h"
+#include "sim/elements/Element_PCLN.h"
 
 Element_PBCN::Element_PBCN()
 {
@@ -18,4 +23,63 @@ Element_PBCN::Element_PBCN()
     Description = "Powered breakable clone.";
 
     Properties = TYPE_SOLID | PROP_NOCTYPEDRAW;
+
+    Element::Update = &Element_PBCN::Update;
+    Element::Graphics = &Element_PBCN::Graphics;
+}
+
+int Element_PBCN::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    Particle &self = parts[i];
+    const int cx = x / CELL, cy = y / CELL;
+    // The break countdown lives in tmp2; a negative one (only a save or a script makes it) counts as
+    // intact, so the countdown never runs past the bottom of the int range.
+    if (self.tmp2 <= 0 && sim->pressure[cy][cx] > 4.0f)
+        self.tmp2 = RandomSource().Between(80, 119);
+    if (self.tmp2 > 0)
+    {
+        self.vx += 0.1f * sim->velocityX[cy][cx];
+        self.tmp2--;
+        self.vy += 0.1f * sim->velocityY[cy][cx];
+        if (self.tmp2 == 0)
+        {
+            sim->KillPart(i);
+            return 1;
+        }
+    }
+    if (!Element_CLNE::IsSet(sim, self))
+        Element_CLNE::Learn(sim, self, x, y, true);
+    if (self.life == 10)
+    {
+        for (int rx = -2; rx <= 2; rx++)
+            for (int ry = -2; ry <= 2; ry++)
+            {
+                if (!rx && !ry)
+                    continue;
+                const int r = pmap[y + ry][x + rx];
+                if (TYP(r) != PT_PBCN)
+                    continue;
+                Particle &other = parts[ID(r)];
+                if (other.life > 0 && other.life < 10)
+                    self.life = 9;
+                else if (other.life == 0)
+                    other.life = 10;
+            }
+        // LIFE is made whatever its rule index: the creation refuses an index outside the rules.
+        if (Element_CLNE::ClonesElement(sim, self.ctype))
+            Element_PCLN::Emit(sim, i, x, y);
+    }
+    else if (self.life > 0)
+        self.life--;
+    return 0;
+}
+
+int Element_PBCN::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *, int *,
+                           int *, int *, int *)
+{
+    // A life far below 0 takes both channels to 0 once the renderer limits them, as -100 already does.
+    const int v = 10 * std::clamp(cpart->life, -100, 10);
+    *colR += v;
+    *colG += v / 2;
+    return 0;
 }

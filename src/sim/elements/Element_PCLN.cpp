@@ -1,4 +1,7 @@
 #include "sim/elements/Element_PCLN.h"
+#include <algorithm>
+#include "sim/Simulation.h"
+#include "sim/elements/Element_CLNE.h"
 
 Element_PCLN::Element_PCLN()
 {
@@ -18,4 +21,99 @@ Element_PCLN::Element_PCLN()
     Description = "Powered clone. When activated, duplicates any particles it touches.";
 
     Properties = TYPE_SOLID | PROP_NOCTYPEDRAW;
+
+    Element::Update = &Element_PCLN::Update;
+    Element::Graphics = &Element_PCLN::Graphics;
+}
+
+namespace
+{
+void Photon(Simulation *sim, int i, int x, int y, int vx, int vy)
+{
+    const int np = sim->CreatePart(-1, x, y, PT_PHOT);
+    if (np < 0)
+        return;
+    Particle &photon = sim->parts[np];
+    photon.vx = float(vx);
+    photon.vy = float(vy);
+    // The particle loop has yet to reach it: it must not move before its first full frame.
+    if (np > i)
+        photon.flags |= FLAG_SKIPMOVE;
+}
+}
+
+void Element_PCLN::Emit(Simulation *sim, int i, int x, int y)
+{
+    const Particle &self = sim->parts[i];
+    if (self.ctype == PT_PHOT)
+    {
+        for (int k = -1; k <= 1; k++)
+        {
+            Photon(sim, i, x + k, y - 1, 3 * k, -3);
+            if (k)
+                Photon(sim, i, x + k, y, 3 * k, 0);
+            Photon(sim, i, x + k, y + 1, 3 * k, 3);
+        }
+    }
+    else if (self.ctype == PT_LIFE)
+    {
+        // The rule index goes to the creation as its variant, which refuses an index outside the rules.
+        const int rule = self.tmp;
+        for (int k = -1; k <= 1; k++)
+            for (int m = -1; m <= 1; m++)
+                sim->CreatePart(-1, x + k, y + m, PT_LIFE, rule);
+    }
+    else
+        Element_CLNE::CloneOne(sim, self, x, y);
+}
+
+int Element_PCLN::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    Particle &self = parts[i];
+    if (self.life > 0 && self.life != 10)
+        self.life--;
+    for (int rx = -2; rx <= 2; rx++)
+        for (int ry = -2; ry <= 2; ry++)
+        {
+            if (!rx && !ry)
+                continue;
+            const int r = pmap[y + ry][x + rx];
+            if (!r)
+                continue;
+            const Particle &other = parts[ID(r)];
+            if (TYP(r) == PT_SPRK && other.life > 0 && other.life < 4)
+            {
+                if (other.ctype == PT_PSCN)
+                    self.life = 10;
+                else if (other.ctype == PT_NSCN)
+                    self.life = 9;
+            }
+            else if (TYP(r) == PT_PCLN)
+            {
+                if (self.life == 10 && other.life > 0 && other.life < 10)
+                    self.life = 9;
+                else if (self.life == 0 && other.life == 10)
+                    self.life = 10;
+            }
+        }
+    if (!Element_CLNE::IsSet(sim, self))
+    {
+        // Unlike CLNE, a powered clone may learn and make in the same frame.
+        Element_CLNE::Learn(sim, self, x, y, true);
+        if (!Element_CLNE::ClonesElement(sim, self.ctype))
+            return 0;
+    }
+    if (self.life == 10)
+        Emit(sim, i, x, y);
+    return 0;
+}
+
+int Element_PCLN::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *, int *,
+                           int *, int *, int *)
+{
+    // A life far below 0 takes both channels to 0 once the renderer limits them, as -100 already does.
+    const int v = 10 * std::clamp(cpart->life, -100, 10);
+    *colR += v;
+    *colG += v;
+    return 0;
 }
