@@ -692,11 +692,11 @@ SCENE(BM_LinearDetectorLines);
 // ---- Clones and the EMP ---------------------------------------------------------------------------------
 namespace
 {
-// Clone lines: full-height vertical lines of clones on every 32nd column of the inner area (19 lines,
-// about 7,100 clones), the lines cycling through CLNE of WATR, CLNE of SAND, PCLN of DUST switched on and
-// PCLN of PHOT switched on (on the PHOT lines every eighth pixel is a PHOT clone, the rest DMND, so the
-// photons do not fill the particle array at once). The copies pour into the field between the lines; the
-// scene is rebuilt every 60 frames.
+// Clone lines: full-height vertical lines on every 32nd column of the inner area (19 lines of 376 pixels),
+// cycling through CLNE of WATR, CLNE of SAND, PCLN of DUST switched on and PCLN of PHOT switched on; on
+// the PHOT lines only every eighth pixel is a clone and the rest DMND, so the photons do not fill the
+// particle array at once (about 5,800 clones in all). The copies pour into the field between the lines;
+// the scene is rebuilt every 60 frames.
 std::unique_ptr<Simulation> CloneLinesField()
 {
     auto sim = NewField(24);
