@@ -261,6 +261,7 @@ void Simulation::Clear()
     std::memset(photons, 0, sizeof(photons));
     std::memset(blackHoleMap, 0, sizeof(blackHoleMap));
     std::memset(wirelessChannels, 0, sizeof(wirelessChannels));
+    wirelessPending = 0;
     std::memset(lifeNeighbourCounts, 0, sizeof(lifeNeighbourCounts));
     portalParticles.Clear();
     std::memset(fighters, 0, sizeof(fighters));

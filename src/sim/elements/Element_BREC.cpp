@@ -1,4 +1,6 @@
 #include "sim/elements/Element_BREC.h"
+#include "core/RandomGenerator.h"
+#include "sim/Simulation.h"
 
 Element_BREC::Element_BREC()
 {
@@ -26,4 +28,25 @@ Element_BREC::Element_BREC()
     Properties = TYPE_PART | PROP_CONDUCTS | PROP_HOT_GLOW | PROP_LIFE_DEC;
 
     GammaAbsorption = 75.0f;
+
+    Element::Update = &Element_BREC::Update;
+}
+
+int Element_BREC::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
+{
+    Particle &self = parts[i];
+    if (self.life == 0)
+        return 0;
+    const float p = sim->pressure[y / CELL][x / CELL];
+    if (!(p > 10.0f))
+        return 0;
+    if (self.temp > 9000.0f && p > 30.0f && RandomSource().Chance(1, 200))
+    {
+        // A removed particle's slot is on the free list: nothing more may be written to it.
+        if (sim->ChangePartType(i, x, y, PT_EXOT))
+            return 0;
+        self.life = 1000;
+    }
+    self.temp += p * 0.125f;
+    return 0;
 }

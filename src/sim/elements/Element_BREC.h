@@ -5,4 +5,6 @@ class Element_BREC : public Element
 {
 public:
     Element_BREC();
+    static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+                      int pmap[YRES][XRES]);
 };

@@ -5,4 +5,6 @@ class Element_BTRY : public Element
 {
 public:
     Element_BTRY();
+    static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+                      int pmap[YRES][XRES]);
 };

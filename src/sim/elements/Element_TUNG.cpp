@@ -1,5 +1,10 @@
 #include "sim/elements/Element_TUNG.h"
+#include <cmath>
+#include "core/Numeric.h"
+#include "core/RandomGenerator.h"
+#include "rendering/Renderer.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_TUNG::Element_TUNG()
 {
@@ -31,9 +36,86 @@ Element_TUNG::Element_TUNG()
     BoilingLatentHeat = 480.0f;
     GammaAbsorption = 200.0f;
     Create = &Element_TUNG::create;
+    Element::Update = &Element_TUNG::Update;
+    Element::Graphics = &Element_TUNG::Graphics;
 }
 
 void Element_TUNG::create(Simulation *sim, int i, int x, int y, int, int)
 {
     sim->parts[i].pavg[1] = sim->pressure[y / CELL][x / CELL];
+}
+
+int Element_TUNG::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    RandomGenerator &rng = RandomSource();
+    Particle &self = parts[i];
+    // Read from the table each time: a script that moves the melting point moves every threshold here.
+    const float meltingPoint = sim->elements[PT_TUNG].HighTemperature;
+    bool oxygen = false;
+    if (self.temp > 2400.0f)
+        oxygen = ScanNeighbours(pmap, x, y, 1, [](int r, int, int) { return TYP(r) == PT_O2; });
+    bool melting = false;
+    if (self.temp > meltingPoint)
+        melting = rng.Chance(1, 20);
+
+    if (!oxygen && !melting)
+    {
+        // Brittle: a sudden change of the surrounding pressure shatters it.
+        self.pavg[0] = self.pavg[1];
+        self.pavg[1] = sim->pressure[y / CELL][x / CELL];
+        const float change = self.pavg[1] - self.pavg[0];
+        if (change > 5.0f || change < -5.0f)
+        {
+            if (!sim->ChangePartType(i, x, y, PT_BRMT))
+                self.ctype = PT_TUNG;
+            return 1;
+        }
+        return 0;
+    }
+
+    if (rng.Chance(1, 50))
+    {
+        sim->pressure[y / CELL][x / CELL] += 50.0f;
+        if (oxygen)
+            self.temp = ClampFloat(meltingPoint + float(rng.Between(200, 799)), 0.0f, 99999.0f);
+        self.vx += float(rng.Between(-50, 50));
+        self.vy += float(rng.Between(-50, 50));
+        return 1;
+    }
+    // A removed particle's slot is on the free list: nothing more may be written to it.
+    if (rng.Chance(1, 100))
+    {
+        if (!sim->ChangePartType(i, x, y, PT_FIRE))
+            self.life = rng.Between(0, 499);
+    }
+    else if (!sim->ChangePartType(i, x, y, PT_LAVA))
+        self.ctype = PT_TUNG;
+    return 1;
+}
+
+int Element_TUNG::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
+                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+{
+    const double meltingPoint = double(ren->Sim->elements[PT_TUNG].HighTemperature);
+    const double a = (double(cpart->temp) - (meltingPoint - 1500.0)) * 0.0020943951023931952;
+    // Cold (or a NaN temperature): no glow.
+    if (!(a > 0.0))
+        return 0;
+    int r = 516, g = 312, b = 224;
+    if (a <= M_PI)
+    {
+        const double s = std::sin(a - M_PI / 2.0) + 1.0;
+        r = int(258.0 * s);
+        g = int(156.0 * s);
+        b = int(112.0 * s);
+    }
+    *fireR = r;
+    *fireG = g;
+    *fireB = b;
+    *fireA = 30;
+    *colR += r;
+    *colG += g;
+    *colB += b;
+    *pixelMode |= FIRE_ADD;
+    return 0;
 }

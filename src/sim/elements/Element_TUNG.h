@@ -6,4 +6,8 @@ class Element_TUNG : public Element
 public:
     Element_TUNG();
     static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+                      int pmap[YRES][XRES]);
+    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,
+                        int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
 };
