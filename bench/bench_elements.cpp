@@ -687,6 +687,62 @@ void BM_LinearDetectorLines(benchmark::State &state)
     RunScene(state, sim);
 }
 SCENE(BM_LinearDetectorLines);
+
+// ---- Power: battery-fed mesh and WireWorld clocks ---------------------------------------------------
+
+// BTRY-fed METL mesh: the METL mesh of BM_MetlMeshSparks (lines along every fourth row and column of the
+// inner area, about 100k particles) with a BTRY in place of every eighth node along both axes (228
+// batteries, 32 pixels apart), so the metal around each battery is sparked again as soon as it rests and
+// fronts run through the mesh all the time.
+std::unique_ptr<Simulation> BatteryMeshField()
+{
+    auto sim = NewField(23);
+    for (int y = Y1; y <= Y2; y += 32)
+        for (int x = X1; x <= X2; x += 32)
+            sim->CreatePart(-1, x, y, PT_BTRY);
+    for (int y = Y1; y <= Y2; y++)
+        for (int x = X1; x <= X2; x++)
+            if ((x - X1) % 4 == 0 || (y - Y1) % 4 == 0)
+                sim->CreatePart(-1, x, y, PT_METL);
+    return sim;
+}
+void BM_BatteryFedMetlMesh(benchmark::State &state)
+{
+    auto sim = BatteryMeshField();
+    RunScene(state, sim);
+}
+SCENE(BM_BatteryFedMetlMesh);
+
+// WIRE clocks: the inner area tiled with closed WireWorld loops of 8 x 6 pixels with their corners cut
+// (20 cells each, on a 10 x 8 grid: about 57k WIRE), each holding one electron (a head and its tail), so
+// every wire cell changes state every frame and the whole field ticks with period 20.
+std::unique_ptr<Simulation> WireClockField()
+{
+    auto sim = NewField(24);
+    for (int y0 = Y1; y0 + 5 <= Y2; y0 += 8)
+        for (int x0 = X1; x0 + 7 <= X2; x0 += 10)
+        {
+            for (int x = x0 + 1; x <= x0 + 6; x++)
+            {
+                sim->CreatePart(-1, x, y0, PT_WIRE);
+                sim->CreatePart(-1, x, y0 + 5, PT_WIRE);
+            }
+            for (int y = y0 + 1; y <= y0 + 4; y++)
+            {
+                sim->CreatePart(-1, x0, y, PT_WIRE);
+                sim->CreatePart(-1, x0 + 7, y, PT_WIRE);
+            }
+            sim->parts[ID(sim->pmap[y0][x0 + 1])].ctype = 2; // the tail
+            sim->parts[ID(sim->pmap[y0][x0 + 2])].ctype = 1; // the head, running clockwise
+        }
+    return sim;
+}
+void BM_WireClocks(benchmark::State &state)
+{
+    auto sim = WireClockField();
+    RunScene(state, sim);
+}
+SCENE(BM_WireClocks);
 }
 
 // ---- Clones and the EMP ---------------------------------------------------------------------------------
