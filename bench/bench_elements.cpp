@@ -696,14 +696,10 @@ SCENE(BM_LinearDetectorLines);
 // fronts run through the mesh all the time.
 std::unique_ptr<Simulation> BatteryMeshField()
 {
-    auto sim = NewField(23);
+    auto sim = MetlMeshField();
     for (int y = Y1; y <= Y2; y += 32)
         for (int x = X1; x <= X2; x += 32)
-            sim->CreatePart(-1, x, y, PT_BTRY);
-    for (int y = Y1; y <= Y2; y++)
-        for (int x = X1; x <= X2; x++)
-            if ((x - X1) % 4 == 0 || (y - Y1) % 4 == 0)
-                sim->CreatePart(-1, x, y, PT_METL);
+            sim->CreatePart(ID(sim->pmap[y][x]), x, y, PT_BTRY);
     return sim;
 }
 void BM_BatteryFedMetlMesh(benchmark::State &state)
