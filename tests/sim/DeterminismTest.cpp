@@ -8,6 +8,7 @@
 #include <memory>
 #include "FieldConsistency.h"
 #include "core/RandomGenerator.h"
+#include "sim/Air.h"
 #include "sim/Simulation.h"
 
 namespace
@@ -65,6 +66,22 @@ uint64_t HashField(const Simulation &sim)
     return h.value;
 }
 
+// The field hash with the wall electricity and the stacking counts as well: the frame-step scenes below
+// run electricity, and their maps are part of what the pass leaves behind.
+uint64_t HashFrameState(const Simulation &sim)
+{
+    FieldHash h;
+    h.value = HashField(sim);
+    for (int cy = 0; cy < CELL_ROWS; cy++)
+        for (int cx = 0; cx < CELL_COLUMNS; cx++)
+            h.Add(uint32_t(sim.elecMap[cy][cx]) | uint32_t(sim.air->blockAir[cy][cx]) << 8 |
+                  uint32_t(sim.air->blockAirHeat[cy][cx]) << 16);
+    for (int y = 0; y < YRES; y++)
+        for (int x = 0; x < XRES; x++)
+            h.Add(uint32_t(sim.pixelParticleCount[y][x]) | uint32_t(sim.blackHoleMap[y][x]) << 24);
+    return h.value;
+}
+
 // A recorded run's field: both generators seeded, the given edge mode, and element updates switched off,
 // as the recorded runs guard the frame step itself (motion, heat, air, maps, the element records' values),
 // not the element behaviours, which have tests of their own and keep changing as elements are added.
@@ -95,6 +112,37 @@ protected:
         }
         ExpectFieldConsistent(*sim);
         return HashField(*sim);
+    }
+};
+
+// The frame step with the element behaviours running, as in the program: each scene is stepped 300 frames
+// and hashed whole (particles, maps, air). The scenes use only elements whose behaviours are settled, so
+// that the hashes move only when the frame step itself changes.
+class FrameStepRun : public ::testing::Test
+{
+protected:
+    std::unique_ptr<Simulation> sim;
+    RandomGenerator layout;
+
+    void Start(unsigned seed, int edgeMode)
+    {
+        SeedRandomSources(seed);
+        sim = std::make_unique<Simulation>();
+        sim->ApplyEdgeMode(edgeMode);
+        layout.Seed(seed);
+    }
+
+    uint64_t Run(int frames = 300)
+    {
+        for (int frame = 0; frame < frames; frame++)
+        {
+            sim->BeginFrame();
+            sim->UpdateParticleRange(0, MAX_PARTICLES);
+            sim->EndFrame();
+        }
+        // No bookkeeping check here: element behaviours may retype a particle in place, which the next
+        // rebuild of the maps settles.
+        return HashFrameState(*sim);
     }
 };
 }
@@ -160,4 +208,144 @@ TEST_F(RecordedRun, RadialGravity)
         sim->CreatePart(-1, layout.Between(4, XRES - 5), layout.Between(4, YRES - 5), kinds[k % 5]);
     uint64_t hash = Run(200);
     EXPECT_EQ(hash, 0x570675379b4b4902ull) << std::hex << hash;
+}
+
+// The two fields of the frame benchmark, set up exactly as there. Full: every inner pixel, SAND on the
+// left, WATR on the right, solid edges, ambient heat.
+TEST_F(FrameStepRun, FullSandAndWater)
+{
+    Start(2, 1);
+    sim->ambientHeatEnabled = 1;
+    for (int y = 4; y < YRES - 4; y++)
+        for (int x = 4; x < XRES - 4; x++)
+            sim->CreatePart(-1, x, y, x < XRES / 2 ? PT_SAND : PT_WATR);
+    uint64_t hash = Run();
+    EXPECT_EQ(hash, 0x9b232c78d529002bull) << std::hex << hash;
+}
+
+// Falling: 100,000 SAND grains scattered at random, loop edges.
+TEST_F(FrameStepRun, FallingSandLoopEdges)
+{
+    Start(3, 2);
+    RandomGenerator rng;
+    rng.Seed(3);
+    int placed = 0;
+    while (placed < 100000)
+        if (sim->CreatePart(-1, rng.Between(4, XRES - 5), rng.Between(4, YRES - 5), PT_SAND) >= 0)
+            placed++;
+    uint64_t hash = Run();
+    EXPECT_EQ(hash, 0x8466fcf87b8dee38ull) << std::hex << hash;
+}
+
+// Twelve elements with behaviours of their own (fire, plants, acid, lava, coal, yeast, ...) among walls,
+// fans and ambient heat under vertical gravity.
+TEST_F(FrameStepRun, TwelveElementsWallsFans)
+{
+    Start(5150, 1);
+    sim->ambientHeatEnabled = 1;
+    const int kinds[] = {PT_SAND, PT_WATR, PT_OIL,  PT_SALT, PT_FIRE, PT_PLNT,
+                         PT_ACID, PT_LAVA, PT_COAL, PT_WTRV, PT_YEST, PT_CO2};
+    for (int y = 30; y < 250; y++)
+        for (int x = 30; x < 580; x++)
+            if (layout.Between(0, 2) == 0)
+                sim->CreatePart(-1, x, y, kinds[(x / 46 + y / 37) % 12]);
+    // A box of wall with an opening, a stream wall and a row of fans blowing up and to the right.
+    for (int cx = 20; cx < 60; cx++)
+    {
+        sim->wallMap[70][cx] = WL_WALL;
+        if (cx % 8)
+            sim->wallMap[80][cx] = WL_STRM;
+    }
+    for (int cy = 62; cy < 70; cy++)
+        sim->wallMap[cy][20] = sim->wallMap[cy][59] = WL_WALL;
+    for (int cx = 100; cx < 140; cx++)
+    {
+        sim->wallMap[75][cx] = WL_FAN;
+        sim->fanVelocityX[75][cx] = 0.8f;
+        sim->fanVelocityY[75][cx] = -2.5f;
+    }
+    for (int cy = 2; cy < 8; cy++)
+        for (int cx = 130; cx < 140; cx++)
+            sim->pressure[cy][cx] = 15.0f;
+    uint64_t hash = Run();
+    EXPECT_GT(sim->particleCount, 10000);
+    EXPECT_EQ(hash, 0xdd6dec86999096a5ull) << std::hex << hash;
+}
+
+// Loop edges with fast movers: liquids, powders, gas and energy particles crossing every side, traced in
+// steps and wrapped.
+TEST_F(FrameStepRun, FastMoversLoopEdges)
+{
+    Start(808, 2);
+    const int kinds[] = {PT_WATR, PT_SAND, PT_GAS, PT_OIL, PT_PHOT, PT_NEUT, PT_DUST};
+    for (int k = 0; k < 30000; k++)
+    {
+        int i = sim->CreatePart(-1, layout.Between(4, XRES - 5), layout.Between(4, YRES - 5), kinds[k % 7]);
+        if (i >= 0 && k % 3 == 0)
+        {
+            sim->parts[i].vx = float(layout.Between(-120, 120)) * 0.1f;
+            sim->parts[i].vy = float(layout.Between(-120, 120)) * 0.1f;
+        }
+    }
+    uint64_t hash = Run();
+    EXPECT_EQ(hash, 0x7cb4f0d782a4f8f1ull) << std::hex << hash;
+}
+
+// The rare features the pass tests for: wall electricity through conductive walls, sparks in metal, bonds
+// of metals that break under pressure, black holes, photons in glass, particles in stasis, E-hole and
+// detector walls, pressure held back in wall cells, radial gravity.
+TEST_F(FrameStepRun, RareFeaturesRadialGravity)
+{
+    Start(31337, 1);
+    sim->gravityMode = 2;
+    sim->ambientHeatEnabled = 1;
+    for (int x = 60; x < 300; x++)
+    {
+        sim->CreatePart(-1, x, 60, PT_METL);
+        sim->CreatePart(-1, x, 61, PT_METL);
+    }
+    for (int cx = 20; cx < 30; cx++)
+        sim->wallMap[16][cx] = WL_CNDTW;
+    for (int k = 0; k < 6; k++)
+        sim->CreatePart(-1, 60 + 40 * k, 60, PT_SPRK);
+    for (int y = 100; y < 140; y++)
+        for (int x = 340; x < 400; x++)
+        {
+            const int band = (x / 10 + y / 10) % 3;
+            sim->CreatePart(-1, x, y, band == 0 ? PT_GOLD : band == 1 ? PT_IRON : PT_BMTL);
+        }
+    for (int cy = 24; cy < 36; cy++)
+        for (int cx = 84; cx < 102; cx++)
+            sim->pressure[cy][cx] = 40.0f;
+    sim->CreatePart(-1, 150, 300, PT_BHOL);
+    sim->CreatePart(-1, 120, 140, PT_NBHL);
+    sim->CreatePart(-1, 260, 200, PT_NBHL);
+    for (int y = 250; y < 290; y++)
+        for (int x = 440; x < 480; x++)
+            sim->CreatePart(-1, x, y, PT_GLAS);
+    for (int k = 0; k < 400; k++)
+    {
+        int i = sim->CreatePart(-1, layout.Between(400, 520), layout.Between(200, 340), k % 2 ? PT_PHOT : PT_NEUT);
+        if (i >= 0)
+            sim->parts[i].temp = float(layout.Between(300, 3000));
+    }
+    for (int cy = 60; cy < 64; cy++)
+        for (int cx = 20; cx < 40; cx++)
+            sim->wallMap[cy][cx] = cx < 28 ? WL_STASIS : (cx < 34 ? WL_EHOLE : WL_DTECT);
+    for (int cy = 40; cy < 46; cy++)
+        for (int cx = 20; cx < 40; cx++)
+            sim->wallMap[cy][cx] = WL_STRM;
+    for (int y = 150; y < 260; y++)
+        for (int x = 80; x < 160; x++)
+            if (layout.Between(0, 1))
+            {
+                int i = sim->CreatePart(-1, x, y, (x + y) % 3 ? PT_WATR : PT_SAND);
+                if (i >= 0 && y > 160 && y < 184)
+                    sim->parts[i].temp = 420.0f;
+            }
+    for (int y = 240; y < 250; y++)
+        for (int x = 480; x < 560; x++)
+            sim->CreatePart(-1, x, y, PT_WATR);
+    uint64_t hash = Run();
+    EXPECT_EQ(hash, 0x95510303290deae9ull) << std::hex << hash;
 }
