@@ -549,7 +549,6 @@ std::unique_ptr<Snapshot> Simulation::TakeSnapshot()
 
 void Simulation::RestoreSnapshot(const Snapshot &snapshot)
 {
-    lastActiveIndex = MAX_PARTICLES - 1;
     elementRecount = true;
     stackingCheckRequested = true;
 
@@ -558,10 +557,16 @@ void Simulation::RestoreSnapshot(const Snapshot &snapshot)
     RestoreGrid(velocityY, snapshot.velocityY);
     RestoreGrid(ambientHeat, snapshot.ambientHeat);
 
-    for (Particle &part : parts)
-        part.type = 0;
-    std::copy_n(snapshot.particles.begin(), std::min(snapshot.particles.size(), size_t(MAX_PARTICLES)), parts);
-    lastActiveIndex = MAX_PARTICLES - 1;
+    // Only the slots up to the higher of the field's last slot in use and the snapshot's last slot can hold
+    // a particle: every slot above lastActiveIndex is free and chained to the next (a clear and every map
+    // rebuild leave them so, and only the free list hands them out). Clearing and rescanning just those
+    // gives the same particles and the same free list as going over the whole array.
+    const int restored = int(std::min(snapshot.particles.size(), size_t(MAX_PARTICLES)));
+    const int bound = std::clamp(std::max(lastActiveIndex, restored - 1), 0, MAX_PARTICLES - 1);
+    for (int i = 0; i <= bound; i++)
+        parts[i].type = 0;
+    std::copy_n(snapshot.particles.begin(), restored, parts);
+    lastActiveIndex = bound;
     RebuildParticleMaps(false);
 
     portalParticles = snapshot.portalParticles;
