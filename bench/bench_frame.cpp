@@ -7,16 +7,14 @@
 //            falling through the bottom edge and back in at the top.
 //   Memcpy:  a copy of the whole particle array (MAX_PARTICLES records), the baseline in the same run:
 //            read every figure as frame / memcpy, since the machine's load moves absolute times. Each
-//            frame benchmark also times such copies itself, just before its frames, and states the ratio
-//            as "memcpys" (its mean frame time over the median copy).
+//            frame benchmark also times one such copy after each of its frames and states the ratio as
+//            "memcpys" (its frame time over the mean copy).
 // Run with --benchmark_repetitions=5 (the default below) and read the medians; "per_particle" is the time
 // per particle of the field.
 #include <benchmark/benchmark.h>
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <vector>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 
@@ -29,36 +27,42 @@ void StepFrame(Simulation &sim)
     sim.EndFrame();
 }
 
-// The median time of a copy of the particle array, in seconds, from this process right now.
-double MemcpySeconds()
+// Two particle arrays for the copies of the baseline, made once.
+struct CopyBuffers
 {
-    auto from = std::make_unique<Particle[]>(MAX_PARTICLES);
-    auto to = std::make_unique<Particle[]>(MAX_PARTICLES);
-    std::memset(static_cast<void *>(from.get()), 1, sizeof(Particle) * MAX_PARTICLES);
-    std::memset(static_cast<void *>(to.get()), 0, sizeof(Particle) * MAX_PARTICLES);
-    std::vector<double> times;
-    for (int k = 0; k < 31; k++)
+    std::unique_ptr<Particle[]> from = std::make_unique<Particle[]>(MAX_PARTICLES);
+    std::unique_ptr<Particle[]> to = std::make_unique<Particle[]>(MAX_PARTICLES);
+    CopyBuffers()
     {
-        auto start = std::chrono::steady_clock::now();
+        std::memset(static_cast<void *>(from.get()), 1, sizeof(Particle) * MAX_PARTICLES);
+        std::memset(static_cast<void *>(to.get()), 0, sizeof(Particle) * MAX_PARTICLES);
+    }
+    void Copy()
+    {
         std::memcpy(static_cast<void *>(to.get()), from.get(), sizeof(Particle) * MAX_PARTICLES);
         benchmark::ClobberMemory();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    std::nth_element(times.begin(), times.begin() + 15, times.end());
-    return times[15];
-}
+};
 
 void Run(benchmark::State &state, Simulation &sim)
 {
+    static CopyBuffers buffers;
     // Settle into the field's steady state before timing.
     for (int k = 0; k < 20; k++)
         StepFrame(sim);
-    const double copy = MemcpySeconds();
-    auto start = std::chrono::steady_clock::now();
+    // Each frame is followed by one copy, timed apart from it, so that both see the same load.
+    double copies = 0.0;
     for (auto _ : state)
+    {
         StepFrame(sim);
-    const double frames = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["memcpys"] = frames / double(state.iterations()) / copy;
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        buffers.Copy();
+        copies += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+    }
+    state.counters["memcpys"] = benchmark::Counter(copies / double(state.iterations()),
+                                                   benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["particles"] = sim.particleCount;
     state.counters["per_particle"] =
         benchmark::Counter(sim.particleCount ? double(sim.particleCount) : 1.0,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "core/Numeric.h"
 #include "core/String.h"
 #include "sim/Element.h"
 #include "sim/ElementDefs.h"
@@ -324,6 +325,14 @@ private:
         bool transitioned;    // a temperature or pressure transition changed the type this turn
         float gravX, gravY;   // the gravity the forces step applied
     };
+    // Tables of the particle pass, made again at the start of each pass and after every script hook (which
+    // may change element records or charge walls). wallChargePresent: some wall cell may carry charge
+    // (elecMap not 0), so conductors look for charged walls; SparkWallCells raises it too. heatClass: per
+    // element, 0 conducts no heat, 1 conducts, 2 conducts and belongs to an exception of the heat exchange.
+    bool wallChargePresent = true;
+    unsigned char heatClass[PT_NUM] = {};
+    void RefreshPassTables();
+
     // Steps of the turn (SimulationUpdate.cpp, SimulationHeat.cpp, SimulationTurnMotion.cpp). The bool steps
     // return false when the particle is gone and its turn ends.
     void UpdateParticle(int i);
@@ -333,7 +342,7 @@ private:
     void UpdateMotion(int i, ParticleTurn &turn);
     // A float truncated toward zero, saturating at the ends of the int range (NaN gives 0): for values a
     // script may have made arbitrarily large.
-    static int TruncateToInt(float v);
+    static int TruncateToInt(float v) { return ::TruncateToInt(v); }
 
     // Frees the fighter record of FIGH particle i unless another live FIGH holds it.
     void ReleaseFighter(const Particle &part, int i);

@@ -79,6 +79,17 @@ float CeramicThreshold(const Simulation &sim, int x, int y)
 }
 }
 
+void Simulation::RefreshPassTables()
+{
+    for (int t = 0; t < PT_NUM; t++)
+        heatClass[t] = elements[t].HeatConduct ? (HeatExceptions.entries[t] ? 2 : 1) : 0;
+    const unsigned char *cells = &elecMap[0][0];
+    bool charged = false;
+    for (int c = 0; c < NCELL && !charged; c++)
+        charged = cells[c] != 0;
+    wallChargePresent = charged;
+}
+
 bool Simulation::UpdateHeat(int i, ParticleTurn &turn)
 {
     Particle &part = parts[i];
@@ -140,10 +151,11 @@ bool Simulation::UpdateHeat(int i, ParticleTurn &turn)
         if (!r)
             continue;
         const int rt = TYP(r);
-        if (!elements[rt].HeatConduct)
+        const unsigned kind = heatClass[rt];
+        if (!kind)
             continue;
         const Particle &n = parts[ID(r)];
-        if ((exceptional || HeatExceptions.entries[rt]) && !ExchangesHeat(t, part, rt, n))
+        if ((exceptional || kind == 2) && !ExchangesHeat(t, part, rt, n))
             continue;
         taking[count++] = ID(r);
         sum += n.temp;

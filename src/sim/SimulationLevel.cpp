@@ -154,6 +154,7 @@ void Simulation::SparkWallCells(int cx, int cy)
         ScanSpan(sx, 0, CELL_COLUMNS - 1, [&](int c) { return SparkableWallAt(c, sy); }, x1, x2);
         for (int j = x1; j <= x2; j++)
             elecMap[sy][j] = 16;
+        wallChargePresent = true;
         stack.push_back({x1, x2, sy, 0, x1});
     };
 

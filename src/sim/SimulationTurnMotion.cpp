@@ -3,6 +3,7 @@
 // particles, bouncing solids and gases, and falling, sliding and spreading liquids and powders.
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/NewtonianGravity.h"
@@ -68,11 +69,35 @@ void ModePull(int mode, int x, int y, float g, float &gx, float &gy)
 
 // The number of steps of a sideways walk of liquid type t (from column j, in steps of r, at most `steps`)
 // that meet only more of the same liquid without walls, on both the target row and the clear row: steps
-// at which the walk tries no move and does not stop. Kept out of line so that the scan runs in registers.
+// at which the walk tries no move and does not stop. Four pixels are compared at once where their cells
+// hold no wall; the answer is the first step that fails, as a step-by-step scan gives it.
 __attribute__((noinline)) int QuietSteps(const int *finRow, const unsigned char *finWalls, const int *clearRow,
                                          const unsigned char *clearWalls, int t, int j, int r, int steps)
 {
     int k = 0;
+    const __m128i mask = _mm_set1_epi32(PMAPMASK), type = _mm_set1_epi32(t);
+    while (k + 4 <= steps)
+    {
+        // The four pixels j, j + r, j + 2r, j + 3r, lowest column first.
+        const int low = r > 0 ? j : j - 3;
+        const unsigned c0 = unsigned(low) / CELL, c1 = unsigned(low + 3) / CELL;
+        if (finWalls[c0] | finWalls[c1] | clearWalls[c0] | clearWalls[c1])
+            break;
+        const __m128i fin = _mm_loadu_si128(reinterpret_cast<const __m128i *>(finRow + low));
+        const __m128i clear = _mm_loadu_si128(reinterpret_cast<const __m128i *>(clearRow + low));
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(fin, mask), type),
+                                           _mm_cmpeq_epi32(_mm_and_si128(clear, mask), type));
+        const int quiet = _mm_movemask_ps(_mm_castsi128_ps(same));
+        if (quiet != 0xF)
+        {
+            // The first pixel in walk order that is not quiet: the lowest clear bit going right, the highest
+            // going left.
+            const unsigned failing = unsigned(~quiet) & 0xFu;
+            return k + (r > 0 ? __builtin_ctz(failing) : 3 - (31 - __builtin_clz(failing)));
+        }
+        k += 4;
+        j += 4 * r;
+    }
     for (; k < steps; k++, j += r)
     {
         const unsigned c = unsigned(j) / CELL;
@@ -88,13 +113,23 @@ void Simulation::ApplyForces(int i, ParticleTurn &turn)
     Particle &part = parts[i];
     const int t = turn.t;
     const Element &el = elements[t];
+    // The record's fields and the velocity in locals: every store to the particle or a grid could alias
+    // them for all the compiler knows, and would have them loaded again.
+    const int props = el.Properties;
+    const float airLoss = el.AirLoss, airDrag = el.AirDrag, loss = el.Loss, advection = el.Advection;
+    const float diffusion = el.Diffusion;
     const int x = turn.x, y = turn.y, cx = int(unsigned(x) / CELL), cy = int(unsigned(y) / CELL);
-    const bool held = (el.Properties & TYPE_SOLID) && part.tmp2 < 1000;
+    const bool held = (props & TYPE_SOLID) && part.tmp2 < 1000;
+    float vx = part.vx, vy = part.vy;
+    float &airX = velocityX[cy][cx], &airY = velocityY[cy][cx];
 
+    float ax = airX, ay = airY;
     if (!held)
     {
-        velocityX[cy][cx] = velocityX[cy][cx] * el.AirLoss + el.AirDrag * part.vx;
-        velocityY[cy][cx] = velocityY[cy][cx] * el.AirLoss + el.AirDrag * part.vy;
+        ax = ax * airLoss + airDrag * vx;
+        ay = ay * airLoss + airDrag * vy;
+        airX = ax;
+        airY = ay;
     }
 
     float gx, gy;
@@ -115,24 +150,26 @@ void Simulation::ApplyForces(int i, ParticleTurn &turn)
 
     if (t != PT_SPNG || !(part.flags & FLAG_MOVABLE))
     {
-        part.vx *= el.Loss;
-        part.vy *= el.Loss;
+        vx *= loss;
+        vy *= loss;
     }
     if (!held)
     {
-        const float f = (el.Properties & TYPE_GAS) ? 1.0f : 0.5f;
-        part.vx += el.Advection * f * velocityX[cy][cx] + gx;
-        part.vy += el.Advection * f * velocityY[cy][cx] + gy;
+        const float f = (props & TYPE_GAS) ? 1.0f : 0.5f;
+        vx += advection * f * ax + gx;
+        vy += advection * f * ay + gy;
     }
 
-    if (el.Diffusion != 0.0f)
+    if (diffusion != 0.0f)
     {
         part.temp = ClampTemp(part.temp);
         RandomGenerator &rng = RandomSource();
         const float spread = std::sqrt(part.temp * 0.5f + 0.01f);
-        part.vx += (2.0f * rng.Uniform01() - 1.0f) * spread * 0.0707107f * el.Diffusion;
-        part.vy += (2.0f * rng.Uniform01() - 1.0f) * spread * 0.0707107f * el.Diffusion;
+        vx += (2.0f * rng.Uniform01() - 1.0f) * spread * 0.0707107f * diffusion;
+        vy += (2.0f * rng.Uniform01() - 1.0f) * spread * 0.0707107f * diffusion;
     }
+    part.vx = vx;
+    part.vy = vy;
 }
 
 void Simulation::UpdateMotion(int i, ParticleTurn &turn)

@@ -55,15 +55,11 @@ bool WallRemoves(int wall, int t, int props, int elec)
 }
 }
 
-int Simulation::TruncateToInt(float v)
-{
-    return ::TruncateToInt(v);
-}
-
 void Simulation::UpdateParticleRange(int start, int end)
 {
     if (start < 0)
         start = 0;
+    RefreshPassTables();
     for (int i = start; i <= end && i <= lastActiveIndex; i++)
         if (parts[i].type)
             UpdateParticle(i);
@@ -141,7 +137,7 @@ void Simulation::UpdateParticle(int i)
         part.temp = ClampTemp(part.temp - 50.0f);
 
     // Electricity with the walls, through the cell this particle touches at the edge of its own.
-    if (t == PT_SPRK || (elements[t].Properties & PROP_CONDUCTS))
+    if (t == PT_SPRK || (wallChargePresent && (elements[t].Properties & PROP_CONDUCTS)))
     {
         int ex = cx, ey = cy;
         if (x % CELL == 0)
@@ -276,7 +272,9 @@ void Simulation::UpdateParticle(int i)
     };
     if (elementUpdateReplacement && unsigned(part.type) < unsigned(PT_NUM) && scriptUpdateMode[part.type] == 3)
     {
-        if (elementUpdateReplacement(this, i, x, y, s, nt, parts, pmap) || part.type != t)
+        const int ended = elementUpdateReplacement(this, i, x, y, s, nt, parts, pmap);
+        RefreshPassTables();
+        if (ended || part.type != t)
             return;
         if (!reread())
             return;
@@ -289,7 +287,11 @@ void Simulation::UpdateParticle(int i)
             u = ct;
         if (unsigned(u) < unsigned(PT_NUM) && elements[u].Update && scriptUpdateMode[u] != 2)
         {
-            if (elements[u].Update(this, i, x, y, s, nt, parts, pmap))
+            const int ended = elements[u].Update(this, i, x, y, s, nt, parts, pmap);
+            // With scripting on, an element's behaviour may be a script too.
+            if (elementUpdateReplacement)
+                RefreshPassTables();
+            if (ended)
                 return;
             if (t == PT_WARP && !reread())
                 return;
@@ -300,7 +302,9 @@ void Simulation::UpdateParticle(int i)
         const int m = scriptUpdateMode[part.type];
         if (m == 1 || m == 2)
         {
-            if (elementUpdateReplacement(this, i, x, y, s, nt, parts, pmap) || part.type != t)
+            const int ended = elementUpdateReplacement(this, i, x, y, s, nt, parts, pmap);
+            RefreshPassTables();
+            if (ended || part.type != t)
                 return;
             if (!reread())
                 return;
