@@ -14,6 +14,7 @@
 #include "sim/Stickman.h"
 
 class Air;
+class RandomGenerator;
 class NewtonianGravity;
 class SimTool;
 class BrushShape;
@@ -329,8 +330,12 @@ private:
     // may change element records or charge walls). wallChargePresent: some wall cell may carry charge
     // (elecMap not 0), so conductors look for charged walls; SparkWallCells raises it too. heatClass: per
     // element, 0 conducts no heat, 1 conducts, 2 conducts and belongs to an exception of the heat exchange.
+    // pressureRules: per element, whether it has a transition by pressure or gravity. passRandom: the
+    // simulation's generator (RandomSource) of the thread running the pass.
     bool wallChargePresent = true;
     unsigned char heatClass[PT_NUM] = {};
+    bool pressureRules[PT_NUM] = {};
+    RandomGenerator *passRandom = nullptr;
     void RefreshPassTables();
 
     // Steps of the turn (SimulationUpdate.cpp, SimulationHeat.cpp, SimulationTurnMotion.cpp). The bool steps

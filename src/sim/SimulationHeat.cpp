@@ -3,6 +3,8 @@
 // the generic gas, condensation, ionisation and recombination), the lava rule, transitions by pressure and
 // gravity, and plasma fusion.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Air.h"
@@ -82,12 +84,25 @@ float CeramicThreshold(const Simulation &sim, int x, int y)
 void Simulation::RefreshPassTables()
 {
     for (int t = 0; t < PT_NUM; t++)
+    {
         heatClass[t] = elements[t].HeatConduct ? (HeatExceptions.entries[t] ? 2 : 1) : 0;
+        pressureRules[t] = IsTransition(elements[t].HighPressureTransition) ||
+                           IsTransition(elements[t].LowPressureTransition);
+    }
+    passRandom = &RandomSource();
+    // Eight cells at a time; the grid's size need not be a multiple of eight.
     const unsigned char *cells = &elecMap[0][0];
-    bool charged = false;
-    for (int c = 0; c < NCELL && !charged; c++)
-        charged = cells[c] != 0;
-    wallChargePresent = charged;
+    uint64_t charged = 0;
+    int c = 0;
+    for (; c + 8 <= NCELL; c += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, cells + c, sizeof word);
+        charged |= word;
+    }
+    for (; c < NCELL; c++)
+        charged |= cells[c];
+    wallChargePresent = charged != 0;
 }
 
 bool Simulation::UpdateHeat(int i, ParticleTurn &turn)
@@ -96,7 +111,7 @@ bool Simulation::UpdateHeat(int i, ParticleTurn &turn)
     const int t = turn.t;
     const int x = turn.x, y = turn.y, cx = int(unsigned(x) / CELL), cy = int(unsigned(y) / CELL);
     const Element &el = elements[t];
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = *passRandom;
 
     const float gelScale = t == PT_GEL ? float(part.tmp) * 2.55f : 1.0f;
 

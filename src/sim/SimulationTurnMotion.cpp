@@ -182,7 +182,9 @@ void Simulation::UpdateMotion(int i, ParticleTurn &turn)
     const int x = turn.x, y = turn.y;
     const bool loop = edgeMode == 2;
 
-    float mv = std::fmax(std::fabs(part.vx), std::fabs(part.vy));
+    // The larger of the two speeds, a NaN counting as missing (as fmax has it), without a library call.
+    const float avx = std::fabs(part.vx), avy = std::fabs(part.vy);
+    float mv = avx != avx ? avy : (avy != avy ? avx : (avx > avy ? avx : avy));
     if (!std::isfinite(mv))
     {
         // A velocity that is no number (a script can write one) cannot be traced: the particle stops.
@@ -500,7 +502,7 @@ void Simulation::UpdateMotion(int i, ParticleTurn &turn)
     }
 
     // Liquids and powders.
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = *passRandom;
     if (waterEqualisation && el.Falldown == 2 && rng.Chance(1, 200) && pmap[y][x])
     {
         if (!LevelLiquid(x, y, i, y, int(part.flags & 4)))

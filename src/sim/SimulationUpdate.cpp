@@ -176,7 +176,7 @@ void Simulation::UpdateParticle(int i)
         pressure[cy][cx] += 0.5f;
     }
 
-    if (!ApplyPressureRules(i, turn))
+    if (pressureRules[t] && !ApplyPressureRules(i, turn))
         return;
     t = turn.t;
 
