@@ -336,11 +336,14 @@ private:
     unsigned char heatClass[PT_NUM] = {};
     bool pressureRules[PT_NUM] = {};
     RandomGenerator *passRandom = nullptr;
+    // Set by the map rebuild when successive particles lie far apart in the field.
+    bool scatteredSlots = false;
     void RefreshPassTables();
 
     // Steps of the turn (SimulationUpdate.cpp, SimulationHeat.cpp, SimulationTurnMotion.cpp). The bool steps
     // return false when the particle is gone and its turn ends.
     void UpdateParticle(int i);
+    void ScatteredPass(int start, int end);
     void ApplyForces(int i, ParticleTurn &turn);
     bool UpdateHeat(int i, ParticleTurn &turn);
     bool ApplyPressureRules(int i, ParticleTurn &turn);

@@ -237,6 +237,7 @@ void Simulation::RebuildParticleMaps(bool decay)
             lastFree = i;
         };
 
+        int previousX = -1000, previousY = -1000, farSteps = 0;
         for (int i = 0; i <= lastActiveIndex; i++)
         {
             Particle &part = parts[i];
@@ -256,6 +257,10 @@ void Simulation::RebuildParticleMaps(bool decay)
             const int x = inside ? int(rx) : 0, y = inside ? int(ry) : 0;
             if (inside && known)
             {
+                const int dx = x - previousX, dy = y - previousY;
+                farSteps += dx > 16 || dx < -16 || dy > 2 || dy < -2;
+                previousX = x;
+                previousY = y;
                 if (elements[t].Properties & TYPE_ENERGY)
                     photons[y][x] = PMAP(i, t);
                 else
@@ -311,6 +316,9 @@ void Simulation::RebuildParticleMaps(bool decay)
         else
             parts[lastFree].life = next;
         lastActiveIndex = lastUsed;
+        // A field whose particles lie scattered in slot order (a quarter of the steps from one to the next
+        // jump far) has the next turns' data fetched ahead in the particle pass.
+        scatteredSlots = farSteps * 4 > particleCount;
     }
 
     if (elementRecount && age)

@@ -1,6 +1,7 @@
 // The particle pass: one turn for every live particle, in slot order, reading and writing the particle
 // array and the maps in place (later particles see what earlier ones did). The heat and motion steps of
 // the turn are in SimulationHeat.cpp and SimulationTurnMotion.cpp.
+#include <algorithm>
 #include <cmath>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
@@ -55,17 +56,97 @@ bool WallRemoves(int wall, int t, int props, int elec)
 }
 }
 
+namespace
+{
+// The inner pixel of a slot, or (-1, -1) for a free slot or one elsewhere.
+struct SlotPixel
+{
+    int x, y;
+};
+inline SlotPixel PixelOfSlot(const Particle &part)
+{
+    SlotPixel p;
+    if (!part.type || !InnerPixel(part, p.x, p.y))
+        p.x = p.y = -1;
+    return p;
+}
+
+// Slots this far ahead have the map rows and per-pixel records of their turn fetched; slots this far
+// ahead have the records of their neighbours fetched (their map rows are in the cache by then).
+constexpr int MapsAhead = 8;
+constexpr int NeighboursAhead = 3;
+// Turns closer than this in the field (in pixels of the same row, or rows) find their data in the cache
+// already: a field filled in slot order, or at rest, needs no fetching.
+constexpr int NearColumns = 16;
+constexpr int NearRows = 2;
+
+inline bool FarApart(SlotPixel a, SlotPixel b)
+{
+    if (a.y < 0 || b.y < 0)
+        return false;
+    const int dy = a.y - b.y, dx = a.x - b.x;
+    return dy > NearRows || dy < -NearRows || dx > NearColumns || dx < -NearColumns;
+}
+}
+
 void Simulation::UpdateParticleRange(int start, int end)
 {
     if (start < 0)
         start = 0;
     RefreshPassTables();
-    for (int i = start; i <= end && i <= lastActiveIndex; i++)
-        if (parts[i].type)
-            UpdateParticle(i);
+    if (!scatteredSlots)
+    {
+        for (int i = start; i <= end && i <= lastActiveIndex; i++)
+            if (parts[i].type)
+                UpdateParticle(i);
+    }
+    else
+        ScatteredPass(start, end);
     // A step counter set by the single-frame command counts down; it never goes below 0.
     if (framesToRender > 0)
         framesToRender--;
+}
+
+// The pass over a field of scattered particles: the same turns in the same order, with the data of the
+// coming turns fetched ahead.
+void Simulation::ScatteredPass(int start, int end)
+{
+    const int last = std::min(end, lastActiveIndex);
+    // pixels[j % MapsAhead]: the pixel of slot j, for the slots i + 1 .. i + MapsAhead of the turn i.
+    SlotPixel pixels[MapsAhead];
+    for (int j = start + 1; j < start + MapsAhead; j++)
+        pixels[unsigned(j) % MapsAhead] = j <= last ? PixelOfSlot(parts[j]) : SlotPixel{-1, -1};
+    for (int i = start; i <= end && i <= lastActiveIndex; i++)
+    {
+        // Fetching ahead only where the coming turns lie far from the ones before them in the field, as
+        // in a field of scattered particles: it changes nothing but what is in the cache.
+        const int ahead = i + MapsAhead;
+        const SlotPixel far = ahead <= last ? PixelOfSlot(parts[ahead]) : SlotPixel{-1, -1};
+        pixels[unsigned(ahead) % MapsAhead] = far;
+        if (FarApart(far, pixels[unsigned(ahead - 1) % MapsAhead]))
+        {
+            const int x = far.x, y = far.y;
+            __builtin_prefetch(&pmap[y - 1][x]);
+            __builtin_prefetch(&pmap[y][x]);
+            __builtin_prefetch(&pmap[y + 1][x]);
+            __builtin_prefetch(&pmap[y - 2][x]);
+            __builtin_prefetch(&pixelStacks[y][x], 1);
+            __builtin_prefetch(&blackHoleMap[y][x]);
+            __builtin_prefetch(&photons[y][x]);
+        }
+        const int near = i + NeighboursAhead;
+        const SlotPixel close = pixels[unsigned(near) % MapsAhead];
+        if (FarApart(close, pixels[unsigned(near - 1) % MapsAhead]))
+        {
+            const int x = close.x, y = close.y;
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dx = -1; dx <= 1; dx++)
+                    if (const int r = pmap[y + dy][x + dx])
+                        __builtin_prefetch(&parts[ID(r)], 1);
+        }
+        if (parts[i].type)
+            UpdateParticle(i);
+    }
 }
 
 void Simulation::UpdateParticle(int i)
