@@ -169,7 +169,7 @@ TEST(Sponge, SaltShareDecidesBetweenSoakingAndLeavingSalt)
     }
 }
 
-// Each soaked neighbour feeds one unit and leaves what the Part gives: FRZW and water vanish, PSTE turns
+// Each soaked neighbour feeds one unit and leaves what its rule gives: FRZW and water vanish, PSTE turns
 // into CLST, CBNW into CO2; other neighbours are left alone.
 TEST(Sponge, SoakableNeighboursAndWhatTheyLeave)
 {
