@@ -60,7 +60,9 @@ int Element_WATR::update(Simulation *sim, int i, int x, int y, int, int, Particl
 {
     using namespace WaterFamily;
     static constexpr Kind kind{100, 0, 100, 100, 0, false, 285.15f, false};
-    if (TouchNeighbours(sim, i, x, y, pmap, kind))
+    static constexpr Reactants reactants = ReactantsOf(kind);
+    // Water inside a body of water (or beside sand, walls, nothing) has nobody to react with.
+    if (AnyReactant(pmap, x, y, PT_WATR, reactants) && TouchNeighbours(sim, i, x, y, pmap, kind))
         return 1;
     Particle &self = parts[i];
     if (self.tmp > SaltWaterAbove)

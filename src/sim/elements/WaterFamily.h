@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // What the salt-carrying waters (WATR, DSTW, SLTW) share: the salt content in tmp, read as a fraction of
 // 2^31, and the rules by which it spreads and grows.
 #include "core/Numeric.h"
@@ -69,6 +70,60 @@ struct Kind
     float ignitesAbove;      // rubidium sets it on fire above this temperature (any in legacy heat mode)
     bool flameKeepsCtype;    // the flame keeps the water's ctype instead of remembering WATR
 };
+
+// The types a water of one kind can react with, one bit per type. A neighbourhood holding none of
+// them leaves the water as it is and draws nothing, so the scan can be passed over.
+struct Reactants
+{
+    uint64_t bits[PT_NUM / 64] = {};
+
+    constexpr void Add(int type) { bits[type >> 6] |= uint64_t(1) << (type & 63); }
+    constexpr uint64_t Has(int pmapValue) const
+    {
+        const int type = TYP(pmapValue);
+        return (bits[type >> 6] >> (type & 63)) & 1;
+    }
+};
+
+// Salt, fire and rubidium always get the scan's attention (their tests depend on the particles); the
+// waters and plants only where the kind has odds for them.
+constexpr Reactants ReactantsOf(const Kind &kind)
+{
+    Reactants r;
+    r.Add(PT_SALT);
+    r.Add(PT_FIRE);
+    r.Add(PT_RBDM);
+    r.Add(PT_LRBD);
+    if (kind.shareWithWatr)
+        r.Add(PT_WATR);
+    if (kind.shareWithDstw)
+        r.Add(PT_DSTW);
+    if (kind.shareWithSltw)
+        r.Add(PT_SLTW);
+    if (kind.plantOdds)
+        r.Add(PT_PLNT);
+    return r;
+}
+
+// Whether any of the nine positions around and at (x, y) holds a reactant. The centre is the water
+// itself; an empty position (0) is no reactant. `own` is the water's type: where the kind does not
+// react with its own type, a water inside a body of its own (the common case) is told by one compare.
+inline bool AnyReactant(const int pmap[YRES][XRES], int x, int y, int own, const Reactants &reactants)
+{
+    const int *rows[3] = {pmap[y - 1] + x, pmap[y] + x, pmap[y + 1] + x};
+    if (!reactants.Has(own))
+    {
+        int other = 0;
+        for (const int *row : rows)
+            other |= (row[-1] ^ own) | (row[0] ^ own) | (row[1] ^ own);
+        if (!(other & PMAPMASK))
+            return false;
+    }
+    uint64_t any = 0;
+    for (const int *row : rows)
+        any |= reactants.Has(row[-1]) | reactants.Has(row[0]) | reactants.Has(row[1]);
+    return any != 0;
+}
 
 // Scans the eight neighbours of water i column by column and lets it react with each; true when the
 // water is gone (used up putting out a fire, or removed by a change of type).
