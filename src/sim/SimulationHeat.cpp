@@ -160,21 +160,34 @@ bool Simulation::UpdateHeat(int i, ParticleTurn &turn)
     int count = 0;
     float sum = 0.0f;
     const bool exceptional = HeatExceptions.entries[t];
-    for (int k = 0; k < 8; k++)
+    // Inside a body of its own kind, of an element outside the exceptions, every neighbour takes part:
+    // the same sum in the same order without the tests.
+    if (turn.otherNeighbours == 0 && heatClass[t] == 1)
     {
-        const int r = turn.neighbours[k];
-        if (!r)
-            continue;
-        const int rt = TYP(r);
-        const unsigned kind = heatClass[rt];
-        if (!kind)
-            continue;
-        const Particle &n = parts[ID(r)];
-        if ((exceptional || kind == 2) && !ExchangesHeat(t, part, rt, n))
-            continue;
-        taking[count++] = ID(r);
-        sum += n.temp;
+        for (int k = 0; k < 8; k++)
+        {
+            const int id = ID(turn.neighbours[k]);
+            taking[k] = id;
+            sum += parts[id].temp;
+        }
+        count = 8;
     }
+    else
+        for (int k = 0; k < 8; k++)
+        {
+            const int r = turn.neighbours[k];
+            if (!r)
+                continue;
+            const int rt = TYP(r);
+            const unsigned kind = heatClass[rt];
+            if (!kind)
+                continue;
+            const Particle &n = parts[ID(r)];
+            if ((exceptional || kind == 2) && !ExchangesHeat(t, part, rt, n))
+                continue;
+            taking[count++] = ID(r);
+            sum += n.temp;
+        }
     const float pt = ClampTemp((sum + part.temp) / float(count + 1));
     part.temp = pt;
     for (int k = 0; k < count; k++)
