@@ -335,6 +335,7 @@ private:
     bool wallChargePresent = true;
     unsigned char heatClass[PT_NUM] = {};
     bool pressureRules[PT_NUM] = {};
+    bool restingMotion[PT_NUM] = {};
     RandomGenerator *passRandom = nullptr;
     // Set by the map rebuild when successive particles lie far apart in the field.
     bool scatteredSlots = false;
@@ -348,6 +349,17 @@ private:
     bool UpdateHeat(int i, ParticleTurn &turn);
     bool ApplyPressureRules(int i, ParticleTurn &turn);
     void UpdateMotion(int i, ParticleTurn &turn);
+    // The state of a liquid's or powder's move after its direct and diagonal tries.
+    struct MotionState
+    {
+        float finXf, finYf, clearXf, clearYf; // the target and the clear position
+        int finX, finY, clearX, clearY;       // their pixels
+        int r;                                // the side drawn for the diagonal tries and the walk
+        bool moved, stagnant;                 // the clear position is not the start; stagnant before
+        int failedX, failedY, failedWord;     // the last failed try: its pixel and what was there
+    };
+    bool RestingMotion(int i, ParticleTurn &turn);
+    void SpreadAndSettle(int i, ParticleTurn &turn, const MotionState &state);
     // A float truncated toward zero, saturating at the ends of the int range (NaN gives 0): for values a
     // script may have made arbitrarily large.
     static int TruncateToInt(float v) { return ::TruncateToInt(v); }

@@ -88,6 +88,9 @@ void Simulation::RefreshPassTables()
         heatClass[t] = elements[t].HeatConduct ? (HeatExceptions.entries[t] ? 2 : 1) : 0;
         pressureRules[t] = IsTransition(elements[t].HighPressureTransition) ||
                            IsTransition(elements[t].LowPressureTransition);
+        const int props = elements[t].Properties;
+        restingMotion[t] = elements[t].Falldown != 0 && !(props & (TYPE_SOLID | TYPE_ENERGY)) && t != PT_STKM &&
+                           t != PT_STKM2 && t != PT_FIGH;
     }
     passRandom = &RandomSource();
     // Eight cells at a time; the grid's size need not be a multiple of eight.

@@ -172,10 +172,83 @@ void Simulation::ApplyForces(int i, ParticleTurn &turn)
     part.vy = vy;
 }
 
+// The move of a slow liquid or powder particle whose eight neighbours were all of its own kind when its
+// turn began: while every try of the general move would end at its own pixel or fail at a neighbour of
+// its own kind that its move table closes to it, it does just what the general move does, in the same
+// order, without its setup. False, having changed nothing, where any try could do more: the general move
+// runs instead.
+bool Simulation::RestingMotion(int i, ParticleTurn &turn)
+{
+    Particle &part = parts[i];
+    const int t = turn.t;
+    const int x = turn.x, y = turn.y;
+    const float vx = part.vx, vy = part.vy;
+    // Both below the step length (false for a NaN): the target is the position plus the velocity.
+    if (!(std::fabs(vx) < StepLength && std::fabs(vy) < StepLength))
+        return false;
+    if (can_move[t][t] || t == PT_WOOD)
+        return false;
+    const Element &el = elements[t];
+    if (waterEqualisation && el.Falldown == 2)
+        return false;
+    const float clearXf = part.x, clearYf = part.y;
+    const float finXf = clearXf + vx, finYf = clearYf + vy;
+    const int finX = Round(finXf), finY = Round(finYf);
+    // A try that meets a neighbour of its own kind, closed to it and without a wall, fails at once.
+    auto closed = [&](int nx, int ny) {
+        if (!(nx >= 4 && nx < XRES - 4 && ny >= 4 && ny < YRES - 4))
+            return false;
+        const int occupant = pmap[ny][nx];
+        return occupant && parts[ID(occupant)].type == t && !wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL];
+    };
+    const bool inOwnPixel = finX == x && finY == y;
+    if (!inOwnPixel && !(closed(finX, finY) && (finX == x || closed(finX, Round(clearYf))) &&
+                         (finY == y || closed(Round(clearXf), finY))))
+        return false;
+
+    const bool stagnant = part.flags & FLAG_STAGNANT;
+    part.flags &= ~FLAG_STAGNANT;
+    if (inOwnPixel)
+    {
+        part.x = finXf;
+        part.y = finYf;
+        return true;
+    }
+    const int r = passRandom->Between(0, 1) * 2 - 1;
+    if (el.Falldown == 1)
+    {
+        // No walk: it stays where it is, stagnant, and collides.
+        part.flags |= FLAG_STAGNANT;
+        part.vx *= el.Collision;
+        part.vy *= el.Collision;
+        return true;
+    }
+    // A liquid falling straight inside its own body: when the whole sideways walk meets only more of the
+    // same liquid without walls, it tries nothing and ends stagnant, as the walk would have it.
+    if (el.Falldown == 2 && t != PT_GEL && InField(finX, finY) && !gravity->workerRunning && gravityMode == 0 &&
+        vy > std::fabs(vx))
+    {
+        const int reach = stagnant ? 10 : 30;
+        const int steps = r > 0 ? std::min(x + reach, XRES) - (x + 1) : (x - 1) - (std::max(x - reach, 0) - 1);
+        if (steps <= 0 ||
+            QuietSteps(pmap[finY], wallMap[finY / CELL], pmap[y], wallMap[y / CELL], t, x + r, r, steps) >= steps)
+        {
+            part.flags |= FLAG_STAGNANT;
+            part.vx *= el.Collision;
+            part.vy *= el.Collision;
+            return true;
+        }
+    }
+    SpreadAndSettle(i, turn, {finXf, finYf, clearXf, clearYf, finX, finY, x, y, r, false, stagnant, -1, -1, 0});
+    return true;
+}
+
 void Simulation::UpdateMotion(int i, ParticleTurn &turn)
 {
     Particle &part = parts[i];
     if (part.vx == 0.0f && part.vy == 0.0f)
+        return;
+    if (turn.otherNeighbours == 0 && restingMotion[turn.t] && RestingMotion(i, turn))
         return;
     const int t = turn.t;
     const Element &el = elements[t];
@@ -554,6 +627,59 @@ void Simulation::UpdateMotion(int i, ParticleTurn &turn)
         if (!part.type)
             return;
     }
+
+    SpreadAndSettle(i, turn, {finXf, finYf, clearXf, clearYf, finX, finY, clearX, clearY, r, moved, stagnant,
+                              failedX, failedY, failedWord});
+}
+
+// The end of a liquid's or powder's move, after the direct and diagonal tries: the sideways walk of a
+// liquid, the move to the clear position, the stagnant mark and the collision.
+void Simulation::SpreadAndSettle(int i, ParticleTurn &turn, const MotionState &state)
+{
+    Particle &part = parts[i];
+    const int t = turn.t;
+    const Element &el = elements[t];
+    const int x = turn.x, y = turn.y;
+    const float finYf = state.finYf, clearXf = state.clearXf, clearYf = state.clearYf;
+    const int finX = state.finX, finY = state.finY, clearX = state.clearX, clearY = state.clearY, r = state.r;
+    const bool moved = state.moved, stagnant = state.stagnant;
+    const int nt = turn.otherNeighbours;
+    const bool ownKindBlocks = !can_move[t][t] && t != PT_WOOD;
+    int failedX = state.failedX, failedY = state.failedY, failedWord = state.failedWord;
+    auto tryMove = [&](float fx, float fy) __attribute__((always_inline)) {
+        if (!part.type)
+            return 0; // removed by an earlier try
+        const int nx = Round(fx), ny = Round(fy);
+        if (nx == x && ny == y)
+        {
+            part.x = fx;
+            part.y = fy;
+            return 1;
+        }
+        const bool inner = nx >= 4 && nx < XRES - 4 && ny >= 4 && ny < YRES - 4;
+        if (inner)
+        {
+            const int occupant = pmap[ny][nx];
+            if (occupant && ownKindBlocks && parts[ID(occupant)].type == t &&
+                !wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL])
+                return 0;
+            if (nx == failedX && ny == failedY && occupant == failedWord)
+                return 0;
+        }
+        const int result = MoveParticle(i, x, y, fx, fy);
+        if (!result && inner)
+        {
+            failedX = nx;
+            failedY = ny;
+            failedWord = pmap[ny][nx];
+        }
+        return result;
+    };
+
+    auto collide = [&]() {
+        part.vx *= el.Collision;
+        part.vy *= el.Collision;
+    };
 
     // What counts as more of the same liquid: a pixel of its own type without a wall.
     auto same = [&](int px, int py) { return TYP(pmap[py][px]) == t && !wallMap[py / CELL][px / CELL]; };
