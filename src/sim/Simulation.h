@@ -349,6 +349,11 @@ private:
     bool UpdateHeat(int i, ParticleTurn &turn);
     bool ApplyPressureRules(int i, ParticleTurn &turn);
     void UpdateMotion(int i, ParticleTurn &turn);
+    // The last failed try of a move: its pixel and what was there.
+    struct FailedTry
+    {
+        int x = -1, y = -1, word = 0;
+    };
     // The state of a liquid's or powder's move after its direct and diagonal tries.
     struct MotionState
     {
@@ -356,8 +361,9 @@ private:
         int finX, finY, clearX, clearY;       // their pixels
         int r;                                // the side drawn for the diagonal tries and the walk
         bool moved, stagnant;                 // the clear position is not the start; stagnant before
-        int failedX, failedY, failedWord;     // the last failed try: its pixel and what was there
+        FailedTry failed;
     };
+    int TryMove(int i, int x, int y, int t, bool ownKindBlocks, FailedTry &failed, float fx, float fy);
     bool RestingMotion(int i, ParticleTurn &turn);
     void SpreadAndSettle(int i, ParticleTurn &turn, const MotionState &state);
     // A float truncated toward zero, saturating at the ends of the int range (NaN gives 0): for values a

@@ -172,6 +172,44 @@ void Simulation::ApplyForces(int i, ParticleTurn &turn)
     part.vy = vy;
 }
 
+// One try of the move of a particle that is not an energy particle: MoveParticle without the work it
+// cannot need. A move within the particle's own pixel always succeeds; a particle never enters a pixel of
+// its own kind that the move table closes to it (unless it is WOOD, which a fast mover splinters), when no
+// wall is in the way; and a second try at a pixel where a try already failed fails again unless the
+// occupant changed. A failed try of such a mover changes nothing else and draws no random numbers.
+__attribute__((always_inline)) inline int Simulation::TryMove(int i, int x, int y, int t, bool ownKindBlocks,
+                                                              FailedTry &failed, float fx, float fy)
+{
+    Particle &part = parts[i];
+    if (!part.type)
+        return 0; // removed by an earlier try
+    const int nx = Round(fx), ny = Round(fy);
+    if (nx == x && ny == y)
+    {
+        part.x = fx;
+        part.y = fy;
+        return 1;
+    }
+    const bool inner = nx >= 4 && nx < XRES - 4 && ny >= 4 && ny < YRES - 4;
+    if (inner)
+    {
+        const int occupant = pmap[ny][nx];
+        if (occupant && ownKindBlocks && parts[ID(occupant)].type == t &&
+            !wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL])
+            return 0;
+        if (nx == failed.x && ny == failed.y && occupant == failed.word)
+            return 0;
+    }
+    const int result = MoveParticle(i, x, y, fx, fy);
+    if (!result && inner)
+    {
+        failed.x = nx;
+        failed.y = ny;
+        failed.word = pmap[ny][nx];
+    }
+    return result;
+}
+
 // The move of a slow liquid or powder particle whose eight neighbours were all of its own kind when its
 // turn began: while every try of the general move would end at its own pixel or fail at a neighbour of
 // its own kind that its move table closes to it, it does just what the general move does, in the same
@@ -239,7 +277,7 @@ bool Simulation::RestingMotion(int i, ParticleTurn &turn)
             return true;
         }
     }
-    SpreadAndSettle(i, turn, {finXf, finYf, clearXf, clearYf, finX, finY, x, y, r, false, stagnant, -1, -1, 0});
+    SpreadAndSettle(i, turn, {finXf, finYf, clearXf, clearYf, finX, finY, x, y, r, false, stagnant, FailedTry()});
     return true;
 }
 
@@ -517,41 +555,11 @@ void Simulation::UpdateMotion(int i, ParticleTurn &turn)
         return;
     }
 
-    // MoveParticle for a particle that is not an energy particle, without the work it cannot need: a move
-    // within the particle's own pixel always succeeds; a particle never enters a pixel of its own kind
-    // that the move table closes to it (unless it is WOOD, which a fast mover splinters), when no wall is
-    // in the way; and a second try at a pixel where a try already failed fails again unless the occupant
-    // changed. A failed try of such a mover changes nothing else and draws no random numbers.
+    // MoveParticle without the work it cannot need (TryMove).
     const bool ownKindBlocks = !can_move[t][t] && t != PT_WOOD;
-    int failedX = -1, failedY = -1, failedWord = 0;
+    FailedTry failed;
     auto tryMove = [&](float fx, float fy) __attribute__((always_inline)) {
-        if (!part.type)
-            return 0; // removed by an earlier try
-        const int nx = Round(fx), ny = Round(fy);
-        if (nx == x && ny == y)
-        {
-            part.x = fx;
-            part.y = fy;
-            return 1;
-        }
-        const bool inner = nx >= 4 && nx < XRES - 4 && ny >= 4 && ny < YRES - 4;
-        if (inner)
-        {
-            const int occupant = pmap[ny][nx];
-            if (occupant && ownKindBlocks && parts[ID(occupant)].type == t &&
-                !wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL])
-                return 0;
-            if (nx == failedX && ny == failedY && occupant == failedWord)
-                return 0;
-        }
-        const int result = MoveParticle(i, x, y, fx, fy);
-        if (!result && inner)
-        {
-            failedX = nx;
-            failedY = ny;
-            failedWord = pmap[ny][nx];
-        }
-        return result;
+        return TryMove(i, x, y, t, ownKindBlocks, failed, fx, fy);
     };
 
     const bool held = (el.Properties & TYPE_SOLID) && part.tmp2 < 1000;
@@ -628,8 +636,7 @@ void Simulation::UpdateMotion(int i, ParticleTurn &turn)
             return;
     }
 
-    SpreadAndSettle(i, turn, {finXf, finYf, clearXf, clearYf, finX, finY, clearX, clearY, r, moved, stagnant,
-                              failedX, failedY, failedWord});
+    SpreadAndSettle(i, turn, {finXf, finYf, clearXf, clearYf, finX, finY, clearX, clearY, r, moved, stagnant, failed});
 }
 
 // The end of a liquid's or powder's move, after the direct and diagonal tries: the sideways walk of a
@@ -645,35 +652,9 @@ void Simulation::SpreadAndSettle(int i, ParticleTurn &turn, const MotionState &s
     const bool moved = state.moved, stagnant = state.stagnant;
     const int nt = turn.otherNeighbours;
     const bool ownKindBlocks = !can_move[t][t] && t != PT_WOOD;
-    int failedX = state.failedX, failedY = state.failedY, failedWord = state.failedWord;
+    FailedTry failed = state.failed;
     auto tryMove = [&](float fx, float fy) __attribute__((always_inline)) {
-        if (!part.type)
-            return 0; // removed by an earlier try
-        const int nx = Round(fx), ny = Round(fy);
-        if (nx == x && ny == y)
-        {
-            part.x = fx;
-            part.y = fy;
-            return 1;
-        }
-        const bool inner = nx >= 4 && nx < XRES - 4 && ny >= 4 && ny < YRES - 4;
-        if (inner)
-        {
-            const int occupant = pmap[ny][nx];
-            if (occupant && ownKindBlocks && parts[ID(occupant)].type == t &&
-                !wallMap[unsigned(ny) / CELL][unsigned(nx) / CELL])
-                return 0;
-            if (nx == failedX && ny == failedY && occupant == failedWord)
-                return 0;
-        }
-        const int result = MoveParticle(i, x, y, fx, fy);
-        if (!result && inner)
-        {
-            failedX = nx;
-            failedY = ny;
-            failedWord = pmap[ny][nx];
-        }
-        return result;
+        return TryMove(i, x, y, t, ownKindBlocks, failed, fx, fy);
     };
 
     auto collide = [&]() {
