@@ -2,6 +2,7 @@
 #include "core/Numeric.h"
 #include "sim/Simulation.h"
 #include "sim/elements/Element_FILT.h"
+#include "sim/elements/Element_STOR.h"
 
 Element_ARAY::Element_ARAY()
 {
@@ -74,8 +75,7 @@ bool Transparent(int type, const Particle &part)
            (type == PT_SPRK && part.ctype == PT_INWR);
 }
 
-// An ordinary or passing ray lets out what a STOR holds into the first cell below, beside or above the
-// store (rows nearest the floor first) that takes it.
+// An ordinary or passing ray lets out what a STOR holds, as the store's own release does.
 void ReleaseStore(Simulation *sim, Particle &stor, int nx, int ny)
 {
     if (stor.tmp == 0)
@@ -83,22 +83,7 @@ void ReleaseStore(Simulation *sim, Particle &stor, int nx, int ny)
         stor.life = 10;
         return;
     }
-    const int type = stor.tmp & PMAPMASK;
-    for (int dy = 1; dy >= -1; dy--)
-        for (int dx : {0, 1, -1})
-        {
-            const int k = sim->CreatePart(-1, nx + dx, ny + dy, type);
-            if (k < 0)
-                continue;
-            Particle &out = sim->parts[k];
-            out.temp = stor.temp;
-            out.life = stor.tmp2;
-            out.tmp = TruncateToInt(stor.pavg[0]);
-            out.ctype = TruncateToInt(stor.pavg[1]);
-            stor.tmp = 0;
-            stor.life = 10;
-            return;
-        }
+    Element_STOR::Release(sim, stor, nx, ny);
 }
 
 // An occupied cell of an ordinary or passing ray; false ends the ray.

@@ -48,29 +48,26 @@ void Capture(Simulation *sim, Particle &self, int p)
     self.pavg[1] = float(part.ctype);
     sim->KillPart(p);
 }
+}
 
-// The first of the nine pixels (the row below first, the middle column first) that takes a new particle
-// gets the stored one; when none does, it stays stored.
-void Release(Simulation *sim, Particle &self, int x, int y)
+void Element_STOR::Release(Simulation *sim, Particle &stor, int x, int y)
 {
     static constexpr int rows[] = {1, 0, -1}, columns[] = {0, 1, -1};
     for (int ry : rows)
         for (int rx : columns)
         {
-            const int n = sim->CreatePart(-1, x + rx, y + ry, self.tmp & PMAPMASK, -1);
+            const int n = sim->CreatePart(-1, x + rx, y + ry, stor.tmp & PMAPMASK, -1);
             if (n < 0)
                 continue;
-            // Only these four come from the store; the rest stay as creation set them.
             Particle &released = sim->parts[n];
-            released.temp = self.temp;
-            released.life = self.tmp2;
-            released.tmp = TruncateToInt(self.pavg[0]);
-            released.ctype = TruncateToInt(self.pavg[1]);
-            self.tmp = 0;
-            self.life = 10;
+            released.temp = stor.temp;
+            released.life = stor.tmp2;
+            released.tmp = TruncateToInt(stor.pavg[0]);
+            released.ctype = TruncateToInt(stor.pavg[1]);
+            stor.tmp = 0;
+            stor.life = 10;
             return;
         }
-}
 }
 
 int Element_STOR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
@@ -90,7 +87,7 @@ int Element_STOR::Update(Simulation *sim, int i, int x, int y, int, int, Particl
                 Capture(sim, self, ID(r));
         }
         else if (p.type == PT_SPRK && p.ctype == PT_PSCN && p.life >= 1 && p.life <= 3)
-            Release(sim, self, x, y);
+            Element_STOR::Release(sim, self, x, y);
         return false;
     });
     return 0;
