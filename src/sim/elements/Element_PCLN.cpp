@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "sim/Simulation.h"
 #include "sim/elements/Element_CLNE.h"
+#include "sim/elements/Element_PVOD.h"
 
 Element_PCLN::Element_PCLN()
 {
@@ -70,32 +71,7 @@ void Element_PCLN::Emit(Simulation *sim, int i, int x, int y)
 int Element_PCLN::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     Particle &self = parts[i];
-    if (self.life > 0 && self.life != 10)
-        self.life--;
-    for (int rx = -2; rx <= 2; rx++)
-        for (int ry = -2; ry <= 2; ry++)
-        {
-            if (!rx && !ry)
-                continue;
-            const int r = pmap[y + ry][x + rx];
-            if (!r)
-                continue;
-            const Particle &other = parts[ID(r)];
-            if (TYP(r) == PT_SPRK && other.life > 0 && other.life < 4)
-            {
-                if (other.ctype == PT_PSCN)
-                    self.life = 10;
-                else if (other.ctype == PT_NSCN)
-                    self.life = 9;
-            }
-            else if (TYP(r) == PT_PCLN)
-            {
-                if (self.life == 10 && other.life > 0 && other.life < 10)
-                    self.life = 9;
-                else if (self.life == 0 && other.life == 10)
-                    self.life = 10;
-            }
-        }
+    Element_PVOD::SwitchByNeighbours(self, PT_PCLN, x, y, parts, pmap);
     if (!Element_CLNE::IsSet(sim, self))
     {
         // Unlike CLNE, a powered clone may learn and make in the same frame.

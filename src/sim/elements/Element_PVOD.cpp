@@ -23,9 +23,9 @@ Element_PVOD::Element_PVOD()
     Element::Graphics = &Element_PVOD::Graphics;
 }
 
-int Element_PVOD::Update(Simulation *, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+void Element_PVOD::SwitchByNeighbours(Particle &self, int kind, int x, int y, const Particle *parts,
+                                      int pmap[YRES][XRES])
 {
-    Particle &self = parts[i];
     if (self.life > 0 && self.life != 10)
         self.life--;
     for (int rx = -2; rx <= 2; rx++)
@@ -47,7 +47,7 @@ int Element_PVOD::Update(Simulation *, int i, int x, int y, int, int, Particle *
                         self.life = 9;
                 }
             }
-            else if (TYP(r) == PT_PVOD)
+            else if (TYP(r) == kind)
             {
                 if (self.life == 10 && other.life > 0 && other.life < 10)
                     self.life = 9;
@@ -55,6 +55,11 @@ int Element_PVOD::Update(Simulation *, int i, int x, int y, int, int, Particle *
                     self.life = 10;
             }
         }
+}
+
+int Element_PVOD::Update(Simulation *, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+{
+    SwitchByNeighbours(parts[i], PT_PVOD, x, y, parts, pmap);
     return 0;
 }
 
