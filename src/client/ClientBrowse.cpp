@@ -126,7 +126,7 @@ std::vector<std::unique_ptr<SaveInfo>> Client::SearchSaves(int start, int count,
         return saves;
     try
     {
-        Json::Value root = online::ParseJson(reply.Body());
+        const Json::Value root = online::ParseJson(reply.Body());
         resultCount = root["Count"].asInt();
         const Json::Value &list = root["Saves"];
         for (Json::ArrayIndex i = 0; i < list.size(); ++i)
@@ -171,7 +171,7 @@ std::vector<std::pair<ByteString, int>> Client::GetTags(int start, int count, St
     }
     try
     {
-        Json::Value root = online::ParseJson(reply.Body());
+        const Json::Value root = online::ParseJson(reply.Body());
         resultCount = root["TagTotal"].asInt();
         const Json::Value &list = root["Tags"];
         for (Json::ArrayIndex i = 0; i < list.size(); ++i)
@@ -213,7 +213,7 @@ APIRequest *Client::SaveUserInfoAsync(UserInfo info)
         {
             try
             {
-                Json::Value root = online::ParseJson(reinterpret_cast<const char *>(data));
+                const Json::Value root = online::ParseJson(reinterpret_cast<const char *>(data));
                 // Not an object: only whether it is null counts.
                 if (root["Status"].asInt() == 1)
                     return reinterpret_cast<void *>(uintptr_t(1));
@@ -237,7 +237,7 @@ APIRequest *Client::GetUserInfoAsync(ByteString username)
         {
             try
             {
-                Json::Value root = online::ParseJson(reinterpret_cast<const char *>(data));
+                const Json::Value root = online::ParseJson(reinterpret_cast<const char *>(data));
                 const Json::Value &user = root["User"];
                 int userID = user["ID"].asInt();
                 int age = user["Age"].asInt();
@@ -297,7 +297,7 @@ APIRequest *Client::GetCommentsAsync(int saveID, int start, int count)
             auto comments = std::make_unique<std::vector<std::unique_ptr<SaveComment>>>();
             try
             {
-                Json::Value root = online::ParseJson(reinterpret_cast<const char *>(data));
+                const Json::Value root = online::ParseJson(reinterpret_cast<const char *>(data));
                 for (Json::ArrayIndex i = 0; i < root.size(); ++i)
                 {
                     const Json::Value &entry = root[i];

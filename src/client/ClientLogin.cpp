@@ -54,7 +54,7 @@ CallStatus Client::CheckServerReply(const char *body, int status, bool json)
     }
     try
     {
-        Json::Value root = online::ParseJson(body);
+        const Json::Value root = online::ParseJson(body);
         if (root.size() == 0)
             return CallOk;
         const Json::Value &statusMember = root["Status"];
@@ -99,7 +99,7 @@ CallStatus Client::Login(ByteString username, ByteString password, User &user)
         return CallFailed;
     try
     {
-        Json::Value root = online::ParseJson(reply.Body());
+        const Json::Value root = online::ParseJson(reply.Body());
         int userID = root["UserID"].asInt();
         ByteString sessionID = online::Bytes(root["SessionID"]);
         ByteString sessionKey = online::Bytes(root["SessionKey"]);

@@ -171,7 +171,7 @@ std::unique_ptr<std::vector<ByteString>> EditTag(Client &client, const char *ope
         return nullptr;
     try
     {
-        Json::Value root = online::ParseJson(reply.Body());
+        const Json::Value root = online::ParseJson(reply.Body());
         const Json::Value &tags = root["Tags"];
         auto list = std::make_unique<std::vector<ByteString>>();
         for (Json::ArrayIndex i = 0; i < tags.size(); ++i)
