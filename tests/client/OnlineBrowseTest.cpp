@@ -261,3 +261,91 @@ TEST(OnlineParsers, CommentsParserReadsEveryCommentOrNone)
         EXPECT_EQ(Parse(*request, bad), nullptr) << bad;
     EXPECT_EQ(request->parser->ProcessResponse(nullptr, 0), nullptr);
 }
+
+TEST_F(Online, SearchSavesBuildsItsQueryAndReadsTheList)
+{
+    struct Case
+    {
+        String query;
+        ByteString sort, category;
+        std::string target;
+    };
+    const std::vector<Case> cases{
+        {String(), "", "", "/Browse.json?Start=0&Count=20"},
+        {String(), "best", "", "/Browse.json?Start=0&Count=20&Search_Query="},
+        {String(), "date", "", "/Browse.json?Start=0&Count=20&Search_Query=sort%3Adate"},
+        {String("sand"), "date", "", "/Browse.json?Start=0&Count=20&Search_Query=sand%20sort%3Adate"},
+        {String(U"a&b \u00e9"), "", "by:sandy", "/Browse.json?Start=0&Count=20&Search_Query=a%26b%20%C3%A9&Category=by%3Asandy"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.target);
+        int total = -1;
+        auto saves = client.SearchSaves(0, 20, c.query, c.sort, c.category, total);
+        EXPECT_EQ(LastError(), "");
+        EXPECT_EQ(Take().target, std::string(Api) + c.target);
+        EXPECT_EQ(total, 3);
+        ASSERT_EQ(saves.size(), 3u);
+        EXPECT_EQ(saves[1]->GetID(), 1001);
+        EXPECT_EQ(saves[1]->dateCreated, 1700000001);
+        EXPECT_EQ(saves[1]->date, 1700000101);
+        EXPECT_EQ(saves[1]->GetScoreUp() - saves[1]->GetScoreDown(), 10);
+        EXPECT_EQ(saves[1]->GetUsername(), "author1");
+        EXPECT_EQ(saves[1]->GetVersion(), 1);
+        EXPECT_FALSE(saves[1]->GetPublished());
+        EXPECT_TRUE(saves[2]->GetPublished());
+    }
+    LogIn();
+    int total = 0;
+    client.SearchSaves(40, 10, String(), "", "", total);
+    Sent sent = Take();
+    EXPECT_EQ(sent.target, std::string(Api) + "/Browse.json?Start=40&Count=10");
+    EXPECT_EQ(sent.Header("X-Auth-User-Id"), "42");
+}
+
+TEST_F(Online, ListCallsOnABadAnswerGiveAnEmptyListAndTheReason)
+{
+    struct Case
+    {
+        std::string mode, searchError, tagError;
+    };
+    const std::vector<Case> cases{{"status500", "HTTP Error 500: Internal Server Error", "Internal Server Error"},
+                                  {"status404", "HTTP Error 404: Not Found", "Not Found"},
+                                  {"empty", "HTTP Error 603: Malformed Response", "OK"},
+                                  {"badjson", "Could not read response: ", "Could not read response: "},
+                                  {"status0", "Fixture refused", ""}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        Mode(c.mode);
+        int total = -1;
+        EXPECT_TRUE(client.SearchSaves(0, 20, String(), "", "", total).empty());
+        EXPECT_EQ(total, 0);
+        EXPECT_EQ(LastError().substr(0, c.searchError.size()), c.searchError);
+        total = -1;
+        EXPECT_TRUE(client.GetTags(0, 20, String(), total).empty());
+        EXPECT_EQ(total, 0);
+        EXPECT_EQ(LastError().substr(0, c.tagError.size()), c.tagError);
+    }
+    // Records read before a fault stay.
+    CustomBody(R"({"Count":9,"Saves":[{"ID":1},{"ID":"two"}]})");
+    int total = 0;
+    auto saves = client.SearchSaves(0, 20, String(), "", "", total);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(total, 9);
+    EXPECT_EQ(LastError().rfind("Could not read response: ", 0), 0u);
+}
+
+TEST_F(Online, GetTagsAsksPlainlyAndReadsThePairs)
+{
+    LogIn();
+    int total = -1;
+    auto tags = client.GetTags(10, 5, String(U"s\u00e9 t"), total);
+    Sent sent = Take();
+    EXPECT_EQ(sent.target, std::string(Api) + "/Browse/Tags.json?Start=10&Count=5&Search_Query=s%C3%A9%20t");
+    EXPECT_FALSE(sent.HasHeader("X-Auth-User-Id"));
+    EXPECT_EQ(total, 2);
+    EXPECT_EQ(tags, (std::vector<std::pair<ByteString, int>>{{"sand", 12}, {"water", 5}}));
+    client.GetTags(0, 5, String(), total);
+    EXPECT_EQ(Take().target, std::string(Api) + "/Browse/Tags.json?Start=0&Count=5");
+}
