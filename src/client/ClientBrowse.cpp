@@ -50,6 +50,12 @@ User CurrentUser(Client &client)
 {
     return client.GetAuthUser();
 }
+
+// The service's refusal ({"Status": 0, "Error": ...}) parses as a document too; it is no record.
+bool Refused(const Json::Value &root)
+{
+    return root.isObject() && root.isMember("Status") && root["Status"].asInt() != 1;
+}
 }
 
 std::unique_ptr<SaveInfo> Client::GetSave(int saveID, int saveDate)
@@ -238,6 +244,8 @@ APIRequest *Client::GetUserInfoAsync(ByteString username)
             try
             {
                 const Json::Value root = online::ParseJson(reinterpret_cast<const char *>(data));
+                if (Refused(root))
+                    return nullptr;
                 const Json::Value &user = root["User"];
                 int userID = user["ID"].asInt();
                 int age = user["Age"].asInt();
@@ -274,7 +282,8 @@ APIRequest *Client::GetSaveAsync(int saveID, int saveDate)
         {
             try
             {
-                return online::ReadSaveRecord(online::ParseJson(reinterpret_cast<const char *>(data))).release();
+                const Json::Value root = online::ParseJson(reinterpret_cast<const char *>(data));
+                return Refused(root) ? nullptr : online::ReadSaveRecord(root).release();
             }
             catch (const std::exception &)
             {

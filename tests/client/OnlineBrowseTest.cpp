@@ -199,6 +199,7 @@ TEST(OnlineParsers, UserInfoParserReadsTheProfileOrNothing)
     EXPECT_EQ(empty->UserID, 0);
     request->parser->Cleanup(empty);
     EXPECT_EQ(Parse(*request, R"({"User":"x"})"), nullptr);
+    EXPECT_EQ(Parse(*request, R"({"Status":0,"Error":"No such user"})"), nullptr);
     EXPECT_EQ(Parse(*request, R"({"User":{"ID":"five"}})"), nullptr);
 }
 
@@ -222,6 +223,8 @@ TEST(OnlineParsers, SaveInfoParserReadsTheRecordUpToAZeroByte)
         {R"({"ID":9,"Published":"yes"})", false, {}, false},
         {R"({"ID":9,"Tags":{"x":1}})", false, {}, false},
         {std::string(R"({"ID":9})") + '\0' + "garbage", true, {}, false},
+        {R"({"ID":9,"Status":1})", true, {}, false},
+        {R"({"Status":0,"Error":"Save not found"})", false, {}, false},
     };
     for (const Case &c : cases)
     {
