@@ -18,6 +18,13 @@ protected:
     }
 
     int Count(int type) const { return sim->elementCount[type]; }
+    int FreeSlots() const
+    {
+        int n = 0;
+        for (int k = sim->firstFreeIndex; k >= 0 && k < MAX_PARTICLES && n <= MAX_PARTICLES; k = sim->parts[k].life)
+            ++n;
+        return n;
+    }
 };
 }
 
@@ -106,6 +113,60 @@ TEST_F(SimulationLifecycle, RefusedCreations)
     // A pixel that holds a particle the mover cannot share.
     ASSERT_GE(sim->CreatePart(-1, 70, 70, PT_METL), 0);
     EXPECT_EQ(sim->CreatePart(-1, 70, 70, PT_DUST), -1);
+
+    // Type 0 is no particle, whichever way it is asked for: no slot is taken, no map entry written, and a
+    // particle asked to become it stays as it was.
+    const int live = sim->CreatePart(-1, 80, 80, PT_DUST);
+    ASSERT_GE(live, 0);
+    const int free = sim->firstFreeIndex, slots = FreeSlots();
+    for (int p : {-1, -2, -3, live})
+    {
+        EXPECT_EQ(sim->CreatePart(p, 90, 90, 0), -1) << p;
+        EXPECT_EQ(sim->CreatePart(p, 90, 90, PT_NUM + 5), -1) << p;
+    }
+    EXPECT_EQ(sim->pmap[90][90], 0);
+    EXPECT_EQ(sim->pmap[80][80], PMAP(live, PT_DUST));
+    EXPECT_EQ(sim->firstFreeIndex, free);
+    EXPECT_EQ(FreeSlots(), slots);
+}
+
+// A creature that may not be created takes no slot and leaves the particle it was to replace alone: a
+// brush dab of figures while one is out must not starve the frame's other creations.
+TEST_F(SimulationLifecycle, RefusedCreaturesTakeNoSlot)
+{
+    const int figure = sim->CreatePart(-1, 300, 200, PT_STKM);
+    ASSERT_GE(figure, 0);
+    ASSERT_GE(sim->CreatePart(-1, 320, 200, PT_STKM2), 0);
+    int fighter = -1;
+    for (int k = 0; k < MAX_FIGHTERS; k++)
+    {
+        fighter = sim->CreatePart(-1, 10 + 5 * (k % 100), 50 + 20 * (k / 100), PT_FIGH);
+        ASSERT_GE(fighter, 0) << k;
+    }
+    const int dust = sim->CreatePart(-1, 400, 300, PT_DUST);
+    ASSERT_GE(dust, 0);
+
+    const int free = sim->firstFreeIndex, slots = FreeSlots();
+    for (int type : {PT_STKM, PT_STKM2, PT_FIGH})
+    {
+        SCOPED_TRACE(type);
+        for (int y = 250; y <= 290; y++) // a radius-20 square dab: 1,681 refusals
+            for (int x = 100; x <= 140; x++)
+                ASSERT_EQ(sim->CreatePart(-2, x, y, type), -1);
+        EXPECT_EQ(sim->CreatePart(-1, 200, 300, type), -1);
+        EXPECT_EQ(sim->CreatePart(-3, 200, 300, type), -1);
+        EXPECT_EQ(sim->CreatePart(dust, 400, 300, type), -1);
+        EXPECT_EQ(sim->parts[dust].type, PT_DUST);
+        EXPECT_EQ(sim->pmap[300][400], PMAP(dust, PT_DUST));
+    }
+    EXPECT_EQ(sim->firstFreeIndex, free);
+    EXPECT_EQ(FreeSlots(), slots);
+    EXPECT_EQ(sim->fighterCount, MAX_FIGHTERS);
+
+    // A creature re-created in its own slot frees its record first, so that is no refusal.
+    EXPECT_EQ(sim->CreatePart(figure, 305, 200, PT_STKM), figure);
+    EXPECT_EQ(sim->CreatePart(fighter, 300, 300, PT_FIGH), fighter);
+    EXPECT_EQ(sim->fighterCount, MAX_FIGHTERS);
 }
 
 TEST_F(SimulationLifecycle, StickmanBringsItsSpawnPoint)
@@ -124,11 +185,11 @@ TEST_F(SimulationLifecycle, StickmanBringsItsSpawnPoint)
     EXPECT_EQ(sim->player.legs[12], 103.0f);
     EXPECT_EQ(sim->player.legs[13], 112.0f);
 
-    // A second one is refused and its slot waits off the free list for the next rebuild.
+    // A second one is refused without taking a slot.
     int before = sim->firstFreeIndex;
     EXPECT_EQ(sim->CreatePart(-1, 200, 100, PT_STKM), -1);
     EXPECT_EQ(sim->parts[before].type, 0);
-    EXPECT_NE(sim->firstFreeIndex, before);
+    EXPECT_EQ(sim->firstFreeIndex, before);
 
     sim->KillPart(s);
     EXPECT_EQ(sim->player.spawned, 0);
@@ -305,6 +366,41 @@ TEST_F(SimulationLifecycle, ChangePartType)
     int s = sim->CreatePart(-1, 30, 30, PT_SPAWN);
     EXPECT_TRUE(sim->ChangePartType(s, 30, 30, PT_SPAWN)); // counts itself
     EXPECT_EQ(sim->parts[s].type, 0);
+}
+
+// The hole flag of a black hole's pixel leaves with the black hole however it goes: removed, re-created
+// in its slot as something else, or changed into another type.
+TEST_F(SimulationLifecycle, BlackHoleFlagLeavesWithTheBlackHole)
+{
+    struct Case
+    {
+        const char *what;
+        bool (*leave)(Simulation &sim, int i);
+        bool flagStays;
+    };
+    const Case cases[] = {
+        {"removed", [](Simulation &s, int i) { s.KillPart(i); return true; }, false},
+        {"re-created as DUST", [](Simulation &s, int i) { return s.CreatePart(i, 50, 50, PT_DUST) == i; }, false},
+        {"changed into DUST", [](Simulation &s, int i) { return !s.ChangePartType(i, 50, 50, PT_DUST); }, false},
+        {"re-created as NBHL", [](Simulation &s, int i) { return s.CreatePart(i, 50, 50, PT_NBHL) == i; }, true},
+        {"changed into NBHL", [](Simulation &s, int i) { return !s.ChangePartType(i, 50, 50, PT_NBHL); }, true},
+    };
+    for (const Case &c : cases)
+    {
+        sim->Clear();
+        int hole = sim->CreatePart(-1, 50, 50, PT_NBHL);
+        ASSERT_GE(hole, 0) << c.what;
+        ASSERT_TRUE(sim->blackHoleMap[50][50]) << c.what;
+        EXPECT_TRUE(c.leave(*sim, hole)) << c.what;
+        EXPECT_EQ(bool(sim->blackHoleMap[50][50]), c.flagStays) << c.what;
+    }
+    // A black hole re-created elsewhere takes its flag along.
+    sim->Clear();
+    int hole = sim->CreatePart(-1, 50, 50, PT_NBHL);
+    ASSERT_GE(hole, 0);
+    EXPECT_EQ(sim->CreatePart(hole, 60, 50, PT_NBHL), hole);
+    EXPECT_FALSE(sim->blackHoleMap[50][50]);
+    EXPECT_TRUE(sim->blackHoleMap[50][60]);
 }
 
 TEST_F(SimulationLifecycle, KillingAFreeSlotOnlyClearsEntriesThatNameIt)
