@@ -276,7 +276,7 @@ TEST_F(ColourPickerTest, TabCyclesTheBoxes)
     Key(27);
 }
 
-// colour_picker.png in the test's working directory, to be looked at: the picker over the root window.
+// colour_picker.png in the build tree (build/tests), to be looked at: the picker over the root window.
 TEST_F(ColourPickerTest, Picture)
 {
     Open({ 40, 160, 220, 255 });
@@ -285,7 +285,7 @@ TEST_F(ColourPickerTest, Picture)
     EXPECT_EQ(At(X, Y), 0xFFFFFFu);
     EXPECT_EQ(At(X - 1, Y - 1), 0u);
     const ByteVector png = EncodePNG(*surface.CaptureFrame());
-    std::FILE *file = std::fopen("colour_picker.png", "wb");
+    std::FILE *file = std::fopen(SABLIX_TEST_OUTPUT "/colour_picker.png", "wb");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(std::fwrite(png.data(), 1, png.size(), file), png.size());
     std::fclose(file);
