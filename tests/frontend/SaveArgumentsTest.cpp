@@ -141,6 +141,28 @@ TEST(SaveLink, Parsing)
     }
 }
 
+// The box shown while a link is fetched: a black box of alpha 210, a white outline of alpha 180 inside
+// it, the text in light blue, over whatever the surface held.
+TEST_F(SaveArgumentsTest, LoadingSaveBox)
+{
+    surface.FillRect(0, 0, 629, 424, 100, 100, 100, 255);
+    DrawLoadingSaveBox();
+    const int boxGrey = 100 * 45 / 255;
+    const int lineGrey = (255 * 180 + boxGrey * 75) / 255;
+    auto grey = [](int v) { return uint32_t(v) << 16 | uint32_t(v) << 8 | uint32_t(v); };
+    EXPECT_EQ(At(314 - 102, 212 - 27), grey(100));
+    EXPECT_NEAR(int(At(314 - 101, 212 - 26) & 0xFF), boxGrey, 1);
+    EXPECT_NEAR(int(At(314 - 100, 212 - 25) & 0xFF), lineGrey, 1);
+    EXPECT_NEAR(int(At(314 + 99, 212 + 24) & 0xFF), lineGrey, 1);
+    EXPECT_NEAR(int(At(314 + 100, 212 + 25) & 0xFF), boxGrey, 1);
+    EXPECT_EQ(At(314 + 101, 212 + 26), grey(100));
+    bool text = false;
+    for (int y = 207; y < 219; ++y)
+        for (int x = 270; x < 360; ++x)
+            text = text || At(x, y) == 0x8C8CFFu;
+    EXPECT_TRUE(text);
+}
+
 TEST_F(SaveArgumentsTest, OpeningALink)
 {
     const std::string save = ValidSave();
