@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <pthread.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,31 @@ constexpr int LogicalHeight = Graphics::Height;
 constexpr int Pitch = LogicalWidth * 4;
 // Where the fatal-error notice sends the user.
 constexpr const char *ServiceWebAddress = "https://sablix.example";
+
+// Set by the first fatal fault; a second one (a fault while the screen is shown, or on another thread
+// meanwhile) must not draw again.
+std::atomic<bool> fatalEntered { false };
+// Set when a worker thread handed its fault to the main thread, with the signal it sent there.
+std::atomic<bool> fatalHandedOver { false };
+std::atomic<int> handedSignal { 0 };
+std::atomic<bool> handedSignalTaken { false };
+// The thread that runs the main loop and owns the window.
+pthread_t mainThread;
+std::atomic<bool> mainThreadKnown { false };
+// A fatal signal the main loop shows at the start of its next pass, and whether a loop is running.
+std::atomic<int> pendingFatal { 0 };
+std::atomic<int> loopDepth { 0 };
+// The main thread is inside SDL: drawing from a handler that interrupted it would wait for the locks
+// the interrupted call holds.
+std::atomic<bool> inVideoCall { false };
+
+struct VideoCall
+{
+    VideoCall() { inVideoCall = true; }
+    ~VideoCall() { inVideoCall = false; }
+    VideoCall(const VideoCall &) = delete;
+    VideoCall &operator=(const VideoCall &) = delete;
+};
 
 uint32_t WindowFlags(bool resizable, bool fullscreen, bool altFullscreen)
 {
@@ -114,6 +140,7 @@ void ApplyScreenMode(int scale, bool resizable, bool fullscreen, bool altFullscr
 void PresentFrame(const uint32_t *pixels)
 {
     FrontendState &state = Frontend();
+    const VideoCall call;
     SDL_UpdateTexture(state.texture, nullptr, pixels, Pitch);
     if (state.fullscreen || state.resizable)
         SDL_RenderClear(state.renderer);
@@ -213,14 +240,30 @@ void RunMainLoop()
     FrontendState &state = Frontend();
     ui::Engine &engine = ui::Engine::Instance();
     FramePacer pacer;
+    ++loopDepth;
+    struct Leave
+    {
+        ~Leave() { --loopDepth; }
+    } leave;
     while (engine.Running())
     {
         const uint32_t frameStart = SDL_GetTicks();
+        if (const int signal = pendingFatal.exchange(0))
+            OnFatalSignal(signal);
         if (engine.TakeBreak())
             return;
         SDL_Event event;
-        while (SDL_PollEvent(&event))
+        while (true)
+        {
+            bool got;
+            {
+                const VideoCall call;
+                got = SDL_PollEvent(&event);
+            }
+            if (!got)
+                break;
             DispatchEvent(event);
+        }
         if (engine.TakeBreak())
             return;
         engine.Tick();
@@ -296,10 +339,6 @@ void StoreWindowPosition()
 
 namespace
 {
-// Set by the first fatal fault; a second one (a fault while the screen is shown, or on another thread
-// meanwhile) must not draw again.
-std::atomic<bool> fatalEntered { false };
-
 void WriteRaw(const char *text)
 {
     size_t left = std::strlen(text);
@@ -373,22 +412,75 @@ void ShowFatalError(const String &details)
     EnterFatalScreen(details.ToUtf8().c_str(), details);
 }
 
-void OnFatalSignal(int signal)
+namespace
 {
-    const char *details = nullptr;
+// Null for a signal that is not a fatal one.
+const char *FatalDetails(int signal)
+{
     switch (signal)
     {
-    case SIGSEGV: details = "Memory read/write error"; break;
-    case SIGFPE: details = "Floating point exception"; break;
-    case SIGILL: details = "Program execution exception"; break;
-    case SIGABRT: details = "Unexpected program abort"; break;
-    default: return;
+    case SIGSEGV: return "Memory read/write error";
+    case SIGFPE: return "Floating point exception";
+    case SIGILL: return "Program execution exception";
+    case SIGABRT: return "Unexpected program abort";
+    default: return nullptr;
+    }
+}
+}
+
+void OnFatalSignal(int signal)
+{
+    const char *details = FatalDetails(signal);
+    if (!details)
+        return;
+    // A fault on a worker thread (or a signal sent to the process that landed on one) is shown by the
+    // main thread: it owns the window, and left running it would draw its frames over the screen. The
+    // worker never returns.
+    if (mainThreadKnown && !pthread_equal(pthread_self(), mainThread))
+    {
+        const FrontendState &state = Frontend();
+        if (fatalHandedOver.exchange(true) || !state.window || !state.surface)
+            FatalWithoutScreen(details);
+        handedSignal = signal;
+        pthread_kill(mainThread, signal);
+        while (true)
+            pause();
     }
     EnterFatalScreen(details, String(details));
 }
 
+namespace
+{
+// The installed handler. On the main thread a signal that was sent (by another process, or by a worker
+// handing its fault over) interrupted the thread at an arbitrary point, perhaps inside the allocator or
+// SDL: it is left to the main loop, which shows the screen at its next pass from an ordinary context. A
+// fault of the main thread itself (or its own abort) cannot wait: the screen is drawn at once, unless
+// the fault came from inside SDL, whose locks the drawing would wait for.
+void FatalSignalAction(int signal, siginfo_t *info, void *)
+{
+    if (!FatalDetails(signal))
+        return;
+    const bool onMain = !mainThreadKnown || pthread_equal(pthread_self(), mainThread);
+    if (onMain)
+    {
+        const bool handedOver = handedSignal == signal && !handedSignalTaken.exchange(true);
+        const bool sentFromOutside = info && info->si_code <= 0 && info->si_pid != getpid();
+        if ((handedOver || sentFromOutside) && loopDepth > 0 && !fatalEntered)
+        {
+            pendingFatal = signal;
+            return;
+        }
+        if (inVideoCall && !handedOver && !sentFromOutside)
+            FatalWithoutScreen(FatalDetails(signal));
+    }
+    OnFatalSignal(signal);
+}
+}
+
 void InstallFatalSignalHandlers()
 {
+    mainThread = pthread_self();
+    mainThreadKnown = true;
     // The screen draws text and presents from inside the handler: it needs far more room than a
     // default signal stack, and a stack overflow leaves no room at all on the faulting stack.
     constexpr size_t AltStackSize = 4 << 20;
@@ -401,11 +493,11 @@ void InstallFatalSignalHandlers()
         sigaltstack(&stack, nullptr);
     }
     struct sigaction action {};
-    action.sa_handler = OnFatalSignal;
+    action.sa_sigaction = FatalSignalAction;
     sigemptyset(&action.sa_mask);
     // SA_NODEFER: a fault inside the handler reaches it again, where the re-entry test ends the process,
     // instead of being blocked (which would make the kernel kill the process without a word).
-    action.sa_flags = SA_ONSTACK | SA_NODEFER;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     for (int signal : { SIGSEGV, SIGFPE, SIGILL, SIGABRT })
         sigaction(signal, &action, nullptr);
 }
