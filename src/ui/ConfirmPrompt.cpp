@@ -28,15 +28,17 @@ private:
 class BlockingPromptCallback : public ConfirmDialogueCallback
 {
 public:
-    explicit BlockingPromptCallback(bool *answer_) : answer(answer_) {}
+    BlockingPromptCallback(bool *answer_, bool *answered_) : answer(answer_), answered(answered_) {}
     void OnResult(PromptResult result) override
     {
         *answer = result == 1;
+        *answered = true;
         ui::Engine::Instance().BreakLoop();
     }
 
 private:
     bool *answer;
+    bool *answered;
 };
 }
 
@@ -95,9 +97,12 @@ void ConfirmPrompt::Build(String title, String message, String buttonText)
 
 bool ConfirmPrompt::Blocking(String title, String message, String buttonText)
 {
-    bool answer = false;
-    new ConfirmPrompt(std::move(title), std::move(message), std::move(buttonText), new BlockingPromptCallback(&answer));
+    bool answer = false, answered = false;
+    auto *prompt = new ConfirmPrompt(std::move(title), std::move(message), std::move(buttonText),
+                                     new BlockingPromptCallback(&answer, &answered));
     ui::RunMainLoop();
+    if (!answered)
+        ui::DiscardUnanswered(prompt);
     return answer;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/DialogFrame.h"
 
 #include "rendering/Graphics.h"
+#include "ui/Engine.h"
 
 namespace ui
 {
@@ -10,5 +11,11 @@ void DrawDialogFrame(const Window &window)
     const Point p = window.position, s = window.size;
     g->ClearRect(p.x - 2, p.y - 2, s.x + 3, s.y + 3);
     g->DrawRect(p.x, p.y, s.x, s.y, 200, 200, 200, 255);
+}
+
+void DiscardUnanswered(Window *dialog)
+{
+    if (Engine::Instance().GetWindow() == dialog)
+        delete dialog;
 }
 }

@@ -25,7 +25,15 @@ private:
 class BlockingDismissCallback : public ErrorMessageCallback
 {
 public:
-    void OnDismiss() override { ui::Engine::Instance().BreakLoop(); }
+    explicit BlockingDismissCallback(bool *dismissed_) : dismissed(dismissed_) {}
+    void OnDismiss() override
+    {
+        *dismissed = true;
+        ui::Engine::Instance().BreakLoop();
+    }
+
+private:
+    bool *dismissed;
 };
 }
 
@@ -61,8 +69,11 @@ ErrorMessage::ErrorMessage(String title, String message, ErrorMessageCallback *c
 
 void ErrorMessage::Blocking(String title, String message)
 {
-    new ErrorMessage(std::move(title), std::move(message), new BlockingDismissCallback());
+    bool dismissed = false;
+    auto *error = new ErrorMessage(std::move(title), std::move(message), new BlockingDismissCallback(&dismissed));
     ui::RunMainLoop();
+    if (!dismissed)
+        ui::DiscardUnanswered(error);
 }
 
 void ErrorMessage::Dismiss()

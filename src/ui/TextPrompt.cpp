@@ -27,15 +27,17 @@ private:
 class BlockingTextCallback : public TextDialogueCallback
 {
 public:
-    explicit BlockingTextCallback(String *answer_) : answer(answer_) {}
+    BlockingTextCallback(String *answer_, bool *answered_) : answer(answer_), answered(answered_) {}
     void OnResult(PromptResult result, String text) override
     {
         *answer = result == 1 ? std::move(text) : String();
+        *answered = true;
         ui::Engine::Instance().BreakLoop();
     }
 
 private:
     String *answer;
+    bool *answered;
 };
 }
 
@@ -93,9 +95,12 @@ TextPrompt::TextPrompt(String title, String message, String text, String placeho
 String TextPrompt::Blocking(String title, String message, String text, String placeholder, bool multiline)
 {
     String answer;
-    new TextPrompt(std::move(title), std::move(message), std::move(text), std::move(placeholder), multiline,
-                   new BlockingTextCallback(&answer));
+    bool answered = false;
+    auto *prompt = new TextPrompt(std::move(title), std::move(message), std::move(text), std::move(placeholder),
+                                  multiline, new BlockingTextCallback(&answer, &answered));
     ui::RunMainLoop();
+    if (!answered)
+        ui::DiscardUnanswered(prompt);
     return answer;
 }
 

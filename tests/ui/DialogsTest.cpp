@@ -360,24 +360,29 @@ TEST_F(DialogsTest, NestedBlockingPromptReturnsFirst)
 
 TEST_F(DialogsTest, BlockingFormsReturnTheirInitialAnswerWhenTheProgramStops)
 {
+    // The unanswered dialog goes with the loop, so that the shutdown finds the window beneath current.
     ScriptedLoop loop;
     ui::SetMainLoop([&loop] { loop.Run(); });
     auto stop = [this] { engine.Exit(); };
     loop.steps = { stop };
     EXPECT_FALSE(ConfirmPrompt::Blocking("Title", "?", "Yes"));
-    delete engine.GetWindow();
+    EXPECT_EQ(engine.GetWindow(), &root);
     engine.Begin(629, 424);
     loop.steps = { stop };
     loop.next = 0;
     EXPECT_EQ(TextPrompt::Blocking("Name", "?", "text", "", false).ToUtf8(), "");
-    delete engine.GetWindow();
-    engine.Begin(629, 424);
     EXPECT_EQ(engine.GetWindow(), &root);
+    engine.Begin(629, 424);
+    loop.steps = { stop };
+    loop.next = 0;
+    ErrorMessage::Blocking("Error", "?");
+    EXPECT_EQ(engine.GetWindow(), &root);
+    engine.Begin(629, 424);
 
-    // Without a main loop a blocking form returns at once.
+    // Without a main loop a blocking form returns at once, and leaves nothing behind either.
     ui::SetMainLoop(nullptr);
     EXPECT_FALSE(ConfirmPrompt::Blocking("Title", "?", "Yes"));
-    delete engine.GetWindow();
+    EXPECT_EQ(engine.GetWindow(), &root);
 }
 
 // The frame every dialog draws: the window blanked with a one-pixel margin, a (200, 200, 200) outline.
