@@ -292,3 +292,45 @@ TEST_F(ColourPickerTest, Picture)
     Key(27);
 }
 }
+
+namespace
+{
+class ActivityTest : public uitest::Fixture
+{
+};
+
+class CountedActivity : public WindowActivity
+{
+public:
+    explicit CountedActivity(bool &deleted_) : WindowActivity({ 10, 10 }, { 50, 50 }), deleted(deleted_) {}
+    ~CountedActivity() override { deleted = true; }
+
+private:
+    bool &deleted;
+};
+
+// Shown once built; hidden and shown again through the interface; Exit deletes it after the event.
+TEST_F(ActivityTest, ShowHideExit)
+{
+    ui::Window root { { 0, 0 }, { 629, 424 } };
+    engine.PushWindow(&root);
+    bool deleted = false;
+    auto *window = new CountedActivity(deleted);
+    Activity *activity = window;
+    EXPECT_EQ(engine.GetWindow(), window);
+    activity->Hide();
+    EXPECT_EQ(engine.GetWindow(), &root);
+    activity->Hide();
+    EXPECT_EQ(engine.GetWindow(), &root);
+    activity->Show();
+    activity->Show();
+    EXPECT_EQ(engine.GetWindow(), window);
+    EXPECT_FALSE(deleted);
+    // Exit closes it at once and marks it: it deletes itself at the end of the event being handled (here
+    // the next one it gets).
+    activity->Exit();
+    EXPECT_EQ(engine.GetWindow(), &root);
+    window->DispatchTick(0);
+    EXPECT_TRUE(deleted);
+}
+}
