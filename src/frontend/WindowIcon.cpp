@@ -7,7 +7,7 @@ namespace
 {
 constexpr int Side = 48;
 
-// A heap of sand on a dark tile with a few grains still falling onto it, drawn once.
+// A heap of sand on a dark tile, a thin stream of grains still falling onto its top, drawn once.
 std::array<unsigned char, Side * Side * 4> DrawIcon()
 {
     std::array<unsigned char, Side * Side * 4> picture {};
@@ -24,7 +24,7 @@ std::array<unsigned char, Side * Side * 4> DrawIcon()
             // The heap: a parabola from the floor, its grains speckled by a fixed hash of the position.
             const double top = 44 - 26 * (1 - std::pow((x - 23.5) / 20.0, 2));
             const unsigned hash = unsigned(x * 73856093u ^ y * 19349663u) % 7;
-            const bool falling = (x == 22 || x == 25) && y > 6 && y < 14 && (y + x) % 3 == 0;
+            const bool falling = (x == 23 || x == 24) && y > 3 && y < top && (x + y) % 2 == 0;
             if ((y >= top && y < 44 && x > 3 && x < 44) || falling)
             {
                 r = 230 - int(hash) * 8;
