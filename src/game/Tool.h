@@ -4,12 +4,12 @@
 // field pixels. Tools are owned by the menu that lists it; everything else keeps plain pointers or,
 // across a rebuild of the menus, identifiers.
 #include <memory>
+#include "core/ImageBuffer.h"
 #include "core/String.h"
 #include "ui/Point.h"
 
 class Simulation;
 class Brush;
-class ImageBuffer;
 
 class Tool
 {
