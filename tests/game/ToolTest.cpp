@@ -136,7 +136,9 @@ TEST_F(ToolTest, ElementGestures)
             EXPECT_EQ(n.ofType, c.expectedOfType) << c.what;
         // A figure comes with its spawn point; nothing else makes more than its own element.
         if (c.tool != PT_STKM)
+        {
             EXPECT_EQ(n.particles, n.ofType) << c.what;
+        }
     }
 }
 
