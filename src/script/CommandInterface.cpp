@@ -1,6 +1,5 @@
 #include "script/CommandInterface.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -83,7 +82,7 @@ String CommandInterface::SetParticleProperty(int index, int offset, int format, 
             const float px = size_t(offset) == offsetof(Particle, x) ? floatValue : part.x;
             const float py = size_t(offset) == offsetof(Particle, y) ? floatValue : part.y;
             const int nx = Simulation::PixelCoordinate(px), ny = Simulation::PixelCoordinate(py);
-            if (!std::isfinite(floatValue) || !Simulation::InField(nx, ny))
+            if (!(px >= 0.0f && py >= 0.0f) || !Simulation::InField(nx, ny))
                 return "Invalid position";
         }
         std::memcpy(reinterpret_cast<char *>(&part) + offset, &floatValue, sizeof floatValue);
