@@ -236,6 +236,16 @@ TEST_F(UpdateTaskTest, ProgressIsBusyUntilTheLengthIsKnownThenAPercentage)
     }
 }
 
+TEST_F(UpdateTaskTest, ATaskDeletedMidDownloadWaitsForItsWorker)
+{
+    const std::string package = Package(program);
+    server.Serve("/deleted/341.devu", package, updatetest::Sign(package, 341, trusted.get()));
+    auto task = std::make_unique<RecordingTask>(Address("/deleted/slow/341.devu"), 341, 0);
+    task->Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    task.reset();
+}
+
 // The activity on the engine, up to the prompt and its answer.
 class UpdateActivityTest : public UpdateTaskTest
 {

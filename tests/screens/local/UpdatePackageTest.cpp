@@ -148,6 +148,23 @@ TEST(UpdatePackage, VerifyTakesOnlyAGenuineSignatureOverTheOfferedNewerBuild)
     }
 }
 
+// The signing recipe of the README, with the command-line tool: what it makes is what the check takes.
+TEST(UpdatePackage, TheCommandLineToolsSignatureIsAccepted)
+{
+    auto folder = updatetest::MakeTemporaryFolder("sablix-sign");
+    const std::string package = Package(program);
+    updatetest::WriteAll(folder / "message", package + "341");
+    const std::string command = std::string("openssl pkeyutl -sign -rawin -inkey '") + SABLIX_UPDATE_TEST_KEY +
+                                "' -in '" + (folder / "message").string() + "' -out '" + (folder / "sig").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string signature = updatetest::ReadAll(folder / "sig");
+    std::filesystem::remove_all(folder);
+    String reason;
+    EXPECT_TRUE(UpdatePackage::Verify(UpdatePublicKey(), package.data(), package.size(), signature.data(),
+                                      signature.size(), 341, 340, reason))
+        << Narrow(reason);
+}
+
 TEST(UpdatePackage, ProgressIsBusyUntilTheTotalIsKnownAndStaysWithinTheBar)
 {
     struct Case
