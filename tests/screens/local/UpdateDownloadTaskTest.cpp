@@ -1,5 +1,7 @@
 #include "Platform.h"
 #include "client/UpdatePackage.h"
+#include "core/ImageBuffer.h"
+#include "core/ImageWriters.h"
 #include "rendering/Graphics.h"
 #include "screens/local/UpdateActivity.h"
 #include "screens/local/UpdateDownloadTask.h"
@@ -269,20 +271,34 @@ protected:
         UpdateTaskTest::TearDown();
     }
 
-    // Ticks and draws until a window other than the task window is current.
-    ui::Window *WaitForDialog()
+    // Ticks and draws until a window other than the task window is current; the frame drawn a quarter of
+    // a second in goes to the named picture.
+    ui::Window *WaitForDialog(const char *picture)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline)
+        auto start = std::chrono::steady_clock::now();
+        bool written = false;
+        while (std::chrono::steady_clock::now() < start + std::chrono::seconds(60))
         {
             engine.Tick();
             engine.Draw();
+            if (!written && std::chrono::steady_clock::now() > start + std::chrono::milliseconds(250))
+            {
+                WritePicture(picture);
+                written = true;
+            }
             ui::Window *window = engine.GetWindow();
             if (window && !dynamic_cast<TaskWindow *>(window))
                 return window;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return nullptr;
+    }
+
+    void WritePicture(const char *name)
+    {
+        ImageBuffer frame(surface.Data(), Graphics::Width, Graphics::Height);
+        ByteVector png = EncodePNG(frame);
+        updatetest::WriteAll(previous / name, std::string(png.begin(), png.end()));
     }
 
     static std::vector<std::string> Texts(ui::Window *window)
@@ -295,19 +311,23 @@ protected:
     }
 };
 
+// Pictures to look at: build/tests/update_progress.png (the task window while the package arrives) and
+// update_prompt.png (the prompt over it).
 TEST_F(UpdateActivityTest, AFailureIsPromptedAndTheAnswerEndsTheProgram)
 {
-    updatetest::Offer("/activity/missing.devu", 341);
+    server.Serve("/activity/unsigned.devu", Package(program + std::string(100000, 'u')), "");
+    updatetest::Offer("/activity/slow/unsigned.devu", 341);
     new UpdateActivity();
     ASSERT_TRUE(dynamic_cast<TaskWindow *>(engine.GetWindow()));
-    ui::Window *dialog = WaitForDialog();
+    ui::Window *dialog = WaitForDialog("update_progress.png");
     ASSERT_NE(dialog, nullptr);
     auto texts = Texts(dialog);
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0], "Autoupdate failed");
     EXPECT_EQ(texts[1], "Please go online to manually download a newer version.\n"
-                        "Error: Could not download update: Server responded with Status 404");
+                        "Error: Downloaded update is corrupted\nThe update has no signature");
     EXPECT_TRUE(engine.Running());
+    WritePicture("update_prompt.png");
     engine.FeedKeyPress(13, 0, false, false, false, false);
     EXPECT_EQ(engine.GetWindow(), nullptr);
     EXPECT_FALSE(engine.Running());

@@ -99,6 +99,21 @@ TEST_F(UpdateEndToEndTest, AGenuineUpdateReplacesTheExecutableAndStartsItAsTheUp
     EXPECT_TRUE(Preferences()["version"]["update"].asBool());
 }
 
+TEST_F(UpdateEndToEndTest, AnInstalledProgramThatDoesNotStartIsReportedWithAnAskToRestart)
+{
+    const std::string notAProgram = "no machine code and no interpreter line";
+    const std::string package = updatetest::Package(notAProgram);
+    server.Serve("/e2e/unstartable.devu", package, updatetest::Sign(package, 341, trusted.get()));
+    Outcome outcome = Run("sablix", "/e2e/unstartable.devu", 341);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.output, "Update installed\nThe new version is installed but could not be started.\n"
+                              "Please start the program again.\n");
+    EXPECT_EQ(ReadAll(folder / "sablix"), notAProgram);
+    EXPECT_TRUE(Leftovers().empty());
+    // The next start finds it and puts it back.
+    EXPECT_TRUE(Preferences()["version"]["update"].asBool());
+}
+
 TEST_F(UpdateEndToEndTest, RefusedUpdatesLeaveTheExecutableTheFlagAndTheFolderAsTheyWere)
 {
     const std::string package = updatetest::Package(standIn);
