@@ -44,18 +44,18 @@ Element_ACID::Element_ACID()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 15.0f;
-    Create = &Element_ACID::create;
-    Element::Update = &Element_ACID::update;
-    Element::Graphics = &Element_ACID::graphics;
+    Element::Create = &Element_ACID::Create;
+    Element::Update = &Element_ACID::Update;
+    Element::Graphics = &Element_ACID::Graphics;
 }
 
-void Element_ACID::create(Simulation *sim, int i, int, int, int, int)
+void Element_ACID::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 75;
 }
 
-int Element_ACID::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_ACID::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];
@@ -120,7 +120,7 @@ int Element_ACID::update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_ACID::graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
+int Element_ACID::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
                            int *, int *, int *, int *)
 {
     const int life = cpart->life;

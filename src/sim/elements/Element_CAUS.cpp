@@ -43,17 +43,17 @@ Element_CAUS::Element_CAUS()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 10.0f;
-    Create = &Element_CAUS::create;
-    Element::Update = &Element_CAUS::update;
+    Element::Create = &Element_CAUS::Create;
+    Element::Update = &Element_CAUS::Update;
 }
 
-void Element_CAUS::create(Simulation *sim, int i, int, int, int, int)
+void Element_CAUS::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 75;
 }
 
-int Element_CAUS::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_CAUS::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];

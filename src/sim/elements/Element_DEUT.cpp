@@ -29,13 +29,13 @@ Element_DEUT::Element_DEUT()
     Properties = TYPE_LIQUID | PROP_NEUTPASS;
 
     GammaAbsorption = 15.0f;
-    Create = &Element_DEUT::create;
+    Element::Create = &Element_DEUT::Create;
 
     Element::Update = &Element_DEUT::Update;
     Element::Graphics = &Element_DEUT::Graphics;
 }
 
-void Element_DEUT::create(Simulation *sim, int i, int, int, int, int)
+void Element_DEUT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 10;

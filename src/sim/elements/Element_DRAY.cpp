@@ -23,7 +23,7 @@ Element_DRAY::Element_DRAY()
     Properties = TYPE_SOLID | PROP_LIFE_DEC;
 
     // No graphics function: the renderer draws it with its plain defaults.
-    Graphics = nullptr;
+    Element::Graphics = nullptr;
     Element::Update = &Element_DRAY::Update;
 }
 

@@ -26,12 +26,12 @@ Element_EMBR::Element_EMBR()
     Description = "Sparks. Formed by explosions.";
 
     Properties = TYPE_PART | PROP_LIFE_DEC | PROP_LIFE_KILL | PROP_SPARKSETTLE;
-    Create = &Element_EMBR::create;
+    Element::Create = &Element_EMBR::Create;
     Element::Update = &Element_EMBR::Update;
     Element::Graphics = &Element_EMBR::Graphics;
 }
 
-void Element_EMBR::create(Simulation *sim, int i, int, int, int, int)
+void Element_EMBR::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 50;

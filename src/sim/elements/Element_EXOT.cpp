@@ -33,13 +33,13 @@ Element_EXOT::Element_EXOT()
     Properties = TYPE_LIQUID | PROP_NEUTPASS;
 
     GammaAbsorption = 100.0f;
-    Create = &Element_EXOT::create;
+    Element::Create = &Element_EXOT::Create;
 
     Element::Update = &Element_EXOT::Update;
     Element::Graphics = &Element_EXOT::Graphics;
 }
 
-void Element_EXOT::create(Simulation *sim, int i, int, int, int, int)
+void Element_EXOT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 1000;

@@ -42,11 +42,11 @@ Element_GEL::Element_GEL()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 20.0f;
-    Element::Update = &Element_GEL::update;
-    Element::Graphics = &Element_GEL::graphics;
+    Element::Update = &Element_GEL::Update;
+    Element::Graphics = &Element_GEL::Graphics;
 }
 
-int Element_GEL::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_GEL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];
@@ -158,7 +158,7 @@ int Element_GEL::update(Simulation *sim, int i, int x, int y, int, int, Particle
     return 0;
 }
 
-int Element_GEL::graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
+int Element_GEL::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
                           int *, int *, int *, int *)
 {
     // Orange when dry, blue when full. The bound keeps the products inside the int range.

@@ -31,12 +31,12 @@ Element_SING::Element_SING()
     Description = "Singularity. Creates huge amounts of negative pressure and destroys everything.";
 
     Properties = TYPE_PART | PROP_LIFE_DEC;
-    Create = &Element_SING::create;
+    Element::Create = &Element_SING::Create;
 
     Element::Update = &Element_SING::Update;
 }
 
-void Element_SING::create(Simulation *sim, int i, int, int, int, int)
+void Element_SING::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();
