@@ -1,7 +1,7 @@
 #include "sim/elements/Element_DRAY.h"
 #include <algorithm>
 #include "sim/Simulation.h"
-#include "sim/elements/NeighbourScans.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_DRAY::Element_DRAY()
 {
