@@ -1,7 +1,6 @@
 // The preference tree and its file "sablix.pref".
 #include "Client.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -391,12 +390,11 @@ void Client::ReadPrefs()
     }
     std::string bytes;
     bool tooLarge = info.st_size > maxPrefsBytes;
-    if (!tooLarge)
+    // The size is looked at again while reading: the file may grow in between.
+    char chunk[4096];
+    for (ssize_t got; !tooLarge && (got = ReadFull(fd, chunk, sizeof chunk)) > 0;)
     {
-        // One byte more than allowed shows a file that grew since the look at its size.
-        bytes.resize(size_t(maxPrefsBytes) + 1);
-        ssize_t got = ReadFull(fd, bytes.data(), bytes.size());
-        bytes.resize(size_t(std::max<ssize_t>(got, 0)));
+        bytes.append(chunk, size_t(got));
         tooLarge = bytes.size() > size_t(maxPrefsBytes);
     }
     if (bytes.empty() && !tooLarge)

@@ -284,16 +284,13 @@ TEST_F(Http, ProgressAndCloseOfARunningRequest)
     HttpAsyncClose(request);
 }
 
-TEST_F(Http, LayerDownGivesNetworkNotAvailable)
+TEST_F(Http, LayerDownGivesNetworkNotAvailableUntilItIsUpAgain)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            HttpDone();
-            Reply reply = Get(server.Url("/plain"));
-            std::exit(reply.status == 604 && server.Requests().empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    HttpDone();
+    EXPECT_EQ(Get(server.Url("/plain")).status, 604);
+    EXPECT_TRUE(server.Requests().empty());
+    HttpInit(nullptr);
+    EXPECT_EQ(Get(server.Url("/plain")).status, 200);
 }
 
 TEST_F(Http, ProxySeesTheWholeUrlAndTheUrlsHostUntilItIsChangedOrDropped)
