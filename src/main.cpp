@@ -6,6 +6,7 @@
 #include "frontend/Frontend.h"
 #include "frontend/PlaceholderRoot.h"
 #include "frontend/SaveArguments.h"
+#include "frontend/Startup.h"
 #include "rendering/Graphics.h"
 #include "ui/Engine.h"
 
@@ -36,44 +37,11 @@ int main(int argc, char *argv[])
     }
 
     Client &client = Client::Instance();
-    int scale = client.GetPrefInteger("Scale", 1);
-    const bool resizable = client.GetPrefBool("Resizable", false);
-    bool fullscreen = client.GetPrefBool("Fullscreen", false);
-    const bool altFullscreen = client.GetPrefBool("AltFullscreen", false);
-    if (arguments["kiosk"] == "true")
-    {
-        fullscreen = true;
-        client.SetPref("Fullscreen", true);
-    }
-    if (!arguments["scale"].empty())
-    {
-        // Nothing could catch the parser's failure this early: the option is dropped with a word.
-        try
-        {
-            scale = arguments["scale"].ToNumber<int>();
-            client.SetPref("Scale", scale);
-        }
-        catch (const std::exception &)
-        {
-            std::fprintf(stderr, "Ignoring scale: %s is not a number\n", arguments["scale"].c_str());
-        }
-    }
-    ByteString proxy;
-    if (!arguments["proxy"].empty())
-    {
-        if (arguments["proxy"] == "false")
-            client.SetPref("Proxy", "");
-        else
-        {
-            proxy = arguments["proxy"];
-            client.SetPref("Proxy", proxy);
-        }
-    }
-    else
-        proxy = client.GetPrefByteString("Proxy", "");
-    client.Initialise(proxy);
-    if (scale < 1 || scale > 10)
-        scale = 1;
+    const StartupSettings settings = ReadStartupSettings(client, arguments);
+    client.Initialise(settings.proxy);
+    int scale = settings.scale;
+    const bool resizable = settings.resizable, fullscreen = settings.fullscreen;
+    const bool altFullscreen = settings.altFullscreen;
 
     FrontendState &frontend = Frontend();
     frontend.scale = scale;
@@ -82,8 +50,7 @@ int main(int argc, char *argv[])
     frontend.altFullscreen = altFullscreen;
     if (OpenVideo())
         return 1;
-    if (client.IsFirstRun() && frontend.desktopWidth > Graphics::Width * 2 + 30 &&
-        frontend.desktopHeight > Graphics::Height * 2 + 30)
+    if (WantsDoubleScale(client.IsFirstRun(), frontend.desktopWidth, frontend.desktopHeight))
     {
         scale = 2;
         client.SetPref("Scale", 2);

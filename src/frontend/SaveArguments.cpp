@@ -90,9 +90,11 @@ void OpenSaveLinkArgument(const ByteString &link, const SaveLinkSource &source,
 SaveLinkSource OnlineSaveSource(Client &client)
 {
     SaveLinkSource source;
-    // The online save calls are not part of the client yet: until they are, a link finds no record.
-    source.getSave = [](int) { return std::unique_ptr<SaveInfo>(); };
-    source.getSaveData = [](int) { return std::vector<char>(); };
+    source.getSave = [&client](int id) { return client.GetSave(id, 0); };
+    source.getSaveData = [&client](int id) {
+        const std::vector<unsigned char> data = client.GetSaveData(id, 0);
+        return std::vector<char>(data.begin(), data.end());
+    };
     source.lastError = [&client]() { return client.GetLastError(); };
     return source;
 }

@@ -2,6 +2,8 @@
 
 #include "client/Client.h"
 #include "client/ClientTestSupport.h"
+#include "client/OnlineTestSupport.h"
+#include "frontend/CommandLine.h"
 #include "client/GameSave.h"
 #include "client/SaveFile.h"
 #include "client/SaveInfo.h"
@@ -9,6 +11,8 @@
 #include "ui/Label.h"
 #include "ui/UiTest.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -137,6 +141,28 @@ TEST(SaveLink, Parsing)
     }
 }
 
+// The box shown while a link is fetched: a black box of alpha 210, a white outline of alpha 180 inside
+// it, the text in light blue, over whatever the surface held.
+TEST_F(SaveArgumentsTest, LoadingSaveBox)
+{
+    surface.FillRect(0, 0, 629, 424, 100, 100, 100, 255);
+    DrawLoadingSaveBox();
+    const int boxGrey = 100 * 45 / 255;
+    const int lineGrey = (255 * 180 + boxGrey * 75) / 255;
+    auto grey = [](int v) { return uint32_t(v) << 16 | uint32_t(v) << 8 | uint32_t(v); };
+    EXPECT_EQ(At(314 - 102, 212 - 27), grey(100));
+    EXPECT_NEAR(int(At(314 - 101, 212 - 26) & 0xFF), boxGrey, 1);
+    EXPECT_NEAR(int(At(314 - 100, 212 - 25) & 0xFF), lineGrey, 1);
+    EXPECT_NEAR(int(At(314 + 99, 212 + 24) & 0xFF), lineGrey, 1);
+    EXPECT_NEAR(int(At(314 + 100, 212 + 25) & 0xFF), boxGrey, 1);
+    EXPECT_EQ(At(314 + 101, 212 + 26), grey(100));
+    bool text = false;
+    for (int y = 207; y < 219; ++y)
+        for (int x = 270; x < 360; ++x)
+            text = text || At(x, y) == 0x8C8CFFu;
+    EXPECT_TRUE(text);
+}
+
 TEST_F(SaveArgumentsTest, OpeningALink)
 {
     const std::string save = ValidSave();
@@ -180,5 +206,94 @@ TEST_F(SaveArgumentsTest, OpeningALink)
     OpenSaveLinkArgument("sbxsave:13", source, [](SaveInfo *) { ADD_FAILURE(); });
     EXPECT_NE(TakeError(), "");
     EXPECT_EQ(asked, 13);
+}
+}
+
+namespace
+{
+// The whole road of a link as the desktop passes it: the command line, the opener, the client's calls
+// through the loopback fixture (which stands in for the proxy).
+class SaveLinkOnline : public onlinetest::Online
+{
+protected:
+    ui::Engine &engine = ui::Engine::Instance();
+    Graphics surface;
+    ui::Window root { { 0, 0 }, { 629, 424 } };
+
+    void SetUp() override
+    {
+        onlinetest::Online::SetUp();
+        while (!engine.PopWindow())
+            ;
+        engine.SetSurface(&surface);
+        engine.Begin(629, 424);
+        engine.PushWindow(&root);
+        engine.Tick();
+    }
+    void TearDown() override
+    {
+        while (!engine.PopWindow())
+            ;
+        engine.SetSurface(nullptr);
+        onlinetest::Online::TearDown();
+    }
+    // What the user is told (and the message dismissed), or "" when nothing went wrong.
+    std::string Open(const std::vector<const char *> &args, int &loaded)
+    {
+        std::array<const char *, 8> argv { "sablix" };
+        std::copy(args.begin(), args.end(), argv.begin() + 1);
+        const ArgumentMap arguments = ParseCommandLine(int(args.size()) + 1, argv.data());
+        loaded = -1;
+        OpenSaveLinkArgument(arguments.at("sbxsave"), OnlineSaveSource(client), [&](SaveInfo *info) {
+            loaded = info->GetID();
+            EXPECT_NE(info->GetGameSave(), nullptr);
+        });
+        auto *message = dynamic_cast<ErrorMessage *>(engine.GetWindow());
+        if (!message)
+            return "";
+        const std::string text = static_cast<ui::Label *>(message->ComponentAt(1))->GetText().ToUtf8();
+        engine.Tick();
+        engine.FeedKeyPress(27, 0, false, false, false, false);
+        return text;
+    }
+};
+
+TEST_F(SaveLinkOnline, FailureTexts)
+{
+    struct Case
+    {
+        const char *mode;
+        const char *link;
+        const char *error;
+        int loaded;
+    };
+    const Case cases[] {
+        { "success", "sbxsave:123#Fixture save", "", 123 },
+        { "success", "sbxsave", "Invalid save link", -1 },
+        { "success", "ptsave:123", "Not a sbxsave link", -1 },
+        { "success", "sbxsave:#1", "No Save ID", -1 },
+        { "success", "sbxsave:12x", "Not a number", -1 },
+        { "status404", "sbxsave:123", "Could not load save info", -1 },
+        { "badjson", "sbxsave:123", "Could not load save info", -1 },
+        // The fixture has a record for every id but data only for 123.
+        { "success", "sbxsave:124", "Could not load save\nHTTP Error 404: Not Found", -1 },
+    };
+    for (const Case &c : cases)
+    {
+        Mode(c.mode);
+        int loaded = -1;
+        EXPECT_EQ(Open({ "sbxsave", c.link }, loaded), c.error) << c.link << " " << c.mode;
+        EXPECT_EQ(loaded, c.loaded) << c.link;
+    }
+    // The scan ended at the link: a file named after it is not opened, only the link.
+    int loaded = -1;
+    EXPECT_EQ(Open({ "sbxsave", "sbxsave:123", "open", "missing.kvs" }, loaded), "");
+    EXPECT_EQ(loaded, 123);
+    // A record, and data that are no save (the custom body answers both): the save reader's own message.
+    CustomBody(R"({"ID":123,"Date":1,"ScoreUp":0,"ScoreDown":0,"Username":"u","Name":"n","Published":true})");
+    const std::string error = Open({ "sbxsave", "sbxsave:123" }, loaded);
+    EXPECT_NE(error, "");
+    EXPECT_EQ(error.find("Could not load save"), std::string::npos) << error;
+    EXPECT_EQ(loaded, -1);
 }
 }

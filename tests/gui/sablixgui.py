@@ -54,6 +54,12 @@ class XServer:
     def env(self):
         env = dict(os.environ)
         env.update(DISPLAY=self.display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        # In the sanitizer build the exit-time leak check is off for the real window: SDL unloads the X11
+        # libraries it opened at exit, so what they keep for the process's life is reported from unknown
+        # modules that no suppression can name. The program's own code is leak-checked by the headless
+        # tests of the same build.
+        if "ASAN_OPTIONS" in env:
+            env["ASAN_OPTIONS"] += ":detect_leaks=0"
         return env
 
     def stop(self):

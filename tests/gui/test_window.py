@@ -5,13 +5,16 @@ Run by ctest one case at a time (see tests/CMakeLists.txt); by hand:
 """
 import os
 import signal
+import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from sablixgui import Sablix, XServer, poll  # noqa: E402
 
 GREY = (200, 200, 200)
+FIXTURES = os.environ.get("SABLIX_FIXTURES", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
 
 
 def dark(p):
@@ -139,6 +142,34 @@ class WindowTest(unittest.TestCase):
         app.key("ctrl+q")
         self.wait_exit_prompt(app)
         app.key("Return")
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_open_save_file(self):
+        save = os.path.join(FIXTURES, "save123.kvs")
+        app = self.run_on(args=["open", save])
+        app.wait_pixel(0, 0, grey_frame, "the first frame")
+        # Loaded without a word: no message over the root window.
+        self.assertTrue(dark(app.pixel(214, 212)))
+        app.key("ctrl+q")
+        self.wait_exit_prompt(app)
+        app.key("Return")
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_save_link_failure(self):
+        # The loopback fixture serves the service through the proxy setting; it has a record for every
+        # save but data only for save 123.
+        log = tempfile.mkdtemp(prefix="sablix-http-")
+        server = subprocess.Popen([sys.executable, os.path.join(FIXTURES, "http_server.py"), log],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.addCleanup(server.wait, 10)
+        self.addCleanup(server.stdin.close)
+        port = server.stdout.readline().strip()
+        app = self.run_on(args=["proxy:127.0.0.1:" + port, "sbxsave", "sbxsave:124#Some save"])
+        app.wait_pixel(214, 212, grey_frame, "the error message")
+        app.shot("save_link_failure")
+        app.key("Return")
+        app.wait_pixel(214, 212, dark, "the message to go")
+        app.close_button()
         self.assertEqual(app.wait_exit(), 0)
 
 

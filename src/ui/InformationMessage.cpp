@@ -1,0 +1,72 @@
+#include "ui/InformationMessage.h"
+
+#include "ui/Button.h"
+#include "ui/Colour.h"
+#include "ui/DialogFrame.h"
+#include "ui/Engine.h"
+#include "ui/Label.h"
+#include "ui/ScrollPanel.h"
+
+namespace
+{
+class DismissAction : public ui::ButtonAction
+{
+public:
+    explicit DismissAction(InformationMessage *message_) : message(message_) {}
+    void OnAction(ui::Button *) override { message->Dismiss(); }
+
+private:
+    InformationMessage *message;
+};
+}
+
+InformationMessage::InformationMessage(String title, String message, bool large)
+    : ui::Window({ -1, -1 }, { 200, 35 })
+{
+    if (large)
+        size = { size.x + 200, size.y + 215 };
+
+    auto *panel = new ui::ScrollPanel({ 4, 24 }, { size.x - 8, 206 });
+    AddComponent(panel);
+    auto *messageLabel = new ui::Label({ 4, 0 }, { size.x - 28, -1 }, std::move(message));
+    messageLabel->style.horizontalAlign = 0;
+    messageLabel->style.verticalAlign = 0;
+    messageLabel->SetWordWrap(true);
+    panel->AddChild(messageLabel);
+    panel->innerSize = { panel->size.x, messageLabel->size.y + 4 };
+    if (!large)
+    {
+        if (messageLabel->size.y < 206)
+            panel->size.y = messageLabel->size.y + 4;
+        size.y += panel->size.y + 12;
+        position.y = (ui::Engine::Instance().GetHeight() - size.y) / 2;
+    }
+
+    auto *titleLabel = new ui::Label({ 4, 5 }, { size.x - 8, 16 }, std::move(title));
+    titleLabel->style.horizontalAlign = 0;
+    titleLabel->style.verticalAlign = 1;
+    titleLabel->textColour = ui::InfoTitleColour;
+    AddComponent(titleLabel);
+
+    auto *dismiss = new ui::Button({ 0, size.y - 16 }, { size.x, 16 }, "Dismiss");
+    dismiss->style.horizontalAlign = 0;
+    dismiss->style.verticalAlign = 1;
+    dismiss->style.borderNormal = ui::Colour(200, 200, 200, 255);
+    dismiss->SetAction(new DismissAction(this));
+    AddComponent(dismiss);
+    SetOkayButton(dismiss);
+    SetCancelButton(dismiss);
+
+    MakeCurrent();
+}
+
+void InformationMessage::Dismiss()
+{
+    CloseIfCurrent();
+    MarkForDeletion();
+}
+
+void InformationMessage::OnDraw()
+{
+    ui::DrawDialogFrame(*this);
+}

@@ -1,0 +1,113 @@
+#include "ui/TextPrompt.h"
+
+#include "ui/Button.h"
+#include "ui/Colour.h"
+#include "ui/DialogFrame.h"
+#include "ui/Engine.h"
+#include "ui/Label.h"
+#include "ui/MainLoop.h"
+#include "ui/Textbox.h"
+
+void TextDialogueCallback::OnResult(PromptResult, String) {}
+TextDialogueCallback::~TextDialogueCallback() = default;
+
+namespace
+{
+class CloseAction : public ui::ButtonAction
+{
+public:
+    CloseAction(TextPrompt *prompt_, PromptResult result_) : prompt(prompt_), result(result_) {}
+    void OnAction(ui::Button *) override { prompt->Answer(result); }
+
+private:
+    TextPrompt *prompt;
+    PromptResult result;
+};
+
+class BlockingTextCallback : public TextDialogueCallback
+{
+public:
+    explicit BlockingTextCallback(String *answer_) : answer(answer_) {}
+    void OnResult(PromptResult result, String text) override
+    {
+        *answer = result == 1 ? std::move(text) : String();
+        ui::Engine::Instance().BreakLoop();
+    }
+
+private:
+    String *answer;
+};
+}
+
+TextPrompt::TextPrompt(String title, String message, String text, String placeholder, bool multiline,
+                       TextDialogueCallback *callback_)
+    : ui::Window({ -1, -1 }, { multiline ? 300 : 200, 65 }), callback(callback_)
+{
+    auto *titleLabel = new ui::Label({ 4, 5 }, { size.x - 8, 18 }, std::move(title));
+    titleLabel->style.horizontalAlign = 0;
+    titleLabel->style.verticalAlign = 1;
+    titleLabel->textColour = ui::WarnTitleColour;
+    AddComponent(titleLabel);
+
+    auto *messageLabel = new ui::Label({ 4, 25 }, { size.x - 8, -1 }, std::move(message));
+    messageLabel->style.horizontalAlign = 0;
+    messageLabel->style.verticalAlign = 0;
+    messageLabel->SetWordWrap(true);
+    AddComponent(messageLabel);
+    size.y += messageLabel->size.y + 4;
+
+    textbox = new ui::Textbox({ 4, 25 + messageLabel->size.y + 7 }, { size.x - 8, 16 }, std::move(text),
+                              std::move(placeholder));
+    textbox->style.horizontalAlign = 0;
+    if (multiline)
+    {
+        textbox->SetWordWrap(true);
+        textbox->size.y = 60;
+        textbox->style.verticalAlign = 0;
+        size.y += 45;
+    }
+    else
+        textbox->style.verticalAlign = 1;
+    AddComponent(textbox);
+    SetFocus(textbox);
+
+    auto *cancel = new ui::Button({ 0, size.y - 16 }, { size.x / 2 + 1, 16 }, "Cancel");
+    cancel->style.horizontalAlign = 0;
+    cancel->style.verticalAlign = 1;
+    cancel->style.borderNormal = ui::Colour(200, 200, 200, 255);
+    cancel->SetAction(new CloseAction(this, 0));
+    AddComponent(cancel);
+    SetCancelButton(cancel);
+
+    auto *okay = new ui::Button({ size.x / 2, size.y - 16 }, { size.x / 2, 16 }, "Okay");
+    okay->style.horizontalAlign = 2;
+    okay->style.verticalAlign = 1;
+    okay->style.textNormal = ui::WarnTitleColour;
+    okay->SetAction(new CloseAction(this, 1));
+    AddComponent(okay);
+    SetOkayButton(okay);
+
+    MakeCurrent();
+}
+
+String TextPrompt::Blocking(String title, String message, String text, String placeholder, bool multiline)
+{
+    String answer;
+    new TextPrompt(std::move(title), std::move(message), std::move(text), std::move(placeholder), multiline,
+                   new BlockingTextCallback(&answer));
+    ui::RunMainLoop();
+    return answer;
+}
+
+void TextPrompt::Answer(PromptResult result)
+{
+    CloseIfCurrent();
+    if (callback)
+        callback->OnResult(result, textbox->GetText());
+    MarkForDeletion();
+}
+
+void TextPrompt::OnDraw()
+{
+    ui::DrawDialogFrame(*this);
+}
