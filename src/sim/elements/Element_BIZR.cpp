@@ -40,12 +40,12 @@ Element_BIZR::Element_BIZR()
     LowTemperatureTransition = PT_BIZRG;
     HighTemperature = 400.0f;
     HighTemperatureTransition = PT_BIZRS;
-    Create = &Element_BIZR::create;
+    Element::Create = &Element_BIZR::Create;
     Element::Update = &Element_BIZR::Update;
     Element::Graphics = &Element_BIZR::Graphics;
 }
 
-void Element_BIZR::create(Simulation *sim, int i, int, int, int, int)
+void Element_BIZR::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.ctype = 0x47FFFF;

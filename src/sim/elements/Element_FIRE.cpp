@@ -35,7 +35,7 @@ Element_FIRE::Element_FIRE()
     HighTemperatureTransition = PT_PLSM;
 
     GammaAbsorption = 10.0f;
-    Create = &Element_FIRE::create;
+    Element::Create = &Element_FIRE::Create;
 
     Element::Update = &Element_FIRE::Update;
     Element::Graphics = &Element_FIRE::Graphics;
@@ -313,7 +313,7 @@ int Element_FIRE::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelM
     return 0;
 }
 
-void Element_FIRE::create(Simulation *sim, int i, int, int, int, int)
+void Element_FIRE::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "sim/Simulation.h"
-#include "sim/elements/NeighbourScans.h"
+#include "sim/elements/ForceTarget.h"
 
 Element_FRAY::Element_FRAY()
 {

@@ -27,11 +27,11 @@ Element_FSEP::Element_FSEP()
     Properties = TYPE_PART | PROP_NEUTPASS;
 
     GammaAbsorption = 30.0f;
-    Create = &Element_FSEP::create;
+    Element::Create = &Element_FSEP::Create;
     Element::Update = &Element_FSEP::Update;
 }
 
-void Element_FSEP::create(Simulation *sim, int i, int, int, int, int)
+void Element_FSEP::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 50;

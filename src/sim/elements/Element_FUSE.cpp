@@ -23,11 +23,11 @@ Element_FUSE::Element_FUSE()
     Properties = TYPE_SOLID | PROP_NEUTPASS;
 
     GammaAbsorption = 30.0f;
-    Create = &Element_FUSE::create;
+    Element::Create = &Element_FUSE::Create;
     Element::Update = &Element_FUSE::Update;
 }
 
-void Element_FUSE::create(Simulation *sim, int i, int, int, int, int)
+void Element_FUSE::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 50;

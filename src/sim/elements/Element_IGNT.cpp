@@ -25,11 +25,11 @@ Element_IGNT::Element_IGNT()
 
     HighTemperature = 673.0f;
     HighTemperatureTransition = PT_FIRE;
-    Create = &Element_IGNT::create;
+    Element::Create = &Element_IGNT::Create;
     Element::Update = &Element_IGNT::Update;
 }
 
-void Element_IGNT::create(Simulation *sim, int i, int, int, int, int)
+void Element_IGNT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 3;

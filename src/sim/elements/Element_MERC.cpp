@@ -47,17 +47,17 @@ Element_MERC::Element_MERC()
     IonizationPoint = 9999.0f;
     BoilingLatentHeat = 75.0f;
     GammaAbsorption = 120.0f;
-    Create = &Element_MERC::create;
-    Element::Update = &Element_MERC::update;
+    Element::Create = &Element_MERC::Create;
+    Element::Update = &Element_MERC::Update;
 }
 
-void Element_MERC::create(Simulation *sim, int i, int, int, int, int)
+void Element_MERC::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.tmp = 10;
 }
 
-int Element_MERC::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_MERC::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];

@@ -28,13 +28,13 @@ Element_NEUT::Element_NEUT()
     Description = "Neutrons. Interact with matter in odd ways.";
 
     Properties = TYPE_ENERGY;
-    Create = &Element_NEUT::create;
+    Element::Create = &Element_NEUT::Create;
 
     Element::Update = &Element_NEUT::Update;
     Element::Graphics = &Element_NEUT::Graphics;
 }
 
-void Element_NEUT::create(Simulation *sim, int i, int, int, int, int)
+void Element_NEUT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();

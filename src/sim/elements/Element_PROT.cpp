@@ -24,13 +24,13 @@ Element_PROT::Element_PROT()
     Description = "Protons. Positively charged, remove sparks.";
 
     Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
-    Create = &Element_PROT::create;
+    Element::Create = &Element_PROT::Create;
 
     Element::Update = &Element_PROT::Update;
     Element::Graphics = &Element_PROT::Graphics;
 }
 
-void Element_PROT::create(Simulation *sim, int i, int, int, int, int)
+void Element_PROT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     SetPolarVelocity(part, 2.0f, RandomSource().Between(0, 35) * 10);
