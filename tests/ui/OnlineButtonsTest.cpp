@@ -81,12 +81,19 @@ protected:
         std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
             .write(reinterpret_cast<const char *>(png.data()), std::streamsize(png.size()));
     }
-    // Whether any pixel of the rectangle has the colour.
-    bool Shows(int x, int y, int w, int h, uint32_t colour) const
+    // Whether any pixel of the rectangle has the colour, each channel within tolerance (the font's glyphs
+    // are drawn at a coverage a little below full).
+    bool Shows(int x, int y, int w, int h, uint32_t colour, int tolerance = 0) const
     {
+        auto near = [&](uint32_t pixel) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(int(pixel >> shift & 0xFF) - int(colour >> shift & 0xFF)) > tolerance)
+                    return false;
+            return true;
+        };
         for (int j = y; j < y + h; ++j)
             for (int i = x; i < x + w; ++i)
-                if (Rgb(i, j) == colour)
+                if (near(Rgb(i, j)))
                     return true;
         return false;
     }
@@ -274,11 +281,12 @@ TEST_F(Pictures, ASaveButtonShowsItsThumbnailVoteBarsScoreAndLock)
     EXPECT_EQ(Rgb(vx - 1, middle), 0xBB3939u);
     EXPECT_EQ(Rgb(vx - 1, middle + 14), 0xBB3939u);
     EXPECT_EQ(Rgb(vx - 1, middle + 15), 0x6B0A00u);
-    // The score "50" in white digits in its grey frame, at the box's lower right.
+    // The score "50" in white digits on its green fill in its grey frame, at the box's lower right.
     const int sx = vx - 7 - Graphics::TextWidth(button->GetVotesBackground());
     const int sy = 100 + (100 - bh) / 2 + bh - 23;
     EXPECT_TRUE(Shows(sx + 3, sy, Graphics::TextWidth(button->GetVotesBackground()), 12, 0xFFFFFF));
     EXPECT_TRUE(Shows(sx, sy, Graphics::TextWidth(button->GetVotesBackground()), 12, 0xC0C0C0));
+    EXPECT_TRUE(Shows(sx, sy, Graphics::TextWidth(button->GetVotesBackground()), 12, 0x104810, 4));
     // The lock of an unpublished save at the top left corner.
     EXPECT_TRUE(Shows(100, 98, 12, 12, 0xD49751));
     // The author line in its blue.
