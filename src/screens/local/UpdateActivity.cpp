@@ -3,29 +3,22 @@
 #include "client/Client.h"
 #include "client/UpdatePackage.h"
 #include "screens/local/UpdateDownloadTask.h"
+#include "ui/ConfirmPrompt.h"
 #include "ui/Engine.h"
 #include "ui/ErrorMessage.h"
 #include "ui/TaskWindow.h"
 
-#include <functional>
-
 namespace
 {
-// Where a dialog asks the user to acknowledge and then runs the answer, whichever way it was given.
-class AnswerCallback : public ErrorMessageCallback
+class DismissCallback : public ErrorMessageCallback
 {
 public:
-    explicit AnswerCallback(std::function<void()> answer_) : answer(std::move(answer_)) {}
-    void OnDismiss() override { answer(); }
+    explicit DismissCallback(UpdateActivity *activity_) : activity(activity_) {}
+    void OnDismiss() override { activity->Exit(); }
 
 private:
-    std::function<void()> answer;
+    UpdateActivity *activity;
 };
-
-void Ask(String title, String message, std::function<void()> answer)
-{
-    new ErrorMessage(std::move(title), std::move(message), new AnswerCallback(std::move(answer)));
-}
 }
 
 UpdateActivity::UpdateActivity()
@@ -43,15 +36,30 @@ void UpdateActivity::NotifyDone(Task *sender)
     if (!sender->Succeeded())
         return;
     // Reaching here means the new program is in place but did not take over the process.
-    Ask("Update installed", "The new version is installed but could not be started.\nPlease start the program again.",
-        [this] { Exit(); });
+    new ErrorMessage("Update installed",
+                     "The new version is installed but could not be started.\nPlease start the program again.",
+                     new DismissCallback(this));
 }
 
 void UpdateActivity::NotifyError(Task *sender)
 {
-    Ask("Autoupdate failed",
-        String("Please go online to manually download a newer version.\nError: ") + sender->GetError(),
-        [this] { Exit(); });
+    // A prompt's callback, not the error message's one that bears the same name (hence the silenced
+    // shadowing warning): whichever way the prompt is answered, the program ends.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+    class ErrorMessageCallback : public ConfirmDialogueCallback
+    {
+    public:
+        explicit ErrorMessageCallback(UpdateActivity *activity_) : activity(activity_) {}
+        void OnResult(PromptResult) override { activity->Exit(); }
+
+    private:
+        UpdateActivity *activity;
+    };
+#pragma GCC diagnostic pop
+    new ConfirmPrompt("Autoupdate failed",
+                      String("Please go online to manually download a newer version.\nError: ") + sender->GetError(),
+                      new ErrorMessageCallback(this));
 }
 
 void UpdateActivity::Exit()

@@ -6,9 +6,9 @@
 #include "screens/local/UpdateActivity.h"
 #include "screens/local/UpdateDownloadTask.h"
 #include "ui/Engine.h"
-#include "ui/Label.h"
 #include "ui/TaskListener.h"
 #include "ui/TaskWindow.h"
+#include "DialogTexts.h"
 #include "UpdateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -301,35 +301,33 @@ protected:
         updatetest::WriteAll(previous / name, std::string(png.begin(), png.end()));
     }
 
-    static std::vector<std::string> Texts(ui::Window *window)
-    {
-        std::vector<std::string> texts;
-        for (int i = 0; i < window->ComponentCount(); ++i)
-            if (auto *label = dynamic_cast<ui::Label *>(window->ComponentAt(i)))
-                texts.push_back(Narrow(label->GetText()));
-        return texts;
-    }
 };
 
 // Pictures to look at: build/tests/update_progress.png (the task window while the package arrives) and
 // update_prompt.png (the prompt over it).
-TEST_F(UpdateActivityTest, AFailureIsPromptedAndTheAnswerEndsTheProgram)
+TEST_F(UpdateActivityTest, AFailureIsPromptedAndEitherAnswerEndsTheProgram)
 {
     server.Serve("/activity/unsigned.devu", Package(program + std::string(100000, 'u')), "");
     updatetest::Offer("/activity/slow/unsigned.devu", 341);
-    new UpdateActivity();
-    ASSERT_TRUE(dynamic_cast<TaskWindow *>(engine.GetWindow()));
-    ui::Window *dialog = WaitForDialog("update_progress.png");
-    ASSERT_NE(dialog, nullptr);
-    auto texts = Texts(dialog);
-    ASSERT_GE(texts.size(), 2u);
-    EXPECT_EQ(texts[0], "Autoupdate failed");
-    EXPECT_EQ(texts[1], "Please go online to manually download a newer version.\n"
-                        "Error: Downloaded update is corrupted\nThe update has no signature");
-    EXPECT_TRUE(engine.Running());
-    WritePicture("update_prompt.png");
-    engine.FeedKeyPress(13, 0, false, false, false, false);
-    EXPECT_EQ(engine.GetWindow(), nullptr);
-    EXPECT_FALSE(engine.Running());
+    // Enter continues, Escape cancels.
+    for (int key : {13, 27})
+    {
+        SCOPED_TRACE(key);
+        engine.Begin(Graphics::Width, Graphics::Height);
+        new UpdateActivity();
+        ASSERT_TRUE(dynamic_cast<TaskWindow *>(engine.GetWindow()));
+        ui::Window *dialog = WaitForDialog("update_progress.png");
+        ASSERT_NE(dialog, nullptr);
+        auto texts = updatetest::DialogTexts(dialog);
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[0], "Autoupdate failed");
+        EXPECT_EQ(texts[1], "Please go online to manually download a newer version.\n"
+                            "Error: Downloaded update is corrupted\nThe update has no signature");
+        EXPECT_TRUE(engine.Running());
+        WritePicture("update_prompt.png");
+        engine.FeedKeyPress(key, 0, false, false, false, false);
+        EXPECT_EQ(engine.GetWindow(), nullptr);
+        EXPECT_FALSE(engine.Running());
+    }
 }
 }

@@ -4,12 +4,12 @@
 // writes the preferences as the ordinary shutdown does. A successful update replaces this process.
 //
 // Usage: update_driver PROXY FILE BUILD   (the working directory holds the preferences)
+#include "../DialogTexts.h"
 #include "client/Client.h"
 #include "client/Http.h"
 #include "rendering/Graphics.h"
 #include "screens/local/UpdateActivity.h"
 #include "ui/Engine.h"
-#include "ui/Label.h"
 #include "ui/TaskWindow.h"
 
 #include <chrono>
@@ -39,9 +39,8 @@ int main(int argc, char **argv)
         ui::Window *window = engine.GetWindow();
         if (window && !dynamic_cast<TaskWindow *>(window))
         {
-            for (int i = 0; i < window->ComponentCount(); ++i)
-                if (auto *label = dynamic_cast<ui::Label *>(window->ComponentAt(i)))
-                    std::printf("%s\n", label->GetText().ToUtf8().c_str());
+            for (const std::string &text : updatetest::DialogTexts(window))
+                std::printf("%s\n", text.c_str());
             std::fflush(stdout);
             engine.FeedKeyPress(13, 0, false, false, false, false);
         }
