@@ -187,10 +187,16 @@ void Renderer::RenderFrame()
     if (ShowGravityField)
         DrawGravityField();
     DrawWalls();
-    RenderParticles();
+    if (UseReferenceDrawing)
+        RenderParticlesReference();
+    else
+        RenderParticles();
     if (DisplayMask & DISPLAY_PERS)
         StorePersistence();
-    RenderFire();
+    if (UseReferenceDrawing)
+        RenderFireReference();
+    else
+        RenderFire();
     DrawFlash();
     if (ShowGravityZones)
         DrawGravityZones();

@@ -181,6 +181,10 @@ public:
     void DrawGravityZones();
     void DrawSigns();
     void RenderLensing();
+    // The drawing before the faster paths, kept while the two are compared picture for picture.
+    bool UseReferenceDrawing = false;
+    void RenderParticlesReference();
+    void RenderFireReference();
 
     // Glow weights for the fire maps; size is accepted and not used.
     void BuildFireKernel(int size, float intensity);

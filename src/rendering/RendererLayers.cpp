@@ -276,3 +276,79 @@ void Renderer::RenderFire()
             fade(FireBlue);
         }
 }
+
+void Renderer::RenderFireReference()
+{
+    if (!Pixels || !(RenderMask & uint32_t(FIREMODE)))
+        return;
+    // The weights of this frame: halved while searching, and held where the sums cannot overflow (a
+    // script may build the kernel with any intensity).
+    int weights[12][12];
+    bool negative = false;
+    for (int k = 0; k < 12; ++k)
+        for (int l = 0; l < 12; ++l)
+        {
+            int w = std::clamp(FireKernel[k][l], -65536, 65536);
+            weights[k][l] = SearchedElement ? w / 2 : w;
+            negative |= weights[k][l] < 0;
+        }
+    for (int cy = 0; cy < FireRows; ++cy)
+        for (int cx = 0; cx < FireColumns; ++cx)
+        {
+            int r = FireRed[cy][cx], g = FireGreen[cy][cx], b = FireBlue[cy][cx];
+            if (r || g || b)
+            {
+                const int l0 = cx ? 0 : 4;
+                for (int k = cy ? 0 : 4; k < 12; ++k)
+                {
+                    // Column x0 + l of the row; x0 is -4 for the first column of cells, where l starts at 4.
+                    uint32_t *row = Pixels + size_t(cy * CELL - 4 + k) * W;
+                    const int x0 = cx * CELL - 4;
+                    const int *w = weights[k];
+                    if (negative)
+                        for (int l = l0; l < 12; ++l)
+                        {
+                            auto channel = [wl = w[l]](int o, int v) { return std::clamp((o * 255 + v * wl) >> 8, 0, 255); };
+                            uint32_t &p = row[x0 + l];
+                            p = PixelRGB(channel(PixelR(p), r), channel(PixelG(p), g), channel(PixelB(p), b));
+                        }
+                    else
+                        for (int l = l0; l < 12; ++l)
+                        {
+                            uint32_t &p = row[x0 + l];
+                            int wl = w[l];
+                            int nr = (int((p >> 16) & 0xFF) * 255 + r * wl) >> 8;
+                            int ng = (int((p >> 8) & 0xFF) * 255 + g * wl) >> 8;
+                            int nb = (int(p & 0xFF) * 255 + b * wl) >> 8;
+                            p = PixelRGB(nr < 255 ? nr : 255, ng < 255 ? ng : 255, nb < 255 ? nb : 255);
+                        }
+                }
+            }
+            // Blur and fade in place: the cells above and to the left are already this frame's.
+            const bool interior = cx > 0 && cx < FireColumns - 1 && cy > 0 && cy < FireRows - 1;
+            auto fade = [cx, cy, interior](unsigned char (&map)[FireRows][FireColumns]) {
+                int sum;
+                if (interior)
+                {
+                    const unsigned char *above = map[cy - 1] + cx, *row = map[cy] + cx, *below = map[cy + 1] + cx;
+                    sum = 8 * row[0] + above[-1] + above[0] + above[1] + row[-1] + row[1] + below[-1] + below[0] +
+                          below[1];
+                }
+                else
+                {
+                    sum = 8 * map[cy][cx];
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                        {
+                            int y = cy + dy, x = cx + dx;
+                            if ((dx || dy) && y >= 0 && y < FireRows && x >= 0 && x < FireColumns)
+                                sum += map[y][x];
+                        }
+                }
+                map[cy][cx] = (unsigned char)(sum < 64 ? 0 : (sum >> 4) - 4);
+            };
+            fade(FireRed);
+            fade(FireGreen);
+            fade(FireBlue);
+        }
+}

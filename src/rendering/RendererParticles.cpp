@@ -2,10 +2,13 @@
 // the colour modes, decoration and search, its pixel modes, and its share of the fire maps.
 #include "rendering/HeatPalette.h"
 #include "rendering/Pixel.h"
+#include "rendering/PixelVector.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 
@@ -149,6 +152,171 @@ void Blur(const Canvas &canvas, int nx, int ny, int r, int g, int b)
         }
 }
 
+#if SABLIX_PIXEL_VECTOR
+// Glow and Blur of a particle whose whole footprint is inside the picture, two pixels at a time. Within
+// one particle each pixel has its own short list of operations (a glow pixel next to the centre takes
+// two additions, a blur pixel up to two blends), kept in their order; across particles the order stays
+// the pass's, so every pixel sees exactly the old sequence.
+struct PairOp
+{
+    int dy = 0, dx = 0; // the pair's first pixel, from the centre
+    // Per operation (first, second) and weight slot (1..3): the lanes that take that slot's weight.
+    uint16_t mask[2][3][8] = {};
+    // Per operation and lane: what the old value is multiplied by (256 leaves the lane as it was).
+    uint16_t scale[2][8] = {};
+    bool twice = false;
+};
+
+// slots(dx, dy, first, second) names each pixel's weight slots (0: untouched); scale(slot, channel)
+// is the multiplier of a touched lane (channel 3 is the top byte).
+template <size_t N, typename Slots, typename Scale>
+constexpr std::array<PairOp, N> BuildStamp(int radius, Slots slots, Scale scale)
+{
+    std::array<PairOp, N> ops{};
+    size_t n = 0;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; dx += 2)
+        {
+            PairOp op;
+            op.dy = dy, op.dx = dx;
+            bool any = false;
+            for (int j = 0; j < 2; ++j)
+            {
+                int first = 0, second = 0;
+                slots(dx + j, dy, first, second);
+                any |= first != 0;
+                op.twice |= second != 0;
+                const int slot[2] = { first, second };
+                for (int k = 0; k < 2; ++k)
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        int lane = j * 4 + c;
+                        if (slot[k] && c < 3)
+                            op.mask[k][slot[k] - 1][lane] = 0xFFFF;
+                        op.scale[k][lane] = uint16_t(slot[k] ? scale(slot[k], c) : 256);
+                    }
+            }
+            if (any)
+                ops[n++] = op;
+        }
+    if (n != N)
+        throw "the stamp's size is its pairs' count"; // not a constant expression: the build stops
+    return ops;
+}
+
+constexpr int Abs(int v)
+{
+    return v < 0 ? -v : v;
+}
+
+// Glow: slot 1 the far weight a / 51, 2 the near a * 96 / 255 (and then the far one again), 3 the centre's.
+constexpr void GlowSlots(int dx, int dy, int &first, int &second)
+{
+    constexpr int reach[6] = { 0, 5, 5, 4, 3, 2 };
+    int ax = Abs(dx), ay = Abs(dy);
+    first = second = 0;
+    if (ax > 5 || ay > 5 || (ax && ay && ay > reach[ax]))
+        return;
+    if (!ax && !ay)
+        first = 3;
+    else if (ax + ay == 1)
+        first = 2, second = 1;
+    else
+        first = 1;
+}
+
+constexpr uint16_t AddScale(int, int channel)
+{
+    return channel < 3 ? 255 : 0;
+}
+
+// Blur: slot 1 blends at 30, 2 at 20, 3 at 10 by the distance |dx| + |dy|.
+constexpr void BlurSlots(int dx, int dy, int &first, int &second)
+{
+    int d = Abs(dx) + Abs(dy);
+    first = d <= 1 ? 1 : (d <= 3 ? 2 : 0);
+    second = d == 1 ? 2 : (d == 2 ? 3 : 0);
+}
+
+constexpr int BlurAlpha(int slot)
+{
+    return slot == 1 ? 30 : (slot == 2 ? 20 : 10);
+}
+
+constexpr uint16_t BlendScale(int slot, int channel)
+{
+    return uint16_t(channel < 3 ? 255 - BlurAlpha(slot) : 0);
+}
+
+constexpr auto GlowStamp = BuildStamp<54>(5, GlowSlots, AddScale);
+constexpr auto BlurStamp = BuildStamp<16>(3, BlurSlots, BlendScale);
+
+// The pair's lanes each take their slot's colour times weight.
+inline pixelvector::Lanes SlotColours(const PairOp &op, int k, const pixelvector::Lanes (&weighted)[3])
+{
+    using namespace pixelvector;
+    return Or(Or(And(LoadLanes(op.mask[k][0]), weighted[0]), And(LoadLanes(op.mask[k][1]), weighted[1])),
+        And(LoadLanes(op.mask[k][2]), weighted[2]));
+}
+
+bool GlowInside(int nx, int ny)
+{
+    return nx >= 5 && nx + 6 < W && ny >= 5 && ny + 5 < H;
+}
+
+void GlowInterior(uint32_t *centre, int r, int g, int b, int a)
+{
+    using namespace pixelvector;
+    const Lanes colour = Colour2(r, g, b);
+    const Lanes weighted[3] = { Multiply(colour, Broadcast(a / 51)), Multiply(colour, Broadcast(a * 96 / 255)),
+        Multiply(colour, Broadcast(a * 192 / 255)) };
+    for (const PairOp &op : GlowStamp)
+    {
+        uint32_t *p = centre + ptrdiff_t(op.dy) * W + op.dx;
+        Lanes v = AddSaturated(Load2(p), SlotColours(op, 0, weighted), LoadLanes(op.scale[0]));
+        if (op.twice)
+            v = AddSaturated(v, SlotColours(op, 1, weighted), LoadLanes(op.scale[1]));
+        Store2(p, v);
+    }
+}
+
+bool BlurInside(int nx, int ny)
+{
+    return nx >= 3 && nx + 4 < W && ny >= 3 && ny + 3 < H;
+}
+
+void BlurInterior(uint32_t *centre, int r, int g, int b)
+{
+    using namespace pixelvector;
+    const Lanes colour = Colour2(r, g, b);
+    const Lanes weighted[3] = { Multiply(colour, Broadcast(BlurAlpha(1))), Multiply(colour, Broadcast(BlurAlpha(2))),
+        Multiply(colour, Broadcast(BlurAlpha(3))) };
+    for (const PairOp &op : BlurStamp)
+    {
+        uint32_t *p = centre + ptrdiff_t(op.dy) * W + op.dx;
+        Lanes v = Blend(Load2(p), SlotColours(op, 0, weighted), LoadLanes(op.scale[0]));
+        if (op.twice)
+            v = Blend(v, SlotColours(op, 1, weighted), LoadLanes(op.scale[1]));
+        Store2(p, v);
+    }
+}
+#else
+bool GlowInside(int, int)
+{
+    return false;
+}
+bool BlurInside(int, int)
+{
+    return false;
+}
+void GlowInterior(uint32_t *, int, int, int, int)
+{
+}
+void BlurInterior(uint32_t *, int, int, int)
+{
+}
+#endif
+
 // Four orbiting dots from the radii in life's bytes and the angles in ctype's, left off positions that
 // hold a portal of the given type.
 void Orbits(const Canvas &canvas, const Simulation &sim, const Particle &part, int nx, int ny, int r, int g, int b,
@@ -229,6 +397,303 @@ void Renderer::PrepareFlatColours()
 }
 
 void Renderer::RenderParticles()
+{
+    if (!Pixels)
+        return;
+    DrawGrid();
+    SearchHits = 0;
+    if (!Sim)
+        return;
+    Simulation &sim = *Sim;
+    const Canvas canvas { Pixels };
+    PrepareFlatColours();
+    const int last = std::min(sim.lastActiveIndex, MAX_PARTICLES - 1);
+    for (int i = 0; i <= last; ++i)
+    {
+        Particle &part = sim.parts[i];
+        const int t = part.type;
+        if (t <= 0 || t >= PT_NUM)
+            continue;
+        if (StackedTooDeep(sim, i))
+            continue;
+        const Element &el = sim.elements[t];
+        // The pixel (int)(x + 0.5), (int)(y + 0.5) inside the field; no number is outside.
+        const float fx = part.x + 0.5f, fy = part.y + 0.5f;
+        if (!(fx > -1.0f && fx < float(XRES) && fy > -1.0f && fy < float(YRES)))
+            continue;
+        const int nx = int(fx), ny = int(fy);
+        if (TYP(sim.photons[ny][nx]) && !(el.Properties & TYPE_ENERGY) && t != PT_STKM && t != PT_STKM2 &&
+            t != PT_FIGH)
+            continue;
+        // Most particles are a flat pixel of their element's cached colour: drawn straight away.
+        if (FlatColours[t] != NotFlat && (!part.dcolour || !Decorations))
+        {
+            Pixels[size_t(ny) * W + size_t(nx)] = FlatColours[t];
+            continue;
+        }
+        int q = t;
+        if (DrawsAsCtype(t) && part.ctype > 0 &&
+            part.ctype < PT_NUM && sim.elements[part.ctype].Enabled)
+            q = part.ctype;
+
+
+        const unsigned startColour = sim.elements[q].Colour;
+        int pixelMode = PMODE_FLAT, colA = 255;
+        int colR = int((startColour >> 16) & 0xFF), colG = int((startColour >> 8) & 0xFF), colB = int(startColour & 0xFF);
+        int fireA = 0, fireR = 0, fireG = 0, fireB = 0;
+        int decoA = int(part.dcolour >> 24), decoR = int((part.dcolour >> 16) & 0xFF),
+            decoG = int((part.dcolour >> 8) & 0xFF), decoB = int(part.dcolour & 0xFF);
+        if (Decorations && NearBlackDecorationsOnly)
+        {
+            if (decoA >= 250 && decoR <= 5 && decoG <= 5 && decoB <= 5)
+                decoA = 255, decoR = decoG = decoB = 0;
+            else
+                decoA = 0;
+        }
+
+        int *cache = GraphicsCache[t];
+        if (cache[0])
+        {
+            // Particles drawn as another element (q != t) keep that element's colour: the entry holds the
+            // colour of t's own particles.
+            pixelMode = cache[1];
+            colA = cache[2];
+            if (q == t)
+                colR = cache[3], colG = cache[4], colB = cache[5];
+            fireA = cache[6];
+            fireR = cache[7];
+            fireG = cache[8];
+            fireB = cache[9];
+        }
+        else if (!(ColourMode & COLOUR_BASC))
+        {
+            bool cacheable;
+            if (!el.Graphics)
+                cacheable = true;
+            else if (GraphicsReplacement && ScriptGraphics[t])
+                cacheable = GraphicsReplacement(this, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA,
+                    &fireR, &fireG, &fireB, i);
+            else
+                cacheable = el.Graphics(this, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA, &fireR,
+                    &fireG, &fireB);
+            if (cacheable)
+            {
+                cache[0] = 1;
+                cache[1] = pixelMode;
+                cache[2] = colA;
+                cache[3] = colR;
+                cache[4] = colG;
+                cache[5] = colB;
+                cache[6] = fireA;
+                cache[7] = fireR;
+                cache[8] = fireG;
+                cache[9] = fireB;
+            }
+        }
+
+        if (el.Properties & PROP_HOT_GLOW)
+        {
+            float high = el.HighTemperature, temp = part.temp;
+            if (temp > high - 800.0f)
+            {
+                float d = temp > high ? 800.0f : float(Truncate(double(temp + 800.0f - high)));
+                float k = float(3.1415 / double(800.0f + high));
+                double angle = double(d * k);
+                colR += int(std::sin(angle) * 226);
+                colG += int(std::sin(angle * 4.55 + 3.14) * 34);
+                colB += int(std::sin(angle * 2.22 + 3.14) * 64);
+            }
+        }
+
+        uint32_t mode = MaskedMode(uint32_t(pixelMode), RenderMask);
+
+        auto correctMode = [&mode] {
+            if (mode & (uint32_t(FIREMODE) | PMODE_GLOW))
+                mode = (mode & ~(uint32_t(FIREMODE) | PMODE_GLOW | PMODE_BLUR)) | PMODE_BLUR;
+            else if ((mode & (PMODE_BLEND | PMODE_ADD)) == (PMODE_BLEND | PMODE_ADD))
+                mode = (mode & ~uint32_t(PMODE_BLEND | PMODE_ADD | PMODE_FLAT)) | PMODE_FLAT;
+            else if (!mode)
+                mode = PMODE_FLAT;
+        };
+        if (ColourMode & COLOUR_HEAT)
+        {
+            const unsigned char *c = &HeatPalette[size_t(HeatIndex(part.temp)) * 3];
+            colR = fireR = c[0];
+            colG = fireG = c[1];
+            colB = fireB = c[2];
+            colA = fireA = 255;
+            correctMode();
+        }
+        else if (ColourMode & COLOUR_LIFE)
+        {
+            int v = part.life;
+            if (v >= 5)
+                v = IntSqrt(v);
+            colR = colG = colB = int(std::sin(double(float(v) * 0.4f)) * 100 + 128);
+            colA = 255;
+            correctMode();
+        }
+        else if (ColourMode & COLOUR_BASC)
+        {
+            colR = int((el.Colour >> 16) & 0xFF);
+            colG = int((el.Colour >> 8) & 0xFF);
+            colB = int(el.Colour & 0xFF);
+            mode = PMODE_FLAT;
+        }
+
+        if ((ColourMode == COLOUR_DEFAULT || ColourMode == COLOUR_GRAD) && Decorations && decoA > 0)
+        {
+            int a1 = decoA + 1, inv = 255 - decoA;
+            if (!(mode & NO_DECO))
+            {
+                colR = (colR * inv + decoR * a1) >> 8;
+                colG = (colG * inv + decoG * a1) >> 8;
+                colB = (colB * inv + decoB * a1) >> 8;
+            }
+            if (mode & DECO_FIRE)
+            {
+                fireR = (fireR * inv + decoR * a1) >> 8;
+                fireG = (fireG * inv + decoG * a1) >> 8;
+                fireB = (fireB * inv + decoB * a1) >> 8;
+            }
+        }
+
+        if (SearchedElement)
+        {
+            if (SearchedElement == t)
+            {
+                colR = fireR = 255;
+                colG = colB = fireG = fireB = 0;
+                SearchHits++;
+            }
+            else
+            {
+                colR /= 10, colG /= 10, colB /= 10;
+                fireR /= 5, fireG /= 5, fireB /= 5;
+            }
+        }
+
+        if (ColourMode & COLOUR_GRAD)
+        {
+            double v = std::sin(double(float(Truncate(double(part.temp - 40.0f))) * 0.05f)) * 16;
+            colR = Truncate(colR + v);
+            colG = Truncate(colG + v);
+            colB = Truncate(colB + v);
+            if (mode & (uint32_t(FIREMODE) | PMODE_GLOW))
+                mode = (mode & ~(uint32_t(FIREMODE) | PMODE_GLOW | PMODE_BLUR)) | PMODE_BLUR;
+        }
+
+        if ((unsigned(colA) | unsigned(colR) | unsigned(colG) | unsigned(colB) | unsigned(fireA) | unsigned(fireR) |
+                unsigned(fireG) | unsigned(fireB)) > 255u)
+        {
+            colA = Clamp255(colA), colR = Clamp255(colR), colG = Clamp255(colG), colB = Clamp255(colB);
+            fireA = Clamp255(fireA), fireR = Clamp255(fireR), fireG = Clamp255(fireG), fireB = Clamp255(fireB);
+        }
+
+        // The link is followed only into the particle array (tmp is tested unsigned: a negative one is no
+        // index either).
+        if ((mode & EFFECT_LINES) && t == PT_SOAP && (part.ctype & 3) == 3 && unsigned(part.tmp) < unsigned(MAX_PARTICLES))
+        {
+            const Particle &other = sim.parts[part.tmp];
+            DrawLine(nx, ny, Simulation::PixelCoordinate(other.x), Simulation::PixelCoordinate(other.y), colR, colG,
+                colB, colA);
+        }
+
+        if (mode & PSPEC_STICKMAN)
+        {
+            if (t == PT_FIGH && unsigned(part.tmp) >= unsigned(MAX_FIGHTERS))
+                continue;
+            DrawStickman(part, t, nx, ny, colR, colG, colB);
+        }
+
+        if (mode & PMODE_FLAT)
+            canvas.Set(nx, ny, colR, colG, colB);
+        if (mode & PMODE_BLEND)
+            canvas.Blend(nx, ny, colR, colG, colB, colA);
+        if (mode & PMODE_ADD)
+            canvas.Add(nx, ny, colR, colG, colB, colA);
+        if (mode & PMODE_BLOB)
+        {
+            canvas.Set(nx, ny, colR, colG, colB);
+            canvas.Blend(nx + 1, ny, colR, colG, colB, 223);
+            canvas.Blend(nx - 1, ny, colR, colG, colB, 223);
+            canvas.Blend(nx, ny + 1, colR, colG, colB, 223);
+            canvas.Blend(nx, ny - 1, colR, colG, colB, 223);
+            canvas.Blend(nx + 1, ny - 1, colR, colG, colB, 112);
+            canvas.Blend(nx - 1, ny - 1, colR, colG, colB, 112);
+            canvas.Blend(nx + 1, ny + 1, colR, colG, colB, 112);
+            canvas.Blend(nx - 1, ny + 1, colR, colG, colB, 112);
+        }
+        if (mode & PMODE_GLOW)
+        {
+            if (GlowInside(nx, ny))
+                GlowInterior(Pixels + size_t(ny) * W + size_t(nx), colR, colG, colB, colA);
+            else
+                Glow(canvas, nx, ny, colR, colG, colB, colA);
+        }
+        if (mode & PMODE_BLUR)
+        {
+            if (BlurInside(nx, ny))
+                BlurInterior(Pixels + size_t(ny) * W + size_t(nx), colR, colG, colB);
+            else
+                Blur(canvas, nx, ny, colR, colG, colB);
+        }
+        if (mode & PMODE_SPARK)
+        {
+            float f = float(int64_t(part.life) * 4 + int64_t(rng.Next32() % 20u));
+            AddCross(canvas, nx, ny, colR, colG, colB, f, 0, 0.6666667f);
+        }
+        if (mode & PMODE_FLARE)
+            Flare(canvas, part, nx, ny, colR, colG, colB, 0.8333333f, rng);
+        if (mode & PMODE_LFLARE)
+            Flare(canvas, part, nx, ny, colR, colG, colB, 0.990099f, rng);
+        if (mode & EFFECT_GRAVIN)
+            Orbits(canvas, sim, part, nx, ny, colR, colG, colB, PT_PRTI);
+        if (mode & EFFECT_GRAVOUT)
+            Orbits(canvas, sim, part, nx, ny, colR, colG, colB, PT_PRTO);
+
+        if ((mode & EFFECT_DBGLINES) && ShowDebugLines && !(DisplayMask & DISPLAY_PERS) && MouseX == nx && MouseY == ny &&
+            ID(sim.pmap[ny][nx]) == i)
+            DrawDebugLines(part, t, nx, ny);
+
+        if (fireA)
+        {
+            unsigned char &mr = FireRed[ny / CELL][nx / CELL];
+            unsigned char &mg = FireGreen[ny / CELL][nx / CELL];
+            unsigned char &mb = FireBlue[ny / CELL][nx / CELL];
+            if (mode & FIRE_BLEND)
+            {
+                fireA /= 2;
+                mr = (unsigned char)((fireA * fireR + mr * (255 - fireA)) >> 8);
+                mg = (unsigned char)((fireA * fireG + mg * (255 - fireA)) >> 8);
+                mb = (unsigned char)((fireA * fireB + mb * (255 - fireA)) >> 8);
+                if (!fireA)
+                    continue;
+            }
+            if (mode & FIRE_ADD)
+            {
+                fireA /= 8;
+                fireR = std::min(255, mr + ((fireA * fireR) >> 8));
+                fireG = std::min(255, mg + ((fireA * fireG) >> 8));
+                fireB = std::min(255, mb + ((fireA * fireB) >> 8));
+                mr = (unsigned char)fireR;
+                mg = (unsigned char)fireG;
+                mb = (unsigned char)fireB;
+                if (!fireA)
+                    continue;
+            }
+            if (mode & FIRE_FAINT)
+            {
+                fireA /= 4;
+                mr = (unsigned char)((fireA * fireR + mr * (255 - fireA)) >> 8);
+                mg = (unsigned char)((fireA * fireG + mg * (255 - fireA)) >> 8);
+                mb = (unsigned char)((fireA * fireB + mb * (255 - fireA)) >> 8);
+            }
+        }
+    }
+}
+
+void Renderer::RenderParticlesReference()
 {
     if (!Pixels)
         return;
