@@ -270,6 +270,8 @@ void GlowInterior(uint32_t *centre, int r, int g, int b, int a)
     const Lanes colour = Colour2(r, g, b);
     const Lanes weighted[3] = { Multiply(colour, Broadcast(a / 51)), Multiply(colour, Broadcast(a * 96 / 255)),
         Multiply(colour, Broadcast(a * 192 / 255)) };
+    // Unrolled, the stamp's masks, scales and offsets become constants of the code.
+#pragma GCC unroll 64
     for (const PairOp &op : GlowStamp)
     {
         uint32_t *p = centre + ptrdiff_t(op.dy) * W + op.dx;
@@ -291,6 +293,7 @@ void BlurInterior(uint32_t *centre, int r, int g, int b)
     const Lanes colour = Colour2(r, g, b);
     const Lanes weighted[3] = { Multiply(colour, Broadcast(BlurAlpha(1))), Multiply(colour, Broadcast(BlurAlpha(2))),
         Multiply(colour, Broadcast(BlurAlpha(3))) };
+#pragma GCC unroll 16
     for (const PairOp &op : BlurStamp)
     {
         uint32_t *p = centre + ptrdiff_t(op.dy) * W + op.dx;
@@ -408,6 +411,7 @@ void Renderer::RenderParticles()
     const Canvas canvas { Pixels };
     PrepareFlatColours();
     const int last = std::min(sim.lastActiveIndex, MAX_PARTICLES - 1);
+    uint32_t maskedFrom = 0, maskedUnder = 0, masked = MaskedMode(0, 0);
     for (int i = 0; i <= last; ++i)
     {
         Particle &part = sim.parts[i];
@@ -505,7 +509,14 @@ void Renderer::RenderParticles()
             }
         }
 
-        uint32_t mode = MaskedMode(uint32_t(pixelMode), RenderMask);
+        // Neighbouring particles mostly share their mode: the last one's masking is kept.
+        if (uint32_t(pixelMode) != maskedFrom || RenderMask != maskedUnder)
+        {
+            maskedFrom = uint32_t(pixelMode);
+            maskedUnder = RenderMask;
+            masked = MaskedMode(maskedFrom, maskedUnder);
+        }
+        uint32_t mode = masked;
 
         auto correctMode = [&mode] {
             if (mode & (uint32_t(FIREMODE) | PMODE_GLOW))
@@ -606,12 +617,14 @@ void Renderer::RenderParticles()
             DrawStickman(part, t, nx, ny, colR, colG, colB);
         }
 
+        // The particle's own pixel is inside the field, so inside the picture.
+        uint32_t &own = Pixels[size_t(ny) * W + size_t(nx)];
         if (mode & PMODE_FLAT)
-            canvas.Set(nx, ny, colR, colG, colB);
+            own = PixelRGB(colR, colG, colB);
         if (mode & PMODE_BLEND)
-            canvas.Blend(nx, ny, colR, colG, colB, colA);
+            own = BlendPixel(own, colR, colG, colB, colA);
         if (mode & PMODE_ADD)
-            canvas.Add(nx, ny, colR, colG, colB, colA);
+            own = AddPixel(own, colR, colG, colB, colA);
         if (mode & PMODE_BLOB)
         {
             canvas.Set(nx, ny, colR, colG, colB);
