@@ -187,16 +187,10 @@ void Renderer::RenderFrame()
     if (ShowGravityField)
         DrawGravityField();
     DrawWalls();
-    if (UseReferenceDrawing)
-        RenderParticlesReference();
-    else
-        RenderParticles();
+    RenderParticles();
     if (DisplayMask & DISPLAY_PERS)
         StorePersistence();
-    if (UseReferenceDrawing)
-        RenderFireReference();
-    else
-        RenderFire();
+    RenderFire();
     DrawFlash();
     if (ShowGravityZones)
         DrawGravityZones();

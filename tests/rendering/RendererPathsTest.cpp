@@ -1,9 +1,10 @@
-// The faster particle and fire paths draw exactly the reference drawing: the same pixels and fire maps,
+// The faster particle and fire paths draw exactly the previous drawing (ReferenceDrawing): the same pixels and fire maps,
 // frame after frame, for a table of fields and every preset, with the renderer's generator seeded alike.
 #include "core/RandomGenerator.h"
 #include "rendering/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
+#include "ReferenceDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -103,15 +104,13 @@ void ExpectSameFrames(const FieldCase &field, int preset)
             field.options(*d->ren);
         d->ren->rng.Seed(17);
     }
-    reference.ren->UseReferenceDrawing = true;
     const size_t bytes = size_t(Graphics::Width) * Graphics::Height * sizeof(uint32_t);
     for (int frame = 0; frame < 3; ++frame)
     {
-        for (Drawn *d : { &reference, &fast })
-        {
-            d->surface.Clear();
-            d->ren->RenderFrame();
-        }
+        reference.surface.Clear();
+        ReferenceDrawing::RenderFrame(*reference.ren);
+        fast.surface.Clear();
+        fast.ren->RenderFrame();
         const uint32_t *a = reference.surface.Data(), *b = fast.surface.Data();
         if (std::memcmp(a, b, bytes) != 0)
         {
