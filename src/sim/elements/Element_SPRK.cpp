@@ -8,6 +8,7 @@
 #include "sim/elements/Element_FIRE.h"
 #include "sim/elements/Element_NTCT.h"
 #include "sim/elements/Element_PPIP.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_SPRK::Element_SPRK()
 {
@@ -334,21 +335,17 @@ int Element_SPRK::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
         break;
     case PT_IRON:
         // Electrolysis of the water around an iron spark.
-        for (int rx = -1; rx <= 1; rx++)
-            for (int ry = -1; ry <= 1; ry++)
-            {
-                if (!rx && !ry)
-                    continue;
-                const int r = pmap[y + ry][x + rx];
-                const int rt = TYP(r);
-                if (!r || (rt != PT_WATR && rt != PT_DSTW && rt != PT_SLTW))
-                    continue;
-                const int draw = rng.Next31() % 100;
-                if (draw == 0)
-                    sim->ChangePartType(ID(r), x + rx, y + ry, PT_O2);
-                else if (draw == 1 || draw == 2)
-                    sim->ChangePartType(ID(r), x + rx, y + ry, PT_H2);
-            }
+        ScanNeighbours(pmap, x, y, 1, [&](int r, int rx, int ry) {
+            const int rt = TYP(r);
+            if (rt != PT_WATR && rt != PT_DSTW && rt != PT_SLTW)
+                return false;
+            const int draw = rng.Next31() % 100;
+            if (draw == 0)
+                sim->ChangePartType(ID(r), x + rx, y + ry, PT_O2);
+            else if (draw == 1 || draw == 2)
+                sim->ChangePartType(ID(r), x + rx, y + ry, PT_H2);
+            return false;
+        });
         break;
     case PT_TESC:
         if (self.tmp > 300)
