@@ -4,7 +4,7 @@
 #include "sim/Simulation.h"
 #include "sim/elements/Element_CLNE.h"
 #include "sim/elements/Element_PCLN.h"
-#include "sim/elements/NeighbourScan.h"
+#include "sim/elements/Element_PUMP.h"
 
 Element_PBCN::Element_PBCN()
 {
@@ -52,16 +52,7 @@ int Element_PBCN::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         Element_CLNE::Learn(sim, self, x, y, true);
     if (self.life == 10)
     {
-        ScanNeighbours(pmap, x, y, 2, [&](int r, int, int) {
-            if (TYP(r) != PT_PBCN)
-                return false;
-            Particle &other = parts[ID(r)];
-            if (other.life > 0 && other.life < 10)
-                self.life = 9;
-            else if (other.life == 0)
-                other.life = 10;
-            return false;
-        });
+        Element_PUMP::SpreadPower(parts, pmap, x, y, self);
         // LIFE is made whatever its rule index: the creation refuses an index outside the rules.
         if (Element_CLNE::ClonesElement(sim, self.ctype))
             Element_PCLN::Emit(sim, i, x, y);
