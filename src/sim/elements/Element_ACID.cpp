@@ -86,28 +86,16 @@ int Element_ACID::Update(Simulation *sim, int i, int x, int y, int, int, Particl
             }
         }
         else if (rt == PT_CLNE || rt == PT_PCLN)
-        {
-            if (self.life <= 50)
-            {
-                sim->KillPart(i);
-                return true;
-            }
-        }
+            return LiquidLevels::UsedUp(sim, i, 50);
         else
         {
-            if (self.life <= 49)
-            {
-                sim->KillPart(i);
+            if (LiquidLevels::UsedUp(sim, i, 49))
                 return true;
-            }
             const int hardness = sim->elements[rt].Hardness;
             if (rng.Chance(hardness, 1000))
                 LiquidLevels::Dissolve(sim, i, n, hardness);
-            else if (self.life <= 50)
-            {
-                sim->KillPart(i);
+            else if (LiquidLevels::UsedUp(sim, i, 50))
                 return true;
-            }
         }
         return false;
     });

@@ -3,7 +3,6 @@
 #include "sim/Simulation.h"
 #include "sim/elements/NeighbourScan.h"
 #include "sim/elements/LiquidLevels.h"
-#include "sim/Simulation.h"
 
 Element_CAUS::Element_CAUS()
 {
@@ -74,31 +73,19 @@ int Element_CAUS::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         else if (rt == PT_ACID || rt == PT_CAUS || rt == PT_RFRG || rt == PT_RFGL)
             return false;
         else if (rt == PT_CLNE || rt == PT_PCLN)
-        {
-            if (self.life <= 50)
-            {
-                sim->KillPart(i);
-                return true;
-            }
-        }
+            return LiquidLevels::UsedUp(sim, i, 50);
         else
         {
             // Unlike acid, the gas tests its strength only after the chance.
             const int hardness = sim->elements[rt].Hardness;
             if (rng.Chance(hardness, 1000))
             {
-                if (self.life <= 49)
-                {
-                    sim->KillPart(i);
+                if (LiquidLevels::UsedUp(sim, i, 49))
                     return true;
-                }
                 LiquidLevels::Dissolve(sim, i, n, hardness);
             }
-            else if (self.life <= 50)
-            {
-                sim->KillPart(i);
+            else if (LiquidLevels::UsedUp(sim, i, 50))
                 return true;
-            }
         }
         return false;
     });

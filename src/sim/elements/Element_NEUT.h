@@ -10,7 +10,7 @@ public:
                       int pmap[YRES][XRES]);
     static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,
                         int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
-    // The burst of a deuterium explosion: n / 50 particles of the type (1 to 340) at (x, y) at the
-    // temperature, and pressure for each of them; always 0.
+    // A neutron's deuterium burst (DeuteriumBurst.h): n / 50 (1 to 340) particles of `type` at (x, y) at
+    // `temperature`, the cell's pressure raised by 6 for each; always 0.
     static int DeuteriumExplosion(Simulation *sim, int n, int x, int y, float temperature, int type);
 };
