@@ -298,7 +298,7 @@ protected:
     {
         ImageBuffer frame(surface.Data(), Graphics::Width, Graphics::Height);
         ByteVector png = EncodePNG(frame);
-        updatetest::WriteAll(previous / name, std::string(png.begin(), png.end()));
+        updatetest::WriteAll(fs::path(SABLIX_TEST_OUTPUT) / name, std::string(png.begin(), png.end()));
     }
 
 };
