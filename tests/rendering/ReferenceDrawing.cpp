@@ -336,9 +336,9 @@ void ReferenceDrawing::RenderParticles(Renderer &ren)
                 float d = temp > high ? 800.0f : float(Truncate(double(temp + 800.0f - high)));
                 float k = float(3.1415 / double(800.0f + high));
                 double angle = double(d * k);
-                colR += int(std::sin(angle) * 226);
-                colG += int(std::sin(angle * 4.55 + 3.14) * 34);
-                colB += int(std::sin(angle * 2.22 + 3.14) * 64);
+                colR = Truncate(double(colR) + std::sin(angle) * 226);
+                colG = Truncate(double(colG) + std::sin(angle * 4.55 + 3.14) * 34);
+                colB = Truncate(double(colB) + std::sin(angle * 2.22 + 3.14) * 64);
             }
         }
 
