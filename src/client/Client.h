@@ -179,7 +179,8 @@ public:
     std::vector<ByteString> DirectorySearch(ByteString directory, ByteString search,
                                             std::vector<ByteString> extensions);
 
-    // Stamps.
+    // Stamps. An id is exactly 8 + 2 lower-case hex digits; the operations refuse any other name (and
+    // GetStamp loads nothing for it), so that no name reaches a file outside "stamps".
     ByteString AddStamp(GameSave *save);
     SaveFile *GetStamp(ByteString stampID);
     void DeleteStamp(ByteString stampID);
