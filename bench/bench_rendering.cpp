@@ -3,6 +3,7 @@
 // frame over a memcpy it times itself just before its loop) and ns_per_particle:
 //   Water:       235,008 WATR particles, the default render modes (a new renderer's).
 //   Plasma:      235,008 PLSM particles, default modes: every fire map cell busy, glow over the field.
+//   FirePlasma:  235,008 PLSM particles under "Fire Display".
 //   Fancy:       a mixed field (bands of water, sand, plasma, oil, lava) under "Fancy Display" (blur,
 //                glow, fire, persistence-free warp lensing with a gravity field).
 //   Streamlines: 1,000 streamline walls in a uniform wind on an empty field, default modes.
@@ -103,6 +104,17 @@ void BM_RenderPlasma(benchmark::State &state)
     RunFrames(state, scene);
 }
 
+void BM_RenderFirePlasma(benchmark::State &state)
+{
+    Scene scene;
+    scene.FillWith(PT_PLSM);
+    const RenderPreset &fire = scene.ren->Presets[4];
+    scene.ren->SetRenderModes(fire.RenderModes);
+    scene.ren->SetDisplayModes(fire.DisplayModes);
+    scene.ren->SetColourMode(fire.ColourMode);
+    RunFrames(state, scene);
+}
+
 void BM_RenderFancy(benchmark::State &state)
 {
     Scene scene;
@@ -142,5 +154,6 @@ void BM_RenderStreamlines(benchmark::State &state)
 BENCHMARK(BM_SurfaceMemcpy)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderWater)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderPlasma)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderFirePlasma)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderFancy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderStreamlines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -67,11 +67,6 @@ void SleepMilliseconds(int milliseconds)
     nanosleep(&duration, nullptr);
 }
 
-int FinishUpdate()
-{
-    return 0;
-}
-
 int MonotonicMilliseconds()
 {
     timespec now;

@@ -15,9 +15,21 @@ ByteString ExecutableName();
 void OpenLink(const ByteString &link);
 // One nanosleep of about that time; a negative count returns at once, a signal cuts the sleep short.
 void SleepMilliseconds(int milliseconds);
-// Completes a self-update at the first start after it; nothing is left to do on Linux. Returns 0.
-int FinishUpdate();
 // Milliseconds of the monotonic clock, wrapping in 32 bits after about 24.8 days: use differences of two
 // readings, taken in 32 bits (int32_t(b - a) computed unsigned).
 int MonotonicMilliseconds();
+
+// Self-update (PlatformUpdate.cpp).
+// Writes the program into a fresh file beside the running executable, makes it executable and renames
+// it over the executable, then replaces the process with it (program name "sablix-update", no further
+// arguments). 1 when nothing was replaced; 0 when the executable was replaced but could not be started;
+// does not return when the new program starts.
+int InstallUpdate(const char *data, size_t length);
+// The replacing half of InstallUpdate for any path: false, with nothing left behind and the file at path
+// untouched, when the program could not be written and moved into place.
+bool ReplaceExecutable(const ByteString &path, const char *data, size_t length);
+// Completes a self-update at the first start after it; nothing is left to do on Linux. Returns 0.
+int FinishUpdate();
+// Tidies up after a failed install; nothing is left to do on Linux.
+void CleanUpUpdate();
 }

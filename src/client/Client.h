@@ -162,7 +162,8 @@ public:
     void SetPrefString(ByteString path, String value);
     void SetPrefArray(ByteString path, std::vector<Json::Value> value);
     bool IsFirstRun();
-    void WritePrefs();
+    // False when the file could not be replaced; the one on disk then stays as it was.
+    bool WritePrefs();
     static Json::Value GetPrefValue(const Json::Value &tree, ByteString path, Json::Value defaultValue);
     // Throws std::runtime_error when a name before the last one holds neither an object nor null.
     static Json::Value SetPrefValue(Json::Value tree, ByteString path, Json::Value value);
@@ -178,7 +179,8 @@ public:
     std::vector<ByteString> DirectorySearch(ByteString directory, ByteString search,
                                             std::vector<ByteString> extensions);
 
-    // Stamps.
+    // Stamps. An id is exactly 8 + 2 lower-case hex digits; the operations refuse any other name (and
+    // GetStamp loads nothing for it), so that no name reaches a file outside "stamps".
     ByteString AddStamp(GameSave *save);
     SaveFile *GetStamp(ByteString stampID);
     void DeleteStamp(ByteString stampID);
@@ -234,6 +236,7 @@ public:
 private:
     void ReadPrefs();
     void ReadStampIndex();
+    ByteString NextStampID();
     std::vector<char> ReadFileUnlocked(const ByteString &path);
     bool WriteBytes(const char *data, size_t size, const ByteString &path);
     template<class T, class Convert>

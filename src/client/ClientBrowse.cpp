@@ -46,11 +46,6 @@ ByteString SaveDataPath(int saveID, int saveDate)
     return builder.Build();
 }
 
-User CurrentUser(Client &client)
-{
-    return client.GetAuthUser();
-}
-
 // The service's refusal ({"Status": 0, "Error": ...}) parses as a document too; it is no record.
 bool Refused(const Json::Value &root)
 {
@@ -61,7 +56,7 @@ bool Refused(const Json::Value &root)
 std::unique_ptr<SaveInfo> Client::GetSave(int saveID, int saveDate)
 {
     SetLastError(String());
-    User user = CurrentUser(*this);
+    User user = GetAuthUser();
     online::Reply reply = online::Get(online::ApiUrl(SaveQuery("/Browse/View.json", saveID, saveDate)), &user);
     if (!reply.Ok())
     {
@@ -125,7 +120,7 @@ std::vector<std::unique_ptr<SaveInfo>> Client::SearchSaves(int start, int count,
     }
     if (!category.empty())
         url << "&Category=" << PercentEncode(category);
-    User user = CurrentUser(*this);
+    User user = GetAuthUser();
     online::Reply reply = online::Get(online::ApiUrl(url.Build()), &user);
     CheckServerReply(reply.Body(), reply.status, true);
     if (!reply.Ok())

@@ -4,14 +4,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <cerrno>
 #include <ctime>
 #include <dirent.h>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "ClientFileWrites.h"
 #include "GameSave.h"
 #include "SaveFile.h"
 #include "core/StringBuilder.h"
@@ -20,6 +22,17 @@ namespace
 {
 const char *const stampsDirectory = "stamps";
 const char *const stampIndex = "stamps/stamps.def";
+constexpr size_t stampIDLength = 10;
+// Far more than any index holds (ten bytes a stamp); a larger file is not an index.
+constexpr std::streamoff maxStampIndexBytes = std::streamoff(16) << 20;
+
+// The only ids there are: 8 + 2 lower-case hex digits. Anything else, from the index, a script or a
+// screen, is refused, so that no id can name a file outside "stamps".
+bool IsStampID(const ByteString &id)
+{
+    return id.size() == stampIDLength &&
+           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 ByteString StampPath(const ByteString &id)
 {
@@ -163,6 +176,45 @@ std::vector<ByteString> Client::DirectorySearch(ByteString directory, ByteString
 ByteString Client::AddStamp(GameSave *save)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    MakeDirectory(stampsDirectory);
+    // A name already taken (a stamp of an earlier run in the same second, or anything else standing
+    // there) is never written through; the next id is tried.
+    for (int attempt = 0; attempt < 1024; ++attempt)
+    {
+        ByteString id = NextStampID();
+        ByteString path = StampPath(id);
+
+        Json::Value author(Json::objectValue);
+        author["type"] = "stamp";
+        author["username"] = authUser.Username;
+        author["name"] = path;
+        author["date"] = Json::UInt(std::time(nullptr));
+        if (!IsEmptyTree(authorInfo))
+        {
+            author["links"] = Json::Value(Json::arrayValue);
+            author["links"].append(authorInfo);
+        }
+        save->authors = author;
+
+        unsigned int length = 0;
+        std::unique_ptr<char[]> data(save->SerialiseToBuffer(length));
+        if (!data)
+            return "";
+        int error = ClientFileWrites::CreateNewFile(path, 0644, data.get(), length);
+        if (error == EEXIST)
+            continue;
+        // Half a stamp is worse than none: it would be listed and fail to load. The write has removed it.
+        if (error)
+            return "";
+        stampIDs.push_front(id);
+        WriteStampIndex();
+        return id;
+    }
+    return "";
+}
+
+ByteString Client::NextStampID()
+{
     auto now = int32_t(std::time(nullptr));
     int32_t counter;
     if (lastStampTime && now <= lastStampTime)
@@ -182,48 +234,19 @@ ByteString Client::AddStamp(GameSave *save)
         counter = 0;
     }
     lastStampName = counter;
-
     ByteStringBuilder idBuilder;
     idBuilder << InHex(ZeroPadded(uint32_t(lastStampTime), 8)) << InHex(ZeroPadded(counter, 2));
-    ByteString id = idBuilder.Build();
-    ByteString path = StampPath(id);
-    MakeDirectory(stampsDirectory);
-
-    Json::Value author(Json::objectValue);
-    author["type"] = "stamp";
-    author["username"] = authUser.Username;
-    author["name"] = path;
-    author["date"] = Json::UInt(std::time(nullptr));
-    if (!IsEmptyTree(authorInfo))
-    {
-        author["links"] = Json::Value(Json::arrayValue);
-        author["links"].append(authorInfo);
-    }
-    save->authors = author;
-
-    unsigned int length = 0;
-    std::unique_ptr<char[]> data(save->SerialiseToBuffer(length));
-    if (!data)
-        return "";
-    if (WriteBytes(data.get(), length, path))
-    {
-        // Half a stamp is worse than none: it would be listed and fail to load.
-        std::remove(path.c_str());
-        return "";
-    }
-    stampIDs.push_front(id);
-    WriteStampIndex();
-    return id;
+    return idBuilder.Build();
 }
 
 SaveFile *Client::GetStamp(ByteString stampID)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     auto file = std::make_unique<SaveFile>(stampID);
+    // Neither a path nor anything but an id: such a name loads nothing.
+    if (!IsStampID(stampID))
+        return file.release();
     ByteString path = StampPath(stampID);
-    // An id that names no stamp may be the path of a save file of its own.
-    if (!FileExists(path))
-        path = stampID;
     if (FileExists(path))
     {
         try
@@ -243,9 +266,10 @@ void Client::DeleteStamp(ByteString stampID)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     auto found = std::find(stampIDs.begin(), stampIDs.end(), stampID);
-    if (found != stampIDs.end())
+    if (found != stampIDs.end() && IsStampID(stampID))
     {
-        std::remove(StampPath(stampID).c_str());
+        // unlink, unlike remove, takes no directory standing at that name.
+        unlink(StampPath(stampID).c_str());
         stampIDs.erase(found);
     }
     WriteStampIndex();
@@ -254,6 +278,8 @@ void Client::DeleteStamp(ByteString stampID)
 void Client::MoveStampToFront(ByteString stampID)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!IsStampID(stampID))
+        return;
     auto found = std::find(stampIDs.begin(), stampIDs.end(), stampID);
     if (found != stampIDs.end())
         stampIDs.erase(found);
@@ -271,8 +297,8 @@ void Client::RescanStamps()
     while (dirent *entry = readdir(listing))
     {
         ByteString name = entry->d_name;
-        if (name.size() == 14 && EndsWith(name, ".stm"))
-            stampIDs.push_front(name.substr(0, 10));
+        if (name.size() == stampIDLength + 4 && EndsWith(name, ".stm") && IsStampID(name.substr(0, stampIDLength)))
+            stampIDs.push_front(name.substr(0, stampIDLength));
     }
     closedir(listing);
     WriteStampIndex();
@@ -282,14 +308,10 @@ std::vector<ByteString> Client::GetStamps(int start, int count)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     int size = int(stampIDs.size());
-    if (start < 0 || count < 0)
+    if (start < 0 || count < 0 || start >= size)
         return {};
-    if (size < start + count)
-    {
-        if (size < start)
-            return {};
-        count = size - start;
-    }
+    // Measured against what is left, so that no sum can overflow.
+    count = std::min(count, size - start);
     std::vector<ByteString> ids;
     auto it = stampIDs.begin();
     std::advance(it, start);
@@ -312,7 +334,9 @@ void Client::WriteStampIndex()
     for (const ByteString &id : stampIDs)
         bytes += id;
     bytes.push_back('\0');
-    WriteBytes(bytes.data(), bytes.size(), stampIndex);
+    // As the preferences: a new file renamed over the old one, so that a link standing at the index's
+    // name is replaced, never written through, and a failed write leaves the old index whole.
+    ClientFileWrites::ReplaceFile(stampIndex, 0644, bytes.data(), bytes.size());
 }
 
 void Client::ReadStampIndex()
@@ -320,13 +344,19 @@ void Client::ReadStampIndex()
     std::ifstream file(stampIndex, std::ios::binary);
     if (!file.is_open())
         return;
-    for (;;)
+    // Records of ten bytes up to one that starts with the 0 byte. A record that is not a whole id (cut
+    // short at the end, or holding a 0 byte or any other character) is dropped: kept, it would be
+    // written back shorter and shift every id after it.
+    for (std::streamoff read = 0; read < maxStampIndexBytes; read += std::streamoff(stampIDLength))
     {
-        char buffer[11] = {};
-        file.read(buffer, 10);
-        if (!buffer[0])
+        char buffer[stampIDLength] = {};
+        file.read(buffer, std::streamsize(stampIDLength));
+        auto got = size_t(file.gcount());
+        if (!got || !buffer[0])
             break;
-        stampIDs.push_back(ByteString(buffer));
+        ByteString id(buffer, got);
+        if (IsStampID(id))
+            stampIDs.push_back(id);
         if (!file)
             break;
     }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "client/Http.h"
+#include "client/SaveInfo.h"
 
 namespace online
 {
@@ -104,12 +105,7 @@ ByteString Bytes(const Json::Value &value)
 {
     return ByteString(value.asString());
 }
-}
 
-#include "client/SaveInfo.h"
-
-namespace online
-{
 bool RequireLogin(Client &client, User &user)
 {
     user = client.GetAuthUser();
@@ -178,12 +174,7 @@ bool ParseWholeInt(const ByteString &text, int &value)
     value = int(number);
     return true;
 }
-}
 
-#include "client/Http.h"
-
-namespace online
-{
 HttpRequest *StartServiceRequest(const ByteString &url, bool post, const std::map<ByteString, ByteString> &postData)
 {
     User user = Client::Instance().GetAuthUser();

@@ -3,6 +3,7 @@
 // request forms with and without the logged-in user's authentication, and JSON reading of a reply.
 // Nothing here writes a URL, a header or a body anywhere: they carry the session key and session id.
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -11,6 +12,9 @@
 
 #include "client/Client.h"
 #include "core/String.h"
+
+class SaveInfo;
+struct HttpRequest;
 
 namespace online
 {
@@ -50,12 +54,7 @@ Json::Value ParseJson(const char *body);
 // The text of a JSON value (a conversion fault throws) decoded leniently from UTF-8.
 String LenientText(const Json::Value &value);
 ByteString Bytes(const Json::Value &value);
-}
 
-class SaveInfo;
-
-namespace online
-{
 // Fails the call with "Not authenticated" when nobody is logged in, and refuses a session key that
 // could not go into a query as it stands; else fills user.
 bool RequireLogin(Client &client, User &user);
@@ -63,14 +62,7 @@ bool RequireLogin(Client &client, User &user);
 std::unique_ptr<SaveInfo> ReadSaveRecord(const Json::Value &root);
 // A signed decimal integer as a whole: no blanks, nothing after the digits, within the int range.
 bool ParseWholeInt(const ByteString &text, int &value);
-}
 
-#include <map>
-
-struct HttpRequest;
-
-namespace online
-{
 // Starts the HTTP request of an API or web request on the broker's worker: a GET, or a multipart post of
 // the fields in name order, with the logged-in user's id and session id as headers. Null when the
 // request was refused (a control byte in what would be sent) or no boundary fits the fields.

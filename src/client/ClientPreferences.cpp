@@ -2,16 +2,15 @@
 #include "Client.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "ClientFileWrites.h"
 
 namespace
 {
@@ -42,37 +41,102 @@ bool Holder(const Json::Value &tree, const ByteString &path, const Json::Value *
     }
 }
 
-// Writes bytes to path + ".tmp", created here and nowhere else (no link followed, owner only), flushes
-// them to the disk and renames the file over path, so that a failed write leaves the old file whole.
-bool ReplaceFileSafely(const ByteString &path, const std::string &bytes)
+// A preferences file larger than this is not read: no settings come near it, and parsing a huge one
+// takes gigabytes.
+constexpr off_t maxPrefsBytes = off_t(4) << 20;
+// Backups of unreadable preferences files: "sablix.pref.bak", then "sablix.pref.bak.1" and so on.
+constexpr int backupNames = 10;
+
+struct Descriptor
 {
-    ByteString temporary = path + ".tmp";
-    int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = open(temporary.c_str(), flags, 0600);
-    if (fd < 0 && errno == EEXIST)
+    int fd;
+    ~Descriptor()
     {
-        // Left behind by a write that was cut short; unlink removes a link itself, never its target.
-        unlink(temporary.c_str());
-        fd = open(temporary.c_str(), flags, 0600);
+        if (fd >= 0)
+            close(fd);
     }
-    if (fd < 0)
-        return false;
-    bool good = fchmod(fd, 0600) == 0;
-    for (size_t done = 0; good && done < bytes.size();)
+};
+
+ByteString BackupName(int number)
+{
+    return number ? ByteString(prefsBackup) + "." + IntToByteString(number) : ByteString(prefsBackup);
+}
+
+// Reads up to size bytes, fewer only at the end of the file; -1 on an error.
+ssize_t ReadFull(int fd, char *buffer, size_t size)
+{
+    size_t done = 0;
+    while (done < size)
     {
-        ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
+        ssize_t got = read(fd, buffer + done, size - done);
+        if (got < 0 && errno == EINTR)
             continue;
-        good = wrote > 0;
-        if (good)
-            done += size_t(wrote);
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += size_t(got);
     }
-    good = good && fsync(fd) == 0;
-    good = close(fd) == 0 && good;
-    good = good && rename(temporary.c_str(), path.c_str()) == 0;
-    if (!good)
-        unlink(temporary.c_str());
-    return good;
+    return ssize_t(done);
+}
+
+// True when the file at path holds exactly the bytes of the file open as fd.
+bool SameContents(int fd, const ByteString &path)
+{
+    int other = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (other < 0)
+        return false;
+    bool same = lseek(fd, 0, SEEK_SET) == 0;
+    char mine[4096], theirs[4096];
+    while (same)
+    {
+        ssize_t a = ReadFull(fd, mine, sizeof mine), b = ReadFull(other, theirs, sizeof theirs);
+        same = a >= 0 && a == b && std::memcmp(mine, theirs, size_t(a)) == 0;
+        if (a <= 0)
+            break;
+    }
+    close(other);
+    return same;
+}
+
+// Keeps a copy of the preferences file open as fd, which did not parse, under the first free backup
+// name, unless a backup holds these bytes already. A backup is never replaced: the one from before
+// may be the better one.
+void KeepAside(int fd)
+{
+    for (int number = 0; number < backupNames; ++number)
+    {
+        ByteString name = BackupName(number);
+        struct stat info;
+        if (lstat(name.c_str(), &info) == 0)
+        {
+            if (S_ISREG(info.st_mode) && SameContents(fd, name))
+                return;
+            continue;
+        }
+        if (errno != ENOENT)
+            continue;
+        auto copy = [fd](int out) {
+            if (lseek(fd, 0, SEEK_SET) != 0)
+                return false;
+            char chunk[4096];
+            for (;;)
+            {
+                ssize_t got = ReadFull(fd, chunk, sizeof chunk);
+                if (got < 0)
+                    return false;
+                if (got == 0)
+                    return true;
+                if (!ClientFileWrites::WriteAll(out, chunk, size_t(got)))
+                    return false;
+            }
+        };
+        if (ClientFileWrites::PlaceNewFile(name, 0600, copy))
+            return;
+        if (lstat(name.c_str(), &info) != 0)
+            break; // not taken by someone else in between: the copy itself failed
+    }
+    std::cerr << "Preferences: the unreadable \"" << prefsFile << "\" could not be kept aside" << std::endl;
 }
 
 const char *ElevationText(UserElevation elevation)
@@ -310,31 +374,58 @@ void Client::ReadPrefs()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     preferences = Json::Value();
-    std::ifstream file(prefsFile, std::ios::binary);
-    if (!file.is_open())
+    Descriptor file{open(prefsFile, O_RDONLY | O_CLOEXEC)};
+    int fd = file.fd;
+    if (fd < 0)
     {
         firstRun = true;
         return;
     }
     firstRun = false;
-    std::string bytes;
-    char chunk[4096];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
-        bytes.append(chunk, size_t(file.gcount()));
-    file.close();
-
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value tree;
-    std::string errors;
-    bool parsed = reader->parse(bytes.data(), bytes.data() + bytes.size(), &tree, &errors);
-    if (!parsed || !(tree.isObject() || tree.isNull()))
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
+        std::cerr << "Preferences: \"" << prefsFile << "\" is not a file; starting afresh" << std::endl;
+        return;
+    }
+    std::string bytes;
+    bool tooLarge = info.st_size > maxPrefsBytes;
+    // The size is looked at again while reading: the file may grow in between.
+    char chunk[4096];
+    for (ssize_t got; !tooLarge && (got = ReadFull(fd, chunk, sizeof chunk)) > 0;)
+    {
+        bytes.append(chunk, size_t(got));
+        tooLarge = bytes.size() > size_t(maxPrefsBytes);
+    }
+    if (bytes.empty() && !tooLarge)
+        return; // nothing to keep
+
+    Json::Value tree;
+    bool parsed = false;
+    if (tooLarge)
+        std::cerr << "Preferences: \"" << prefsFile << "\" is too large to be read" << std::endl;
+    else
+    {
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        std::string errors;
+        try
+        {
+            parsed = reader->parse(bytes.data(), bytes.data() + bytes.size(), &tree, &errors);
+        }
+        catch (const std::exception &error)
+        {
+            // The reader's own limits (a nesting too deep) end the parse with an exception.
+            errors = error.what();
+        }
         if (!parsed)
             std::cerr << "Error from reader: " << errors << std::endl;
+    }
+    if (!parsed || !(tree.isObject() || tree.isNull()))
+    {
         // Keep what the user had, and start again from nothing: writing back the part that did parse
         // would lose the rest for good.
-        ReplaceFileSafely(prefsBackup, bytes);
+        KeepAside(fd);
         return;
     }
     preferences = tree;
@@ -357,7 +448,7 @@ void Client::ReadPrefs()
     }
 }
 
-void Client::WritePrefs()
+bool Client::WritePrefs()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     Json::Value tree = preferences;
@@ -375,6 +466,13 @@ void Client::WritePrefs()
     else
         tree["User"] = Json::Value();
     Json::StreamWriterBuilder builder;
-    if (ReplaceFileSafely(prefsFile, Json::writeString(builder, tree)))
-        preferences = tree;
+    std::string text = Json::writeString(builder, tree);
+    if (!ClientFileWrites::ReplaceFile(prefsFile, 0600, text.data(), text.size()))
+    {
+        std::cerr << "Preferences: \"" << prefsFile << "\" could not be written: " << std::strerror(errno)
+                  << std::endl;
+        return false;
+    }
+    preferences = tree;
+    return true;
 }

@@ -69,7 +69,14 @@ void Download::Start()
     manager.Lock();
     request = current;
     started = true;
+    // After an HttpDone no worker polls; what starts then ends at once instead of never.
+    bool polled = !manager.shutdown;
+    if (!polled)
+        manager.EndUnpolled(this);
     manager.Unlock();
+    // The worker may have stopped while this download waited to be started.
+    if (polled)
+        manager.EnsureRunning();
 }
 
 bool Download::Reuse(ByteString newUri)
@@ -86,7 +93,6 @@ bool Download::Reuse(ByteString newUri)
     if (!reusable)
         return false;
     Start();
-    manager.EnsureRunning();
     return true;
 }
 
@@ -103,6 +109,14 @@ char *Download::Finish(int *lengthOut, int *statusOut)
         }
         if (finished)
             break;
+        if (!started)
+        {
+            // Never started, so never to finish: nothing to wait for.
+            if (!keepAlive)
+                canceled = true;
+            manager.Unlock();
+            return nullptr;
+        }
         manager.Unlock();
         Platform::SleepMilliseconds(1);
     }
@@ -175,8 +189,11 @@ DownloadManager &DownloadManager::Instance()
 DownloadManager::~DownloadManager()
 {
     // HttpDone has stopped the worker before; this only keeps an exit without it from leaving a
-    // joinable thread or the downloads queued after the shutdown behind.
+    // joinable thread. At exit nobody holds a download any more.
     Shutdown();
+    for (Download *download : downloads)
+        delete download;
+    downloads.clear();
 }
 
 void DownloadManager::Lock()
@@ -203,6 +220,34 @@ void DownloadManager::EnsureRunning()
 {
     std::lock_guard<std::mutex> guard(listLock);
     StartWorker();
+}
+
+void DownloadManager::Resume()
+{
+    std::lock_guard<std::mutex> list(listLock);
+    bool held;
+    {
+        std::lock_guard<std::mutex> guard(downloadLock);
+        shutdown = false;
+        held = !downloads.empty() || !addQueue.empty();
+    }
+    // Released downloads left from before (or made during) the shutdown are deleted by the worker.
+    if (held)
+        StartWorker();
+}
+
+void DownloadManager::EndUnpolled(Download *download)
+{
+    if (!download->started || download->finished || !download->request)
+        return;
+    HttpForceClose(download->request);
+    // A reply cut short is no reply: neither its status nor its part of a body is handed on.
+    std::free(HttpAsyncFinish(download->request, nullptr, nullptr));
+    if (!download->keepAlive)
+        download->request = nullptr;
+    download->status = HttpNetworkNotAvailable;
+    download->length = 0;
+    download->finished = true;
 }
 
 void DownloadManager::StartWorker()
@@ -262,7 +307,10 @@ void DownloadManager::WorkerLoop()
             {
                 std::lock_guard<std::mutex> guard(downloadLock);
                 if (shutdown)
+                {
+                    running = false;
                     return;
+                }
                 downloads.insert(downloads.end(), addQueue.begin(), addQueue.end());
                 addQueue.clear();
             }
@@ -286,22 +334,25 @@ void DownloadManager::Shutdown()
     {
         std::lock_guard<std::mutex> list(listLock);
         std::lock_guard<std::mutex> guard(downloadLock);
-        for (Download *download : downloads)
-        {
-            if (download->request)
-                HttpForceClose(download->request);
-            download->canceled = true;
-            delete download;
-        }
-        downloads.clear();
-        shutdown = true;
-        for (Download *download : addQueue)
-        {
-            if (download->request)
-                HttpForceClose(download->request);
-            delete download;
-        }
+        downloads.insert(downloads.end(), addQueue.begin(), addQueue.end());
         addQueue.clear();
+        // Released downloads go; the others still belong to their callers, who may ask them and take
+        // them: each running one ends now, so that no Finish waits for a worker that is gone.
+        for (size_t i = 0; i < downloads.size();)
+        {
+            Download *download = downloads[i];
+            if (download->canceled)
+            {
+                if (download->request && download->started)
+                    HttpForceClose(download->request);
+                delete download;
+                downloads.erase(downloads.begin() + ptrdiff_t(i));
+                continue;
+            }
+            EndUnpolled(download);
+            ++i;
+        }
+        shutdown = true;
     }
     if (thread.joinable())
         thread.join();

@@ -70,6 +70,8 @@ class DownloadManager
 
     DownloadManager() = default;
     void StartWorker(); // with the list lock held
+    // Ends a started download that no worker will poll (status 604, no body); with the download lock held.
+    void EndUnpolled(Download *download);
     void WorkerLoop();
     // One pass over the list, with the list lock held; true when a download was polled.
     bool Pass();
@@ -84,8 +86,12 @@ public:
     void EnsureRunning();
     void Lock();
     void Unlock();
-    // Deletes every download, stops the worker for good and joins it. Called by HttpDone.
+    // Stops the worker and joins it; until Resume no worker runs. Released downloads are deleted; the
+    // running ones end with status 604 (their callers still hold them). Called by HttpDone.
     void Shutdown();
+    // Lets downloads get a worker again after a Shutdown. Called by HttpInit.
+    void Resume();
 
+    friend class Download;
     friend struct DownloadTestAccess;
 };

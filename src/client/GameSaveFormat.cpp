@@ -10,6 +10,7 @@
 #include <new>
 #include "client/GameSave.h"
 #include "client/GameSaveBlocks.h"
+#include "client/GameSaveCompress.h"
 #include "client/GameSaveDecompress.h"
 #include "core/Format.h"
 
@@ -773,25 +774,14 @@ std::vector<char> GameSave::WriteCurrentFormat() const
     if (!documentData || documentLength < 5)
         throw BuildException("Error building bson data");
 
-    size_t capacity = size_t(documentLength) * 2;
-    std::vector<char> output(12 + capacity);
-    output[0] = 'Z';
-    output[1] = 'R';
-    output[2] = 'F';
-    output[3] = '1';
-    output[4] = char(SaveVersionMajor);
-    output[5] = char(CellPixels);
-    output[6] = char((unsigned char)blockWidth);
-    output[7] = char((unsigned char)blockHeight);
-    output[8] = char((unsigned char)documentLength);
-    output[9] = char((unsigned char)(documentLength >> 8));
-    output[10] = char((unsigned char)(documentLength >> 16));
-    output[11] = char((unsigned char)(documentLength >> 24));
-    unsigned int compressedLength = (unsigned int)std::min<size_t>(capacity, UINT_MAX);
-    int result = BZ2_bzBuffToBuffCompress(output.data() + 12, &compressedLength,
-        const_cast<char *>(reinterpret_cast<const char *>(documentData)), documentLength, 9, 0, 0);
+    std::vector<char> output;
+    int result = save_blocks::CompressSaveBody(reinterpret_cast<const char *>(documentData), documentLength, output);
     if (result != BZ_OK)
         throw BuildException(String::FromParts("Save error, could not compress (ret ", result, ")"));
-    output.resize(12 + size_t(compressedLength));
+    const char header[12] = { 'Z', 'R', 'F', '1', char(SaveVersionMajor), char(CellPixels),
+        char((unsigned char)blockWidth), char((unsigned char)blockHeight), char((unsigned char)documentLength),
+        char((unsigned char)(documentLength >> 8)), char((unsigned char)(documentLength >> 16)),
+        char((unsigned char)(documentLength >> 24)) };
+    output.insert(output.begin(), header, header + 12);
     return output;
 }

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -52,9 +53,11 @@ enum State
     StateDone = 6,
 };
 
-bool layerUp = false;
-bool proxyInUse = false;
-sockaddr_in proxyAddress{};
+// Written by HttpInit and HttpDone, read by every thread that starts a request.
+std::atomic<bool> layerUp{false};
+std::mutex proxyLock;
+bool proxyInUse = false;    // guarded by proxyLock
+sockaddr_in proxyAddress{}; // guarded by proxyLock
 ByteString userAgent;
 }
 
@@ -71,6 +74,9 @@ struct HttpRequest
     char *post = nullptr;
     size_t postLength = 0;
     sockaddr_in address{};
+    // Taken at the start: a request goes through the proxy that was set when it began, or through none.
+    bool viaProxy = false;
+    sockaddr_in proxy{};
     char *send = nullptr;
     size_t sendTotal = 0;
     size_t sent = 0;
@@ -231,9 +237,17 @@ bool ParseLine(HttpRequest *request)
     }
     if (!*line)
     {
+        if (request->status >= 100 && request->status <= 199)
+        {
+            // An interim reply ends at its blank line whatever its headers say: it has no body, and the
+            // final reply's status line comes next.
+            request->contentLength.store(0, std::memory_order_relaxed);
+            request->chunked = 0;
+            return false;
+        }
         request->remaining = size_t(request->contentLength.load(std::memory_order_relaxed));
         request->chunkSizeExpected = request->chunked;
-        if (!request->remaining && !request->chunkSizeExpected && request->status != 100)
+        if (!request->remaining && !request->chunkSizeExpected)
         {
             request->replyComplete = true;
             request->state = StateDone;
@@ -254,6 +268,8 @@ bool ParseLine(HttpRequest *request)
             return Fail(request, HttpMalformedResponse);
         ByteString number(code, digits);
         ParseBounded(number.c_str(), 10, 999, status);
+        if (status < 100 || status > 599)
+            return Fail(request, HttpMalformedResponse);
         request->status = int(status);
         return false;
     }
@@ -423,34 +439,40 @@ HttpRequest *NewRecord()
 void HttpInit(const char *proxy)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    layerUp = true;
-    if (proxy && !proxyInUse)
+    // The proxy given now, or none: an earlier one is never kept.
+    bool resolved = true;
+    sockaddr_in address{};
+    if (proxy)
     {
         ByteString host, port;
         SplitHostPort(proxy, host, port);
-        sockaddr_in address{};
-        if (Resolve(host.c_str(), port.c_str(), address))
-        {
-            proxyAddress = address;
-            proxyInUse = true;
-        }
-        else
-            layerUp = false;
+        resolved = Resolve(host.c_str(), port.c_str(), address);
+    }
+    {
+        std::lock_guard<std::mutex> guard(proxyLock);
+        proxyInUse = proxy && resolved;
+        proxyAddress = address;
     }
     ByteStringBuilder agent;
     agent << "Sablix/" << versionMajor << "." << versionMinor << " (" << "LIN32" << "; " << "SSE2" << "; M"
           << versionModification << ") SBXNG/" << versionMajor << "." << versionMinor << "." << versionBuild
           << "R" << "." << versionSnapshot;
-    // Left alone when unchanged: a download worker of an earlier initialisation may be reading it.
+    // Left alone when unchanged: a worker of an earlier initialisation may be reading it.
     ByteString built = agent.Build();
     if (userAgent != built)
         userAgent = built;
+    // Downloads get a worker again after an HttpDone (a change of proxy is an HttpDone and an HttpInit).
+    DownloadManager::Instance().Resume();
+    layerUp = resolved;
 }
 
 void HttpDone()
 {
     DownloadManager::Instance().Shutdown();
     layerUp = false;
+    std::lock_guard<std::mutex> guard(proxyLock);
+    proxyInUse = false;
+    proxyAddress = sockaddr_in{};
 }
 
 HttpRequest *HttpAsyncStart(HttpRequest *request, const char *url, const char *postData, int postLength,
@@ -502,10 +524,26 @@ HttpRequest *HttpAsyncStart(HttpRequest *request, const char *url, const char *p
         Fail(request, HttpUnsupportedProtocol);
         return request;
     }
+    bool viaProxy;
+    sockaddr_in proxy;
+    {
+        std::lock_guard<std::mutex> guard(proxyLock);
+        viaProxy = proxyInUse;
+        proxy = proxyAddress;
+    }
+    // A kept connection leads where requests went before; after a change of proxy it leads elsewhere.
+    if (request->socket >= 0 &&
+        (viaProxy != request->viaProxy || (viaProxy && std::memcmp(&proxy, &request->proxy, sizeof proxy))))
+    {
+        CloseConnection(request);
+        request->state = StateResolve;
+    }
+    request->viaProxy = viaProxy;
+    request->proxy = proxy;
     FreeField(request->host);
     FreeField(request->path);
     request->host = CopyText(host.c_str());
-    request->path = CopyText(proxyInUse ? url : slash ? slash : "/");
+    request->path = CopyText(viaProxy ? url : slash ? slash : "/");
     if (!request->host || !request->path)
     {
         Fail(request, HttpInternalError);
@@ -557,8 +595,8 @@ bool HttpAsyncPoll(HttpRequest *request)
     {
     case StateResolve:
     {
-        if (proxyInUse)
-            request->address = proxyAddress;
+        if (request->viaProxy)
+            request->address = request->proxy;
         else
         {
             ByteString host, port;

@@ -20,10 +20,11 @@ constexpr int HttpMalformedResponse = 603;
 constexpr int HttpNetworkNotAvailable = 604;
 constexpr int HttpTimedOut = 605;
 
-// Brings the layer up; proxy is null, "host" or "host:port" (port 80 when absent). A proxy that cannot be
-// resolved leaves the layer down, so that every request ends at once with 604.
+// Brings the layer up; proxy is null, "host" or "host:port" (port 80 when absent), and replaces any
+// earlier one. A proxy that cannot be resolved leaves the layer down, so that every request ends at
+// once with 604. Downloads are polled again after an HttpDone.
 void HttpInit(const char *proxy);
-// Shuts the download worker down for good and sets the layer down.
+// Stops the download worker (running downloads end with 604), forgets the proxy and sets the layer down.
 void HttpDone();
 
 // Starts a request, reusing request (and its kept-alive connection) when given. Null post data means a

@@ -1,6 +1,6 @@
 #include "RequestListener.h"
 
-int RequestListener::nextListenerID = 0;
+std::atomic<int> RequestListener::nextListenerID{0};
 
 RequestListener::RequestListener() : listenerID(nextListenerID++)
 {

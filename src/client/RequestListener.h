@@ -3,12 +3,14 @@
 // RequestBroker::FlushCompleted, and only while it is registered with the broker; a listener detaches
 // itself (RequestBroker::DetachRequestListener) in its destructor, so that results still on their way
 // are freed instead of delivered.
+#include <atomic>
+
 class RequestListener
 {
 public:
     // Ids are never reused, so a listener built where a destroyed one lived is not mistaken for it.
-    // Listeners are built on the main thread only.
-    static int nextListenerID;
+    // Listeners may be built on any thread (a task's worker makes its own).
+    static std::atomic<int> nextListenerID;
     int listenerID;
 
     RequestListener();

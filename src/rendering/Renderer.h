@@ -204,6 +204,8 @@ public:
     static std::unique_ptr<ImageBuffer> MakeWallIcon(int wallType, int width, int height);
 
 private:
+    // The tests' copy of the drawing before its faster paths runs on the same private steps.
+    friend struct ReferenceDrawing;
     // Per element id, for the frame being drawn: the colour of a particle that is only a flat pixel of its
     // cached colour (nothing else of the pass changes it), or NotFlat.
     static constexpr uint32_t NotFlat = 0xFFFFFFFF;

@@ -2,6 +2,7 @@
 // gravity field lines, zones and lensing, the flash tint and the fire glow with its fading.
 #include "rendering/HeatPalette.h"
 #include "rendering/Pixel.h"
+#include "rendering/PixelVector.h"
 #include "rendering/Renderer.h"
 #include "sim/Air.h"
 #include "sim/NewtonianGravity.h"
@@ -208,18 +209,53 @@ void Renderer::RenderFire()
     // The weights of this frame: halved while searching, and held where the sums cannot overflow (a
     // script may build the kernel with any intensity).
     int weights[12][12];
-    bool negative = false;
+    bool negative = false, small = true;
     for (int k = 0; k < 12; ++k)
         for (int l = 0; l < 12; ++l)
         {
             int w = std::clamp(FireKernel[k][l], -65536, 65536);
             weights[k][l] = SearchedElement ? w / 2 : w;
             negative |= weights[k][l] < 0;
+            small &= weights[k][l] <= 257;
         }
+#if SABLIX_PIXEL_VECTOR
+    // Weights of 0..257 keep a channel's product with its weight below 65,536: the cell's glow then runs
+    // two pixels per vector operation, each pixel pair taking its two columns' weights.
+    const bool vector = !negative && small;
+    alignas(16) uint16_t pairWeights[12][6][8] = {};
+    if (vector)
+        for (int k = 0; k < 12; ++k)
+            for (int q = 0; q < 6; ++q)
+                for (int c = 0; c < 3; ++c)
+                {
+                    pairWeights[k][q][c] = uint16_t(weights[k][2 * q]);
+                    pairWeights[k][q][4 + c] = uint16_t(weights[k][2 * q + 1]);
+                }
+    const pixelvector::Lanes scale = _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255);
+#endif
     for (int cy = 0; cy < FireRows; ++cy)
         for (int cx = 0; cx < FireColumns; ++cx)
         {
             int r = FireRed[cy][cx], g = FireGreen[cy][cx], b = FireBlue[cy][cx];
+#if SABLIX_PIXEL_VECTOR
+            if ((r || g || b) && vector)
+            {
+                using namespace pixelvector;
+                const Lanes colour = Colour2(r, g, b);
+                const int q0 = cx ? 0 : 2;
+                for (int k = cy ? 0 : 4; k < 12; ++k)
+                {
+                    uint32_t *row = Pixels + size_t(cy * CELL - 4 + k) * W + (cx * CELL - 4);
+                    for (int q = q0; q < 6; ++q)
+                    {
+                        uint32_t *p = row + 2 * q;
+                        Lanes weighted = Multiply(colour, LoadLanes(pairWeights[k][q]));
+                        Store2(p, AddSaturated(Load2(p), weighted, scale));
+                    }
+                }
+            }
+            else
+#endif
             if (r || g || b)
             {
                 const int l0 = cx ? 0 : 4;

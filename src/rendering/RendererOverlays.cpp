@@ -30,7 +30,8 @@ void Renderer::DrawSigns()
         return;
     for (const Sign &sign : Sim->signs)
     {
-        if (sign.text.empty())
+        // A text ends at its first code point 0: a save that moved a sign off the field hides it that way.
+        if (!font::TextLength(sign.text))
             continue;
         String shown = sign.DisplayText(*Sim);
         char32_t kind = 0;

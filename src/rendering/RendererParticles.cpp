@@ -2,10 +2,13 @@
 // the colour modes, decoration and search, its pixel modes, and its share of the fire maps.
 #include "rendering/HeatPalette.h"
 #include "rendering/Pixel.h"
+#include "rendering/PixelVector.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 
@@ -149,6 +152,174 @@ void Blur(const Canvas &canvas, int nx, int ny, int r, int g, int b)
         }
 }
 
+#if SABLIX_PIXEL_VECTOR
+// Glow and Blur of a particle whose whole footprint is inside the picture, two pixels at a time. Within
+// one particle each pixel has its own short list of operations (a glow pixel next to the centre takes
+// two additions, a blur pixel up to two blends), kept in their order; across particles the order stays
+// the pass's, so every pixel sees exactly the old sequence.
+struct PairOp
+{
+    int dy = 0, dx = 0; // the pair's first pixel, from the centre
+    // Per operation (first, second) and weight slot (1..3): the lanes that take that slot's weight.
+    uint16_t mask[2][3][8] = {};
+    // Per operation and lane: what the old value is multiplied by (256 leaves the lane as it was).
+    uint16_t scale[2][8] = {};
+    bool twice = false;
+};
+
+// slots(dx, dy, first, second) names each pixel's weight slots (0: untouched); scale(slot, channel)
+// is the multiplier of a touched lane (channel 3 is the top byte).
+template <size_t N, typename Slots, typename Scale>
+constexpr std::array<PairOp, N> BuildStamp(int radius, Slots slots, Scale scale)
+{
+    std::array<PairOp, N> ops{};
+    size_t n = 0;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; dx += 2)
+        {
+            PairOp op;
+            op.dy = dy, op.dx = dx;
+            bool any = false;
+            for (int j = 0; j < 2; ++j)
+            {
+                int first = 0, second = 0;
+                slots(dx + j, dy, first, second);
+                any |= first != 0;
+                op.twice |= second != 0;
+                const int slot[2] = { first, second };
+                for (int k = 0; k < 2; ++k)
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        int lane = j * 4 + c;
+                        if (slot[k] && c < 3)
+                            op.mask[k][slot[k] - 1][lane] = 0xFFFF;
+                        op.scale[k][lane] = uint16_t(slot[k] ? scale(slot[k], c) : 256);
+                    }
+            }
+            if (any)
+                ops[n++] = op;
+        }
+    if (n != N)
+        throw "the stamp's size is its pairs' count"; // not a constant expression: the build stops
+    return ops;
+}
+
+constexpr int Abs(int v)
+{
+    return v < 0 ? -v : v;
+}
+
+// Glow: slot 1 the far weight a / 51, 2 the near a * 96 / 255 (and then the far one again), 3 the centre's.
+constexpr void GlowSlots(int dx, int dy, int &first, int &second)
+{
+    constexpr int reach[6] = { 0, 5, 5, 4, 3, 2 };
+    int ax = Abs(dx), ay = Abs(dy);
+    first = second = 0;
+    if (ax > 5 || ay > 5 || (ax && ay && ay > reach[ax]))
+        return;
+    if (!ax && !ay)
+        first = 3;
+    else if (ax + ay == 1)
+        first = 2, second = 1;
+    else
+        first = 1;
+}
+
+constexpr uint16_t AddScale(int, int channel)
+{
+    return channel < 3 ? 255 : 0;
+}
+
+// Blur: slot 1 blends at 30, 2 at 20, 3 at 10 by the distance |dx| + |dy|.
+constexpr void BlurSlots(int dx, int dy, int &first, int &second)
+{
+    int d = Abs(dx) + Abs(dy);
+    first = d <= 1 ? 1 : (d <= 3 ? 2 : 0);
+    second = d == 1 ? 2 : (d == 2 ? 3 : 0);
+}
+
+constexpr int BlurAlpha(int slot)
+{
+    return slot == 1 ? 30 : (slot == 2 ? 20 : 10);
+}
+
+constexpr uint16_t BlendScale(int slot, int channel)
+{
+    return uint16_t(channel < 3 ? 255 - BlurAlpha(slot) : 0);
+}
+
+constexpr auto GlowStamp = BuildStamp<54>(5, GlowSlots, AddScale);
+constexpr auto BlurStamp = BuildStamp<16>(3, BlurSlots, BlendScale);
+
+// The pair's lanes each take their slot's colour times weight.
+inline pixelvector::Lanes SlotColours(const PairOp &op, int k, const pixelvector::Lanes (&weighted)[3])
+{
+    using namespace pixelvector;
+    return Or(Or(And(LoadLanes(op.mask[k][0]), weighted[0]), And(LoadLanes(op.mask[k][1]), weighted[1])),
+        And(LoadLanes(op.mask[k][2]), weighted[2]));
+}
+
+bool GlowInside(int nx, int ny)
+{
+    return nx >= 5 && nx + 6 < W && ny >= 5 && ny + 5 < H;
+}
+
+void GlowInterior(uint32_t *centre, int r, int g, int b, int a)
+{
+    using namespace pixelvector;
+    const Lanes colour = Colour2(r, g, b);
+    const Lanes weighted[3] = { Multiply(colour, Broadcast(a / 51)), Multiply(colour, Broadcast(a * 96 / 255)),
+        Multiply(colour, Broadcast(a * 192 / 255)) };
+    // Unrolled, the stamp's masks, scales and offsets become constants of the code.
+#pragma GCC unroll 64
+    for (const PairOp &op : GlowStamp)
+    {
+        uint32_t *p = centre + ptrdiff_t(op.dy) * W + op.dx;
+        Lanes v = AddSaturated(Load2(p), SlotColours(op, 0, weighted), LoadLanes(op.scale[0]));
+        if (op.twice)
+            v = AddSaturated(v, SlotColours(op, 1, weighted), LoadLanes(op.scale[1]));
+        Store2(p, v);
+    }
+}
+
+bool BlurInside(int nx, int ny)
+{
+    return nx >= 3 && nx + 4 < W && ny >= 3 && ny + 3 < H;
+}
+
+void BlurInterior(uint32_t *centre, int r, int g, int b)
+{
+    using namespace pixelvector;
+    const Lanes colour = Colour2(r, g, b);
+    const Lanes weighted[3] = { Multiply(colour, Broadcast(BlurAlpha(1))), Multiply(colour, Broadcast(BlurAlpha(2))),
+        Multiply(colour, Broadcast(BlurAlpha(3))) };
+#pragma GCC unroll 16
+    for (const PairOp &op : BlurStamp)
+    {
+        uint32_t *p = centre + ptrdiff_t(op.dy) * W + op.dx;
+        Lanes v = Blend(Load2(p), SlotColours(op, 0, weighted), LoadLanes(op.scale[0]));
+        if (op.twice)
+            v = Blend(v, SlotColours(op, 1, weighted), LoadLanes(op.scale[1]));
+        Store2(p, v);
+    }
+}
+#else
+bool GlowInside(int, int)
+{
+    return false;
+}
+bool BlurInside(int, int)
+{
+    return false;
+}
+void GlowInterior(uint32_t *, int, int, int, int)
+{
+}
+void BlurInterior(uint32_t *, int, int, int)
+{
+}
+#endif
+
 // Four orbiting dots from the radii in life's bytes and the angles in ctype's, left off positions that
 // hold a portal of the given type.
 void Orbits(const Canvas &canvas, const Simulation &sim, const Particle &part, int nx, int ny, int r, int g, int b,
@@ -240,6 +411,7 @@ void Renderer::RenderParticles()
     const Canvas canvas { Pixels };
     PrepareFlatColours();
     const int last = std::min(sim.lastActiveIndex, MAX_PARTICLES - 1);
+    uint32_t maskedFrom = 0, maskedUnder = 0, masked = MaskedMode(0, 0);
     for (int i = 0; i <= last; ++i)
     {
         Particle &part = sim.parts[i];
@@ -331,13 +503,21 @@ void Renderer::RenderParticles()
                 float d = temp > high ? 800.0f : float(Truncate(double(temp + 800.0f - high)));
                 float k = float(3.1415 / double(800.0f + high));
                 double angle = double(d * k);
-                colR += int(std::sin(angle) * 226);
-                colG += int(std::sin(angle * 4.55 + 3.14) * 34);
-                colB += int(std::sin(angle * 2.22 + 3.14) * 64);
+                // Each sum truncated, as COAL's glow: a negative term darkens by a whole step.
+                colR = Truncate(double(colR) + std::sin(angle) * 226);
+                colG = Truncate(double(colG) + std::sin(angle * 4.55 + 3.14) * 34);
+                colB = Truncate(double(colB) + std::sin(angle * 2.22 + 3.14) * 64);
             }
         }
 
-        uint32_t mode = MaskedMode(uint32_t(pixelMode), RenderMask);
+        // Neighbouring particles mostly share their mode: the last one's masking is kept.
+        if (uint32_t(pixelMode) != maskedFrom || RenderMask != maskedUnder)
+        {
+            maskedFrom = uint32_t(pixelMode);
+            maskedUnder = RenderMask;
+            masked = MaskedMode(maskedFrom, maskedUnder);
+        }
+        uint32_t mode = masked;
 
         auto correctMode = [&mode] {
             if (mode & (uint32_t(FIREMODE) | PMODE_GLOW))
@@ -438,12 +618,14 @@ void Renderer::RenderParticles()
             DrawStickman(part, t, nx, ny, colR, colG, colB);
         }
 
+        // The particle's own pixel is inside the field, so inside the picture.
+        uint32_t &own = Pixels[size_t(ny) * W + size_t(nx)];
         if (mode & PMODE_FLAT)
-            canvas.Set(nx, ny, colR, colG, colB);
+            own = PixelRGB(colR, colG, colB);
         if (mode & PMODE_BLEND)
-            canvas.Blend(nx, ny, colR, colG, colB, colA);
+            own = BlendPixel(own, colR, colG, colB, colA);
         if (mode & PMODE_ADD)
-            canvas.Add(nx, ny, colR, colG, colB, colA);
+            own = AddPixel(own, colR, colG, colB, colA);
         if (mode & PMODE_BLOB)
         {
             canvas.Set(nx, ny, colR, colG, colB);
@@ -457,9 +639,19 @@ void Renderer::RenderParticles()
             canvas.Blend(nx - 1, ny + 1, colR, colG, colB, 112);
         }
         if (mode & PMODE_GLOW)
-            Glow(canvas, nx, ny, colR, colG, colB, colA);
+        {
+            if (GlowInside(nx, ny))
+                GlowInterior(Pixels + size_t(ny) * W + size_t(nx), colR, colG, colB, colA);
+            else
+                Glow(canvas, nx, ny, colR, colG, colB, colA);
+        }
         if (mode & PMODE_BLUR)
-            Blur(canvas, nx, ny, colR, colG, colB);
+        {
+            if (BlurInside(nx, ny))
+                BlurInterior(Pixels + size_t(ny) * W + size_t(nx), colR, colG, colB);
+            else
+                Blur(canvas, nx, ny, colR, colG, colB);
+        }
         if (mode & PMODE_SPARK)
         {
             float f = float(int64_t(part.life) * 4 + int64_t(rng.Next32() % 20u));

@@ -18,8 +18,9 @@ typedef int (*ElementGraphicsFunc)(Renderer *ren, Particle *cpart, int nx, int n
 // (a life rule, a filter mode, a lightning strength). Draws only from the simulation's generator, in a
 // fixed order: seeded runs depend on it. Creation cannot be refused here: the creatures (STKM, STKM2,
 // FIGH), which claim records and may refuse, are handled by Simulation::CreatePart itself.
-// Element classes name their functions `update`, `graphics` and `create`: a static member named like the
-// record's field would hide the field in the constructor.
+// An element class names its hooks like the record's fields they fill: `Update`, `Graphics` and `Create`.
+// Inside the class such a static member hides the field, so the constructor assigns the field by its
+// qualified name: `Element::Update = &Element_DUST::Update;`.
 typedef void (*ElementCreateFunc)(Simulation *sim, int i, int x, int y, int type, int v);
 typedef std::unique_ptr<ImageBuffer> (*ElementIconFunc)(int toolId, int width, int height);
 

@@ -398,12 +398,12 @@ bool Simulation::HoldsFighterRecord(const Particle &part, int i) const
 
 bool Simulation::CreatureRefused(int p, int type) const
 {
+    if (type != PT_STKM && type != PT_STKM2 && type != PT_FIGH)
+        return false;
     // Re-creating a creature in its own slot releases its record first.
     const bool replacesOwnKind = p >= 0 && p < MAX_PARTICLES && parts[p].type == type;
-    if (type == PT_STKM || type == PT_STKM2)
-        return (type == PT_STKM ? player : player2).spawned && !replacesOwnKind;
     if (type != PT_FIGH)
-        return false;
+        return (type == PT_STKM ? player : player2).spawned && !replacesOwnKind;
     for (int f = 0; f < MAX_FIGHTERS; f++)
         if (!fighters[f].spawned)
             return false;

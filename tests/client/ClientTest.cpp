@@ -108,14 +108,14 @@ TEST_F(ClientCore, ListenersAreToldInRegistrationOrderOncePerRegistration)
 TEST_F(ClientCore, InitialiseClearsThePendingUpdateFlagAndShutdownWritesIt)
 {
     DataDirectory::Write("sablix.pref", R"({"version": {"update": true}})");
-    // Stamp ids as the index holds them: two whole ones, then a cut one.
+    // Stamp ids as the index holds them: two whole ones, then a cut one, which is dropped.
     std::filesystem::create_directory("stamps");
     DataDirectory::Write("stamps/stamps.def", "0000000a000000000b01abcd");
     Client client;
     // Through a proxy nobody serves, so that the start-up requests reach no host.
     client.Initialise("127.0.0.1:1");
     EXPECT_FALSE(client.GetPrefBool("version.update", true));
-    EXPECT_EQ(client.GetStamps(0, 10), (std::vector<ByteString>{"0000000a00", "0000000b01", "abcd"}));
+    EXPECT_EQ(client.GetStamps(0, 10), (std::vector<ByteString>{"0000000a00", "0000000b01"}));
     client.Shutdown();
     EXPECT_NE(DataDirectory::Read("sablix.pref").find("\"update\" : false"), std::string::npos);
 }

@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 #include <gtest/gtest.h>
+#include "ClientTestSupport.h"
 #include "HttpFixtureServer.h"
+#include "client/Client.h"
 #include "client/Download.h"
 #include "client/DownloadTesting.h"
 #include "client/Http.h"
@@ -190,17 +192,50 @@ TEST_F(Downloads, WorkerStopsWhenIdleAndStartsAgainOnDemand)
     idle->Cancel();
 }
 
-TEST_F(Downloads, AfterHttpDoneNewDownloadsAreNeverPolled)
+TEST_F(Downloads, ADownloadStartedAfterTheWorkersIdleStopIsPolled)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            HttpDone();
-            Download *download = new Download(server.Url("/plain"));
-            download->Start();
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            bool ok = !download->CheckDone() && !DownloadTesting::WorkerRunning() && server.Requests().empty();
-            std::exit(ok ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    DownloadTesting::SetIdleSeconds(1);
+    // Made while the worker runs, started only after it has stopped.
+    Download *late = new Download(server.Url("/bytes/100"));
+    ASSERT_TRUE(WaitFor([] { return !DownloadTesting::WorkerRunning(); }, 5));
+    late->Start();
+    ASSERT_TRUE(WaitFor([&] { return late->CheckDone(); }, 10));
+    EXPECT_EQ(Take(late).body, Pattern(100));
+}
+
+TEST_F(Downloads, AChangeOfProxyEndsRunningDownloadsAndServesNewOnes)
+{
+    DataDirectory directory;
+    Client client;
+    Download *running = new Download(server.Url("/never"));
+    running->Start();
+    ASSERT_TRUE(WaitFor([&] { return !server.Requests().empty(); }, 10));
+
+    client.SetProxy("");
+    // The download cut off by the change ends at once, with no body, and is still its caller's.
+    EXPECT_TRUE(running->CheckDone());
+    Taken cut = Take(running);
+    EXPECT_EQ(cut.status, HttpNetworkNotAvailable);
+    EXPECT_FALSE(cut.hasBody);
+
+    Download *after = new Download(server.Url("/plain"));
+    after->Start();
+    ASSERT_TRUE(WaitFor([&] { return after->CheckDone(); }, 10));
+    EXPECT_EQ(Take(after).body, "plain reply body\n");
+}
+
+TEST_F(Downloads, AfterHttpDoneADownloadEndsAtOnceAndNeverReachesTheServer)
+{
+    HttpDone();
+    Download *download = new Download(server.Url("/plain"));
+    download->Start();
+    EXPECT_TRUE(download->CheckDone());
+    Taken taken = Take(download);
+    EXPECT_EQ(taken.status, HttpNetworkNotAvailable);
+    EXPECT_FALSE(taken.hasBody);
+    EXPECT_TRUE(server.Requests().empty());
+    // A download that was never started has nothing to wait for either.
+    Download *never = new Download(server.Url("/plain"));
+    EXPECT_EQ(never->Finish(nullptr, nullptr), nullptr);
+    HttpInit(nullptr);
 }

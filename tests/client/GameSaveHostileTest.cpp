@@ -4,13 +4,14 @@
 #include <cstdlib>
 #include <new>
 #include <gtest/gtest.h>
+#include "AllocatorReplacement.h"
 #include "SaveTestSupport.h"
 
 using namespace savetest;
 
 // The largest single allocation of this test program, to see that a header cannot make the reader
 // reserve what the data never delivers. Sanitizer builds keep their own allocator and skip that check.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || !SABLIX_MAY_REPLACE_OPERATOR_NEW
 #define SAVE_TEST_TRACKS_ALLOCATIONS 0
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include "CannedReplyServer.h"
 #include "HttpFixtureServer.h"
 #include "client/Http.h"
 #include "client/HttpTesting.h"
@@ -283,35 +284,65 @@ TEST_F(Http, ProgressAndCloseOfARunningRequest)
     HttpAsyncClose(request);
 }
 
-TEST_F(Http, LayerDownGivesNetworkNotAvailable)
+TEST_F(Http, LayerDownGivesNetworkNotAvailableUntilItIsUpAgain)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            HttpDone();
-            Reply reply = Get(server.Url("/plain"));
-            std::exit(reply.status == 604 && server.Requests().empty() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    HttpDone();
+    EXPECT_EQ(Get(server.Url("/plain")).status, 604);
+    EXPECT_TRUE(server.Requests().empty());
+    HttpInit(nullptr);
+    EXPECT_EQ(Get(server.Url("/plain")).status, 200);
 }
 
-TEST_F(Http, ProxySeesTheWholeUrlAndTheUrlsHost)
+TEST_F(Http, ProxySeesTheWholeUrlAndTheUrlsHostUntilItIsChangedOrDropped)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The proxy setting lasts for the process, so this runs in a child of its own. The service host is
-    // never looked up: the connection goes to the proxy.
-    EXPECT_EXIT(
-        {
-            HttpInit(server.HostPort().c_str());
-            Reply reply = Get("http://sablix-service.test:8080/plain");
-            auto requests = server.Requests();
-            bool ok = reply.status == 200 && reply.Text() == "plain reply body\n" && requests.size() == 1 &&
-                      requests[0].bytes == "GET http://sablix-service.test:8080/plain HTTP/1.1\r\n"
-                                           "Host: sablix-service.test:8080\r\n"
-                                           "Connection: close\r\n" + userAgent + "\r\n";
-            std::exit(ok ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    // The service host is never looked up: the connection goes to the proxy.
+    HttpInit(server.HostPort().c_str());
+    Reply reply = Get("http://sablix-service.test:8080/plain");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.Text(), "plain reply body\n");
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].bytes, "GET http://sablix-service.test:8080/plain HTTP/1.1\r\n"
+                                 "Host: sablix-service.test:8080\r\n"
+                                 "Connection: close\r\n" + userAgent + "\r\n");
+
+    // Another proxy replaces it, and after an HttpDone requests go straight to their host again.
+    HttpFixtureServer other;
+    HttpDone();
+    HttpInit(other.HostPort().c_str());
+    EXPECT_EQ(Get("http://sablix-service.test:8080/plain").status, 200);
+    EXPECT_EQ(other.Requests().size(), 1u);
+    HttpDone();
+    HttpInit(nullptr);
+    server.ClearRequests();
+    EXPECT_EQ(Get(server.Url("/plain")).status, 200);
+    requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].bytes.substr(0, 22), "GET /plain HTTP/1.1\r\nH");
+    EXPECT_EQ(other.Requests().size(), 1u);
+}
+
+TEST_F(Http, HostileStatusLinesFromALiveServer)
+{
+    const struct
+    {
+        std::string reply;
+        int status;
+        std::string body;
+    } cases[] = {
+        // An interim reply that claims a body: the final reply after it is not taken for one.
+        {"HTTP/1.1 100 Continue\r\nContent-Length: 38\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfinal",
+         200, "final"},
+        {"HTTP/1.1 999 Nine\r\nContent-Length: 2\r\n\r\nno", 603, ""},
+        {"HTTP/1.1 42 Low\r\nContent-Length: 2\r\n\r\nno", 603, ""},
+    };
+    for (auto &c : cases)
+    {
+        CannedReplyServer canned(c.reply);
+        Reply reply = Get(canned.Url("/"));
+        EXPECT_EQ(reply.status, c.status) << c.reply;
+        EXPECT_EQ(reply.Text(), c.body) << c.reply;
+    }
 }
 
 TEST(HttpStatusText, OwnCodesAndTable)
@@ -347,6 +378,17 @@ TEST(HttpReplyParser, Replies)
         // Only the exact value chunked selects chunked coding.
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked, gzip\r\nContent-Length: 2\r\n\r\n5\r\n", 200, true, "5\r"},
         {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Created\r\nContent-Length: 1\r\n\r\nx", 201, true, "x"},
+        // Interim replies have no body, whatever they declare; their headers are not the final reply's.
+        {"HTTP/1.1 100 Continue\r\nContent-Length: 5\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", 200, true,
+         "ok"},
+        {"HTTP/1.1 102 Processing\r\nTransfer-Encoding: chunked\r\n\r\nHTTP/1.1 103 Early\r\n\r\n"
+         "HTTP/1.1 204 No Content\r\n\r\n",
+         204, true, ""},
+        // Statuses outside 100-599 are no statuses.
+        {"HTTP/1.1 000 Zero\r\n\r\n", 603, true, ""},
+        {"HTTP/1.1 99 Low\r\nContent-Length: 1\r\n\r\nx", 603, true, ""},
+        {"HTTP/1.1 600 Own\r\n\r\n", 603, true, ""},
+        {"HTTP/1.1 999 High\r\nContent-Length: 1\r\n\r\nx", 603, true, ""},
         {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", 200, false, "abc"},
         {"HTTP/1.1\r\n\r\n", 603, true, ""},
         {"HTTP/1.1 OK\r\n\r\n", 603, true, ""},

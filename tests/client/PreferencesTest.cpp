@@ -1,6 +1,8 @@
 // The preference tree: typed reads with their conversions, dotted paths, stores, and the file
 // "sablix.pref" with the logged-in user, in a data directory of the test's own.
+#include <memory>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <vector>
 #include <gtest/gtest.h>
@@ -161,7 +163,9 @@ TEST_F(Preferences, TheFileIsTheOwnersAloneAndReplacedWholeOrNotAtAll)
         Client client;
         EXPECT_EQ(client.GetPrefInteger("Scale", 1), 3);
         client.SetPref("Scale", 4);
-        client.WritePrefs();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(client.WritePrefs());
+        testing::internal::GetCapturedStderr();
     }
     EXPECT_EQ(DataDirectory::Read("sablix.pref"), before);
 }
@@ -237,4 +241,81 @@ TEST_F(Preferences, TheLoggedInUserIsRestoredAndWrittenBack)
     Client client;
     EXPECT_EQ(client.GetAuthUser().ID, 0);
     EXPECT_NE(DataDirectory::Read("sablix.pref").find("\"User\" : null"), std::string::npos);
+}
+
+namespace
+{
+std::string Nested(char open, int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open == '{' ? "{\"a\":" : "[";
+    return text;
+}
+}
+
+TEST_F(Preferences, HostileFilesStartAfreshAndAreKeptAside)
+{
+    // Each of these once ended the program at every start, or took gigabytes to read.
+    const struct
+    {
+        const char *what;
+        std::string bytes;
+    } cases[] = {
+        {"arrays nested past the reader's limit", Nested('[', 1500)},
+        {"objects nested past the reader's limit", Nested('{', 1200)},
+        {"a file of several MiB", "{\"Scale\": 2, \"pad\": \"" + std::string(5 << 20, 'x') + "\"}"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("sablix.pref.bak");
+        DataDirectory::Write("sablix.pref", c.bytes);
+        testing::internal::CaptureStderr();
+        std::unique_ptr<Client> client;
+        EXPECT_NO_THROW(client = std::make_unique<Client>());
+        testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(client);
+        EXPECT_FALSE(client->IsFirstRun());
+        EXPECT_EQ(client->GetPrefInteger("Scale", 1), 1);
+        EXPECT_TRUE(DataDirectory::Read("sablix.pref.bak") == c.bytes);
+        client->SetPref("Scale", 3);
+        EXPECT_TRUE(client->WritePrefs());
+        EXPECT_EQ(Client().GetPrefInteger("Scale", 1), 3);
+    }
+}
+
+TEST_F(Preferences, ABackupIsNeverReplacedAndNothingIsBackedUpTwice)
+{
+    DataDirectory::Write("sablix.pref.bak", "{\"Scale\": 2} the user's own, older copy");
+    DataDirectory::Write("sablix.pref", "{broken one");
+    testing::internal::CaptureStderr();
+    Client();
+    EXPECT_EQ(DataDirectory::Read("sablix.pref.bak"), "{\"Scale\": 2} the user's own, older copy");
+    EXPECT_EQ(DataDirectory::Read("sablix.pref.bak.1"), "{broken one");
+    EXPECT_EQ(DataDirectory::Mode("sablix.pref.bak.1"), 0600u);
+    // The same file at the next start is kept already; another one gets the next name.
+    Client();
+    EXPECT_FALSE(std::filesystem::exists("sablix.pref.bak.2"));
+    DataDirectory::Write("sablix.pref", "{broken two");
+    Client();
+    EXPECT_EQ(DataDirectory::Read("sablix.pref.bak.2"), "{broken two");
+
+    // An empty file, or a directory where the file belongs, has nothing worth a backup.
+    DataDirectory::Write("sablix.pref", "");
+    Client();
+    std::filesystem::remove("sablix.pref");
+    std::filesystem::create_directory("sablix.pref");
+    {
+        Client client;
+        EXPECT_FALSE(client.IsFirstRun());
+        EXPECT_EQ(client.GetPrefInteger("Scale", 1), 1);
+        // The write cannot replace a directory, and says so.
+        EXPECT_FALSE(client.WritePrefs());
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists("sablix.pref.bak.3"));
+    EXPECT_EQ(DataDirectory::Read("sablix.pref.bak"), "{\"Scale\": 2} the user's own, older copy");
+    EXPECT_EQ(DataDirectory::Read("sablix.pref.bak.1"), "{broken one");
+    EXPECT_TRUE(std::filesystem::is_directory("sablix.pref"));
 }

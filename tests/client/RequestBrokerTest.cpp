@@ -395,3 +395,26 @@ TEST_F(Broker, DeletingTheBrokerWithARunningWorkerStopsIt)
     listener.reset();
     broker.reset(); // the undelivered result and the active request are freed
 }
+
+TEST(RequestListenerIds, ListenersBuiltOnSeveralThreadsAtOnceGetDistinctIds)
+{
+    constexpr int threads = 8;
+    constexpr int each = 20000;
+    std::vector<std::vector<int>> ids(threads);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> builders;
+    for (int t = 0; t < threads; ++t)
+        builders.emplace_back([&, t] {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < each; ++i)
+                ids[size_t(t)].push_back(RequestListener().listenerID);
+        });
+    go = true;
+    for (std::thread &builder : builders)
+        builder.join();
+    std::set<int> distinct;
+    for (const std::vector<int> &list : ids)
+        distinct.insert(list.begin(), list.end());
+    EXPECT_EQ(distinct.size(), size_t(threads * each));
+}

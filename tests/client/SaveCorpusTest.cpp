@@ -39,7 +39,7 @@ std::vector<char> Written(const GameSave &save, int version = 93)
 std::map<std::string, std::vector<char>> BuildCorpus()
 {
     std::map<std::string, std::vector<char>> corpus;
-    std::mt19937 random(12345);
+    std::mt19937 rng(12345);
 
     corpus["empty_1x1.zrf"] = Written(GameSave(1, 1));
 
@@ -47,15 +47,15 @@ std::map<std::string, std::vector<char>> BuildCorpus()
         GameSave save(12, 8);
         for (int k = 0; k < 60; k++)
         {
-            Particle part = Part(1 + int(random() % 190), int(random() % 48), int(random() % 32));
-            part.temp = float(random() % 4000);
-            part.life = int(random() % 300);
-            part.tmp = int(random());
-            part.ctype = int(random() % 600);
-            part.tmp2 = int(random() % 70000);
-            part.vx = float(int(random() % 64) - 32) / 8.0f;
-            part.dcolour = random() % 2 ? 0xFF000000u | random() : 0;
-            part.pavg[0] = float(random() % 100);
+            Particle part = Part(1 + int(rng() % 190), int(rng() % 48), int(rng() % 32));
+            part.temp = float(rng() % 4000);
+            part.life = int(rng() % 300);
+            part.tmp = int(rng());
+            part.ctype = int(rng() % 600);
+            part.tmp2 = int(rng() % 70000);
+            part.vx = float(int(rng() % 64) - 32) / 8.0f;
+            part.dcolour = rng() % 2 ? 0xFF000000u | rng() : 0;
+            part.pavg[0] = float(rng() % 100);
             Add(save, part);
         }
         save.palette = { { "DEFAULT_PT_DUST", 1 }, { "DEFAULT_PT_WATR", 2 } };
@@ -145,7 +145,7 @@ std::map<std::string, std::vector<char>> BuildCorpus()
         // A crowded stretch of field with elements above 255 and a palette for them.
         GameSave save(153, 96);
         for (int k = 0; k < 1500; k++)
-            Add(save, Part(k % 3 ? 1 + int(random() % 190) : 256 + int(random() % 3), int(random() % 612), int(random() % 384)));
+            Add(save, Part(k % 3 ? 1 + int(rng() % 190) : 256 + int(rng() % 3), int(rng() % 612), int(rng() % 384)));
         save.palette = { { "MOD_PT_A", 256 }, { "MOD_PT_B", 257 }, { "MOD_PT_C", 258 } };
         corpus["full_size_crowded.zrf"] = Written(save);
     }
@@ -163,7 +163,7 @@ std::map<std::string, std::vector<char>> BuildCorpus()
     corpus["bad_truncated.zrf"] = std::vector<char>(good.begin(), good.begin() + long(good.size() / 2));
     std::vector<char> garbage = good;
     for (size_t i = 20; i < garbage.size(); i += 7)
-        garbage[i] = char(random());
+        garbage[i] = char(rng());
     corpus["bad_damaged_stream.zrf"] = garbage;
     corpus["bad_length_too_small.zrf"] = MakeFile(Bytes{ 5, 0, 0, 0, 0, 5, 0, 0, 0, 0 }, Header().Declared(4));
     corpus["bad_newer_minimum.zrf"] = MakeFile(BuildDocument([](bson_t *doc) {

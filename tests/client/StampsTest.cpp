@@ -1,12 +1,15 @@
 // Local files and the stamp library of the client, in a data directory of the test's own: the exact
 // bytes of "stamps/stamps.def", stamp ids, rescans, file services and the author information.
 #include <algorithm>
+#include <climits>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 #include "ClientTestSupport.h"
 #include "client/Client.h"
@@ -78,19 +81,13 @@ TEST_F(Stamps, IdsAreTheSecondAndACounterAndTheIndexListsThemNewestFirst)
     EXPECT_EQ(Index(), index + std::string(1, '\0'));
 }
 
-TEST_F(Stamps, StampsLoadByIdOrByPathAndABrokenOneCarriesItsError)
+TEST_F(Stamps, StampsLoadByIdAndABrokenOneCarriesItsError)
 {
     ByteString id = client.AddStamp(&save);
     std::unique_ptr<SaveFile> stamp(client.GetStamp(id));
     EXPECT_EQ(stamp->GetFileName(), id);
     ASSERT_NE(stamp->GetGameSave(), nullptr);
     EXPECT_TRUE(stamp->GetLoadError().empty());
-
-    // A local save given by its path, for which no stamp exists, loads as well.
-    std::filesystem::create_directory("Saves");
-    EXPECT_FALSE(client.WriteFile(save.Serialise(), "Saves/test.kvs"));
-    stamp.reset(client.GetStamp("Saves/test.kvs"));
-    EXPECT_NE(stamp->GetGameSave(), nullptr);
 
     DataDirectory::Write("stamps/0000000100.stm", "not a save at all");
     client.MoveStampToFront("0000000100");
@@ -145,6 +142,10 @@ TEST_F(Stamps, DeletingMovingAndRescanningRewriteTheIndexExactly)
     EXPECT_EQ(client.GetStamps(0, 2), (std::vector<ByteString>{"abcdef0000", "0000000100"}));
     EXPECT_TRUE(client.GetStamps(3, 20).empty());
     EXPECT_TRUE(client.GetStamps(4, 20).empty());
+    // Counts that would overflow start + count.
+    EXPECT_EQ(client.GetStamps(1, INT_MAX), (std::vector<ByteString>{"0000000100", "0000000200"}));
+    EXPECT_TRUE(client.GetStamps(INT_MAX, INT_MAX).empty());
+    EXPECT_TRUE(client.GetStamps(-1, 2).empty());
 
     // Only 14-character ".stm" names count, in the reverse of the listing order.
     for (const char *name : {"0000000300.stm", "00000003001.stm", "0000000400.STM", "abc.stm", "ab"})
@@ -162,17 +163,125 @@ TEST_F(Stamps, DeletingMovingAndRescanningRewriteTheIndexExactly)
     EXPECT_EQ(client.GetStampsCount(), 3);
 }
 
-TEST_F(Stamps, AStampThatCannotBeWrittenWholeIsNeitherListedNorNamed)
+TEST_F(Stamps, AStampThatCannotBeWrittenWholeIsNeitherListedNorKept)
 {
     client.MoveStampToFront("0000000100");
     std::string indexBefore = Index();
-    // Every id the next stamp can get leads to a device that takes no bytes.
-    long now = long(std::time(nullptr));
-    for (long second = now - 1; second <= now + 3; ++second)
-        std::filesystem::create_symlink("/dev/full", "stamps/" + Hex8(second) + "00.stm");
-    EXPECT_EQ(client.AddStamp(&save), "");
+    // Files of this process may not grow past a few bytes: the stamp's write fails after its file was made.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ByteString id = client.AddStamp(&save);
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_EQ(id, "");
     EXPECT_EQ(client.GetStampsCount(), 1);
     EXPECT_EQ(Index(), indexBefore);
+    for (auto &entry : std::filesystem::directory_iterator("stamps"))
+        EXPECT_EQ(entry.path().filename(), "stamps.def");
+}
+
+TEST_F(Stamps, WritesNeverGoThroughALinkOrReplaceWhatStandsAtAStampsName)
+{
+    DataDirectory::Write("outside", "untouched");
+    std::filesystem::create_directory("stamps");
+    std::filesystem::create_symlink("../outside", "stamps/stamps.def");
+    // Every name the next stamp can get at first is taken: by a link out of the data directory, or by an
+    // empty directory (which a cleanup after a failed write must not take away either).
+    long now = long(std::time(nullptr));
+    std::vector<std::string> taken;
+    for (long second = now - 1; second <= now + 3; ++second)
+    {
+        taken.push_back("stamps/" + Hex8(second) + "00.stm");
+        if (second % 2)
+            std::filesystem::create_symlink("../outside", taken.back());
+        else
+            std::filesystem::create_directory(taken.back());
+    }
+    ByteString id = client.AddStamp(&save);
+    ASSERT_TRUE(IsStampID(id)) << id;
+    EXPECT_EQ(DataDirectory::Read("outside"), "untouched");
+    EXPECT_EQ(std::find(taken.begin(), taken.end(), "stamps/" + id + ".stm"), taken.end());
+    EXPECT_NO_THROW(GameSave(client.ReadFile("stamps/" + id + ".stm")).Expand());
+    for (const std::string &name : taken)
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(name))) << name;
+    // The index is a file of its own now, not the link.
+    EXPECT_FALSE(std::filesystem::is_symlink("stamps/stamps.def"));
+    EXPECT_EQ(Index(), id + '\0');
+}
+
+namespace
+{
+// The ids a client takes from an index holding these bytes, and what it writes back.
+std::vector<ByteString> IdsFromIndex(const std::string &bytes, std::string &writtenBack)
+{
+    std::filesystem::create_directory("stamps");
+    DataDirectory::Write("stamps/stamps.def", bytes);
+    Client reader;
+    // Through a proxy nobody serves, so that the start-up requests reach no host.
+    reader.Initialise("127.0.0.1:1");
+    std::vector<ByteString> ids = reader.GetStamps(0, 100);
+    reader.WriteStampIndex();
+    writtenBack = DataDirectory::Read("stamps/stamps.def");
+    reader.Shutdown();
+    return ids;
+}
+}
+
+TEST_F(Stamps, TheIndexReaderDropsEveryEntryThatIsNotAWholeId)
+{
+    const std::string nul(1, '\0');
+    const struct
+    {
+        const char *what;
+        std::string bytes;
+        std::vector<ByteString> ids;
+    } cases[] = {
+        {"two ids", "0000000a000000000b01" + nul, {"0000000a00", "0000000b01"}},
+        {"cut short at the end", "0000000a000000000b01abcd", {"0000000a00", "0000000b01"}},
+        {"a 0 byte inside an id", "0000000a00" "ab" + nul + "cdef012" "0000000b01" + nul, {"0000000a00", "0000000b01"}},
+        {"capitals and other characters", "0000000A00" "0000000b0g" "0000000b01" + nul, {"0000000b01"}},
+        {"paths", "../victim0/etc/hosts0000000b01" + nul, {"0000000b01"}},
+        {"the end first", nul + "0000000a00", {}},
+        {"nothing", "", {}},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string writtenBack;
+        EXPECT_EQ(IdsFromIndex(c.bytes, writtenBack), c.ids);
+        std::string expected;
+        for (const ByteString &id : c.ids)
+            expected += id;
+        EXPECT_EQ(writtenBack, expected + nul);
+    }
+}
+
+TEST_F(Stamps, NamesThatAreNotIdsNameNoFileAnywhere)
+{
+    // A save beside the data directory's "stamps", and an index that names it and a file of the system.
+    EXPECT_FALSE(client.WriteFile(save.Serialise(), "victim0.stm"));
+    std::filesystem::create_directory("Saves");
+    EXPECT_FALSE(client.WriteFile(save.Serialise(), "Saves/test.kvs"));
+    std::string writtenBack;
+    EXPECT_EQ(IdsFromIndex("../victim0/etc/hosts00000001aa" + std::string(1, '\0'), writtenBack),
+              std::vector<ByteString>{"00000001aa"});
+
+    for (const char *name : {"../victim0", "/etc/hosts", "Saves/test.kvs", "victim0", "0000000A00", "00000001a",
+                             "00000001aa0"})
+    {
+        SCOPED_TRACE(name);
+        client.MoveStampToFront(name);
+        EXPECT_EQ(client.GetStampsCount(), 0);
+        client.DeleteStamp(name);
+        std::unique_ptr<SaveFile> stamp(client.GetStamp(name));
+        EXPECT_EQ(stamp->GetGameSave(), nullptr);
+        EXPECT_TRUE(stamp->GetLoadError().empty());
+    }
+    EXPECT_TRUE(std::filesystem::exists("victim0.stm"));
+    EXPECT_TRUE(std::filesystem::exists("Saves/test.kvs"));
 }
 
 TEST_F(Stamps, FileServicesReportWhatHappened)

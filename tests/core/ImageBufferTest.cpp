@@ -128,13 +128,13 @@ TEST(Thumbnail, RoundTrip)
         int width, height;
         bool noisy;
     };
-    std::mt19937 random(1234);
+    std::mt19937 rng(1234);
     for (Case c : { Case{ 1, 1, false }, Case{ 1, 1, true }, Case{ 2, 1, false }, Case{ 0, 5, false },
              Case{ 64, 48, true }, Case{ 153, 96, false }, Case{ 300, 3, true } })
     {
         std::vector<uint32_t> source(size_t(c.width) * size_t(c.height));
         for (size_t i = 0; i < source.size(); ++i)
-            source[i] = c.noisy ? (random() & 0xFFFFFF) : uint32_t(i * 0x010203U) & 0xFFFFFF;
+            source[i] = c.noisy ? (rng() & 0xFFFFFF) : uint32_t(i * 0x010203U) & 0xFFFFFF;
         unsigned length = 0;
         unsigned char *packed = PackImage(source.data(), c.width, c.height, length);
         ASSERT_NE(nullptr, packed) << c.width << " x " << c.height;

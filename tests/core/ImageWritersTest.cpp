@@ -30,10 +30,10 @@ uint32_t ReadLittleEndian16(const ByteVector &bytes, size_t at)
 
 ImageBuffer NoisyImage(int width, int height, unsigned seed)
 {
-    std::mt19937 random(seed);
+    std::mt19937 rng(seed);
     ImageBuffer image(width, height);
     for (int i = 0; i < width * height; ++i)
-        image.pixels[i] = random() & 0xFFFFFF;
+        image.pixels[i] = rng() & 0xFFFFFF;
     return image;
 }
 

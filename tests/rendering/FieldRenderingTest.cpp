@@ -180,6 +180,24 @@ TEST(ParticleDrawing, HeatColoursOfAnyTemperature)
     EXPECT_EQ(g.At(14, 10) & 0xFF, unsigned(int(std::sin(double(32768.0f * 0.4f)) * 100 + 128)));
 }
 
+// The hot glow of a metal near its melting point is added to its colour and each sum truncated: the
+// negative blue term darkens by a whole step (METL 0x404060 at 1000 K: blue 96 - 62.7 gives 33).
+TEST(ParticleDrawing, HotGlowTruncatesEachSum)
+{
+    struct Case
+    {
+        float temp;
+        uint32_t pixel;
+    };
+    for (const Case &c : { Case { 1000.0f, 0xE15021 }, Case { 1250.0f, 0xFF5B3F }, Case { 1300.0f, 0xFF5744 } })
+    {
+        Field f;
+        f.Add(100, 100, PT_METL).temp = c.temp;
+        f.ren.RenderFrame();
+        EXPECT_EQ(f.At(100, 100), c.pixel) << c.temp;
+    }
+}
+
 TEST(ParticleDrawing, DrawsFromItsOwnGenerator)
 {
     Field f;

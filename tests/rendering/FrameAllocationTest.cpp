@@ -3,6 +3,8 @@
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 
+#include "AllocatorReplacement.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,6 +18,7 @@ std::atomic<bool> counting { false };
 std::atomic<int> allocations { 0 };
 }
 
+#if SABLIX_MAY_REPLACE_OPERATOR_NEW
 void *operator new(std::size_t size)
 {
     if (counting.load(std::memory_order_relaxed))
@@ -32,9 +35,12 @@ void operator delete(void *p, std::size_t) noexcept
 {
     std::free(p);
 }
+#endif
 
 TEST(FrameAllocation, EveryPresetDrawsWithoutAllocating)
 {
+    if (!SABLIX_MAY_REPLACE_OPERATOR_NEW)
+        GTEST_SKIP() << "this build's sanitizer runtime owns operator new: nothing to count with";
     auto sim = std::make_unique<Simulation>();
     Graphics g;
     Renderer ren(&g, sim.get());

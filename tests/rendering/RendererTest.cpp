@@ -238,6 +238,12 @@ TEST(RendererSigns, BoxPointerAndColours)
     f.sim->signs.emplace_back(String(""), 50, 50, 0);
     f.ren.RenderFrame();
     EXPECT_EQ(f.At(50, 50), 0u);
+
+    // A sign whose first code point is 0 (a save moved it off the field) is an empty sign: no box, no text.
+    Field hidden;
+    hidden.sim->signs.emplace_back(String({ 0, 'e', 'l', 'l', 'o' }), 100, 100, 0);
+    hidden.ren.RenderFrame();
+    EXPECT_TRUE(hidden.Lit().empty());
 }
 
 TEST(RendererZoom, MagnifiesWithAGridAndOutlinesTheSource)

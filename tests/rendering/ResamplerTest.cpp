@@ -112,10 +112,10 @@ TEST(ResampleImage, EdgesStayInRange)
 
 TEST(ResampleImage, ChannelsAreIndependent)
 {
-    std::mt19937 random(99);
+    std::mt19937 rng(99);
     std::vector<uint32_t> source(40 * 30);
     for (uint32_t &pixel : source)
-        pixel = random() & 0xFF; // blue only
+        pixel = rng() & 0xFF; // blue only
     uint32_t *out = ResampleImage(source.data(), 40, 30, 17, 23);
     ASSERT_NE(nullptr, out);
     bool someBlue = false;

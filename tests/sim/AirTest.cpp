@@ -35,15 +35,19 @@ protected:
 
 TEST_F(AirTest, KernelIsANormalisedGaussian)
 {
+    // Weight exp(-2 (dx^2 + dy^2)), normalised to a sum of 1: the same in every direction.
+    const double norm = 1.0 + 4.0 * std::exp(-2.0) + 4.0 * std::exp(-4.0);
     float sum = 0.0f;
-    for (auto &row : air.kernel)
-        for (float w : row)
-            sum += w;
+    for (int j = 0; j < 3; j++)
+        for (int i = 0; i < 3; i++)
+        {
+            const int d2 = (i - 1) * (i - 1) + (j - 1) * (j - 1);
+            EXPECT_NEAR(air.kernel[j][i], std::exp(-2.0 * d2) / norm, 1e-6) << i << "," << j;
+            EXPECT_EQ(air.kernel[j][i], air.kernel[i][j]) << i << "," << j;
+            EXPECT_EQ(air.kernel[j][i], air.kernel[2 - j][2 - i]) << i << "," << j;
+            sum += air.kernel[j][i];
+        }
     EXPECT_NEAR(sum, 1.0f, 1e-6);
-    EXPECT_FLOAT_EQ(air.kernel[1][1], 0.619347f);
-    EXPECT_FLOAT_EQ(air.kernel[0][1], 0.0838195f);
-    EXPECT_EQ(air.kernel[0][0], air.kernel[2][2]);
-    EXPECT_EQ(air.kernel[2][2], 0.011343736201524734f);
 }
 
 TEST_F(AirTest, PressureSpreadsWithVelocitiesPointingOutward)

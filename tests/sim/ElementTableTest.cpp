@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <set>
 #include "rendering/Renderer.h"
 #include "sim/Element.h"
 #include "sim/Simulation.h"
@@ -222,6 +223,76 @@ TEST(ElementTable, BuiltInRecordsCarryTheirIdentifiersAndNames)
         EXPECT_EQ(table[id].Name, ByteString(builtIns[id].displayName));
         EXPECT_EQ(table[id].Enabled != 0, id != 146);
     }
+}
+
+// What the particle loop and the tools rely on of every built-in record, the exceptions listed by name.
+TEST(ElementTable, EveryRecordIsSound)
+{
+    const std::vector<Element> table = BuildElementTable();
+    ASSERT_EQ(table.size(), size_t(PT_BUILTIN_COUNT));
+    // No state of matter: NONE (no particle) and the creatures, which the loop moves by their own rules.
+    const std::set<int> stateless = {PT_NONE, PT_STKM, PT_STKM2, PT_FIGH};
+    // Kept in the table for old saves, never created.
+    const std::set<int> disabled = {146};
+    // The generic gaseous form is shown under the name of the fuel.
+    const std::set<int> sharesItsName = {PT_GASEOUS};
+    const int typeBits = TYPE_PART | TYPE_LIQUID | TYPE_SOLID | TYPE_GAS | TYPE_ENERGY;
+    auto inRange = [](float t) { return t >= MIN_TEMP && t <= MAX_TEMP; };
+
+    std::set<ByteString> identifiers, names;
+    for (int id = 0; id < PT_BUILTIN_COUNT; id++)
+    {
+        SCOPED_TRACE(testing::Message() << "element id " << id << " " << table[id].Identifier);
+        const Element &e = table[id];
+        EXPECT_EQ(e.Enabled == 0, disabled.count(id) == 1);
+        EXPECT_TRUE(identifiers.insert(e.Identifier).second) << "identifier used twice";
+        if (id && !sharesItsName.count(id))
+        {
+            EXPECT_TRUE(names.insert(e.Name).second) << "name " << e.Name << " used twice";
+        }
+        if (!e.Enabled)
+            continue;
+
+        const int state = e.Properties & typeBits;
+        if (stateless.count(id))
+        {
+            EXPECT_EQ(state, 0);
+        }
+        else
+        {
+            EXPECT_TRUE(state != 0 && (state & (state - 1)) == 0) << "properties " << e.Properties;
+        }
+
+        EXPECT_TRUE(inRange(e.Temperature)) << e.Temperature;
+        // A transition is none, the loop's special rule, removal (NONE), or another enabled element; a
+        // temperature transition fires at a temperature the field can reach.
+        struct Transition
+        {
+            int target;
+            float threshold;
+            bool byTemperature;
+        };
+        for (const Transition &t : {Transition {e.LowPressureTransition, e.LowPressure, false},
+                 Transition {e.HighPressureTransition, e.HighPressure, false},
+                 Transition {e.LowTemperatureTransition, e.LowTemperature, true},
+                 Transition {e.HighTemperatureTransition, e.HighTemperature, true},
+                 Transition {e.BoilingTransition, e.BoilingPoint, true}})
+        {
+            if (t.target == NT)
+                continue;
+            if (t.byTemperature)
+            {
+                EXPECT_TRUE(inRange(t.threshold)) << "threshold " << t.threshold << " of target " << t.target;
+            }
+            if (t.target == ST || t.target == PT_NONE)
+                continue;
+            ASSERT_GT(t.target, 0);
+            ASSERT_LT(t.target, PT_BUILTIN_COUNT);
+            EXPECT_TRUE(table[t.target].Enabled) << "transition target " << t.target;
+            EXPECT_NE(t.target, id);
+        }
+    }
+    EXPECT_EQ(table[PT_GASEOUS].Name, table[PT_GAS].Name);
 }
 
 TEST(ElementTable, SimulationCopiesTheBuiltInsAndLeavesTheRestInvalid)

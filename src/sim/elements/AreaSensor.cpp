@@ -1,28 +1,23 @@
 #include "sim/elements/AreaSensor.h"
+#include "sim/elements/NeighbourScan.h"
 
 namespace AreaSensor
 {
 void SparkNearbyConductors(Simulation *sim, int i, int x, int y)
 {
-    for (int rx = -2; rx <= 2; rx++)
-        for (int ry = -2; ry <= 2; ry++)
-        {
-            if (!rx && !ry)
-                continue;
-            const int r = sim->pmap[y + ry][x + rx];
-            if (!r)
-                continue;
-            if (sim->TypeAtMidpoint(i, ID(r), PT_INSL) == PT_INSL)
-                continue;
-            const int t = TYP(r);
-            Particle &other = sim->parts[ID(r)];
-            if (!(sim->elements[t].Properties & PROP_CONDUCTS) || t == PT_WATR || t == PT_SLTW || t == PT_NTCT ||
-                t == PT_PTCT || t == PT_INWR || other.life != 0)
-                continue;
-            other.life = 4;
-            other.ctype = t;
-            sim->ChangePartType(ID(r), x + rx, y + ry, PT_SPRK);
-        }
+    ScanNeighbours(sim->pmap, x, y, 2, [&](int r, int rx, int ry) {
+        if (sim->TypeAtMidpoint(i, ID(r), PT_INSL) == PT_INSL)
+            return false;
+        const int t = TYP(r);
+        Particle &other = sim->parts[ID(r)];
+        if (!(sim->elements[t].Properties & PROP_CONDUCTS) || t == PT_WATR || t == PT_SLTW || t == PT_NTCT ||
+            t == PT_PTCT || t == PT_INWR || other.life != 0)
+            return false;
+        other.life = 4;
+        other.ctype = t;
+        sim->ChangePartType(ID(r), x + rx, y + ry, PT_SPRK);
+        return false;
+    });
 }
 
 void WriteToAdjacentFilters(Simulation *sim, int x, int y, int value)

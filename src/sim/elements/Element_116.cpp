@@ -38,5 +38,5 @@ Element_116::Element_116()
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
 
-    Update = nullptr;
+    Element::Update = nullptr;
 }

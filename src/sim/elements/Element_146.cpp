@@ -38,5 +38,5 @@ Element_146::Element_146()
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
 
-    Update = nullptr;
+    Element::Update = nullptr;
 }

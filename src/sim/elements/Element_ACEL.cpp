@@ -1,7 +1,7 @@
 #include "sim/elements/Element_ACEL.h"
 #include <algorithm>
 #include "sim/Simulation.h"
-#include "sim/elements/NeighbourScans.h"
+#include "sim/elements/ForceTarget.h"
 
 Element_ACEL::Element_ACEL()
 {

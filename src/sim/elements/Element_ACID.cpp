@@ -3,6 +3,7 @@
 #include "core/RandomGenerator.h"
 #include "sim/elements/LiquidLevels.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_ACID::Element_ACID()
 {
@@ -44,83 +45,67 @@ Element_ACID::Element_ACID()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 15.0f;
-    Create = &Element_ACID::create;
-    Element::Update = &Element_ACID::update;
-    Element::Graphics = &Element_ACID::graphics;
+    Element::Create = &Element_ACID::Create;
+    Element::Update = &Element_ACID::Update;
+    Element::Graphics = &Element_ACID::Graphics;
 }
 
-void Element_ACID::create(Simulation *sim, int i, int, int, int, int)
+void Element_ACID::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 75;
 }
 
-int Element_ACID::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_ACID::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];
-    for (int dx = -2; dx <= 2; dx++)
-        for (int dy = -2; dy <= 2; dy++)
+    const bool gone = ScanNeighbours(pmap, x, y, 2, [&](int r, int dx, int dy) {
+        const int rt = TYP(r), n = ID(r);
+        if (rt == PT_ACID || rt == PT_CAUS)
+            return false;
+        if (rt == PT_PLEX || rt == PT_GUNP || rt == PT_NITR || rt == PT_RBDM || rt == PT_LRBD)
         {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (!r)
-                continue;
-            const int rt = TYP(r), n = ID(r);
-            if (rt == PT_ACID || rt == PT_CAUS)
-                continue;
-            if (rt == PT_PLEX || rt == PT_GUNP || rt == PT_NITR || rt == PT_RBDM || rt == PT_LRBD)
+            // Both go up in flames at once; the scan keeps going with this particle as fire.
+            sim->ChangePartType(i, x, y, PT_FIRE);
+            sim->ChangePartType(n, x + dx, y + dy, PT_FIRE);
+            self.life = 4;
+            parts[n].life = 4;
+            if (!self.type)
+                return true;
+        }
+        else if (rt == PT_WTRV)
+        {
+            if (rng.Chance(1, 250))
             {
-                // Both go up in flames at once; the scan keeps going with this particle as fire.
-                sim->ChangePartType(i, x, y, PT_FIRE);
-                sim->ChangePartType(n, x + dx, y + dy, PT_FIRE);
-                self.life = 4;
-                parts[n].life = 4;
+                sim->ChangePartType(i, x, y, PT_CAUS);
+                self.life = rng.Between(25, 74);
+                sim->KillPart(n);
                 if (!self.type)
-                    return 1;
-            }
-            else if (rt == PT_WTRV)
-            {
-                if (rng.Chance(1, 250))
-                {
-                    sim->ChangePartType(i, x, y, PT_CAUS);
-                    self.life = rng.Between(25, 74);
-                    sim->KillPart(n);
-                    if (!self.type)
-                        return 1;
-                }
-            }
-            else if (rt == PT_CLNE || rt == PT_PCLN)
-            {
-                if (self.life <= 50)
-                {
-                    sim->KillPart(i);
-                    return 1;
-                }
-            }
-            else
-            {
-                if (self.life <= 49)
-                {
-                    sim->KillPart(i);
-                    return 1;
-                }
-                const int hardness = sim->elements[rt].Hardness;
-                if (rng.Chance(hardness, 1000))
-                    LiquidLevels::Dissolve(sim, i, n, hardness);
-                else if (self.life <= 50)
-                {
-                    sim->KillPart(i);
-                    return 1;
-                }
+                    return true;
             }
         }
+        else if (rt == PT_CLNE || rt == PT_PCLN)
+            return LiquidLevels::UsedUp(sim, i, 50);
+        else
+        {
+            if (LiquidLevels::UsedUp(sim, i, 49))
+                return true;
+            const int hardness = sim->elements[rt].Hardness;
+            if (rng.Chance(hardness, 1000))
+                LiquidLevels::Dissolve(sim, i, n, hardness);
+            else if (LiquidLevels::UsedUp(sim, i, 50))
+                return true;
+        }
+        return false;
+    });
+    if (gone)
+        return 1;
     LiquidLevels::Level(sim, i, x, y, PT_ACID, &Particle::life, 2);
     return 0;
 }
 
-int Element_ACID::graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
+int Element_ACID::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
                            int *, int *, int *, int *)
 {
     const int life = cpart->life;

@@ -1,5 +1,6 @@
 #include "sim/elements/Element_AMTR.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_AMTR::Element_AMTR()
 {
@@ -33,43 +34,36 @@ Element_AMTR::Element_AMTR()
 
 int Element_AMTR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    for (int rx = -1; rx <= 1; rx++)
-        for (int ry = -1; ry <= 1; ry++)
+    ScanNeighbours(pmap, x, y, 1, [&](int r, int rx, int ry) {
+        switch (TYP(r))
         {
-            if (!rx && !ry)
-                continue;
-            const int r = pmap[y + ry][x + rx];
-            if (!r)
-                continue;
-            switch (TYP(r))
-            {
-            case PT_AMTR:
-            case PT_PCLN:
-            case PT_CLNE:
-            case PT_DMND:
-            case PT_PHOT:
-            case PT_BHOL:
-            case PT_VOID:
-            case PT_NBHL:
-            case PT_PRTI:
-            case PT_PRTO:
-            case PT_GAMMA:
-                continue;
-            default:
-                break;
-            }
-            for (int k = 0; k < 64; k++)
-            {
-                const int n = sim->CreatePart(-3, x + rx, y + ry, PT_GAMMA);
-                if (n >= 0)
-                    parts[n].temp = 99999.0f;
-            }
-            sim->KillPart(ID(r));
-            // The anti-matter is gone: its freed slot may be the next gamma ray's, so nothing more is
-            // annihilated (or removed) by it in this update.
-            sim->KillPart(i);
-            return 0;
+        case PT_AMTR:
+        case PT_PCLN:
+        case PT_CLNE:
+        case PT_DMND:
+        case PT_PHOT:
+        case PT_BHOL:
+        case PT_VOID:
+        case PT_NBHL:
+        case PT_PRTI:
+        case PT_PRTO:
+        case PT_GAMMA:
+            return false;
+        default:
+            break;
         }
+        for (int k = 0; k < 64; k++)
+        {
+            const int n = sim->CreatePart(-3, x + rx, y + ry, PT_GAMMA);
+            if (n >= 0)
+                parts[n].temp = 99999.0f;
+        }
+        sim->KillPart(ID(r));
+        // The anti-matter is gone: its freed slot may be the next gamma ray's, so nothing more is
+        // annihilated (or removed) by it in this update.
+        sim->KillPart(i);
+        return true;
+    });
     return 0;
 }
 

@@ -41,10 +41,10 @@ Element_ANAR::Element_ANAR()
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
 
-    Update = &Element_ANAR::update;
+    Element::Update = &Element_ANAR::Update;
 }
 
-int Element_ANAR::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_ANAR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];

@@ -3,6 +3,7 @@
 #include "sim/Simulation.h"
 #include "sim/elements/Element_FILT.h"
 #include "sim/elements/Element_STOR.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_ARAY::Element_ARAY()
 {
@@ -171,34 +172,27 @@ int Element_ARAY::Update(Simulation *sim, int i, int x, int y, int, int, Particl
 {
     if (parts[i].life != 0)
         return 0;
-    for (int rx = -1; rx <= 1; rx++)
-        for (int ry = -1; ry <= 1; ry++)
+    ForEachActingSpark(sim, x, y, [&](int rx, int ry, const Particle &spark) {
+        const int conductor = spark.ctype;
+        Ray ray{conductor == PT_PSCN ? RayKind::Erasing
+                : conductor == PT_INST ? RayKind::Passing
+                                       : RayKind::Ordinary,
+                0, false, parts[i].temp};
+        // Away from the spark, to the edge of the field unless something stops it.
+        for (int nx = x - rx, ny = y - ry; Simulation::InField(nx, ny); nx -= rx, ny -= ry)
         {
-            if (!rx && !ry)
-                continue;
-            const int r = pmap[y + ry][x + rx];
-            if (TYP(r) != PT_SPRK || parts[ID(r)].life != 3)
-                continue;
-            const int conductor = parts[ID(r)].ctype;
-            Ray ray{conductor == PT_PSCN ? RayKind::Erasing
-                    : conductor == PT_INST ? RayKind::Passing
-                                           : RayKind::Ordinary,
-                    0, false, parts[i].temp};
-            // Away from the spark, to the edge of the field unless something stops it.
-            for (int nx = x - rx, ny = y - ry; Simulation::InField(nx, ny); nx -= rx, ny -= ry)
+            const int cell = pmap[ny][nx];
+            if (!cell)
             {
-                const int cell = pmap[ny][nx];
-                if (!cell)
-                {
-                    LayPoint(sim, ray, nx, ny);
-                    continue;
-                }
-                const bool first = nx == x - rx && ny == y - ry;
-                Particle &part = parts[ID(cell)];
-                if (!(ray.kind == RayKind::Erasing ? EraseCell(ray, TYP(cell), part)
-                                                   : LightCell(sim, ray, TYP(cell), part, nx, ny, first)))
-                    break;
+                LayPoint(sim, ray, nx, ny);
+                continue;
             }
+            const bool first = nx == x - rx && ny == y - ry;
+            Particle &part = parts[ID(cell)];
+            if (!(ray.kind == RayKind::Erasing ? EraseCell(ray, TYP(cell), part)
+                                               : LightCell(sim, ray, TYP(cell), part, nx, ny, first)))
+                break;
         }
+    });
     return 0;
 }

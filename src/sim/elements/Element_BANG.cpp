@@ -3,6 +3,7 @@
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_BANG::Element_BANG()
 {
@@ -36,13 +37,12 @@ int Element_BANG::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         if (self.temp >= 673.0f)
             self.tmp = 1;
         else
-            for (int rx = -1; rx <= 1; rx++)
-                for (int ry = -1; ry <= 1; ry++)
-                {
-                    const int rt = TYP(pmap[y + ry][x + rx]);
-                    if ((rx || ry) && (rt == PT_SPRK || rt == PT_FIRE || rt == PT_PLSM || rt == PT_LIGH))
-                        self.tmp = 1;
-                }
+            ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+                const int rt = TYP(r);
+                if (rt == PT_SPRK || rt == PT_FIRE || rt == PT_PLSM || rt == PT_LIGH)
+                    self.tmp = 1;
+                return false;
+            });
         return 0;
     case 1:
         if (ID(pmap[y][x]) == i)

@@ -30,13 +30,13 @@ Element_BCOL::Element_BCOL()
 
     IonizationPoint = 9999.0f;
     GammaAbsorption = 30.0f;
-    Create = &Element_BCOL::create;
+    Element::Create = &Element_BCOL::Create;
 
     Element::Update = &Element_COAL::Update;
     Element::Graphics = &Element_COAL::Graphics;
 }
 
-void Element_BCOL::create(Simulation *sim, int i, int, int, int, int)
+void Element_BCOL::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 110;

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_BIZR::Element_BIZR()
 {
@@ -40,12 +41,12 @@ Element_BIZR::Element_BIZR()
     LowTemperatureTransition = PT_BIZRG;
     HighTemperature = 400.0f;
     HighTemperatureTransition = PT_BIZRS;
-    Create = &Element_BIZR::create;
+    Element::Create = &Element_BIZR::Create;
     Element::Update = &Element_BIZR::Update;
     Element::Graphics = &Element_BIZR::Graphics;
 }
 
-void Element_BIZR::create(Simulation *sim, int i, int, int, int, int)
+void Element_BIZR::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.ctype = 0x47FFFF;
@@ -86,20 +87,16 @@ int Element_BIZR::Update(Simulation *, int i, int x, int y, int, int, Particle *
     const unsigned painter = parts[i].dcolour;
     if (!painter)
         return 0;
-    for (int dx = -2; dx <= 2; dx++)
-        for (int dy = -2; dy <= 2; dy++)
-        {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (!r || IsBizarre(TYP(r)))
-                continue;
-            unsigned &n = parts[ID(r)].dcolour;
-            unsigned painted = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                painted |= Blend((n >> shift) & 0xFFu, (painter >> shift) & 0xFFu) << shift;
-            n = painted;
-        }
+    ScanNeighbours(pmap, x, y, 2, [&](int r, int, int) {
+        if (IsBizarre(TYP(r)))
+            return false;
+        unsigned &n = parts[ID(r)].dcolour;
+        unsigned painted = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            painted |= Blend((n >> shift) & 0xFFu, (painter >> shift) & 0xFFu) << shift;
+        n = painted;
+        return false;
+    });
     return 0;
 }
 

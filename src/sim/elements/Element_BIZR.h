@@ -5,7 +5,7 @@ class Element_BIZR : public Element
 {
 public:
     Element_BIZR();
-    static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    static void Create(Simulation *sim, int i, int x, int y, int type, int v);
 
     // Shared by BIZR, BIZRG and BIZRS.
     static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,

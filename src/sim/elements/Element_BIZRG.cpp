@@ -38,7 +38,7 @@ Element_BIZRG::Element_BIZRG()
     LowTemperatureTransition = NT;
     HighTemperature = 100.0f;
     HighTemperatureTransition = PT_BIZR;
-    Create = &Element_BIZR::create;
-    Update = &Element_BIZR::Update;
-    Graphics = &Element_BIZR::Graphics;
+    Element::Create = &Element_BIZR::Create;
+    Element::Update = &Element_BIZR::Update;
+    Element::Graphics = &Element_BIZR::Graphics;
 }

@@ -38,7 +38,7 @@ Element_BIZRS::Element_BIZRS()
     LowTemperatureTransition = PT_BIZR;
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
-    Create = &Element_BIZR::create;
-    Update = &Element_BIZR::Update;
-    Graphics = &Element_BIZR::Graphics;
+    Element::Create = &Element_BIZR::Create;
+    Element::Update = &Element_BIZR::Update;
+    Element::Graphics = &Element_BIZR::Graphics;
 }

@@ -49,10 +49,10 @@ Element_BMTL::Element_BMTL()
     BondStrength = 20.0f;
     BondBlocksAir = 1;
     GammaAbsorption = 100.0f;
-    Element::Update = &Element_BMTL::update;
+    Element::Update = &Element_BMTL::Update;
 }
 
-int Element_BMTL::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_BMTL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];

@@ -1,6 +1,7 @@
 #include "sim/elements/Element_BOMB.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_BOMB::Element_BOMB()
 {
@@ -46,18 +47,10 @@ int CreateEmber(Simulation *sim, int x, int y)
 
 int Element_BOMB::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    bool touched = false;
-    for (int rx = -1; rx <= 1 && !touched; rx++)
-        for (int ry = -1; ry <= 1 && !touched; ry++)
-        {
-            if (!rx && !ry)
-                continue;
-            const int r = pmap[y + ry][x + rx];
-            if (!r)
-                continue;
-            const int t = TYP(r);
-            touched = t != PT_BOMB && t != PT_EMBR && !Unbreakable(t);
-        }
+    const bool touched = ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+        const int t = TYP(r);
+        return t != PT_BOMB && t != PT_EMBR && !Unbreakable(t);
+    });
     if (!touched)
         return 0;
 

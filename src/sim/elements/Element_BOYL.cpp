@@ -41,10 +41,10 @@ Element_BOYL::Element_BOYL()
     LowTemperatureTransition = NT;
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
-    Element::Update = &Element_BOYL::update;
+    Element::Update = &Element_BOYL::Update;
 }
 
-int Element_BOYL::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_BOYL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];

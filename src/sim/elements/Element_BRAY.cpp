@@ -23,11 +23,11 @@ Element_BRAY::Element_BRAY()
     Description = "Ray Point. Rays create points when they collide.";
 
     Properties = TYPE_SOLID | PROP_LIFE_DEC | PROP_LIFE_KILL;
-    Create = &Element_BRAY::create;
+    Element::Create = &Element_BRAY::Create;
     Element::Graphics = &Element_BRAY::Graphics;
 }
 
-void Element_BRAY::create(Simulation *sim, int i, int, int, int, int)
+void Element_BRAY::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 30;

@@ -47,10 +47,10 @@ Element_BRMT::Element_BRMT()
     IonizationPoint = 9999.0f;
     GammaAbsorption = 75.0f;
 
-    Update = &Element_BRMT::update;
+    Element::Update = &Element_BRMT::Update;
 }
 
-int Element_BRMT::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_BRMT::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     Particle &self = parts[i];
     // Kept in single precision: exactly 523.15 K must never react.

@@ -5,6 +5,6 @@ class Element_BRMT : public Element
 {
 public:
     Element_BRMT();
-    static int update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+    static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
                       int pmap[YRES][XRES]);
 };

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_C5::Element_C5()
 {
@@ -31,29 +32,27 @@ Element_C5::Element_C5()
 int Element_C5::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
-    for (int rx = -2; rx <= 2; rx++)
-        for (int ry = -2; ry <= 2; ry++)
+    const bool ended = ScanNeighbours(pmap, x, y, 2, [&](int r, int, int) {
+        const int rt = TYP(r);
+        if (rt == PT_C5)
+            return false;
+        Particle &other = parts[ID(r)];
+        // A switched-off heat switch passes no cold.
+        const bool cold = other.temp < 100.0f && sim->elements[rt].HeatConduct &&
+                          !(rt == PT_HSWC && other.life != 10);
+        if ((rt == PT_CFLM || cold) && rng.Chance(1, 6))
         {
-            if (!rx && !ry)
-                continue;
-            const int r = pmap[y + ry][x + rx];
-            const int rt = TYP(r);
-            if (!r || rt == PT_C5)
-                continue;
-            Particle &other = parts[ID(r)];
-            // A switched-off heat switch passes no cold.
-            const bool cold = other.temp < 100.0f && sim->elements[rt].HeatConduct &&
-                              !(rt == PT_HSWC && other.life != 10);
-            if ((rt == PT_CFLM || cold) && rng.Chance(1, 6))
-            {
-                if (sim->ChangePartType(i, x, y, PT_CFLM))
-                    return 0;
-                parts[i].temp = 0.0f;
-                other.temp = 0.0f;
-                parts[i].life = rng.Between(50, 199);
-                sim->pressure[y / CELL][x / CELL] += 1.5f;
-            }
+            if (sim->ChangePartType(i, x, y, PT_CFLM))
+                return true;
+            parts[i].temp = 0.0f;
+            other.temp = 0.0f;
+            parts[i].life = rng.Between(50, 199);
+            sim->pressure[y / CELL][x / CELL] += 1.5f;
         }
+        return false;
+    });
+    if (ended)
+        return 0;
 
     Particle &self = parts[i];
     if (self.ctype && self.life == 0)

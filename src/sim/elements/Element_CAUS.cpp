@@ -1,8 +1,8 @@
 #include "sim/elements/Element_CAUS.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 #include "sim/elements/LiquidLevels.h"
-#include "sim/Simulation.h"
 
 Element_CAUS::Element_CAUS()
 {
@@ -43,69 +43,51 @@ Element_CAUS::Element_CAUS()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 10.0f;
-    Create = &Element_CAUS::create;
-    Element::Update = &Element_CAUS::update;
+    Element::Create = &Element_CAUS::Create;
+    Element::Update = &Element_CAUS::Update;
 }
 
-void Element_CAUS::create(Simulation *sim, int i, int, int, int, int)
+void Element_CAUS::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 75;
 }
 
-int Element_CAUS::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_CAUS::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];
-    for (int dx = -2; dx <= 2; dx++)
-        for (int dy = -2; dy <= 2; dy++)
+    const bool gone = ScanNeighbours(pmap, x, y, 2, [&](int r, int dx, int dy) {
+        const int rt = TYP(r), n = ID(r);
+        if (rt == PT_GAS)
         {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (!r)
-                continue;
-            const int rt = TYP(r), n = ID(r);
-            if (rt == PT_GAS)
+            // Compressed, the two gases make refrigerant; the scan goes on with this particle as RFRG.
+            if (sim->pressure[(y + dy) / CELL][(x + dx) / CELL] > 3.0f)
             {
-                // Compressed, the two gases make refrigerant; the scan goes on with this particle as RFRG.
-                if (sim->pressure[(y + dy) / CELL][(x + dx) / CELL] > 3.0f)
-                {
-                    sim->ChangePartType(n, x + dx, y + dy, PT_RFRG);
-                    sim->ChangePartType(i, x, y, PT_RFRG);
-                    if (!self.type)
-                        return 1;
-                }
-            }
-            else if (rt == PT_ACID || rt == PT_CAUS || rt == PT_RFRG || rt == PT_RFGL)
-                continue;
-            else if (rt == PT_CLNE || rt == PT_PCLN)
-            {
-                if (self.life <= 50)
-                {
-                    sim->KillPart(i);
-                    return 1;
-                }
-            }
-            else
-            {
-                // Unlike acid, the gas tests its strength only after the chance.
-                const int hardness = sim->elements[rt].Hardness;
-                if (rng.Chance(hardness, 1000))
-                {
-                    if (self.life <= 49)
-                    {
-                        sim->KillPart(i);
-                        return 1;
-                    }
-                    LiquidLevels::Dissolve(sim, i, n, hardness);
-                }
-                else if (self.life <= 50)
-                {
-                    sim->KillPart(i);
-                    return 1;
-                }
+                sim->ChangePartType(n, x + dx, y + dy, PT_RFRG);
+                sim->ChangePartType(i, x, y, PT_RFRG);
+                if (!self.type)
+                    return true;
             }
         }
-    return 0;
+        else if (rt == PT_ACID || rt == PT_CAUS || rt == PT_RFRG || rt == PT_RFGL)
+            return false;
+        else if (rt == PT_CLNE || rt == PT_PCLN)
+            return LiquidLevels::UsedUp(sim, i, 50);
+        else
+        {
+            // Unlike acid, the gas tests its strength only after the chance.
+            const int hardness = sim->elements[rt].Hardness;
+            if (rng.Chance(hardness, 1000))
+            {
+                if (LiquidLevels::UsedUp(sim, i, 49))
+                    return true;
+                LiquidLevels::Dissolve(sim, i, n, hardness);
+            }
+            else if (LiquidLevels::UsedUp(sim, i, 50))
+                return true;
+        }
+        return false;
+    });
+    return gone ? 1 : 0;
 }

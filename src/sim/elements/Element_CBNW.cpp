@@ -47,8 +47,8 @@ Element_CBNW::Element_CBNW()
 
     GammaAbsorption = 15.0f;
 
-    Update = &Element_CBNW::update;
-    Graphics = &Element_CBNW::graphics;
+    Element::Update = &Element_CBNW::Update;
+    Element::Graphics = &Element_CBNW::Graphics;
 }
 
 namespace
@@ -61,7 +61,7 @@ int StepTimer(int value, int step)
 }
 }
 
-int Element_CBNW::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_CBNW::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];
@@ -150,7 +150,7 @@ int Element_CBNW::update(Simulation *sim, int i, int x, int y, int, int, Particl
     return gone ? 1 : 0;
 }
 
-int Element_CBNW::graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
+int Element_CBNW::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
                            int *, int *, int *)
 {
     // Beyond +-255 every channel is already saturated; the bound keeps the sums inside the int range.

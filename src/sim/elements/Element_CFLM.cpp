@@ -28,11 +28,11 @@ Element_CFLM::Element_CFLM()
     Description = "Sub-zero flame.";
 
     Properties = TYPE_GAS | PROP_NEUTPASS | PROP_LIFE_DEC | PROP_LIFE_KILL;
-    Create = &Element_CFLM::create;
+    Element::Create = &Element_CFLM::Create;
     Element::Graphics = &Element_CFLM::Graphics;
 }
 
-void Element_CFLM::create(Simulation *sim, int i, int, int, int, int)
+void Element_CFLM::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();

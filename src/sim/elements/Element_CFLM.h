@@ -6,7 +6,7 @@ class Element_CFLM : public Element
 {
 public:
     Element_CFLM();
-    static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    static void Create(Simulation *sim, int i, int x, int y, int type, int v);
     // The cold-flame colours: 200 entries of red, green, blue.
     static const std::array<unsigned char, 600> &ColourTable();
     static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,

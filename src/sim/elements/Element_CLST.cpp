@@ -46,17 +46,17 @@ Element_CLST::Element_CLST()
     BoilingTransition = PT_GASEOUS;
     IonizationPoint = 9999.0f;
     GammaAbsorption = 30.0f;
-    Create = &Element_CLST::create;
-    Update = &Element_CLST::update;
-    Graphics = &Element_CLST::graphics;
+    Element::Create = &Element_CLST::Create;
+    Element::Update = &Element_CLST::Update;
+    Element::Graphics = &Element_CLST::Graphics;
 }
 
-void Element_CLST::create(Simulation *sim, int i, int, int, int, int)
+void Element_CLST::Create(Simulation *sim, int i, int, int, int, int)
 {
     sim->parts[i].tmp = RandomSource().Between(0, 6);
 }
 
-int Element_CLST::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_CLST::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     // The scan goes on after a replacement and acts on whatever particle now holds this slot.
@@ -99,7 +99,7 @@ int Element_CLST::update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_CLST::graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
+int Element_CLST::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
                            int *, int *, int *)
 {
     // Past the bound every channel is saturated anyway; it keeps a wild tmp from overflowing the product.

@@ -5,9 +5,9 @@ class Element_CLST : public Element
 {
 public:
     Element_CLST();
-    static void create(Simulation *sim, int i, int x, int y, int type, int v);
-    static int update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+    static void Create(Simulation *sim, int i, int x, int y, int type, int v);
+    static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
                       int pmap[YRES][XRES]);
-    static int graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,
+    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,
                         int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
 };

@@ -43,10 +43,10 @@ Element_CO2::Element_CO2()
     IonizationPoint = 9999.0f;
     BoilingLatentHeat = 135.0f;
     GammaAbsorption = 10.0f;
-    Element::Update = &Element_CO2::update;
+    Element::Update = &Element_CO2::Update;
 }
 
-int Element_CO2::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_CO2::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];

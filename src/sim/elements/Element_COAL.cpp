@@ -29,12 +29,12 @@ Element_COAL::Element_COAL()
     BoilingTransition = PT_LAVA;
     IonizationPoint = 9999.0f;
     GammaAbsorption = 30.0f;
-    Create = &Element_COAL::create;
+    Element::Create = &Element_COAL::Create;
     Element::Update = &Element_COAL::Update;
     Element::Graphics = &Element_COAL::Graphics;
 }
 
-void Element_COAL::create(Simulation *sim, int i, int, int, int, int)
+void Element_COAL::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 110;

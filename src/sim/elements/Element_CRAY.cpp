@@ -2,7 +2,7 @@
 #include <algorithm>
 #include "sim/Simulation.h"
 #include "sim/elements/Element_FILT.h"
-#include "sim/elements/NeighbourScans.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_CRAY::Element_CRAY()
 {

@@ -46,12 +46,12 @@ Element_CRMC::Element_CRMC()
     MeltingLatentHeat = 15.6f;
     BoilingLatentHeat = 420.0f;
     GammaAbsorption = 40.0f;
-    Create = &Element_CRMC::create;
+    Element::Create = &Element_CRMC::Create;
     Element::Update = &Element_CRMC::Update;
     Element::Graphics = &Element_CRMC::Graphics;
 }
 
-void Element_CRMC::create(Simulation *sim, int i, int, int, int, int)
+void Element_CRMC::Create(Simulation *sim, int i, int, int, int, int)
 {
     sim->parts[i].tmp2 = RandomSource().Between(0, 4);
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 #include "sim/elements/SaturatedInt.h"
 
 Element_DEUT::Element_DEUT()
@@ -29,13 +30,13 @@ Element_DEUT::Element_DEUT()
     Properties = TYPE_LIQUID | PROP_NEUTPASS;
 
     GammaAbsorption = 15.0f;
-    Create = &Element_DEUT::create;
+    Element::Create = &Element_DEUT::Create;
 
     Element::Update = &Element_DEUT::Update;
     Element::Graphics = &Element_DEUT::Graphics;
 }
 
-void Element_DEUT::create(Simulation *sim, int i, int, int, int, int)
+void Element_DEUT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 10;
@@ -61,23 +62,19 @@ int Element_DEUT::Update(Simulation *sim, int i, int x, int y, int, int, Particl
 
     if (self.life < capacity)
     {
-        for (int rx = -1; rx <= 1; rx++)
-            for (int ry = -1; ry <= 1; ry++)
+        ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+            if (self.life >= capacity || TYP(r) != PT_DEUT)
+                return false;
+            if (!rng.Chance(1, 3))
+                return false;
+            Particle &other = parts[ID(r)];
+            if (other.life < (long long)capacity - self.life)
             {
-                if (!rx && !ry)
-                    continue;
-                const int r = pmap[y + ry][x + rx];
-                if (!r || self.life >= capacity || TYP(r) != PT_DEUT)
-                    continue;
-                if (!rng.Chance(1, 3))
-                    continue;
-                Particle &other = parts[ID(r)];
-                if (other.life < (long long)capacity - self.life)
-                {
-                    self.life = SaturateInt((long long)self.life + other.life + 1);
-                    sim->KillPart(ID(r));
-                }
+                self.life = SaturateInt((long long)self.life + other.life + 1);
+                sim->KillPart(ID(r));
             }
+            return false;
+        });
     }
     else if (self.life > capacity)
     {

@@ -1,5 +1,6 @@
 #include "sim/elements/Element_DMG.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 #include <cmath>
 
 Element_DMG::Element_DMG()
@@ -49,18 +50,10 @@ int BrokenForm(int t)
 
 int Element_DMG::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    bool touched = false;
-    for (int rx = -1; rx <= 1 && !touched; rx++)
-        for (int ry = -1; ry <= 1 && !touched; ry++)
-        {
-            if (!rx && !ry)
-                continue;
-            const int r = pmap[y + ry][x + rx];
-            if (!r)
-                continue;
-            const int t = TYP(r);
-            touched = t != PT_DMG && t != PT_EMBR && t != PT_DMND && t != PT_CLNE && t != PT_PCLN && t != PT_BCLN;
-        }
+    const bool touched = ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+        const int t = TYP(r);
+        return t != PT_DMG && t != PT_EMBR && t != PT_DMND && t != PT_CLNE && t != PT_PCLN && t != PT_BCLN;
+    });
     if (!touched)
         return 0;
 

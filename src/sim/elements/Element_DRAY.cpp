@@ -1,7 +1,7 @@
 #include "sim/elements/Element_DRAY.h"
 #include <algorithm>
 #include "sim/Simulation.h"
-#include "sim/elements/NeighbourScans.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_DRAY::Element_DRAY()
 {
@@ -23,7 +23,7 @@ Element_DRAY::Element_DRAY()
     Properties = TYPE_SOLID | PROP_LIFE_DEC;
 
     // No graphics function: the renderer draws it with its plain defaults.
-    Graphics = nullptr;
+    Element::Graphics = nullptr;
     Element::Update = &Element_DRAY::Update;
 }
 

@@ -46,10 +46,10 @@ Element_DSTW::Element_DSTW()
     SpecificHeat = 4.2f;
     GammaAbsorption = 15.0f;
 
-    Update = &Element_DSTW::update;
+    Element::Update = &Element_DSTW::Update;
 }
 
-int Element_DSTW::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_DSTW::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     using namespace WaterFamily;
     // Pure water puts out any fire and reacts with rubidium even when cold; its flame keeps its ctype.

@@ -17,11 +17,11 @@ Element_DTEC::Element_DTEC()
     Temperature = 295.15f;
     HeatConduct = 0;
     Description = "Detector, creates a spark when something with its ctype is nearby.";
-    Create = &Element_DTEC::create;
+    Element::Create = &Element_DTEC::Create;
     Element::Update = &Element_DTEC::Update;
 }
 
-void Element_DTEC::create(Simulation *sim, int i, int, int, int, int)
+void Element_DTEC::Create(Simulation *sim, int i, int, int, int, int)
 {
     sim->parts[i].tmp2 = 2;
 }

@@ -45,5 +45,5 @@ Element_DUST::Element_DUST()
     GammaAbsorption = 30.0f;
 
     // Drawn flat in the element colour.
-    Graphics = nullptr;
+    Element::Graphics = nullptr;
 }

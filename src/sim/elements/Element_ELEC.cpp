@@ -21,13 +21,13 @@ Element_ELEC::Element_ELEC()
     Description = "Electrons. Sparks electronics, reacts with NEUT and WATR.";
 
     Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
-    Create = &Element_ELEC::create;
+    Element::Create = &Element_ELEC::Create;
 
     Element::Update = &Element_ELEC::Update;
     Element::Graphics = &Element_ELEC::Graphics;
 }
 
-void Element_ELEC::create(Simulation *sim, int i, int, int, int, int)
+void Element_ELEC::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     SetPolarVelocity(part, 2.0f, RandomSource().Between(0, 359));

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_EMBR::Element_EMBR()
 {
@@ -26,12 +27,12 @@ Element_EMBR::Element_EMBR()
     Description = "Sparks. Formed by explosions.";
 
     Properties = TYPE_PART | PROP_LIFE_DEC | PROP_LIFE_KILL | PROP_SPARKSETTLE;
-    Create = &Element_EMBR::create;
+    Element::Create = &Element_EMBR::Create;
     Element::Update = &Element_EMBR::Update;
     Element::Graphics = &Element_EMBR::Graphics;
 }
 
-void Element_EMBR::create(Simulation *sim, int i, int, int, int, int)
+void Element_EMBR::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 50;
@@ -40,22 +41,16 @@ void Element_EMBR::create(Simulation *sim, int i, int, int, int, int)
 int Element_EMBR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int pmap[YRES][XRES])
 {
     // Column by column, top to bottom; embers carry PROP_SPARKSETTLE and so never quench each other.
-    for (int rx = -1; rx <= 1; rx++)
-        for (int ry = -1; ry <= 1; ry++)
+    const bool gone = ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+        const int props = sim->elements[TYP(r)].Properties;
+        if ((props & (TYPE_PART | TYPE_LIQUID | TYPE_SOLID)) && !(props & PROP_SPARKSETTLE))
         {
-            if (!rx && !ry)
-                continue;
-            const int r = pmap[y + ry][x + rx];
-            if (!r)
-                continue;
-            const int props = sim->elements[TYP(r)].Properties;
-            if ((props & (TYPE_PART | TYPE_LIQUID | TYPE_SOLID)) && !(props & PROP_SPARKSETTLE))
-            {
-                sim->KillPart(i);
-                return 1;
-            }
+            sim->KillPart(i);
+            return true;
         }
-    return 0;
+        return false;
+    });
+    return gone ? 1 : 0;
 }
 
 int Element_EMBR::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR,

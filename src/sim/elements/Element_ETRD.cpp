@@ -19,10 +19,10 @@ Element_ETRD::Element_ETRD()
     Description = "Electrode. Creates a surface that allows Plasma arcs. (Use sparingly)";
 
     Properties = TYPE_SOLID | PROP_CONDUCTS | PROP_LIFE_DEC;
-    Create = &Element_ETRD::create;
+    Element::Create = &Element_ETRD::Create;
 }
 
-void Element_ETRD::create(Simulation *sim, int, int, int, int, int)
+void Element_ETRD::Create(Simulation *sim, int, int, int, int, int)
 {
     sim->etrdIdleCount++;
 }

@@ -22,5 +22,5 @@ public:
     // Makes sure the offset table exists (it is never rebuilt).
     static void BuildOffsetTable();
     static bool CompareByDistance(const Offset &a, const Offset &b);
-    static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    static void Create(Simulation *sim, int i, int x, int y, int type, int v);
 };

@@ -5,6 +5,7 @@
 #include "core/RandomGenerator.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 #include "sim/elements/SaturatedInt.h"
 
 Element_EXOT::Element_EXOT()
@@ -33,13 +34,13 @@ Element_EXOT::Element_EXOT()
     Properties = TYPE_LIQUID | PROP_NEUTPASS;
 
     GammaAbsorption = 100.0f;
-    Create = &Element_EXOT::create;
+    Element::Create = &Element_EXOT::Create;
 
     Element::Update = &Element_EXOT::Update;
     Element::Graphics = &Element_EXOT::Graphics;
 }
 
-void Element_EXOT::create(Simulation *sim, int i, int, int, int, int)
+void Element_EXOT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 1000;
@@ -50,69 +51,65 @@ int Element_EXOT::Update(Simulation *sim, int i, int x, int y, int, int, Particl
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];
-    for (int rx = -2; rx <= 2; rx++)
-        for (int ry = -2; ry <= 2; ry++)
+    const bool gone = ScanNeighbours(pmap, x, y, 2, [&](int v, int, int) {
+        const int t = TYP(v);
+        Particle &other = parts[ID(v)];
+        if (t == PT_WARP)
         {
-            if (!rx && !ry)
-                continue;
-            const int v = pmap[y + ry][x + rx];
-            if (!v)
-                continue;
-            const int t = TYP(v);
-            Particle &other = parts[ID(v)];
-            if (t == PT_WARP)
+            if (other.tmp2 > 2000 && rng.Chance(1, 100))
+                self.tmp2 = AddSaturated(self.tmp2, 100);
+        }
+        else if (t == PT_EXOT)
+        {
+            if (other.ctype == PT_PROT)
+                self.ctype = PT_PROT;
+            if (other.life == 1500 && rng.Chance(1, 1000))
             {
-                if (other.tmp2 > 2000 && rng.Chance(1, 100))
-                    self.tmp2 = AddSaturated(self.tmp2, 100);
-            }
-            else if (t == PT_EXOT)
-            {
-                if (other.ctype == PT_PROT)
-                    self.ctype = PT_PROT;
-                if (other.life == 1500 && rng.Chance(1, 1000))
-                {
-                    self.life = 1500;
-                    continue;
-                }
-            }
-            else if (t == PT_LAVA)
-            {
-                if (other.ctype == PT_TTAN || other.ctype == PT_GOLD)
-                {
-                    if (rng.Chance(1, 10))
-                    {
-                        other.ctype = PT_VIBR;
-                        sim->KillPart(i);
-                        return 1;
-                    }
-                }
-                else if (other.ctype == PT_VIBR && rng.Chance(1, 1000))
-                {
-                    sim->KillPart(i);
-                    return 1;
-                }
-            }
-            if (self.tmp > 245 && self.life > 1337)
-            {
-                switch (t)
-                {
-                case PT_EXOT:
-                case PT_BREC:
-                case PT_DMND:
-                case PT_CLNE:
-                case PT_PRTI:
-                case PT_PRTO:
-                case PT_VOID:
-                case PT_NBHL:
-                case PT_PCLN:
-                case PT_WARP:
-                    break;
-                default:
-                    sim->CreatePart(i, x, y, t);
-                    return 1;
-                }
+                self.life = 1500;
+                return false;
             }
         }
+        else if (t == PT_LAVA)
+        {
+            if (other.ctype == PT_TTAN || other.ctype == PT_GOLD)
+            {
+                if (rng.Chance(1, 10))
+                {
+                    other.ctype = PT_VIBR;
+                    sim->KillPart(i);
+                    return true;
+                }
+            }
+            else if (other.ctype == PT_VIBR && rng.Chance(1, 1000))
+            {
+                sim->KillPart(i);
+                return true;
+            }
+        }
+        if (self.tmp > 245 && self.life > 1337)
+        {
+            switch (t)
+            {
+            case PT_EXOT:
+            case PT_BREC:
+            case PT_DMND:
+            case PT_CLNE:
+            case PT_PRTI:
+            case PT_PRTO:
+            case PT_VOID:
+            case PT_NBHL:
+            case PT_PCLN:
+            case PT_WARP:
+                break;
+            default:
+                sim->CreatePart(i, x, y, t);
+                return true;
+            }
+        }
+        return false;
+    });
+    if (gone)
+        return 1;
 
     // The phase runs 250 down to 1 and round again; a value outside that range starts it afresh.
     self.tmp = (self.tmp < 2 || self.tmp > 251) ? 250 : self.tmp - 1;

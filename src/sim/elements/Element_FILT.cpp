@@ -22,7 +22,7 @@ Element_FILT::Element_FILT()
 
     GammaAbsorption = 30.0f;
     Element::Graphics = &Element_FILT::Graphics;
-    Create = &Element_FILT::create;
+    Element::Create = &Element_FILT::Create;
 }
 
 int Element_FILT::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR, int *colG,
@@ -35,7 +35,7 @@ int Element_FILT::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode
     return 0;
 }
 
-void Element_FILT::create(Simulation *sim, int i, int, int, int, int v)
+void Element_FILT::Create(Simulation *sim, int i, int, int, int, int v)
 {
     Particle &part = sim->parts[i];
     part.tmp = v;

@@ -5,6 +5,7 @@
 #include "core/RandomGenerator.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_FIRE::Element_FIRE()
 {
@@ -35,7 +36,7 @@ Element_FIRE::Element_FIRE()
     HighTemperatureTransition = PT_PLSM;
 
     GammaAbsorption = 10.0f;
-    Create = &Element_FIRE::create;
+    Element::Create = &Element_FIRE::Create;
 
     Element::Update = &Element_FIRE::Update;
     Element::Graphics = &Element_FIRE::Graphics;
@@ -105,99 +106,93 @@ int Element_FIRE::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
 
     const bool hot = t == PT_FIRE || t == PT_LAVA || t == PT_PLSM;
     const float fireTemperature = sim->elements[PT_FIRE].Temperature;
-    for (int rx = -2; rx <= 2; rx++)
-        for (int ry = -2; ry <= 2; ry++)
+    ScanNeighbours(pmap, x, y, 2, [&](int r, int rx, int ry) {
+        const int nx = x + rx, ny = y + ry;
+        const int rt = TYP(r);
+        const int n = ID(r);
+        Particle &other = parts[n];
+
+        if (rt == PT_THRM && hot)
         {
-            if (!rx && !ry)
-                continue;
-            const int nx = x + rx, ny = y + ry;
-            const int r = pmap[ny][nx];
-            if (!r)
-                continue;
-            const int rt = TYP(r);
-            const int n = ID(r);
-            Particle &other = parts[n];
-
-            if (rt == PT_THRM && hot)
+            if (rng.Chance(1, 500))
             {
-                if (rng.Chance(1, 500))
+                if (!sim->ChangePartType(n, nx, ny, PT_LAVA))
                 {
-                    if (!sim->ChangePartType(n, nx, ny, PT_LAVA))
-                    {
-                        other.ctype = PT_BMTL;
-                        other.temp = 3500.0f;
-                    }
-                    PressureAt(sim, nx, ny) += 50.0f;
-                }
-                else if (!sim->ChangePartType(n, nx, ny, PT_LAVA))
-                {
-                    other.life = 400;
-                    other.ctype = PT_THRM;
+                    other.ctype = PT_BMTL;
                     other.temp = 3500.0f;
-                    other.tmp = 20;
                 }
-                continue;
+                PressureAt(sim, nx, ny) += 50.0f;
             }
-            if ((rt == PT_COAL || rt == PT_BCOL) && (t == PT_FIRE || t == PT_PLSM) && other.life > 100)
+            else if (!sim->ChangePartType(n, nx, ny, PT_LAVA))
+            {
+                other.life = 400;
+                other.ctype = PT_THRM;
+                other.temp = 3500.0f;
+                other.tmp = 20;
+            }
+            return false;
+        }
+        if ((rt == PT_COAL || rt == PT_BCOL) && (t == PT_FIRE || t == PT_PLSM) && other.life > 100)
+        {
+            if (rng.Chance(1, 500))
+                other.life = 99;
+        }
+        if (t == PT_LAVA)
+        {
+            if ((rt == PT_COAL || rt == PT_BCOL) && self.ctype == PT_IRON)
             {
                 if (rng.Chance(1, 500))
-                    other.life = 99;
-            }
-            if (t == PT_LAVA)
-            {
-                if ((rt == PT_COAL || rt == PT_BCOL) && self.ctype == PT_IRON)
                 {
-                    if (rng.Chance(1, 500))
-                    {
-                        self.ctype = PT_METL;
-                        sim->KillPart(n);
-                        continue; // its slot is free now
-                    }
-                }
-                else if (rt == PT_LAVA && self.ctype == PT_QRTZ && other.ctype == PT_CLST)
-                {
-                    float threshold = std::max(10.0f * PressureAt(sim, x, y), 0.0f) + 50.0f +
-                                      sim->elements[PT_CRMC].HighTemperature;
-                    if (self.temp >= threshold)
-                    {
-                        self.ctype = PT_CRMC;
-                        other.ctype = PT_CRMC;
-                    }
-                }
-                else if (rt == PT_HEAC && self.ctype == PT_HEAC && other.temp > sim->elements[PT_HEAC].HighTemperature)
-                {
-                    if (sim->ChangePartType(n, nx, ny, PT_LAVA))
-                        continue;
-                    other.ctype = PT_HEAC;
+                    self.ctype = PT_METL;
+                    sim->KillPart(n);
+                    return false; // its slot is free now
                 }
             }
-
-            const Element &fuel = sim->elements[rt];
-            if ((emptyNeighbours || fuel.Explosive) && fuel.Flammable)
+            else if (rt == PT_LAVA && self.ctype == PT_QRTZ && other.ctype == PT_CLST)
             {
-                int k = Truncate(10.0f * PressureAt(sim, nx, ny) + float(fuel.Flammable));
-                if (!rng.Chance(k, 1000))
-                    continue;
-                // The draw is made before the exclusions: an excluded neighbour still costs one.
-                if (t == PT_SPRK && (rt == PT_RBDM || rt == PT_LRBD || rt == PT_INSL))
-                    continue;
-                if (t == PT_PHOT && rt == PT_INSL)
-                    continue;
-                if (rt == PT_SPNG && other.life)
-                    continue;
-                const int flammable = fuel.Flammable;
-                const bool explosive = fuel.Explosive != 0;
-                if (!sim->ChangePartType(n, nx, ny, PT_FIRE))
+                float threshold = std::max(10.0f * PressureAt(sim, x, y), 0.0f) + 50.0f +
+                                  sim->elements[PT_CRMC].HighTemperature;
+                if (self.temp >= threshold)
                 {
-                    other.temp = ClampFloat(float(flammable / 2) + fireTemperature, 0.0f, 99999.0f);
-                    other.life = rng.Between(180, 259);
-                    other.ctype = 0;
-                    other.tmp = 0;
+                    self.ctype = PT_CRMC;
+                    other.ctype = PT_CRMC;
                 }
-                if (explosive)
-                    PressureAt(sim, x, y) += 0.25f;
+            }
+            else if (rt == PT_HEAC && self.ctype == PT_HEAC && other.temp > sim->elements[PT_HEAC].HighTemperature)
+            {
+                if (sim->ChangePartType(n, nx, ny, PT_LAVA))
+                    return false;
+                other.ctype = PT_HEAC;
             }
         }
+
+        const Element &fuel = sim->elements[rt];
+        if ((emptyNeighbours || fuel.Explosive) && fuel.Flammable)
+        {
+            int k = Truncate(10.0f * PressureAt(sim, nx, ny) + float(fuel.Flammable));
+            if (!rng.Chance(k, 1000))
+                return false;
+            // The draw is made before the exclusions: an excluded neighbour still costs one.
+            if (t == PT_SPRK && (rt == PT_RBDM || rt == PT_LRBD || rt == PT_INSL))
+                return false;
+            if (t == PT_PHOT && rt == PT_INSL)
+                return false;
+            if (rt == PT_SPNG && other.life)
+                return false;
+            const int flammable = fuel.Flammable;
+            const bool explosive = fuel.Explosive != 0;
+            if (!sim->ChangePartType(n, nx, ny, PT_FIRE))
+            {
+                other.temp = ClampFloat(float(flammable / 2) + fireTemperature, 0.0f, 99999.0f);
+                other.life = rng.Between(180, 259);
+                other.ctype = 0;
+                other.tmp = 0;
+            }
+            if (explosive)
+                PressureAt(sim, x, y) += 0.25f;
+        }
+        return false;
+    });
 
     if (sim->legacyHeat && t != PT_SPRK)
         AffectNeighbours(sim, i, x, y, emptyNeighbours, 0, parts, pmap);
@@ -210,88 +205,82 @@ int Element_FIRE::AffectNeighbours(Simulation *sim, int i, int x, int y, int, in
     RandomGenerator &rng = RandomSource();
     const int t = parts[i].type;
     Particle &self = parts[i];
-    for (int rx = -2; rx <= 2; rx++)
-        for (int ry = -2; ry <= 2; ry++)
+    const bool gone = ScanNeighbours(pmap, x, y, 2, [&](int r, int rx, int ry) {
+        const int nx = x + rx, ny = y + ry;
+        const int wall = sim->wallMap[ny / CELL][nx / CELL];
+        if (wall && wall != WL_STRM)
+            return false;
+        const int rt = TYP(r);
+        const int n = ID(r);
+        Particle &other = parts[n];
+
+        const int meltable = sim->elements[rt].Meltable;
+        bool conductor = false;
+        switch (rt)
         {
-            if (!rx && !ry)
-                continue;
-            const int nx = x + rx, ny = y + ry;
-            const int r = pmap[ny][nx];
-            if (!r)
-                continue;
-            const int wall = sim->wallMap[ny / CELL][nx / CELL];
-            if (wall && wall != WL_STRM)
-                continue;
-            const int rt = TYP(r);
-            const int n = ID(r);
-            Particle &other = parts[n];
-
-            const int meltable = sim->elements[rt].Meltable;
-            bool conductor = false;
-            switch (rt)
+        case PT_METL: case PT_IRON: case PT_PTCT: case PT_SALT: case PT_BMTL: case PT_BRMT:
+        case PT_PSCN: case PT_NSCN: case PT_NTCT: case PT_ETRD: case PT_INWR:
+            conductor = true;
+            break;
+        default:
+            break;
+        }
+        if (meltable && ((t != PT_FIRE && t != PT_PLSM) || !conductor))
+        {
+            long long m = Truncate(PressureAt(sim, nx, ny));
+            if (m <= 0)
+                m = 1;
+            long long odds = m * meltable;
+            odds = odds > INT_MAX ? INT_MAX : odds < INT_MIN ? INT_MIN : odds;
+            if (rng.Chance(int(odds), 1000))
             {
-            case PT_METL: case PT_IRON: case PT_PTCT: case PT_SALT: case PT_BMTL: case PT_BRMT:
-            case PT_PSCN: case PT_NSCN: case PT_NTCT: case PT_ETRD: case PT_INWR:
-                conductor = true;
-                break;
-            default:
-                break;
-            }
-            if (meltable && ((t != PT_FIRE && t != PT_PLSM) || !conductor))
-            {
-                long long m = Truncate(PressureAt(sim, nx, ny));
-                if (m <= 0)
-                    m = 1;
-                long long odds = m * meltable;
-                odds = odds > INT_MAX ? INT_MAX : odds < INT_MIN ? INT_MIN : odds;
-                if (rng.Chance(int(odds), 1000))
-                {
-                    if (t == PT_LAVA && self.life <= 0)
-                    {
-                        self.life = 0;
-                        self.ctype = 0;
-                        sim->ChangePartType(i, x, y, PT_STNE);
-                        return 1;
-                    }
-                    other.ctype = rt == PT_BRMT ? PT_BMTL : rt == PT_SAND ? PT_GLAS : rt;
-                    if (!sim->ChangePartType(n, nx, ny, PT_LAVA))
-                        other.life = rng.Between(240, 359);
-                }
-            }
-
-            if (rt == PT_ICEI || rt == PT_SNOW)
-            {
-                sim->ChangePartType(n, nx, ny, PT_WATR);
-                if (t == PT_FIRE)
-                {
-                    sim->KillPart(i);
-                    return 1;
-                }
-                if (t == PT_LAVA)
-                {
-                    self.life = 0;
-                    if (sim->ChangePartType(i, x, y, PT_STNE))
-                        return 1;
-                }
-            }
-            else if (rt == PT_WATR || rt == PT_DSTW || rt == PT_SLTW)
-            {
-                sim->KillPart(n);
-                if (t == PT_FIRE)
-                {
-                    sim->KillPart(i);
-                    return 1;
-                }
-                if (t == PT_LAVA)
+                if (t == PT_LAVA && self.life <= 0)
                 {
                     self.life = 0;
                     self.ctype = 0;
-                    if (sim->ChangePartType(i, x, y, PT_STNE))
-                        return 1;
+                    sim->ChangePartType(i, x, y, PT_STNE);
+                    return true;
                 }
+                other.ctype = rt == PT_BRMT ? PT_BMTL : rt == PT_SAND ? PT_GLAS : rt;
+                if (!sim->ChangePartType(n, nx, ny, PT_LAVA))
+                    other.life = rng.Between(240, 359);
             }
         }
-    return 0;
+
+        if (rt == PT_ICEI || rt == PT_SNOW)
+        {
+            sim->ChangePartType(n, nx, ny, PT_WATR);
+            if (t == PT_FIRE)
+            {
+                sim->KillPart(i);
+                return true;
+            }
+            if (t == PT_LAVA)
+            {
+                self.life = 0;
+                if (sim->ChangePartType(i, x, y, PT_STNE))
+                    return true;
+            }
+        }
+        else if (rt == PT_WATR || rt == PT_DSTW || rt == PT_SLTW)
+        {
+            sim->KillPart(n);
+            if (t == PT_FIRE)
+            {
+                sim->KillPart(i);
+                return true;
+            }
+            if (t == PT_LAVA)
+            {
+                self.life = 0;
+                self.ctype = 0;
+                if (sim->ChangePartType(i, x, y, PT_STNE))
+                    return true;
+            }
+        }
+        return false;
+    });
+    return gone ? 1 : 0;
 }
 
 void Element_FIRE::PaletteGraphics(const unsigned char *palette, int mode, const Particle *cpart, int *pixelMode,
@@ -313,7 +302,7 @@ int Element_FIRE::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelM
     return 0;
 }
 
-void Element_FIRE::create(Simulation *sim, int i, int, int, int, int)
+void Element_FIRE::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();

@@ -5,7 +5,7 @@ class Element_FIRE : public Element
 {
 public:
     Element_FIRE();
-    static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    static void Create(Simulation *sim, int i, int x, int y, int type, int v);
     // Shared by FIRE, LAVA and PLSM, and run by SPRK, PHOT and NEUT as their way of lighting neighbours.
     static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
                       int pmap[YRES][XRES]);

@@ -4,6 +4,7 @@
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 #include "sim/elements/FireworkColours.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_FIRW::Element_FIRW()
 {
@@ -100,24 +101,22 @@ int Element_FIRW::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     Particle &self = parts[i];
     if (self.tmp <= 0)
     {
-        for (int rx = -1; rx <= 1; rx++)
-            for (int ry = -1; ry <= 1; ry++)
-            {
-                const int rt = TYP(pmap[y + ry][x + rx]);
-                if ((rx || ry) && (rt == PT_FIRE || rt == PT_PLSM || rt == PT_THDR))
-                {
-                    self.tmp = 1;
-                    float gx, gy;
-                    GravityDirection(sim, x, y, sim->elements[PT_FIRW].Gravity, gx, gy);
-                    const int flight = rng.Between(20, 29);
-                    self.life = flight;
-                    // Away from gravity at 0.2 x (flight + 20) pixels per frame.
-                    const float length = std::sqrt(gx * gx + gy * gy);
-                    self.vx -= gx * 0.2f * float(flight + 20) / length;
-                    self.vy -= gy * 0.2f * float(flight + 20) / length;
-                    return 0;
-                }
-            }
+        // The first flame around launches it.
+        ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+            const int rt = TYP(r);
+            if (rt != PT_FIRE && rt != PT_PLSM && rt != PT_THDR)
+                return false;
+            self.tmp = 1;
+            float gx, gy;
+            GravityDirection(sim, x, y, sim->elements[PT_FIRW].Gravity, gx, gy);
+            const int flight = rng.Between(20, 29);
+            self.life = flight;
+            // Away from gravity at 0.2 x (flight + 20) pixels per frame.
+            const float length = std::sqrt(gx * gx + gy * gy);
+            self.vx -= gx * 0.2f * float(flight + 20) / length;
+            self.vy -= gy * 0.2f * float(flight + 20) / length;
+            return true;
+        });
         return 0;
     }
     if (self.tmp == 1)

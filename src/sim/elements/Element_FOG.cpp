@@ -43,10 +43,10 @@ Element_FOG::Element_FOG()
     HighTemperatureTransition = PT_WTRV;
 
     GammaAbsorption = 10.0f;
-    Element::Update = &Element_FOG::update;
+    Element::Update = &Element_FOG::Update;
 }
 
-int Element_FOG::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_FOG::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];

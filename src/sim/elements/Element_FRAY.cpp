@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include "sim/Simulation.h"
-#include "sim/elements/NeighbourScans.h"
+#include "sim/elements/ForceTarget.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_FRAY::Element_FRAY()
 {
@@ -32,19 +33,18 @@ int Element_FRAY::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     const double force = (double(self.temp) - 273.15) * 0.1;
     if (!std::isfinite(force))
         return 0;
-    for (int rx = -1; rx <= 1; rx++)
-        for (int ry = -1; ry <= 1; ry++)
+    ScanNeighbours(pmap, x, y, 1, [&](int r, int rx, int ry) {
+        if (TYP(r) != PT_SPRK)
+            return false;
+        for (int k = 1; k <= range + 1; k++)
         {
-            if ((!rx && !ry) || TYP(pmap[y + ry][x + rx]) != PT_SPRK)
-                continue;
-            for (int k = 1; k <= range + 1; k++)
-            {
-                const int nx = x - rx * k, ny = y - ry * k;
-                if (!Simulation::InField(nx, ny))
-                    break;
-                if (Particle *p = ForceTarget(sim, nx, ny, 0, TYPE_SOLID))
-                    AddVelocity(*p, double(-rx) * force, double(-ry) * force);
-            }
+            const int nx = x - rx * k, ny = y - ry * k;
+            if (!Simulation::InField(nx, ny))
+                break;
+            if (Particle *p = ForceTarget(sim, nx, ny, 0, TYPE_SOLID))
+                AddVelocity(*p, double(-rx) * force, double(-ry) * force);
         }
+        return false;
+    });
     return 0;
 }

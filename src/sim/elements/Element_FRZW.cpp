@@ -45,17 +45,17 @@ Element_FRZW::Element_FRZW()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 20.0f;
-    Create = &Element_FRZW::create;
-    Update = &Element_FRZW::update;
+    Element::Create = &Element_FRZW::Create;
+    Element::Update = &Element_FRZW::Update;
 }
 
-void Element_FRZW::create(Simulation *sim, int i, int, int, int, int)
+void Element_FRZW::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 100;
 }
 
-int Element_FRZW::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_FRZW::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];

@@ -43,10 +43,10 @@ Element_FRZZ::Element_FRZZ()
 
     GammaAbsorption = 20.0f;
 
-    Update = &Element_FRZZ::update;
+    Element::Update = &Element_FRZZ::Update;
 }
 
-int Element_FRZZ::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_FRZZ::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     // The grain is spent on the first water it freezes.

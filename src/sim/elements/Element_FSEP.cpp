@@ -2,6 +2,7 @@
 #include "core/RandomGenerator.h"
 #include "sim/elements/Element_FUSE.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_FSEP::Element_FSEP()
 {
@@ -27,11 +28,11 @@ Element_FSEP::Element_FSEP()
     Properties = TYPE_PART | PROP_NEUTPASS;
 
     GammaAbsorption = 30.0f;
-    Create = &Element_FSEP::create;
+    Element::Create = &Element_FSEP::Create;
     Element::Update = &Element_FSEP::Update;
 }
 
-void Element_FSEP::create(Simulation *sim, int i, int, int, int, int)
+void Element_FSEP::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 50;
@@ -50,14 +51,10 @@ int Element_FSEP::Update(Simulation *sim, int i, int x, int y, int, int, Particl
             Element_FUSE::SpitPlasma(sim, x, y);
         return 0;
     }
-    for (int rx = -2; rx <= 2; rx++)
-        for (int ry = -2; ry <= 2; ry++)
-        {
-            const int r = pmap[y + ry][x + rx];
-            if ((!rx && !ry) || !r)
-                continue;
-            if ((TYP(r) == PT_SPRK || self.temp >= 673.15f) && self.life > 40 && rng.Chance(1, 15))
-                self.life = 39;
-        }
+    ScanNeighbours(pmap, x, y, 2, [&](int r, int, int) {
+        if ((TYP(r) == PT_SPRK || self.temp >= 673.15f) && self.life > 40 && rng.Chance(1, 15))
+            self.life = 39;
+        return false;
+    });
     return 0;
 }

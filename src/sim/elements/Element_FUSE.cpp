@@ -1,6 +1,7 @@
 #include "sim/elements/Element_FUSE.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_FUSE::Element_FUSE()
 {
@@ -23,11 +24,11 @@ Element_FUSE::Element_FUSE()
     Properties = TYPE_SOLID | PROP_NEUTPASS;
 
     GammaAbsorption = 30.0f;
-    Create = &Element_FUSE::create;
+    Element::Create = &Element_FUSE::Create;
     Element::Update = &Element_FUSE::Update;
 }
 
-void Element_FUSE::create(Simulation *sim, int i, int, int, int, int)
+void Element_FUSE::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 50;
@@ -75,23 +76,19 @@ int Element_FUSE::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     else if (self.tmp < 40)
         self.tmp--;
 
-    for (int rx = -2; rx <= 2; rx++)
-        for (int ry = -2; ry <= 2; ry++)
+    ScanNeighbours(pmap, x, y, 2, [&](int r, int, int) {
+        if (TYP(r) == PT_SPRK)
         {
-            const int r = pmap[y + ry][x + rx];
-            if ((!rx && !ry) || !r)
-                continue;
-            if (TYP(r) == PT_SPRK)
-            {
-                if (self.life > 40)
-                    self.life = 39;
-            }
-            else if (self.temp >= 973.15f)
-            {
-                // Drawn whatever the fuse's state.
-                if (rng.Chance(1, 20) && self.life > 40)
-                    self.life = 39;
-            }
+            if (self.life > 40)
+                self.life = 39;
         }
+        else if (self.temp >= 973.15f)
+        {
+            // Drawn whatever the fuse's state.
+            if (rng.Chance(1, 20) && self.life > 40)
+                self.life = 39;
+        }
+        return false;
+    });
     return 0;
 }

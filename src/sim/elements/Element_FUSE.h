@@ -5,7 +5,7 @@ class Element_FUSE : public Element
 {
 public:
     Element_FUSE();
-    static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    static void Create(Simulation *sim, int i, int x, int y, int type, int v);
     // A burnt-out fuse or fuse powder becomes plasma of life 50 in its own slot; 1.
     static int BurnOut(Simulation *sim, int i, int x, int y);
     // A plasma of life 50 thrown at a random neighbouring position, where one can go.

@@ -21,13 +21,13 @@ Element_GAMMA::Element_GAMMA()
     Description = "Gamma rays, high penetration power.";
 
     Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
-    Create = &Element_GAMMA::create;
+    Element::Create = &Element_GAMMA::Create;
 
     Element::Update = &Element_GAMMA::Update;
     Element::Graphics = &Element_GAMMA::Graphics;
 }
 
-void Element_GAMMA::create(Simulation *sim, int i, int, int, int, int)
+void Element_GAMMA::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();

@@ -40,10 +40,10 @@ Element_GASEOUS::Element_GASEOUS()
 
     GammaAbsorption = 5.0f;
 
-    Graphics = &Element_GASEOUS::graphics;
+    Element::Graphics = &Element_GASEOUS::Graphics;
 }
 
-int Element_GASEOUS::graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *fireA,
+int Element_GASEOUS::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *fireA,
                               int *fireR, int *fireG, int *fireB)
 {
     // The base colour is the carried element's, prepared by the renderer; the glow is the same for all.

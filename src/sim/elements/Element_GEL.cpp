@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_GEL::Element_GEL()
 {
@@ -42,11 +43,11 @@ Element_GEL::Element_GEL()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 20.0f;
-    Element::Update = &Element_GEL::update;
-    Element::Graphics = &Element_GEL::graphics;
+    Element::Update = &Element_GEL::Update;
+    Element::Graphics = &Element_GEL::Graphics;
 }
 
-int Element_GEL::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_GEL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];
@@ -65,100 +66,94 @@ int Element_GEL::update(Simulation *sim, int i, int x, int y, int, int, Particle
     else
         absorb = 10 * self.tmp + 500;
 
-    for (int dx = -2; dx <= 2; dx++)
-        for (int dy = -2; dy <= 2; dy++)
+    ScanNeighbours(pmap, x, y, 2, [&](int r, int dx, int dy) {
+        const int rt = TYP(r), n = ID(r);
+        Particle &other = parts[n];
+        switch (rt)
         {
-            if (!dx && !dy)
-                continue;
-            const int r = pmap[y + dy][x + dx];
-            if (!r)
-                continue;
-            const int rt = TYP(r), n = ID(r);
-            Particle &other = parts[n];
-            switch (rt)
+        case PT_WATR:
+        case PT_DSTW:
+        case PT_FRZW:
+            if (self.tmp <= 99 && rng.Chance(500, absorb))
             {
-            case PT_WATR:
-            case PT_DSTW:
-            case PT_FRZW:
-                if (self.tmp <= 99 && rng.Chance(500, absorb))
-                {
-                    self.tmp++;
+                self.tmp++;
+                sim->KillPart(n);
+            }
+            break;
+        case PT_SLTW:
+            if (self.tmp <= 99 && rng.Chance(50, absorb))
+            {
+                self.tmp++;
+                if (rng.Chance(3, 4))
                     sim->KillPart(n);
-                }
-                break;
-            case PT_SLTW:
-                if (self.tmp <= 99 && rng.Chance(50, absorb))
-                {
-                    self.tmp++;
-                    if (rng.Chance(3, 4))
-                        sim->KillPart(n);
-                    else
-                        sim->ChangePartType(n, x + dx, y + dy, PT_SALT);
-                }
-                break;
-            case PT_CBNW:
-                if (self.tmp <= 99 && rng.Chance(100, absorb))
-                {
-                    self.tmp++;
-                    sim->ChangePartType(n, x + dx, y + dy, PT_CO2);
-                }
-                break;
-            case PT_PSTE:
-                if (self.tmp <= 99 && rng.Chance(20, absorb))
-                {
-                    self.tmp++;
-                    sim->CreatePart(n, x + dx, y + dy, PT_CLST);
-                }
-                break;
-            case PT_SPNG: {
-                // The sponge holds its water in life; 64-bit sums because a script may set any life.
-                const long long s = other.life, g = self.tmp;
-                if (s > 0 && std::min(s, 99LL) >= g)
-                {
-                    other.life = int(s - 1);
-                    self.tmp = int(g + 1);
-                }
-                else if (s + 1 < g && (s > 0 || g > 0))
-                {
-                    other.life = int(s + 1);
-                    self.tmp = int(g - 1);
-                }
-                break;
+                else
+                    sim->ChangePartType(n, x + dx, y + dy, PT_SALT);
             }
-            case PT_GEL:
-                if ((long long)other.tmp + 1 < self.tmp)
-                {
-                    other.tmp++;
-                    self.tmp--;
-                }
-                break;
-            default:
-                break;
-            }
-
-            // The pull towards the neighbour, weaker the more water the gel holds.
-            const float px = self.x - other.x, py = self.y - other.y;
-            const float d2 = px * px + py * py;
-            const int props = sim->elements[rt].Properties;
-            const bool inner = dx > -2 && dx < 2 && dy > -2 && dy < 2;
-            if (!(d2 > 1.5f) || (rt != PT_GEL && sim->elements[rt].Falldown != 0 && !inner))
-                continue;
-            const float e = d2 - 0.5f;
-            float f = float((double(e / (d2 + e)) - 0.5) * double(5 - 5 * (self.tmp / 100)));
-            if (props & TYPE_LIQUID)
-                f = float(double(f) * 0.1);
-            self.vx += px * f;
-            self.vy += py * f;
-            if (rt == PT_GOO || (props & TYPE_PART))
+            break;
+        case PT_CBNW:
+            if (self.tmp <= 99 && rng.Chance(100, absorb))
             {
-                other.vx -= px * f;
-                other.vy -= py * f;
+                self.tmp++;
+                sim->ChangePartType(n, x + dx, y + dy, PT_CO2);
             }
+            break;
+        case PT_PSTE:
+            if (self.tmp <= 99 && rng.Chance(20, absorb))
+            {
+                self.tmp++;
+                sim->CreatePart(n, x + dx, y + dy, PT_CLST);
+            }
+            break;
+        case PT_SPNG: {
+            // The sponge holds its water in life; 64-bit sums because a script may set any life.
+            const long long s = other.life, g = self.tmp;
+            if (s > 0 && std::min(s, 99LL) >= g)
+            {
+                other.life = int(s - 1);
+                self.tmp = int(g + 1);
+            }
+            else if (s + 1 < g && (s > 0 || g > 0))
+            {
+                other.life = int(s + 1);
+                self.tmp = int(g - 1);
+            }
+            break;
         }
+        case PT_GEL:
+            if ((long long)other.tmp + 1 < self.tmp)
+            {
+                other.tmp++;
+                self.tmp--;
+            }
+            break;
+        default:
+            break;
+        }
+
+        // The pull towards the neighbour, weaker the more water the gel holds.
+        const float px = self.x - other.x, py = self.y - other.y;
+        const float d2 = px * px + py * py;
+        const int props = sim->elements[rt].Properties;
+        const bool inner = dx > -2 && dx < 2 && dy > -2 && dy < 2;
+        if (!(d2 > 1.5f) || (rt != PT_GEL && sim->elements[rt].Falldown != 0 && !inner))
+            return false;
+        const float e = d2 - 0.5f;
+        float f = float((double(e / (d2 + e)) - 0.5) * double(5 - 5 * (self.tmp / 100)));
+        if (props & TYPE_LIQUID)
+            f = float(double(f) * 0.1);
+        self.vx += px * f;
+        self.vy += py * f;
+        if (rt == PT_GOO || (props & TYPE_PART))
+        {
+            other.vx -= px * f;
+            other.vy -= py * f;
+        }
+        return false;
+    });
     return 0;
 }
 
-int Element_GEL::graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
+int Element_GEL::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
                           int *, int *, int *, int *)
 {
     // Orange when dry, blue when full. The bound keeps the products inside the int range.

@@ -45,11 +45,11 @@ Element_GLAS::Element_GLAS()
     MeltingLatentHeat = 15.6f;
     BoilingLatentHeat = 420.0f;
     GammaAbsorption = 30.0f;
-    Create = &Element_GLAS::create;
+    Element::Create = &Element_GLAS::Create;
     Element::Update = &Element_GLAS::Update;
 }
 
-void Element_GLAS::create(Simulation *sim, int i, int x, int y, int, int)
+void Element_GLAS::Create(Simulation *sim, int i, int x, int y, int, int)
 {
     sim->parts[i].pavg[1] = sim->pressure[y / CELL][x / CELL];
 }

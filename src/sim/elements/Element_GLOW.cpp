@@ -46,8 +46,8 @@ Element_GLOW::Element_GLOW()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 30.0f;
-    Element::Update = &Element_GLOW::update;
-    Element::Graphics = &Element_GLOW::graphics;
+    Element::Update = &Element_GLOW::Update;
+    Element::Graphics = &Element_GLOW::Graphics;
 }
 
 namespace
@@ -60,7 +60,7 @@ int Magnitudes(int a, int b)
 }
 }
 
-int Element_GLOW::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_GLOW::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     const bool gone = ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
@@ -81,7 +81,7 @@ int Element_GLOW::update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_GLOW::graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
+int Element_GLOW::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
                            int *, int *fireR, int *fireG, int *fireB)
 {
     const float pressure = float(cpart->ctype), motion = float(cpart->tmp);

@@ -51,11 +51,11 @@ Element_GOLD::Element_GOLD()
     BondBlocksAir = 1;
     BreaksUnderPressure = 1;
     GammaAbsorption = 200.0f;
-    Element::Update = &Element_GOLD::update;
-    Element::Graphics = &Element_GOLD::graphics;
+    Element::Update = &Element_GOLD::Update;
+    Element::Graphics = &Element_GOLD::Graphics;
 }
 
-int Element_GOLD::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_GOLD::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];
@@ -94,7 +94,7 @@ int Element_GOLD::update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_GOLD::graphics(Renderer *ren, Particle *, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
+int Element_GOLD::Graphics(Renderer *ren, Particle *, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
                            int *, int *, int *)
 {
     const int r = ren->rng.Next31();

@@ -17,7 +17,7 @@ Element_GPMP::Element_GPMP()
     Weight = 100;
     HeatConduct = 0;
     Description = "Gravity pump. Changes gravity to its temp when activated. (use HEAT/COOL)";
-    Create = &Element_PUMP::create;
+    Element::Create = &Element_PUMP::Create;
 
     Element::Update = &Element_GPMP::Update;
     Element::Graphics = &Element_GPMP::Graphics;

@@ -43,11 +43,11 @@ Element_GRAV::Element_GRAV()
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
 
-    Update = &Element_GRAV::update;
-    Graphics = &Element_GRAV::graphics;
+    Element::Update = &Element_GRAV::Update;
+    Element::Graphics = &Element_GRAV::Graphics;
 }
 
-int Element_GRAV::update(Simulation *, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
+int Element_GRAV::Update(Simulation *, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];
     // Moving dust now and then lights up; the draw is made whether or not it already glows.
@@ -76,7 +76,7 @@ int AddTerm(int colour, float term)
 }
 }
 
-int Element_GRAV::graphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR, int *colG,
+int Element_GRAV::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR, int *colG,
                            int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     const long long frame = ren && ren->Sim ? ren->Sim->frameCount : 0;

@@ -20,13 +20,13 @@ Element_GRVT::Element_GRVT()
     Description = "Gravitons. Create Newtonian Gravity.";
 
     Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
-    Create = &Element_GRVT::create;
+    Element::Create = &Element_GRVT::Create;
 
     Element::Update = &Element_GRVT::Update;
     Element::Graphics = &Element_GRVT::Graphics;
 }
 
-void Element_GRVT::create(Simulation *sim, int i, int, int, int, int)
+void Element_GRVT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();

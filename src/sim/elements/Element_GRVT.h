@@ -5,7 +5,7 @@ class Element_GRVT : public Element
 {
 public:
     Element_GRVT();
-    static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    static void Create(Simulation *sim, int i, int x, int y, int type, int v);
     static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
                       int pmap[YRES][XRES]);
     static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,

@@ -1,6 +1,7 @@
 #include "sim/elements/Element_H2.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_H2::Element_H2()
 {
@@ -38,43 +39,37 @@ int Element_H2::Update(Simulation *sim, int i, int x, int y, int, int, Particle 
 {
     RandomGenerator &rng = RandomSource();
     const float pressure = sim->pressure[y / CELL][x / CELL];
-    for (int rx = -2; rx <= 2; rx++)
-        for (int ry = -2; ry <= 2; ry++)
+    const bool gone = ScanNeighbours(pmap, x, y, 2, [&](int r, int rx, int ry) {
+        const int rt = TYP(r);
+        Particle &other = parts[ID(r)];
+        if (pressure > 8.0f && rt == PT_DESL)
         {
-            if (!rx && !ry)
-                continue;
-            const int r = pmap[y + ry][x + rx];
-            if (!r)
-                continue;
-            const int rt = TYP(r);
-            Particle &other = parts[ID(r)];
-            if (pressure > 8.0f && rt == PT_DESL)
-            {
-                sim->ChangePartType(ID(r), x + rx, y + ry, PT_WATR);
-                sim->ChangePartType(i, x, y, PT_OIL);
-                return 1;
-            }
-            if (!(parts[i].temp < 4000.0f))
-                continue;
-            bool ignites = false;
-            if (rt == PT_FIRE)
-            {
-                // A flame already fed by oxygen burns as hot as the two gases together do.
-                other.temp = (other.tmp & 2) ? 3473.0f : 2473.15f;
-                other.tmp |= 1;
-                ignites = true;
-            }
-            else if ((rt == PT_PLSM && !(other.tmp & 4)) || (rt == PT_LAVA && other.ctype != PT_BMTL))
-                ignites = true;
-            if (ignites)
-            {
-                if (sim->CreatePart(i, x, y, PT_FIRE) >= 0)
-                {
-                    parts[i].temp += float(rng.Between(0, 99));
-                    parts[i].tmp |= 1;
-                }
-                return 1;
-            }
+            sim->ChangePartType(ID(r), x + rx, y + ry, PT_WATR);
+            sim->ChangePartType(i, x, y, PT_OIL);
+            return true;
         }
-    return 0;
+        if (!(parts[i].temp < 4000.0f))
+            return false;
+        bool ignites = false;
+        if (rt == PT_FIRE)
+        {
+            // A flame already fed by oxygen burns as hot as the two gases together do.
+            other.temp = (other.tmp & 2) ? 3473.0f : 2473.15f;
+            other.tmp |= 1;
+            ignites = true;
+        }
+        else if ((rt == PT_PLSM && !(other.tmp & 4)) || (rt == PT_LAVA && other.ctype != PT_BMTL))
+            ignites = true;
+        if (ignites)
+        {
+            if (sim->CreatePart(i, x, y, PT_FIRE) >= 0)
+            {
+                parts[i].temp += float(rng.Between(0, 99));
+                parts[i].tmp |= 1;
+            }
+            return true;
+        }
+        return false;
+    });
+    return gone ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "sim/elements/Element_HSWC.h"
 #include <algorithm>
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_HSWC::Element_HSWC()
 {
@@ -34,30 +35,24 @@ int Element_HSWC::Update(Simulation *, int i, int x, int y, int, int, Particle *
             self.life--;
         return 0;
     }
-    for (int rx = -2; rx <= 2; rx++)
-        for (int ry = -2; ry <= 2; ry++)
+    ScanNeighbours(pmap, x, y, 2, [&](int r, int rx, int ry) {
+        Particle &other = parts[ID(r)];
+        if (TYP(r) == PT_HSWC)
         {
-            if (!rx && !ry)
-                continue;
-            const int r = pmap[y + ry][x + rx];
-            if (!r)
-                continue;
-            Particle &other = parts[ID(r)];
-            if (TYP(r) == PT_HSWC)
-            {
-                if (other.life > 0 && other.life < 10)
-                    self.life = 9;
-                else if (other.life == 0)
-                    other.life = 10;
-            }
-            else if (TYP(r) == PT_FILT && rx >= -1 && rx <= 1 && ry >= -1 && ry <= 1 && self.tmp == 1)
-            {
-                // A temperature sensor writes 0x10000000 plus a temperature into the filter.
-                const unsigned t = unsigned(other.ctype) - 0x10000000u;
-                if (t <= 99999u)
-                    self.temp = float(t);
-            }
+            if (other.life > 0 && other.life < 10)
+                self.life = 9;
+            else if (other.life == 0)
+                other.life = 10;
         }
+        else if (TYP(r) == PT_FILT && rx >= -1 && rx <= 1 && ry >= -1 && ry <= 1 && self.tmp == 1)
+        {
+            // A temperature sensor writes 0x10000000 plus a temperature into the filter.
+            const unsigned t = unsigned(other.ctype) - 0x10000000u;
+            if (t <= 99999u)
+                self.temp = float(t);
+        }
+        return false;
+    });
     return 0;
 }
 

@@ -47,17 +47,17 @@ Element_ICEI::Element_ICEI()
     SpecificHeat = 2.0f;
     HeatTransferScale = 0.5f;
     GammaAbsorption = 20.0f;
-    Create = &Element_ICEI::create;
-    Update = &Element_ICEI::update;
+    Element::Create = &Element_ICEI::Create;
+    Element::Update = &Element_ICEI::Update;
 }
 
-void Element_ICEI::create(Simulation *sim, int i, int, int, int, int)
+void Element_ICEI::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.ctype = PT_WATR;
 }
 
-int Element_ICEI::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_ICEI::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];

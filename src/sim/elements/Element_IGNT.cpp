@@ -2,6 +2,7 @@
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_IGNT::Element_IGNT()
 {
@@ -25,11 +26,11 @@ Element_IGNT::Element_IGNT()
 
     HighTemperature = 673.0f;
     HighTemperatureTransition = PT_FIRE;
-    Create = &Element_IGNT::create;
+    Element::Create = &Element_IGNT::Create;
     Element::Update = &Element_IGNT::Update;
 }
 
-void Element_IGNT::create(Simulation *sim, int i, int, int, int, int)
+void Element_IGNT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 3;
@@ -41,18 +42,14 @@ int Element_IGNT::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     Particle &self = parts[i];
     if (!self.tmp)
     {
-        for (int rx = -1; rx <= 1; rx++)
-            for (int ry = -1; ry <= 1; ry++)
-            {
-                const int r = pmap[y + ry][x + rx];
-                const int rt = TYP(r);
-                if (!r || (!rx && !ry))
-                    continue;
-                // A cord passes the fire on in its last burning update.
-                if (rt == PT_FIRE || rt == PT_SPRK || rt == PT_PLSM || rt == PT_LIGH ||
-                    (rt == PT_IGNT && parts[ID(r)].life == 1))
-                    self.tmp = 1;
-            }
+        ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+            const int rt = TYP(r);
+            // A cord passes the fire on in its last burning update.
+            if (rt == PT_FIRE || rt == PT_SPRK || rt == PT_PLSM || rt == PT_LIGH ||
+                (rt == PT_IGNT && parts[ID(r)].life == 1))
+                self.tmp = 1;
+            return false;
+        });
         return 0;
     }
     if (self.life <= 0)

@@ -50,10 +50,10 @@ Element_IRON::Element_IRON()
     BondBlocksAir = 1;
     BreaksUnderPressure = 1;
     GammaAbsorption = 100.0f;
-    Element::Update = &Element_IRON::update;
+    Element::Update = &Element_IRON::Update;
 }
 
-int Element_IRON::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_IRON::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];

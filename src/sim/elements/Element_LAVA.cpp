@@ -37,7 +37,7 @@ Element_LAVA::Element_LAVA()
     BoilingTransition = PT_GASEOUS;
     IonizationPoint = 9999.0f;
     GammaAbsorption = 50.0f;
-    Create = &Element_LAVA::create;
+    Element::Create = &Element_LAVA::Create;
 
     Element::Update = &Element_FIRE::Update;
     Element::Graphics = &Element_LAVA::Graphics;
@@ -56,7 +56,7 @@ int Element_LAVA::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode
     return 0;
 }
 
-void Element_LAVA::create(Simulation *sim, int i, int, int, int, int)
+void Element_LAVA::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();

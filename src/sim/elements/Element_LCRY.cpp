@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_LCRY::Element_LCRY()
 {
@@ -64,13 +65,11 @@ int Element_LCRY::Update(Simulation *, int i, int x, int y, int, int, Particle *
     // Off and discharging crystals discharge their on neighbours; charging and on ones charge the off ones.
     const bool darkening = state == 0 || state == 1;
     const int from = darkening ? 3 : 0, to = darkening ? 1 : 2;
-    for (int rx = -1; rx <= 1; rx++)
-        for (int ry = -1; ry <= 1; ry++)
-        {
-            const int r = pmap[y + ry][x + rx];
-            if ((rx || ry) && TYP(r) == PT_LCRY && parts[ID(r)].tmp == from)
-                parts[ID(r)].tmp = to;
-        }
+    ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+        if (TYP(r) == PT_LCRY && parts[ID(r)].tmp == from)
+            parts[ID(r)].tmp = to;
+        return false;
+    });
     return 0;
 }
 

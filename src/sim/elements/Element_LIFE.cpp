@@ -59,13 +59,13 @@ Element_LIFE::Element_LIFE()
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
 
-    Update = nullptr;
-    Create = &Element_LIFE::create;
+    Element::Update = nullptr;
+    Element::Create = &Element_LIFE::Create;
     Element::Graphics = &Element_LIFE::Graphics;
     CopyLifeColours();
 }
 
-void Element_LIFE::create(Simulation *sim, int i, int, int, int, int v)
+void Element_LIFE::Create(Simulation *sim, int i, int, int, int, int v)
 {
     // Variants outside the rule table leave the particle without a rule.
     if (v <= 23 && v >= -1)

@@ -5,7 +5,7 @@ class Element_LIFE : public Element
 {
 public:
     Element_LIFE();
-    static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    static void Create(Simulation *sim, int i, int x, int y, int type, int v);
 
     // Colours a cell by its rule (ctype) and, for the rules with several states, by its state (tmp).
     static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,

@@ -28,7 +28,7 @@ Element_LIGH::Element_LIGH()
     Properties = TYPE_SOLID;
     Element::Update = &Element_LIGH::Update;
     Element::Graphics = &Element_LIGH::Graphics;
-    Create = &Element_LIGH::create;
+    Element::Create = &Element_LIGH::Create;
 }
 
 namespace
@@ -284,7 +284,7 @@ int Element_LIGH::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int
     return 1;
 }
 
-void Element_LIGH::create(Simulation *sim, int i, int x, int y, int, int v)
+void Element_LIGH::Create(Simulation *sim, int i, int x, int y, int, int v)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();

@@ -18,5 +18,5 @@ public:
     // One cell of a segment; true when the segment ends here.
     static bool CreateSegmentCell(Simulation *sim, int x, int y, int type, int temp, int life, int tmp, int stage,
                                   bool isLast);
-    static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    static void Create(Simulation *sim, int i, int x, int y, int type, int v);
 };

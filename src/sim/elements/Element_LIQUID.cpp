@@ -42,10 +42,10 @@ Element_LIQUID::Element_LIQUID()
 
     GammaAbsorption = 15.0f;
 
-    Update = &Element_LIQUID::update;
+    Element::Update = &Element_LIQUID::Update;
 }
 
-int Element_LIQUID::update(Simulation *sim, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
+int Element_LIQUID::Update(Simulation *sim, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];
     const int ct = self.ctype;

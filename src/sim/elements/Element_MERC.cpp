@@ -3,6 +3,7 @@
 #include "core/RandomGenerator.h"
 #include "sim/elements/LiquidLevels.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_MERC::Element_MERC()
 {
@@ -47,17 +48,17 @@ Element_MERC::Element_MERC()
     IonizationPoint = 9999.0f;
     BoilingLatentHeat = 75.0f;
     GammaAbsorption = 120.0f;
-    Create = &Element_MERC::create;
-    Element::Update = &Element_MERC::update;
+    Element::Create = &Element_MERC::Create;
+    Element::Update = &Element_MERC::Update;
 }
 
-void Element_MERC::create(Simulation *sim, int i, int, int, int, int)
+void Element_MERC::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.tmp = 10;
 }
 
-int Element_MERC::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_MERC::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];
@@ -80,21 +81,17 @@ int Element_MERC::update(Simulation *sim, int i, int x, int y, int, int, Particl
     if (self.tmp < capacity)
     {
         // Room for more: take in whole neighbours.
-        for (int dx = -1; dx <= 1 && self.tmp < capacity; dx++)
-            for (int dy = -1; dy <= 1 && self.tmp < capacity; dy++)
+        ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
+            if (TYP(r) != PT_MERC || !rng.Chance(1, 3))
+                return false;
+            const long long held = (long long)self.tmp + parts[ID(r)].tmp;
+            if (held < capacity)
             {
-                if (!dx && !dy)
-                    continue;
-                const int r = pmap[y + dy][x + dx];
-                if (TYP(r) != PT_MERC || !rng.Chance(1, 3))
-                    continue;
-                const long long held = (long long)self.tmp + parts[ID(r)].tmp;
-                if (held < capacity)
-                {
-                    self.tmp = int(held + 1);
-                    sim->KillPart(ID(r));
-                }
+                self.tmp = int(held + 1);
+                sim->KillPart(ID(r));
             }
+            return self.tmp >= capacity;
+        });
     }
     else
     {

@@ -38,11 +38,11 @@ Element_MORT::Element_MORT()
     LowTemperatureTransition = NT;
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
-    Create = &Element_MORT::create;
+    Element::Create = &Element_MORT::Create;
     Element::Update = &Element_MORT::Update;
 }
 
-void Element_MORT::create(Simulation *sim, int i, int, int, int, int)
+void Element_MORT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.vx = 2.0f;

@@ -21,12 +21,12 @@ Element_NBHL::Element_NBHL()
     Description = "Black hole, sucks in particles using gravity. (Requires Newtonian gravity)";
 
     Properties = TYPE_SOLID;
-    Create = &Element_NBHL::create;
+    Element::Create = &Element_NBHL::Create;
 
     Element::Update = &Element_NBHL::Update;
 }
 
-void Element_NBHL::create(Simulation *sim, int, int x, int y, int, int)
+void Element_NBHL::Create(Simulation *sim, int, int x, int y, int, int)
 {
     sim->blackHoleMap[y][x] = 1;
 }

@@ -7,6 +7,7 @@
 #include "sim/elements/Element_FIRE.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/DeuteriumBurst.h"
 
 Element_NEUT::Element_NEUT()
 {
@@ -28,13 +29,13 @@ Element_NEUT::Element_NEUT()
     Description = "Neutrons. Interact with matter in odd ways.";
 
     Properties = TYPE_ENERGY;
-    Create = &Element_NEUT::create;
+    Element::Create = &Element_NEUT::Create;
 
     Element::Update = &Element_NEUT::Update;
     Element::Graphics = &Element_NEUT::Graphics;
 }
 
-void Element_NEUT::create(Simulation *sim, int i, int, int, int, int)
+void Element_NEUT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();
@@ -270,21 +271,7 @@ int Element_NEUT::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
 
 int Element_NEUT::DeuteriumExplosion(Simulation *sim, int n, int x, int y, float temperature, int type)
 {
-    int count = n / 50;
-    if (count < 1)
-        count = 1;
-    else if (count > 340)
-        count = 340;
-    for (int k = 0; k < count; k++)
-    {
-        const int p = sim->CreatePart(-3, x, y, type);
-        if (p >= 0)
-            sim->parts[p].temp = temperature;
-        else if (sim->firstFreeIndex < 0)
-            break;
-    }
-    sim->pressure[y / CELL][x / CELL] += float(count * 6);
-    return 0;
+    return DeuteriumBurst(sim, n, x, y, temperature, type, 1);
 }
 
 int Element_NEUT::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *, int *, int *,

@@ -39,7 +39,7 @@ Element_NONE::Element_NONE()
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
 
-    Update = nullptr;
+    Element::Update = nullptr;
     IconMaker = &Element_NONE::MakeIcon;
 }
 

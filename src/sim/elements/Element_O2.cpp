@@ -1,6 +1,7 @@
 #include "sim/elements/Element_O2.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_O2::Element_O2()
 {
@@ -38,31 +39,25 @@ Element_O2::Element_O2()
 int Element_O2::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
-    for (int rx = -2; rx <= 2; rx++)
-        for (int ry = -2; ry <= 2; ry++)
+    ScanNeighbours(pmap, x, y, 2, [&](int r, int, int) {
+        const int rt = TYP(r);
+        Particle &other = parts[ID(r)];
+        if (rt == PT_FIRE)
         {
-            if (!rx && !ry)
-                continue;
-            const int r = pmap[y + ry][x + rx];
-            if (!r)
-                continue;
-            const int rt = TYP(r);
-            Particle &other = parts[ID(r)];
-            if (rt == PT_FIRE)
-            {
-                other.temp += float(rng.Between(0, 99));
-                if (other.tmp & 1)
-                    other.temp = 3473.0f;
-                other.tmp |= 2;
-            }
-            else if (rt != PT_PLSM || (other.tmp & 4))
-                continue;
-            // Every further flame around rekindles this slot: a fresh flame each time.
-            if (sim->CreatePart(i, x, y, PT_FIRE) >= 0)
-            {
-                parts[i].temp += float(rng.Between(0, 99));
-                parts[i].tmp |= 2;
-            }
+            other.temp += float(rng.Between(0, 99));
+            if (other.tmp & 1)
+                other.temp = 3473.0f;
+            other.tmp |= 2;
         }
+        else if (rt != PT_PLSM || (other.tmp & 4))
+            return false;
+        // Every further flame around rekindles this slot: a fresh flame each time.
+        if (sim->CreatePart(i, x, y, PT_FIRE) >= 0)
+        {
+            parts[i].temp += float(rng.Between(0, 99));
+            parts[i].tmp |= 2;
+        }
+        return false;
+    });
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "sim/Simulation.h"
 #include "sim/elements/Element_CLNE.h"
 #include "sim/elements/Element_PCLN.h"
+#include "sim/elements/Element_PUMP.h"
 
 Element_PBCN::Element_PBCN()
 {
@@ -51,20 +52,7 @@ int Element_PBCN::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         Element_CLNE::Learn(sim, self, x, y, true);
     if (self.life == 10)
     {
-        for (int rx = -2; rx <= 2; rx++)
-            for (int ry = -2; ry <= 2; ry++)
-            {
-                if (!rx && !ry)
-                    continue;
-                const int r = pmap[y + ry][x + rx];
-                if (TYP(r) != PT_PBCN)
-                    continue;
-                Particle &other = parts[ID(r)];
-                if (other.life > 0 && other.life < 10)
-                    self.life = 9;
-                else if (other.life == 0)
-                    other.life = 10;
-            }
+        Element_PUMP::SpreadPower(parts, pmap, x, y, self);
         // LIFE is made whatever its rule index: the creation refuses an index outside the rules.
         if (Element_CLNE::ClonesElement(sim, self.ctype))
             Element_PCLN::Emit(sim, i, x, y);

@@ -25,7 +25,7 @@ Element_PHOT::Element_PHOT()
     Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
     Element::Update = &Element_PHOT::Update;
     Element::Graphics = &Element_PHOT::Graphics;
-    Create = &Element_PHOT::create;
+    Element::Create = &Element_PHOT::Create;
 }
 
 int Element_PHOT::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours,
@@ -121,7 +121,7 @@ int Element_PHOT::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode
     return 0;
 }
 
-void Element_PHOT::create(Simulation *sim, int i, int x, int y, int, int)
+void Element_PHOT::Create(Simulation *sim, int i, int x, int y, int, int)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();

@@ -12,5 +12,5 @@ public:
     // The wavelength colour, added; never cached (it depends on the photon).
     static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
                         int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
-    static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    static void Create(Simulation *sim, int i, int x, int y, int type, int v);
 };

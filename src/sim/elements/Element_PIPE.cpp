@@ -368,10 +368,10 @@ Element_PIPE::Element_PIPE()
     GammaAbsorption = 50.0f;
     Element::Update = &Element_PIPE::Update;
     Element::Graphics = &Element_PIPE::Graphics;
-    Create = &Element_PIPE::create;
+    Element::Create = &Element_PIPE::Create;
 }
 
-void Element_PIPE::create(Simulation *sim, int i, int, int, int, int)
+void Element_PIPE::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 60;

@@ -45,11 +45,11 @@ Element_PLNT::Element_PLNT()
     HighTemperatureTransition = PT_FIRE;
 
     GammaAbsorption = 10.0f;
-    Element::Update = &Element_PLNT::update;
-    Element::Graphics = &Element_PLNT::graphics;
+    Element::Update = &Element_PLNT::Update;
+    Element::Graphics = &Element_PLNT::Graphics;
 }
 
-int Element_PLNT::update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int, Particle *parts,
+int Element_PLNT::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int, Particle *parts,
                          int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
@@ -119,7 +119,7 @@ void Element_PLNT::RememberHeat(Particle &part)
         part.tmp2 = TruncateToInt(part.temp);
 }
 
-int Element_PLNT::graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
+int Element_PLNT::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
                            int *, int *, int *)
 {
     // A plant once heated keeps a brown tint through tmp2.

@@ -5,10 +5,10 @@ class Element_PLNT : public Element
 {
 public:
     Element_PLNT();
-    static int update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+    static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
                       int pmap[YRES][XRES]);
     // Keeps the highest temperature above 350 K the particle has had (the tint of a heated plant).
     static void RememberHeat(Particle &part);
-    static int graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,
+    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,
                         int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
 };

@@ -30,7 +30,7 @@ Element_PLSM::Element_PLSM()
     Properties = TYPE_GAS | PROP_NEUTPASS | PROP_LIFE_DEC | PROP_LIFE_KILL;
 
     GammaAbsorption = 10.0f;
-    Create = &Element_PLSM::create;
+    Element::Create = &Element_PLSM::Create;
 
     Element::Update = &Element_FIRE::Update;
     Element::Graphics = &Element_PLSM::Graphics;
@@ -44,7 +44,7 @@ int Element_PLSM::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelM
     return 0;
 }
 
-void Element_PLSM::create(Simulation *sim, int i, int, int, int, int)
+void Element_PLSM::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();

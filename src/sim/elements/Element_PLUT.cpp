@@ -41,12 +41,12 @@ Element_PLUT::Element_PLUT()
     BreaksUnderPressure = 1;
     GammaAbsorption = 220.0f;
     StateFormUpdate = 1;
-    Create = &Element_PLUT::create;
+    Element::Create = &Element_PLUT::Create;
 
     Element::Update = &Element_PLUT::Update;
 }
 
-void Element_PLUT::create(Simulation *sim, int i, int, int, int, int)
+void Element_PLUT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.tmp = 0x100000;

@@ -20,5 +20,5 @@ Element_PPIP::Element_PPIP()
     Properties = TYPE_SOLID | PROP_LIFE_DEC;
     Element::Update = &Element_PIPE::Update;
     Element::Graphics = &Element_PIPE::Graphics;
-    Create = &Element_PIPE::create;
+    Element::Create = &Element_PIPE::Create;
 }

@@ -45,7 +45,7 @@ Element_PQRT::Element_PQRT()
     MeltingLatentHeat = 15.6f;
     BoilingLatentHeat = 420.0f;
     GammaAbsorption = 40.0f;
-    Create = &Element_QRTZ::create;
-    Update = &Element_QRTZ::update;
-    Graphics = &Element_QRTZ::graphics;
+    Element::Create = &Element_QRTZ::Create;
+    Element::Update = &Element_QRTZ::Update;
+    Element::Graphics = &Element_QRTZ::Graphics;
 }

@@ -3,6 +3,7 @@
 #include "core/RandomGenerator.h"
 #include "core/Numeric.h"
 #include "sim/Simulation.h"
+#include "sim/elements/DeuteriumBurst.h"
 #include "sim/elements/SaturatedInt.h"
 
 Element_PROT::Element_PROT()
@@ -24,13 +25,13 @@ Element_PROT::Element_PROT()
     Description = "Protons. Positively charged, remove sparks.";
 
     Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
-    Create = &Element_PROT::create;
+    Element::Create = &Element_PROT::Create;
 
     Element::Update = &Element_PROT::Update;
     Element::Graphics = &Element_PROT::Graphics;
 }
 
-void Element_PROT::create(Simulation *sim, int i, int, int, int, int)
+void Element_PROT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     SetPolarVelocity(part, 2.0f, RandomSource().Between(0, 35) * 10);
@@ -186,21 +187,7 @@ int Element_PROT::Update(Simulation *sim, int i, int x, int y, int, int, Particl
 
 int Element_PROT::ReleaseBurst(Simulation *sim, int n, int x, int y, float temperature, int type)
 {
-    int count = n / 50;
-    if (count < 1)
-        count = 1;
-    if (count > 340)
-        count = 340;
-    for (int k = 0; k < count; k++)
-    {
-        const int p = sim->CreatePart(-3, x, y, type);
-        if (p >= 0)
-            sim->parts[p].temp = temperature;
-        else if (sim->firstFreeIndex < 0)
-            break;
-    }
-    sim->pressure[y / CELL][x / CELL] -= float(count * 6);
-    return 0;
+    return DeuteriumBurst(sim, n, x, y, temperature, type, -1);
 }
 
 int Element_PROT::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *fireA,

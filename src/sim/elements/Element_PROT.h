@@ -5,12 +5,12 @@ class Element_PROT : public Element
 {
 public:
     Element_PROT();
-    static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    static void Create(Simulation *sim, int i, int x, int y, int type, int v);
     static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
                       int pmap[YRES][XRES]);
     static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,
                         int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
-    // The deuterium burst: n / 50 (1 to 340) particles of `type` at (x, y), each at `temperature`, and the
-    // pressure of that cell lowered by 6 per planned particle; stops early when no slot is free. Always 0.
+    // A proton's deuterium burst (DeuteriumBurst.h): n / 50 (1 to 340) particles of `type` at (x, y) at
+    // `temperature`, the cell's pressure lowered by 6 for each; always 0.
     static int ReleaseBurst(Simulation *sim, int n, int x, int y, float temperature, int type);
 };

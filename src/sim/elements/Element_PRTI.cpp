@@ -120,7 +120,12 @@ int Element_PRTI::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     }
 
     // The orbit points fall inwards.
-    RandomGenerator &rng = RandomSource();
+    MoveOrbits(self, RandomSource(), -12, 2);
+    return 0;
+}
+
+void Element_PRTI::MoveOrbits(Particle &self, RandomGenerator &rng, int step, int turn)
+{
     if (!self.life)
         self.life = rng.Next31();
     if (!self.ctype)
@@ -129,22 +134,18 @@ int Element_PRTI::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     Simulation::UnpackBytes4x2(self.life, self.ctype, radius, angle);
     for (int k = 0; k < 4; k++)
     {
-        bool restart = radius[k] < 2;
-        if (!restart)
+        const int moved = radius[k] + step;
+        if (moved >= 1 && moved <= 254)
         {
-            radius[k] -= 12;
-            restart = radius[k] < 1;
-            if (!restart)
-                angle[k] = (angle[k] + 2) % 255;
+            radius[k] = moved;
+            angle[k] = (angle[k] + turn) % 255;
+            continue;
         }
-        if (restart)
-        {
-            radius[k] = rng.Between(128, 255);
-            angle[k] = rng.Between(0, 254);
-        }
+        // The radius is drawn before the angle.
+        radius[k] = step < 0 ? rng.Between(128, 255) : 0;
+        angle[k] = rng.Between(0, 254);
     }
     Simulation::PackBytes4x2(self.life, self.ctype, radius, angle);
-    return 0;
 }
 
 int Element_PRTI::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *fireA,

@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+class RandomGenerator;
+
 class Element_PRTI : public Element
 {
 public:
@@ -11,4 +13,9 @@ public:
                         int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
     // The channel of a portal at this temperature, 0..1000.
     static int Channel(float temp);
+    // One frame of the four orbit points a portal draws, packed in its life and ctype (drawn afresh when
+    // 0): each radius moves by `step` and its angle by `turn`; a point whose radius would leave 1..254
+    // starts again at a random angle, an inward one (step below 0) at a random radius of 128..255, an
+    // outward one at 0.
+    static void MoveOrbits(Particle &self, RandomGenerator &rng, int step, int turn);
 };

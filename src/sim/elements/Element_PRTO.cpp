@@ -153,29 +153,7 @@ int Element_PRTO::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     }
 
     // The orbit points rise outwards.
-    if (!self.life)
-        self.life = rng.Next31();
-    if (!self.ctype)
-        self.ctype = rng.Next31();
-    int radius[4], angle[4];
-    Simulation::UnpackBytes4x2(self.life, self.ctype, radius, angle);
-    for (int k = 0; k < 4; k++)
-    {
-        bool restart = radius[k] > 253;
-        if (!restart)
-        {
-            radius[k] += 16;
-            restart = radius[k] > 254;
-            if (!restart)
-                angle[k] = (angle[k] + 1) % 255;
-        }
-        if (restart)
-        {
-            radius[k] = 0;
-            angle[k] = rng.Between(0, 254);
-        }
-    }
-    Simulation::PackBytes4x2(self.life, self.ctype, radius, angle);
+    Element_PRTI::MoveOrbits(self, rng, 16, 1);
     return 0;
 }
 

@@ -17,13 +17,13 @@ Element_PUMP::Element_PUMP()
     Weight = 100;
     HeatConduct = 0;
     Description = "Pressure pump. Changes pressure to its temp when activated. (use HEAT/COOL).";
-    Create = &Element_PUMP::create;
+    Element::Create = &Element_PUMP::Create;
 
     Element::Update = &Element_PUMP::Update;
     Element::Graphics = &Element_PUMP::Graphics;
 }
 
-void Element_PUMP::create(Simulation *sim, int i, int, int, int, int)
+void Element_PUMP::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.life = 10;

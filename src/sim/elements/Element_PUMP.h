@@ -14,7 +14,7 @@ public:
     // Bluer the more it is on; never cached.
     static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
                         int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
-    static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    static void Create(Simulation *sim, int i, int x, int y, int type, int v);
 
     // The start of a pump's turn: false (after counting a switching-off life down) unless it is on; when
     // on, its temperature is brought into the pump's range of 17.15 .. 529.15 K.

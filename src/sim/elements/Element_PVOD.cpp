@@ -1,6 +1,7 @@
 #include "sim/elements/Element_PVOD.h"
 #include <algorithm>
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_PVOD::Element_PVOD()
 {
@@ -28,33 +29,27 @@ void Element_PVOD::SwitchByNeighbours(Particle &self, int kind, int x, int y, co
 {
     if (self.life > 0 && self.life != 10)
         self.life--;
-    for (int rx = -2; rx <= 2; rx++)
-        for (int ry = -2; ry <= 2; ry++)
+    ScanNeighbours(pmap, x, y, 2, [&](int r, int, int) {
+        const Particle &other = parts[ID(r)];
+        if (TYP(r) == PT_SPRK)
         {
-            if (!rx && !ry)
-                continue;
-            const int r = pmap[y + ry][x + rx];
-            if (!r)
-                continue;
-            const Particle &other = parts[ID(r)];
-            if (TYP(r) == PT_SPRK)
+            if (other.life > 0 && other.life < 4)
             {
-                if (other.life > 0 && other.life < 4)
-                {
-                    if (other.ctype == PT_PSCN)
-                        self.life = 10;
-                    else if (other.ctype == PT_NSCN)
-                        self.life = 9;
-                }
-            }
-            else if (TYP(r) == kind)
-            {
-                if (self.life == 10 && other.life > 0 && other.life < 10)
-                    self.life = 9;
-                else if (self.life == 0 && other.life == 10)
+                if (other.ctype == PT_PSCN)
                     self.life = 10;
+                else if (other.ctype == PT_NSCN)
+                    self.life = 9;
             }
         }
+        else if (TYP(r) == kind)
+        {
+            if (self.life == 10 && other.life > 0 && other.life < 10)
+                self.life = 9;
+            else if (self.life == 0 && other.life == 10)
+                self.life = 10;
+        }
+        return false;
+    });
 }
 
 int Element_PVOD::Update(Simulation *, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])

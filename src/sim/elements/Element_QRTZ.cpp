@@ -49,12 +49,12 @@ Element_QRTZ::Element_QRTZ()
     MeltingLatentHeat = 15.6f;
     BoilingLatentHeat = 420.0f;
     GammaAbsorption = 40.0f;
-    Create = &Element_QRTZ::create;
-    Update = &Element_QRTZ::update;
-    Graphics = &Element_QRTZ::graphics;
+    Element::Create = &Element_QRTZ::Create;
+    Element::Update = &Element_QRTZ::Update;
+    Element::Graphics = &Element_QRTZ::Graphics;
 }
 
-void Element_QRTZ::create(Simulation *sim, int i, int x, int y, int, int)
+void Element_QRTZ::Create(Simulation *sim, int i, int x, int y, int, int)
 {
     Particle &part = sim->parts[i];
     part.pavg[1] = sim->pressure[y / CELL][x / CELL];
@@ -62,7 +62,7 @@ void Element_QRTZ::create(Simulation *sim, int i, int x, int y, int, int)
 }
 
 // Serves QRTZ and PQRT: broken quartz grows like whole quartz, and a grain that grows becomes whole again.
-int Element_QRTZ::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_QRTZ::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];
@@ -157,7 +157,7 @@ int Element_QRTZ::update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_QRTZ::graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
+int Element_QRTZ::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
                            int *, int *, int *)
 {
     // Past the bound every channel is saturated anyway; it keeps a wild tmp2 from overflowing the product.

@@ -41,5 +41,5 @@ Element_RFGL::Element_RFGL()
 
     GammaAbsorption = 20.0f;
     // One update for both forms of the refrigerant.
-    Element::Update = &Element_RFRG::update;
+    Element::Update = &Element_RFRG::Update;
 }

@@ -43,10 +43,10 @@ Element_RFRG::Element_RFRG()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 20.0f;
-    Element::Update = &Element_RFRG::update;
+    Element::Update = &Element_RFRG::Update;
 }
 
-int Element_RFRG::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
+int Element_RFRG::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];
     const float pressure = sim->pressure[y / CELL][x / CELL];

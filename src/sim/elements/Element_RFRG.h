@@ -5,6 +5,6 @@ class Element_RFRG : public Element
 {
 public:
     Element_RFRG();
-    static int update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
+    static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
                       int pmap[YRES][XRES]);
 };

@@ -47,10 +47,10 @@ Element_RIME::Element_RIME()
     HeatTransferScale = 0.5f;
     GammaAbsorption = 20.0f;
 
-    Update = &Element_RIME::update;
+    Element::Update = &Element_RIME::Update;
 }
 
-int Element_RIME::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_RIME::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     Particle &self = parts[i];
     // Every qualifying neighbour changes the particle again, so the last one in the scan sets the life.

@@ -2,7 +2,7 @@
 #include <cmath>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
-#include "sim/elements/NeighbourScans.h"
+#include "sim/elements/ForceTarget.h"
 
 Element_RPEL::Element_RPEL()
 {

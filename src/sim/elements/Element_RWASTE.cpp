@@ -41,12 +41,12 @@ Element_RWASTE::Element_RWASTE()
     BreaksUnderPressure = 1;
     GammaAbsorption = 200.0f;
     StateFormUpdate = 1;
-    Create = &Element_RWASTE::create;
+    Element::Create = &Element_RWASTE::Create;
 
     Element::Update = &Element_RWASTE::Update;
 }
 
-void Element_RWASTE::create(Simulation *sim, int i, int, int, int, int)
+void Element_RWASTE::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.tmp = 0x80000;

@@ -41,5 +41,5 @@ Element_SAWD::Element_SAWD()
     GammaAbsorption = 20.0f;
 
     // Drawn flat in the element colour.
-    Graphics = nullptr;
+    Element::Graphics = nullptr;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include "core/Numeric.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 #include "sim/elements/SaturatedInt.h"
 
 Element_SING::Element_SING()
@@ -31,12 +32,12 @@ Element_SING::Element_SING()
     Description = "Singularity. Creates huge amounts of negative pressure and destroys everything.";
 
     Properties = TYPE_PART | PROP_LIFE_DEC;
-    Create = &Element_SING::create;
+    Element::Create = &Element_SING::Create;
 
     Element::Update = &Element_SING::Update;
 }
 
-void Element_SING::create(Simulation *sim, int i, int, int, int, int)
+void Element_SING::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();
@@ -67,49 +68,45 @@ int Element_SING::Update(Simulation *sim, int i, int x, int y, int, int, Particl
 
     if (self.life > 0)
     {
-        for (int rx = -1; rx <= 1; rx++)
-            for (int ry = -1; ry <= 1; ry++)
+        ScanNeighbours(pmap, x, y, 1, [&](int r, int rx, int ry) {
+            if (TYP(r) == PT_DMND || !rng.Chance(1, 3))
+                return false;
+            const int t = TYP(r);
+            const int n = ID(r);
+            Particle &other = parts[n];
+            const int l = self.life;
+            if (t == PT_SING && other.life > 10)
             {
-                if (!rx && !ry)
-                    continue;
-                const int r = pmap[y + ry][x + rx];
-                if (!r || TYP(r) == PT_DMND || !rng.Chance(1, 3))
-                    continue;
-                const int t = TYP(r);
-                const int n = ID(r);
-                Particle &other = parts[n];
-                const int l = self.life;
-                if (t == PT_SING && other.life > 10)
+                if ((long long)l + other.life <= 255)
                 {
-                    if ((long long)l + other.life <= 255)
-                    {
-                        self.life = l + other.life;
-                        self.temp = ClampFloat(other.temp + self.temp, MIN_TEMP, MAX_TEMP);
-                        sim->KillPart(n);
-                    }
-                }
-                else if (l > 252)
-                {
-                    if (t != PT_SING && rng.Chance(1, 1000))
-                    {
-                        const int k = sim->CreatePart(n, x + rx, y + ry, PT_SING);
-                        if (k >= 0)
-                        {
-                            parts[k].life = rng.Between(60, 109);
-                            // A black hole taken over in its slot leaves no flag to swallow its successor.
-                            if (t == PT_NBHL)
-                                sim->blackHoleMap[y + ry][x + rx] = 0;
-                        }
-                    }
-                }
-                else
-                {
-                    self.tmp = AddSaturated(self.tmp, 1);
-                    self.life = l + 3;
+                    self.life = l + other.life;
                     self.temp = ClampFloat(other.temp + self.temp, MIN_TEMP, MAX_TEMP);
                     sim->KillPart(n);
                 }
             }
+            else if (l > 252)
+            {
+                if (t != PT_SING && rng.Chance(1, 1000))
+                {
+                    const int k = sim->CreatePart(n, x + rx, y + ry, PT_SING);
+                    if (k >= 0)
+                    {
+                        parts[k].life = rng.Between(60, 109);
+                        // A black hole taken over in its slot leaves no flag to swallow its successor.
+                        if (t == PT_NBHL)
+                            sim->blackHoleMap[y + ry][x + rx] = 0;
+                    }
+                }
+            }
+            else
+            {
+                self.tmp = AddSaturated(self.tmp, 1);
+                self.life = l + 3;
+                self.temp = ClampFloat(other.temp + self.temp, MIN_TEMP, MAX_TEMP);
+                sim->KillPart(n);
+            }
+            return false;
+        });
         return 0;
     }
 

@@ -7,5 +7,5 @@ public:
     Element_SING();
     static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
                       int pmap[YRES][XRES]);
-    static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    static void Create(Simulation *sim, int i, int x, int y, int type, int v);
 };

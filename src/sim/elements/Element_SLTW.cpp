@@ -46,17 +46,17 @@ Element_SLTW::Element_SLTW()
     SpecificHeat = 4.2f;
     HeatTransferScale = 0.238095f;
     GammaAbsorption = 15.0f;
-    Create = &Element_SLTW::create;
-    Update = &Element_SLTW::update;
+    Element::Create = &Element_SLTW::Create;
+    Element::Update = &Element_SLTW::Update;
 }
 
-void Element_SLTW::create(Simulation *sim, int i, int, int, int, int)
+void Element_SLTW::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.tmp = 0x1FFFFFFF;
 }
 
-int Element_SLTW::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_SLTW::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     using namespace WaterFamily;
     // Salt water kills plants.

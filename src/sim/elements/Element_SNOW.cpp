@@ -49,10 +49,10 @@ Element_SNOW::Element_SNOW()
     HeatTransferScale = 0.5f;
     GammaAbsorption = 15.0f;
 
-    Update = &Element_SNOW::update;
+    Element::Update = &Element_SNOW::Update;
 }
 
-int Element_SNOW::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_SNOW::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];

@@ -41,12 +41,12 @@ Element_SOAP::Element_SOAP()
     HighTemperatureTransition = NT;
 
     GammaAbsorption = 20.0f;
-    Create = &Element_SOAP::create;
-    Element::Update = &Element_SOAP::update;
-    Element::Graphics = &Element_SOAP::graphics;
+    Element::Create = &Element_SOAP::Create;
+    Element::Update = &Element_SOAP::Update;
+    Element::Graphics = &Element_SOAP::Graphics;
 }
 
-void Element_SOAP::create(Simulation *sim, int i, int, int, int, int)
+void Element_SOAP::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.tmp = -1;
@@ -194,7 +194,7 @@ unsigned WashChannel(unsigned colour, int shift)
 }
 }
 
-int Element_SOAP::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_SOAP::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     Particle &self = parts[i];
     // Only the three flag bits mean anything; others (a script's) are dropped.
@@ -240,7 +240,7 @@ int Element_SOAP::update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_SOAP::graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *, int *,
+int Element_SOAP::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *, int *,
                            int *, int *)
 {
     *pixelMode |= PMODE_BLUR | EFFECT_LINES;

@@ -43,10 +43,10 @@ Element_SOLID::Element_SOLID()
     BondStrength = 2.0f;
     BreaksUnderPressure = 1;
 
-    Update = &Element_SOLID::update;
+    Element::Update = &Element_SOLID::Update;
 }
 
-int Element_SOLID::update(Simulation *sim, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
+int Element_SOLID::Update(Simulation *sim, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];
     const int ct = self.ctype;

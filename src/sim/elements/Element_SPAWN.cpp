@@ -38,5 +38,5 @@ Element_SPAWN::Element_SPAWN()
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
 
-    Update = nullptr;
+    Element::Update = nullptr;
 }

@@ -38,5 +38,5 @@ Element_SPAWN2::Element_SPAWN2()
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
 
-    Update = nullptr;
+    Element::Update = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "sim/elements/Element_FIRE.h"
 #include "sim/elements/Element_NTCT.h"
 #include "sim/elements/Element_PPIP.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_SPRK::Element_SPRK()
 {
@@ -117,148 +118,142 @@ bool Passes(const Simulation *sim, int ct, int rt, const Particle &spark, const 
 void Conduct(Simulation *sim, int i, int x, int y, int ct, Particle *parts, int pmap[YRES][XRES])
 {
     Particle &spark = parts[i];
-    for (int rx = -2; rx <= 2; rx++)
-        for (int ry = -2; ry <= 2; ry++)
+    ScanNeighbours(pmap, x, y, 2, [&](int r, int rx, int ry) {
+        const int nx = x + rx, ny = y + ry;
+        const int rt = TYP(r);
+        const int n = ID(r);
+        Particle &receiver = parts[n];
+        const bool ins = sim->TypeAtMidpoint(n, i, PT_INSL) == PT_INSL;
+        // The spark's own life changes during the pass only by the electrode hand-over.
+        const int life = spark.life;
+
+        bool conductorTest = true;
+        switch (rt)
         {
-            if (!rx && !ry)
-                continue;
-            const int nx = x + rx, ny = y + ry;
-            const int r = pmap[ny][nx];
-            if (!r)
-                continue;
-            const int rt = TYP(r);
-            const int n = ID(r);
-            Particle &receiver = parts[n];
-            const bool ins = sim->TypeAtMidpoint(n, i, PT_INSL) == PT_INSL;
-            // The spark's own life changes during the pass only by the electrode hand-over.
-            const int life = spark.life;
-
-            bool conductorTest = true;
-            switch (rt)
+        case PT_SPRK:
+            if (ins || life > 3)
+                return false;
+            if (receiver.ctype == PT_SWCH && ct == PT_NSCN)
             {
-            case PT_SPRK:
-                if (ins || life > 3)
-                    continue;
-                if (receiver.ctype == PT_SWCH && ct == PT_NSCN)
+                if (!sim->ChangePartType(n, nx, ny, PT_SWCH))
                 {
-                    if (!sim->ChangePartType(n, nx, ny, PT_SWCH))
-                    {
-                        receiver.ctype = 0;
-                        receiver.life = 9;
-                    }
+                    receiver.ctype = 0;
+                    receiver.life = 9;
                 }
-                else if ((receiver.ctype == PT_NTCT || receiver.ctype == PT_PTCT) && ct == PT_METL)
+            }
+            else if ((receiver.ctype == PT_NTCT || receiver.ctype == PT_PTCT) && ct == PT_METL)
+                receiver.temp = 473.0f;
+            return false;
+        case PT_SWCH:
+            if (ins)
+                return false;
+            if (life <= 3)
+            {
+                if (ct == PT_PSCN && receiver.life <= 9)
+                    receiver.life = 10;
+                else if (ct == PT_NSCN)
+                {
+                    receiver.ctype = 0;
+                    receiver.life = 9;
+                }
+            }
+            if (!(sim->elements[PT_SWCH].Properties & PROP_CONDUCTS))
+                return false;
+            conductorTest = false; // a switch is never reached at the corners of the square
+            break;
+        case PT_LCRY:
+            if (std::abs(rx) <= 1 && std::abs(ry) <= 1 && life <= 3)
+            {
+                if (ct == PT_PSCN && receiver.tmp == 0)
+                    receiver.tmp = 2;
+                else if (ct == PT_NSCN && receiver.tmp == 3)
+                    receiver.tmp = 1;
+            }
+            return false;
+        case PT_HSWC:
+        case PT_PUMP:
+        case PT_PBCN:
+        case PT_GPMP:
+            if (life <= 3)
+            {
+                if (ct == PT_PSCN)
+                    receiver.life = 10;
+                else if (ct == PT_NSCN && receiver.life > 9)
+                    receiver.life = 9;
+            }
+            return false;
+        case PT_EMP:
+            if (receiver.life == 0 && life >= 1 && life <= 3)
+            {
+                sim->empTriggers++;
+                sim->empFlash = std::min(sim->empFlash + 3, 40);
+                receiver.life = 220;
+            }
+            return false;
+        case PT_PPIP:
+            if (life == 3 && !ins && (ct == PT_PSCN || ct == PT_NSCN || ct == PT_INST))
+                Element_PPIP::FloodTrigger(sim, nx, ny, ct);
+            return false;
+        case PT_NTCT:
+        case PT_PTCT:
+        case PT_INWR:
+            if (ct == PT_METL)
+            {
+                if (!ins && life <= 3)
                     receiver.temp = 473.0f;
-                continue;
-            case PT_SWCH:
-                if (ins)
-                    continue;
-                if (life <= 3)
-                {
-                    if (ct == PT_PSCN && receiver.life <= 9)
-                        receiver.life = 10;
-                    else if (ct == PT_NSCN)
-                    {
-                        receiver.ctype = 0;
-                        receiver.life = 9;
-                    }
-                }
-                if (!(sim->elements[PT_SWCH].Properties & PROP_CONDUCTS))
-                    continue;
-                conductorTest = false; // a switch is never reached at the corners of the square
-                break;
-            case PT_LCRY:
-                if (std::abs(rx) <= 1 && std::abs(ry) <= 1 && life <= 3)
-                {
-                    if (ct == PT_PSCN && receiver.tmp == 0)
-                        receiver.tmp = 2;
-                    else if (ct == PT_NSCN && receiver.tmp == 3)
-                        receiver.tmp = 1;
-                }
-                continue;
-            case PT_HSWC:
-            case PT_PUMP:
-            case PT_PBCN:
-            case PT_GPMP:
-                if (life <= 3)
-                {
-                    if (ct == PT_PSCN)
-                        receiver.life = 10;
-                    else if (ct == PT_NSCN && receiver.life > 9)
-                        receiver.life = 9;
-                }
-                continue;
-            case PT_EMP:
-                if (receiver.life == 0 && life >= 1 && life <= 3)
-                {
-                    sim->empTriggers++;
-                    sim->empFlash = std::min(sim->empFlash + 3, 40);
-                    receiver.life = 220;
-                }
-                continue;
-            case PT_PPIP:
-                if (life == 3 && !ins && (ct == PT_PSCN || ct == PT_NSCN || ct == PT_INST))
-                    Element_PPIP::FloodTrigger(sim, nx, ny, ct);
-                continue;
-            case PT_NTCT:
-            case PT_PTCT:
-            case PT_INWR:
-                if (ct == PT_METL)
-                {
-                    if (!ins && life <= 3)
-                        receiver.temp = 473.0f;
-                    continue;
-                }
-                break;
-            default:
-                break;
+                return false;
             }
+            break;
+        default:
+            break;
+        }
 
-            if (conductorTest)
-            {
-                if (ins)
-                    continue;
-                if (!(sim->elements[rt].Properties & PROP_CONDUCTS) && rt != PT_INST && rt != PT_QRTZ)
-                    continue;
-                if (std::abs(rx) == 2 && std::abs(ry) == 2 && ct != PT_SWCH)
-                    continue;
-            }
-            if (!Passes(sim, ct, rt, spark, receiver, nx, ny) || receiver.life != 0)
-                continue;
+        if (conductorTest)
+        {
+            if (ins)
+                return false;
+            if (!(sim->elements[rt].Properties & PROP_CONDUCTS) && rt != PT_INST && rt != PT_QRTZ)
+                return false;
+            if (std::abs(rx) == 2 && std::abs(ry) == 2 && ct != PT_SWCH)
+                return false;
+        }
+        if (!Passes(sim, ct, rt, spark, receiver, nx, ny) || receiver.life != 0)
+            return false;
 
-            if (rt == PT_WATR || rt == PT_SLTW)
+        if (rt == PT_WATR || rt == PT_SLTW)
+        {
+            if (life <= 2 && !sim->ChangePartType(n, nx, ny, PT_SPRK))
             {
-                if (life <= 2 && !sim->ChangePartType(n, nx, ny, PT_SPRK))
-                {
-                    receiver.ctype = rt;
-                    receiver.life = rt == PT_WATR ? 6 : 5;
-                }
-            }
-            else if (rt == PT_INST)
-            {
-                if (life <= 3)
-                    sim->FloodSpark(nx, ny, PT_SPRK, PT_INST);
-            }
-            else if (life <= 3)
-            {
-                receiver.life = 4;
                 receiver.ctype = rt;
-                if (!sim->ChangePartType(n, nx, ny, PT_SPRK) && receiver.temp < 663.0f && !sim->legacyHeat &&
-                    HeatedOnSparking(rt))
-                    receiver.temp += 10.0f;
-            }
-            else if (ct == PT_ETRD && life == 5)
-            {
-                // The electrode hands its spark over and rests; with life 20 it passes nothing more.
-                if (sim->ChangePartType(i, x, y, PT_ETRD))
-                    return;
-                spark.ctype = 0;
-                spark.life = 20;
-                receiver.life = 4;
-                receiver.ctype = rt;
-                sim->ChangePartType(n, nx, ny, PT_SPRK);
+                receiver.life = rt == PT_WATR ? 6 : 5;
             }
         }
+        else if (rt == PT_INST)
+        {
+            if (life <= 3)
+                sim->FloodSpark(nx, ny, PT_SPRK, PT_INST);
+        }
+        else if (life <= 3)
+        {
+            receiver.life = 4;
+            receiver.ctype = rt;
+            if (!sim->ChangePartType(n, nx, ny, PT_SPRK) && receiver.temp < 663.0f && !sim->legacyHeat &&
+                HeatedOnSparking(rt))
+                receiver.temp += 10.0f;
+        }
+        else if (ct == PT_ETRD && life == 5)
+        {
+            // The electrode hands its spark over and rests; with life 20 it passes nothing more.
+            if (sim->ChangePartType(i, x, y, PT_ETRD))
+                return true;
+            spark.ctype = 0;
+            spark.life = 20;
+            receiver.life = 4;
+            receiver.ctype = rt;
+            sim->ChangePartType(n, nx, ny, PT_SPRK);
+        }
+        return false;
+    });
 }
 }
 
@@ -334,21 +329,17 @@ int Element_SPRK::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
         break;
     case PT_IRON:
         // Electrolysis of the water around an iron spark.
-        for (int rx = -1; rx <= 1; rx++)
-            for (int ry = -1; ry <= 1; ry++)
-            {
-                if (!rx && !ry)
-                    continue;
-                const int r = pmap[y + ry][x + rx];
-                const int rt = TYP(r);
-                if (!r || (rt != PT_WATR && rt != PT_DSTW && rt != PT_SLTW))
-                    continue;
-                const int draw = rng.Next31() % 100;
-                if (draw == 0)
-                    sim->ChangePartType(ID(r), x + rx, y + ry, PT_O2);
-                else if (draw == 1 || draw == 2)
-                    sim->ChangePartType(ID(r), x + rx, y + ry, PT_H2);
-            }
+        ScanNeighbours(pmap, x, y, 1, [&](int r, int rx, int ry) {
+            const int rt = TYP(r);
+            if (rt != PT_WATR && rt != PT_DSTW && rt != PT_SLTW)
+                return false;
+            const int draw = rng.Next31() % 100;
+            if (draw == 0)
+                sim->ChangePartType(ID(r), x + rx, y + ry, PT_O2);
+            else if (draw == 1 || draw == 2)
+                sim->ChangePartType(ID(r), x + rx, y + ry, PT_H2);
+            return false;
+        });
         break;
     case PT_TESC:
         if (self.tmp > 300)

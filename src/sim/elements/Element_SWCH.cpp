@@ -1,5 +1,6 @@
 #include "sim/elements/Element_SWCH.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 
 Element_SWCH::Element_SWCH()
 {
@@ -33,31 +34,29 @@ int Element_SWCH::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     Particle &self = parts[i];
     if (self.life > 0 && self.life != 10)
         self.life--;
-    for (int rx = -2; rx <= 2; rx++)
-        for (int ry = -2; ry <= 2; ry++)
+    const bool ended = ScanNeighbours(pmap, x, y, 2, [&](int r, int, int) {
+        if (sim->TypeAtMidpoint(i, ID(r), PT_INSL) == PT_INSL)
+            return false;
+        const Particle &other = parts[ID(r)];
+        if (TYP(r) == PT_SWCH)
         {
-            if (!rx && !ry)
-                continue;
-            const int r = pmap[y + ry][x + rx];
-            if (!r || sim->TypeAtMidpoint(i, ID(r), PT_INSL) == PT_INSL)
-                continue;
-            const Particle &other = parts[ID(r)];
-            if (TYP(r) == PT_SWCH)
-            {
-                if (self.life >= 10 && other.life > 0 && other.life < 10)
-                    self.life = 9;
-                else if (self.life == 0 && other.life > 9)
-                    self.life = other.life;
-            }
-            else if (TYP(r) == PT_SPRK && self.life == 10 && other.life > 0 && other.ctype != PT_PSCN &&
-                     other.ctype != PT_NSCN)
-            {
-                if (sim->ChangePartType(i, x, y, PT_SPRK))
-                    return 0;
-                self.ctype = PT_SWCH;
-                self.life = 4;
-            }
+            if (self.life >= 10 && other.life > 0 && other.life < 10)
+                self.life = 9;
+            else if (self.life == 0 && other.life > 9)
+                self.life = other.life;
         }
+        else if (TYP(r) == PT_SPRK && self.life == 10 && other.life > 0 && other.ctype != PT_PSCN &&
+                 other.ctype != PT_NSCN)
+        {
+            if (sim->ChangePartType(i, x, y, PT_SPRK))
+                return true;
+            self.ctype = PT_SWCH;
+            self.life = 4;
+        }
+        return false;
+    });
+    if (ended)
+        return 0;
     // Two active rays crossing on the switch toggle it.
     if (!pmap[y - 1][x - 1] && !pmap[y - 1][x + 1] &&
         (IsActiveBray(parts, pmap, x, y - 1) || IsActiveBray(parts, pmap, x, y + 1)) &&

@@ -20,10 +20,10 @@ Element_TESC::Element_TESC()
     Description = "Tesla coil! Creates lightning when sparked.";
 
     Properties = TYPE_SOLID | PROP_CONDUCTS | PROP_HOT_GLOW | PROP_LIFE_DEC;
-    Create = &Element_TESC::create;
+    Element::Create = &Element_TESC::Create;
 }
 
-void Element_TESC::create(Simulation *sim, int i, int, int, int, int v)
+void Element_TESC::Create(Simulation *sim, int i, int, int, int, int v)
 {
     Particle &part = sim->parts[i];
     part.tmp = std::min(v, 300);

@@ -61,11 +61,11 @@ Element_TRON::Element_TRON()
 
     Element::Update = &Element_TRON::Update;
     Element::Graphics = &Element_TRON::Graphics;
-    Create = &Element_TRON::create;
+    Element::Create = &Element_TRON::Create;
     BuildColourTable();
 }
 
-void Element_TRON::create(Simulation *sim, int i, int, int, int, int)
+void Element_TRON::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();

@@ -35,12 +35,12 @@ Element_TUNG::Element_TUNG()
     MeltingLatentHeat = 18.4f;
     BoilingLatentHeat = 480.0f;
     GammaAbsorption = 200.0f;
-    Create = &Element_TUNG::create;
+    Element::Create = &Element_TUNG::Create;
     Element::Update = &Element_TUNG::Update;
     Element::Graphics = &Element_TUNG::Graphics;
 }
 
-void Element_TUNG::create(Simulation *sim, int i, int x, int y, int, int)
+void Element_TUNG::Create(Simulation *sim, int i, int x, int y, int, int)
 {
     sim->parts[i].pavg[1] = sim->pressure[y / CELL][x / CELL];
 }

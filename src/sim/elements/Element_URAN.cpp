@@ -42,12 +42,12 @@ Element_URAN::Element_URAN()
     BreaksUnderPressure = 1;
     GammaAbsorption = 200.0f;
     StateFormUpdate = 1;
-    Create = &Element_URAN::create;
+    Element::Create = &Element_URAN::Create;
 
     Element::Update = &Element_URAN::Update;
 }
 
-void Element_URAN::create(Simulation *sim, int i, int, int, int, int)
+void Element_URAN::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.tmp = 0x80000;

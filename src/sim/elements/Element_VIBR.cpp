@@ -3,6 +3,7 @@
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/elements/NeighbourScan.h"
 #include "sim/elements/SaturatedInt.h"
 
 Element_VIBR::Element_VIBR()
@@ -122,51 +123,47 @@ int Element_VIBR::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         }
     }
 
-    for (int rx = -1; rx <= 1; rx++)
-        for (int ry = -1; ry <= 1; ry++)
+    const bool gone = ScanNeighbours(pmap, x, y, 1, [&](int v, int, int) {
+        const int t = TYP(v);
+        Particle &other = parts[ID(v)];
+        if (self.life == 0 && t == PT_EXOT)
         {
-            if (!rx && !ry)
-                continue;
-            const int v = pmap[y + ry][x + rx];
-            if (!v)
-                continue;
-            const int t = TYP(v);
-            Particle &other = parts[ID(v)];
-            if (self.life == 0 && t == PT_EXOT)
+            if (rng.Chance(1, 25))
             {
-                if (rng.Chance(1, 25))
-                {
-                    sim->ChangePartType(i, x, y, PT_EXOT);
-                    return 1;
-                }
-                continue;
+                sim->ChangePartType(i, x, y, PT_EXOT);
+                return true;
             }
-            if (self.life != 0)
+            return false;
+        }
+        if (self.life != 0)
+        {
+            if (t == PT_VIBR || t == PT_BVBR)
             {
-                if (t == PT_VIBR || t == PT_BVBR)
+                if (other.life == 0)
+                    other.tmp = AddSaturated(other.tmp, 45);
+                else if (self.tmp2 && self.life > 75 && rng.Chance(1, 2))
                 {
-                    if (other.life == 0)
-                        other.tmp = AddSaturated(other.tmp, 45);
-                    else if (self.tmp2 && self.life > 75 && rng.Chance(1, 2))
-                    {
-                        other.tmp2 = 1;
-                        self.tmp = 0;
-                    }
-                }
-                else if (t == PT_CFLM)
-                {
-                    self.tmp2 = 1;
+                    other.tmp2 = 1;
                     self.tmp = 0;
-                    continue;
                 }
             }
-            if (self.type != PT_BVBR && t == PT_ANAR)
+            else if (t == PT_CFLM)
             {
-                if (sim->ChangePartType(i, x, y, PT_BVBR))
-                    return 1;
-                pressure -= 1.0f;
+                self.tmp2 = 1;
+                self.tmp = 0;
+                return false;
             }
         }
+        if (self.type != PT_BVBR && t == PT_ANAR)
+        {
+            if (sim->ChangePartType(i, x, y, PT_BVBR))
+                return true;
+            pressure -= 1.0f;
+        }
+        return false;
+    });
+    if (gone)
+        return 1;
 
     // Energy evens out with one vibranium particle of the 7 x 7 block; each draw serves two attempts.
     int r = 0;

@@ -41,17 +41,17 @@ Element_VINE::Element_VINE()
     LowTemperatureTransition = NT;
     HighTemperature = 573.0f;
     HighTemperatureTransition = PT_FIRE;
-    Create = &Element_VINE::create;
-    Element::Update = &Element_VINE::update;
+    Element::Create = &Element_VINE::Create;
+    Element::Update = &Element_VINE::Update;
 }
 
-void Element_VINE::create(Simulation *sim, int i, int, int, int, int)
+void Element_VINE::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.tmp = 1;
 }
 
-int Element_VINE::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_VINE::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];

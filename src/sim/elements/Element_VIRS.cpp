@@ -68,10 +68,10 @@ Element_VIRS::Element_VIRS()
 
     Element::Update = &Element_VIRS::Update;
     Element::Graphics = &Element_VIRS::Graphics;
-    Create = &Element_VIRS::create;
+    Element::Create = &Element_VIRS::Create;
 }
 
-void Element_VIRS::create(Simulation *sim, int i, int, int, int, int)
+void Element_VIRS::Create(Simulation *sim, int i, int, int, int, int)
 {
     sim->parts[i].pavg[1] = 250.0f;
 }

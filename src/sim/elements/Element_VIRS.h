@@ -5,7 +5,7 @@ class Element_VIRS : public Element
 {
 public:
     Element_VIRS();
-    static void create(Simulation *sim, int i, int x, int y, int type, int v);
+    static void Create(Simulation *sim, int i, int x, int y, int type, int v);
 
     // The update of all three virus states.
     static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,

@@ -41,7 +41,7 @@ Element_VRSG::Element_VRSG()
 
     Element::Update = &Element_VIRS::Update;
     Element::Graphics = &Element_VRSG::Graphics;
-    Create = &Element_VIRS::create;
+    Element::Create = &Element_VIRS::Create;
 }
 
 int Element_VRSG::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,

@@ -41,7 +41,7 @@ Element_VRSS::Element_VRSS()
 
     Element::Update = &Element_VIRS::Update;
     Element::Graphics = &Element_VRSS::Graphics;
-    Create = &Element_VIRS::create;
+    Element::Create = &Element_VIRS::Create;
 }
 
 int Element_VRSS::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *, int *,

@@ -24,13 +24,13 @@ Element_WARP::Element_WARP()
     Description = "Displaces other elements.";
 
     Properties = TYPE_GAS | PROP_LIFE_DEC | PROP_LIFE_KILL;
-    Create = &Element_WARP::create;
+    Element::Create = &Element_WARP::Create;
 
     Element::Update = &Element_WARP::Update;
     Element::Graphics = &Element_WARP::Graphics;
 }
 
-void Element_WARP::create(Simulation *sim, int i, int, int, int, int)
+void Element_WARP::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     RandomGenerator &rng = RandomSource();

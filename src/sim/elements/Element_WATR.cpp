@@ -46,17 +46,17 @@ Element_WATR::Element_WATR()
     SpecificHeat = 4.2f;
     HeatTransferScale = 0.238095f;
     GammaAbsorption = 15.0f;
-    Create = &Element_WATR::create;
-    Update = &Element_WATR::update;
+    Element::Create = &Element_WATR::Create;
+    Element::Update = &Element_WATR::Update;
 }
 
-void Element_WATR::create(Simulation *sim, int i, int, int, int, int)
+void Element_WATR::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
     part.tmp = 0x6666666;
 }
 
-int Element_WATR::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_WATR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     using namespace WaterFamily;
     static constexpr Kind kind{100, 0, 100, 100, 0, false, 285.15f, false};

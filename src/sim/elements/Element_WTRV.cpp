@@ -46,10 +46,10 @@ Element_WTRV::Element_WTRV()
     BoilingLatentHeat = 350.0f;
     SpecificHeat = 2.0f;
     GammaAbsorption = 15.0f;
-    Element::Update = &Element_WTRV::update;
+    Element::Update = &Element_WTRV::Update;
 }
 
-int Element_WTRV::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_WTRV::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];

@@ -42,10 +42,10 @@ Element_YEST::Element_YEST()
     HighTemperatureTransition = PT_DYST;
 
     GammaAbsorption = 150.0f;
-    Element::Update = &Element_YEST::update;
+    Element::Update = &Element_YEST::Update;
 }
 
-int Element_YEST::update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
+int Element_YEST::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = RandomSource();
     Particle &self = parts[i];

@@ -53,4 +53,13 @@ inline void Dissolve(Simulation *sim, int i, int n, int h)
     self.temp += float(std::max(0LL, 7 * (60 - (long long)h)));
     sim->KillPart(n);
 }
+
+// Removes acid or caustic gas i once its strength (life) is down to `limit`; says whether it did.
+inline bool UsedUp(Simulation *sim, int i, int limit)
+{
+    if (sim->parts[i].life > limit)
+        return false;
+    sim->KillPart(i);
+    return true;
+}
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include "sim/SimulationConfig.h"
+// The scans of the 8-neighbourhood (or a wider square) around a particle that element updates share.
+#include "sim/Simulation.h"
 
 // Visits the occupied positions of the particle map within `radius` of (x, y) column by column: dx is
 // the outer loop and dy the inner one, both ascending, the centre skipped; the order decides which
@@ -17,4 +18,15 @@ template <class Visit> bool ScanNeighbours(int pmap[YRES][XRES], int x, int y, i
                 return true;
         }
     return false;
+}
+
+// Calls f(rx, ry, spark) for every SPRK of life 3 around (x, y), in the order of ScanNeighbours: the
+// sparks a ray emitter acts on this frame.
+template <class F> void ForEachActingSpark(Simulation *sim, int x, int y, F f)
+{
+    ScanNeighbours(sim->pmap, x, y, 1, [&](int r, int rx, int ry) {
+        if (TYP(r) == PT_SPRK && sim->parts[ID(r)].life == 3)
+            f(rx, ry, sim->parts[ID(r)]);
+        return false;
+    });
 }

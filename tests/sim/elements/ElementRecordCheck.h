@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the element record tests: the built-in table, every numeric field of a record by name, the
-// helpers that write an expected record, and the check that a whole record holds, field by field, what a
-// test expects of it.
+// Shared by the element record tests: the built-in table, every numeric field of a record by name, and
+// the check that a record holds, field by field, what another record holds except where a test names a
+// change.
 #include <gtest/gtest.h>
 #include <cstddef>
 #include <cstring>
@@ -84,111 +84,22 @@ inline void ExpectNamesKnownOnce(std::span<const FieldValue> values)
             ADD_FAILURE() << "test names the field " << values[k].field << " twice";
     }
 }
-
-// Every numeric field of `actual` against the value in `changes`, or failing that the one `base` gives.
-template <class Base>
-void ExpectFields(const Element &actual, std::span<const FieldValue> changes, Base base)
-{
-    ExpectNamesKnownOnce(changes);
-    for (const Field &f : fields)
-    {
-        double expected = 0;
-        bool haveBase = base(f, expected);
-        if (const FieldValue *change = FindValue(changes, f.name))
-            expected = change->value;
-        else if (!haveBase)
-            continue;
-        // The values again in the message, which prints them in full: colours and property masks are too
-        // wide for the comparison's own short form.
-        EXPECT_EQ(f.get(actual), expected)
-            << "field " << f.name << " of " << actual.Identifier << ": " << f.get(actual) << " where " << expected
-            << " was expected";
-    }
-}
 } // namespace detail
 
 // Every numeric field of `actual` holds what it holds in `base`, except those `changes` names, which hold the
 // value given there.
 inline void ExpectRecordFields(const Element &actual, const Element &base, std::span<const FieldValue> changes = {})
 {
-    detail::ExpectFields(actual, changes, [&base](const Field &f, double &value) {
-        value = f.get(base);
-        return true;
-    });
-}
-
-// The same against a base written out value by value, which must list every field.
-inline void ExpectRecordFields(const Element &actual, std::span<const FieldValue> base,
-                               std::span<const FieldValue> changes)
-{
-    detail::ExpectNamesKnownOnce(base);
-    detail::ExpectFields(actual, changes, [base](const Field &f, double &value) {
-        const FieldValue *listed = detail::FindValue(base, f.name);
-        if (!listed)
-        {
-            ADD_FAILURE() << "no base default listed for " << f.name;
-            return false;
-        }
-        value = listed->value;
-        return true;
-    });
-}
-
-// An expected record: the base record with the values an element sets written over it by `expect`, so
-// that every other field is checked to have kept its default.
-struct RecordCase
-{
-    int id;
-    const char *name;
-    const char *description;
-    void (*expect)(Element &);
-};
-
-inline void ExpectRecord(const RecordCase &c)
-{
-    SCOPED_TRACE(testing::Message() << "element id " << c.id);
-    ASSERT_GE(c.id, 0);
-    ASSERT_LT(std::size_t(c.id), Table().size());
-    Element expected;
-    c.expect(expected);
-    const Element &actual = Table()[c.id];
-    ExpectRecordFields(actual, expected);
-    EXPECT_EQ(actual.Name, ByteString(c.name));
-    EXPECT_TRUE(actual.Description == c.description) << "description of " << actual.Identifier;
-}
-
-// The writers of an expected record, each taking its fields in the order they stand in the record.
-inline void Shown(Element &e, unsigned colour, int section, int menuVisible = 1)
-{
-    e.Colour = colour;
-    e.MenuVisible = menuVisible;
-    e.MenuSection = section;
-    e.Enabled = 1;
-}
-
-inline void Motion(Element &e, float advection, float airDrag, float airLoss, float loss, float collision,
-                   float gravity, float diffusion, float hotAir)
-{
-    e.Advection = advection;
-    e.AirDrag = airDrag;
-    e.AirLoss = airLoss;
-    e.Loss = loss;
-    e.Collision = collision;
-    e.Gravity = gravity;
-    e.Diffusion = diffusion;
-    e.HotAir = hotAir;
-}
-
-inline void Matter(Element &e, int falldown, int flammable, int explosive, int meltable, int hardness, int weight,
-                   float temperature, int heatConduct)
-{
-    e.Falldown = falldown;
-    e.Flammable = flammable;
-    e.Explosive = explosive;
-    e.Meltable = meltable;
-    e.Hardness = hardness;
-    e.Weight = weight;
-    e.Temperature = temperature;
-    e.HeatConduct = (unsigned char)heatConduct;
+    detail::ExpectNamesKnownOnce(changes);
+    for (const Field &f : fields)
+    {
+        const FieldValue *change = detail::FindValue(changes, f.name);
+        const double expected = change ? change->value : f.get(base);
+        // The values again in the message, which prints them in full: colours and property masks are too
+        // wide for the comparison's own short form.
+        EXPECT_EQ(f.get(actual), expected)
+            << "field " << f.name << " of " << actual.Identifier << ": " << f.get(actual) << " where " << expected
+            << " was expected";
+    }
 }
 } // namespace ElementRecordCheck

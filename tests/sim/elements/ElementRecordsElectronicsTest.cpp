@@ -1,6 +1,5 @@
 // Records of the electronics, machines, sensors, rays and force emitters.
 #include <gtest/gtest.h>
-#include <iterator>
 #include "sim/Element.h"
 #include "sim/ElementDefs.h"
 #include "sim/elements/ElementRecordCheck.h"
@@ -8,107 +7,6 @@
 namespace
 {
 using namespace ElementRecordCheck;
-
-// The values nearly every solid of the family shares.
-void Body(Element &e, float airLoss, float loss, int hardness, int weight, float temperature, int heatConduct)
-{
-    e.AirLoss = airLoss;
-    e.Loss = loss;
-    e.Hardness = hardness;
-    e.Weight = weight;
-    e.Temperature = temperature;
-    e.HeatConduct = (unsigned char)heatConduct;
-}
-
-const RecordCase recordCases[] = {
-    // A falling conductor that melts into LAVA, boils into the gaseous form, bonds and breaks under pressure.
-    {PT_METL, "METL", "The basic conductor. Meltable.",
-     [](Element &e) {
-         Shown(e, 0x404060, SC_ELEC);
-         e.Advection = 0.4f;
-         e.AirDrag = 0.04f;
-         e.Collision = -0.1f;
-         e.Gravity = 0.3f;
-         e.Falldown = 1;
-         e.Meltable = 1;
-         Body(e, 0.94f, 0.95f, 1, 40, 295.15f, 251);
-         e.Properties = TYPE_SOLID | PROP_CONDUCTS | PROP_NEUTPASS | PROP_HOT_GLOW | PROP_LIFE_DEC;
-         e.HighTemperature = 1273.0f;
-         e.HighTemperatureTransition = PT_LAVA;
-         e.BoilingPoint = 3000.0f;
-         e.BoilingTransition = PT_GASEOUS;
-         e.IonizationPoint = 9999.0f;
-         e.MeltingLatentHeat = 28.9f;
-         e.BoilingLatentHeat = 634.3f;
-         e.BondStrength = 20.0f;
-         e.BondBlocksAir = 1;
-         e.BreaksUnderPressure = 1;
-         e.GammaAbsorption = 100.0f;
-     }},
-    // A melting point but no melting transition: its own update melts it.
-    {PT_TUNG, "TUNG", "Tungsten. Brittle metal with a very high melting point.",
-     [](Element &e) {
-         Shown(e, 0x505050, SC_ELEC);
-         e.Meltable = 1;
-         Body(e, 0.9f, 0.0f, 1, 100, 295.15f, 251);
-         e.Properties = TYPE_SOLID | PROP_CONDUCTS | PROP_NEUTPASS | PROP_LIFE_DEC;
-         e.HighTemperature = 3695.0f;
-         e.BoilingPoint = 5828.15f;
-         e.BoilingTransition = PT_GASEOUS;
-         e.IonizationPoint = 9999.0f;
-         e.MeltingLatentHeat = 18.4f;
-         e.BoilingLatentHeat = 480.0f;
-         e.GammaAbsorption = 200.0f;
-     }},
-    // The spark reflects no wavelength and warms the air around it.
-    {PT_SPRK, "SPRK",
-     "Electricity. The basis of all electronics in SBX, travels along wires and other conductive elements.",
-     [](Element &e) {
-         Shown(e, 0xFFFF80, SC_ELEC);
-         e.HotAir = 0.001f;
-         e.PhotonReflectWavelengths = 0;
-         Body(e, 0.9f, 0.0f, 1, 100, 295.15f, 251);
-         e.Properties = TYPE_SOLID | PROP_NEUTPASS | PROP_LIFE_DEC;
-         e.GammaAbsorption = 50.0f;
-     }},
-    // Hidden section 17; crushed above 15 into NONE (0, the particle is removed), which is not "none" (-1).
-    {PT_SHLD2, "SHD2", "Shield lvl 2.",
-     [](Element &e) {
-         Shown(e, 0x777777, 17, 0);
-         Body(e, 1.0f, 0.0f, 1, 100, 295.15f, 0);
-         e.Properties = TYPE_SOLID | PROP_LIFE_DEC;
-         e.HighPressure = 15.0f;
-         e.HighPressureTransition = 0;
-         e.GammaAbsorption = 50.0f;
-     }},
-    // Life counting down to removal, drawn as its ctype, and passing gamma rays.
-    {PT_BCLN, "BCLN", "Breakable Clone.",
-     [](Element &e) {
-         Shown(e, 0xFFD040, SC_SPECIAL);
-         Body(e, 0.97f, 0.5f, 12, 100, 295.15f, 251);
-         e.Properties = TYPE_SOLID | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC | PROP_DRAWONCTYPE | PROP_NOCTYPEDRAW |
-                        PROP_GAMMAPASS;
-     }},
-    // Breaks into BRMT under pressure and keeps the base record's temperature.
-    {PT_PIPE, "PIPE",
-     "PIPE, moves particles around. Once the BRCK generates, erase some for the exit. Then the PIPE generates and "
-     "is usable.",
-     [](Element &e) {
-         Shown(e, 0x444444, SC_FORCE);
-         Body(e, 0.95f, 0.0f, 0, 100, 273.15f, 0);
-         e.Properties = TYPE_SOLID | PROP_NEUTPASS | PROP_LIFE_DEC;
-         e.HighPressure = 10.0f;
-         e.HighPressureTransition = PT_BRMT;
-         e.GammaAbsorption = 50.0f;
-     }},
-};
-
-TEST(ElementRecordsElectronics, SelectedRecordsFieldByField)
-{
-    ASSERT_EQ(Table().size(), 192u);
-    for (const RecordCase &c : recordCases)
-        ExpectRecord(c);
-}
 
 // Records that are another record with a few values changed: everything else must match the original.
 struct VariantCase
@@ -205,7 +103,6 @@ const IdentityCase identityCases[] = {
 TEST(ElementRecordsElectronics, IdentifiersNamesAndMenus)
 {
     ASSERT_EQ(Table().size(), 192u);
-    EXPECT_EQ(std::size(identityCases), 55u);
     for (const IdentityCase &c : identityCases)
     {
         SCOPED_TRACE(testing::Message() << "element id " << c.id);

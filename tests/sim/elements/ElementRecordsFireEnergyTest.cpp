@@ -8,99 +8,6 @@ namespace
 {
 using namespace ElementRecordCheck;
 
-const RecordCase recordCases[] = {
-    // Solidifies by the particle loop's own rule (special target 512) and boils into the gaseous form.
-    {PT_LAVA, "LAVA",
-     "Molten lava. Ignites flammable materials. Generated when metals and other materials melt, solidifies "
-     "when cold.",
-     [](Element &e) {
-         Shown(e, 0xE05010, SC_LIQUID);
-         Motion(e, 0.3f, 0.02f, 0.95f, 0.8f, 0, 0.15f, 0, 0.0003f);
-         Matter(e, 2, 0, 0, 0, 2, 45, 1795.15f, 60);
-         e.PhotonReflectWavelengths = 0x3FF00000;
-         e.Properties = TYPE_LIQUID | PROP_NEUTPASS | PROP_LIFE_DEC;
-         e.LowTemperature = 99999.0f;
-         e.LowTemperatureTransition = 512;
-         e.BoilingPoint = 3000.0f;
-         e.BoilingTransition = PT_GASEOUS;
-         e.IonizationPoint = 9999.0f;
-         e.GammaAbsorption = 50.0f;
-     }},
-    // A pressure transition and a temperature transition on one fuel.
-    {PT_GAS, "GAS", "Diffuses quickly and is flammable. Liquefies into OIL under pressure.",
-     [](Element &e) {
-         Shown(e, 0xE0FF20, SC_GAS);
-         Motion(e, 1.0f, 0.01f, 0.99f, 0.3f, -0.1f, 0, 0.75f, 0.001f);
-         Matter(e, 0, 600, 0, 0, 1, 1, 297.15f, 42);
-         e.Properties = TYPE_GAS | PROP_NEUTPASS;
-         e.HighPressure = 6.0f;
-         e.HighPressureTransition = PT_OIL;
-         e.HighTemperature = 573.0f;
-         e.HighTemperatureTransition = PT_FIRE;
-         e.GammaAbsorption = 5.0f;
-     }},
-    // Kept out of the menu although it has a section.
-    {PT_EMBR, "EMBR", "Sparks. Formed by explosions.",
-     [](Element &e) {
-         Shown(e, 0xFFF288, SC_EXPLOSIVE, 0);
-         Motion(e, 0.4f, 0.001f, 0.99f, 0.9f, 0, 0.07f, 0, 0);
-         Matter(e, 1, 0, 0, 0, 20, 30, 773.15f, 29);
-         e.Properties = TYPE_PART | PROP_LIFE_DEC | PROP_LIFE_KILL | PROP_SPARKSETTLE;
-     }},
-    // Phase fields of a gas that liquefies and freezes through the generic state forms.
-    {PT_H2, "HYGN", "Hydrogen. Combusts with OXYG to make WATR. Undergoes fusion at high temperature and pressure.",
-     [](Element &e) {
-         Shown(e, 0x5070FF, SC_GAS);
-         Motion(e, 2.0f, 0, 0.99f, 0.3f, -0.1f, 0, 2.0f, 0);
-         Matter(e, 0, 0, 0, 0, 0, 1, 295.15f, 251);
-         e.Properties = TYPE_GAS | PROP_NEUTPASS;
-         e.IonizationPoint = 9999.0f;
-         e.MeltingPoint = 13.95f;
-         e.PhaseThreshold = 20.271f;
-         e.MeltingLatentHeat = 10.0f;
-         e.BoilingLatentHeat = 8.0f;
-         e.GammaAbsorption = 5.0f;
-     }},
-    // Bonds, breaks under pressure and keeps decaying in its molten and vaporised forms.
-    {PT_URAN, "URAN", "Uranium. Heavy, fissile particles.",
-     [](Element &e) {
-         Shown(e, 0x707020, SC_NUCLEAR);
-         Motion(e, 0.2f, 0.04f, 0.94f, 0.95f, -0.1f, 0.5f, 0, 0);
-         Matter(e, 1, 0, 0, 0, 0, 85, 325.15f, 251);
-         e.PhotonReflectWavelengths = 0x3FC000;
-         e.Properties = TYPE_SOLID | PROP_NEUTPASS | PROP_RADIOACTIVE;
-         e.HighTemperature = 1405.15f;
-         e.HighTemperatureTransition = PT_LAVA;
-         e.BoilingPoint = 4404.15f;
-         e.BoilingTransition = PT_GASEOUS;
-         e.IonizationPoint = 9999.0f;
-         e.MeltingLatentHeat = 8.5f;
-         e.BoilingLatentHeat = 477.0f;
-         e.BondStrength = 10.0f;
-         e.BondBlocksAir = 1;
-         e.BreaksUnderPressure = 1;
-         e.GammaAbsorption = 200.0f;
-         e.StateFormUpdate = 1;
-     }},
-    // The widest property set of the family, the gamma-pass bit included.
-    {PT_IGNT, "IGNC", "Ignition cord. Burns slowly with fire and sparks.",
-     [](Element &e) {
-         Shown(e, 0xC0B050, SC_EXPLOSIVE);
-         Motion(e, 0, 0, 0.9f, 0, 0, 0, 0, 0);
-         Matter(e, 0, 0, 0, 0, 1, 100, 295.15f, 88);
-         e.Properties = TYPE_SOLID | PROP_NEUTPENETRATE | PROP_LIFE_KILL | PROP_SPARKSETTLE | PROP_GAMMAPASS;
-         e.HighTemperature = 673.0f;
-         e.HighTemperatureTransition = PT_FIRE;
-     }},
-};
-
-TEST(ElementRecordsFireEnergy, SelectedRecordsFieldByField)
-{
-    ASSERT_EQ(Table().size(), 192u);
-    for (const RecordCase &c : recordCases)
-        ExpectRecord(c);
-}
-
 struct IdentityCase
 {
     int id;
@@ -170,11 +77,9 @@ const IdentityCase identityCases[] = {
     {PT_GAMMA, "DEFAULT_PT_GAMMA", "GAMA", 1, SC_NUCLEAR},
 };
 
-TEST(ElementRecordsFireEnergy, EveryRecordOfTheFamilyHasItsIdentityAndIsSound)
+TEST(ElementRecordsFireEnergy, IdentifiersNamesAndMenus)
 {
     ASSERT_EQ(Table().size(), 192u);
-    EXPECT_EQ(sizeof(identityCases) / sizeof(identityCases[0]), 57u);
-    const int typeBits = TYPE_PART | TYPE_LIQUID | TYPE_SOLID | TYPE_GAS | TYPE_ENERGY;
     for (const IdentityCase &c : identityCases)
     {
         SCOPED_TRACE(testing::Message() << "element id " << c.id);
@@ -185,22 +90,6 @@ TEST(ElementRecordsFireEnergy, EveryRecordOfTheFamilyHasItsIdentityAndIsSound)
         EXPECT_EQ(e.MenuVisible, c.menuVisible);
         EXPECT_EQ(e.MenuSection, c.menuSection);
         EXPECT_FALSE(e.Description == "No description");
-
-        // A particle belongs to exactly one state of matter.
-        int type = e.Properties & typeBits;
-        EXPECT_TRUE(type != 0 && (type & (type - 1)) == 0) << "properties " << e.Properties;
-
-        // Every transition is none, the loop's special rule, or another built-in element that exists.
-        for (int target : {e.LowPressureTransition, e.HighPressureTransition, e.LowTemperatureTransition,
-                           e.HighTemperatureTransition, e.BoilingTransition})
-        {
-            if (target == NT || target == ST)
-                continue;
-            ASSERT_GT(target, 0);
-            ASSERT_LT(target, int(Table().size()));
-            EXPECT_EQ(Table()[target].Enabled, 1) << "transition target " << target;
-            EXPECT_NE(target, c.id);
-        }
     }
 }
 

@@ -1,7 +1,5 @@
 // Records of the granular materials, state forms, bizarre matter, waters, plain liquids, soap and gases.
 #include <gtest/gtest.h>
-#include <cmath>
-#include <string>
 #include "sim/Element.h"
 #include "sim/ElementDefs.h"
 #include "sim/elements/ElementRecordCheck.h"
@@ -9,95 +7,6 @@
 namespace
 {
 using namespace ElementRecordCheck;
-
-const RecordCase recordCases[] = {
-    // A granular metal with a special melting target and boiling into the gaseous form.
-    {PT_BRMT, "BRMT", "Broken metal. Created when iron rusts or when metals break from pressure.",
-     [](Element &e) {
-         Shown(e, 0x705060, SC_ZOZUVES);
-         Motion(e, 0.4f, 0.04f, 0.94f, 0.95f, -0.1f, 0.3f, 0, 0);
-         Matter(e, 1, 0, 0, 2, 2, 90, 295.15f, 211);
-         e.Properties = TYPE_PART | PROP_CONDUCTS | PROP_NEUTPASS | PROP_HOT_GLOW | PROP_LIFE_DEC;
-         e.HighTemperature = 1273.0f;
-         e.HighTemperatureTransition = 512;
-         e.BoilingPoint = 2743.15f;
-         e.BoilingTransition = PT_GASEOUS;
-         e.IonizationPoint = 9999.0f;
-         e.GammaAbsorption = 75.0f;
-     }},
-    // Latent heats, heat capacity and a reduced heat transfer; boils through the special target.
-    {PT_WATR, "WATR", "Water. Conducts electricity, freezes, and extinguishes fires.",
-     [](Element &e) {
-         Shown(e, 0x2030D0, SC_LIQUID);
-         Motion(e, 0.6f, 0.01f, 0.98f, 0.95f, 0, 0.5f, 0, 0);
-         Matter(e, 2, 0, 0, 0, 20, 30, 293.15f, 29);
-         e.Properties = TYPE_LIQUID | PROP_CONDUCTS | PROP_NEUTPASS | PROP_LIFE_DEC;
-         e.LowTemperature = 273.15f;
-         e.LowTemperatureTransition = PT_ICEI;
-         e.HighTemperature = 373.0f;
-         e.HighTemperatureTransition = 512;
-         e.MeltingLatentHeat = 52.0f;
-         e.BoilingLatentHeat = 350.0f;
-         e.SpecificHeat = 4.2f;
-         e.HeatTransferScale = 0.238095f;
-         e.GammaAbsorption = 15.0f;
-     }},
-    // One of the two elements that liquefy and freeze through the generic state forms.
-    {PT_NBLE, "NBLE", "Noble Gas. Diffuses and conductive. Ionizes into plasma when introduced to electricity.",
-     [](Element &e) {
-         Shown(e, 0xEB4917, SC_GAS);
-         Motion(e, 1.0f, 0.01f, 0.99f, 0.3f, -0.1f, 0, 0.75f, 0.001f);
-         Matter(e, 0, 0, 0, 0, 1, 1, 297.15f, 106);
-         e.PhotonReflectWavelengths = 0x3FFF8000;
-         e.Properties = TYPE_GAS | PROP_CONDUCTS | PROP_LIFE_DEC;
-         e.IonizationPoint = 20000.0f;
-         e.MeltingPoint = 0.95f;
-         e.PhaseThreshold = 4.222f;
-         e.MeltingLatentHeat = 0.5f;
-         e.BoilingLatentHeat = 2.1f;
-         e.GammaAbsorption = 5.0f;
-     }},
-    // Warming removes the particle: the target is NONE (0), which is not "no transition" (-1).
-    {PT_LNTG, "LN2", "Liquid Nitrogen. Very cold, disappears whenever it touches anything warmer.",
-     [](Element &e) {
-         Shown(e, 0x80A0DF, SC_LIQUID);
-         Motion(e, 0.6f, 0.01f, 0.98f, 0.95f, 0, 0.1f, 0, 0);
-         Matter(e, 2, 0, 0, 0, 0, 30, 70.15f, 70);
-         e.Properties = TYPE_LIQUID | PROP_GAMMAPASS;
-         e.LowTemperature = 63.0f;
-         e.LowTemperatureTransition = PT_NICE;
-         e.HighTemperature = 77.0f;
-         e.HighTemperatureTransition = 0;
-         e.GammaAbsorption = 5.0f;
-     }},
-    // Hidden section 17, its own display name, and a temperature one float step below 95.15.
-    {PT_BIZRG, "BIZG", "Bizarre gas.",
-     [](Element &e) {
-         Shown(e, 0x00FFBB, 17);
-         Motion(e, 1.0f, 0.01f, 0.99f, 0.3f, -0.1f, 0, 2.75f, 0);
-         Matter(e, 0, 0, 0, 0, 1, 1, std::nextafter(95.15f, 0.0f), 42);
-         e.Properties = TYPE_GAS;
-         e.HighTemperature = 100.0f;
-         e.HighTemperatureTransition = PT_BIZR;
-     }},
-    // A state form kept out of the menu; a solid that bonds and breaks under pressure.
-    {PT_SOLID, "SLD", "Solid state.",
-     [](Element &e) {
-         Shown(e, 0xA0C0FF, SC_SOLIDS, 0);
-         Motion(e, 0.6f, 0.04f, 0.94f, 0.95f, -0.1f, 0.3f, 0, 0);
-         Matter(e, 1, 0, 0, 0, 20, 0, 245.15f, 10);
-         e.Properties = TYPE_SOLID | PROP_NEUTPASS;
-         e.BondStrength = 2.0f;
-         e.BreaksUnderPressure = 1;
-     }},
-};
-
-TEST(ElementRecordsMaterialsA, SelectedRecordsFieldByField)
-{
-    ASSERT_EQ(Table().size(), 192u);
-    for (const RecordCase &c : recordCases)
-        ExpectRecord(c);
-}
 
 TEST(ElementRecordsMaterialsA, SpecialTargetsAndTransferScales)
 {

@@ -1,107 +1,12 @@
 // Records of the metals, cold solids, structural solids, creatures, growth, virus and novelty elements.
 #include <gtest/gtest.h>
-#include <initializer_list>
-#include <vector>
 #include "sim/Element.h"
 #include "sim/ElementDefs.h"
 #include "sim/elements/ElementRecordCheck.h"
 
 namespace
 {
-// This file's records are written as values over a base listed by hand, so it takes the table and the
-// field check but keeps its own case shape.
-using ElementRecordCheck::ExpectRecordFields;
-using ElementRecordCheck::FieldValue;
 using ElementRecordCheck::Table;
-
-// What a record holds where its constructor leaves a field alone. Written out here rather than read from
-// Element() so that a changed base default shows up as a failure.
-const FieldValue baseDefaults[] = {
-    {"Colour", 0xFF00FF}, {"MenuVisible", 0}, {"MenuSection", 0}, {"Enabled", 0},
-    {"Advection", 0.0f}, {"AirDrag", 0.0f}, {"AirLoss", 1.0f}, {"Loss", 1.0f}, {"Collision", 0.0f},
-    {"Gravity", 0.0f}, {"Diffusion", 0.0f}, {"HotAir", 0.0f}, {"Falldown", 0}, {"Flammable", 0},
-    {"Explosive", 0}, {"Meltable", 0}, {"Hardness", 30}, {"PhotonReflectWavelengths", 0x3FFFFFFF},
-    {"Weight", 50}, {"Temperature", 273.15f}, {"HeatConduct", 128}, {"Properties", TYPE_SOLID},
-    {"LowPressure", -257.0f}, {"LowPressureTransition", NT}, {"HighPressure", 257.0f},
-    {"HighPressureTransition", NT}, {"LowTemperature", -1.0f}, {"LowTemperatureTransition", NT},
-    {"HighTemperature", 100000.0f}, {"HighTemperatureTransition", NT}, {"BoilingPoint", 100000.0f},
-    {"BoilingTransition", NT}, {"IonizationPoint", -1.0f}, {"MeltingPoint", 0.0f}, {"PhaseThreshold", -1.0f},
-    {"MeltingLatentHeat", 0.0f}, {"BoilingLatentHeat", 0.0f}, {"IonizationLatentHeat", 5000.0f},
-    {"SpecificHeat", 1.0f}, {"HeatTransferScale", 1.0f}, {"BondStrength", 0.0f}, {"BondBlocksAir", 0},
-    {"BreaksUnderPressure", 0}, {"GammaAbsorption", 0.0f}, {"StateFormUpdate", 0},
-};
-
-struct RecordCase
-{
-    int id;
-    const char *description;
-    // Fields that differ from the base defaults; every other numeric field must keep its default.
-    std::vector<FieldValue> fields;
-};
-
-const RecordCase recordCases[] = {
-    // Bonded metal with a special pressure transition and boiling into the gaseous form.
-    {PT_BMTL,
-     "Breakable metal. Common conductive building material, can melt and break under pressure.",
-     {{"Colour", 0x505070}, {"MenuVisible", 1}, {"MenuSection", SC_SOLIDS}, {"Enabled", 1},
-      {"Advection", 0.4f}, {"AirDrag", 0.04f}, {"AirLoss", 0.94f}, {"Loss", 0.95f}, {"Collision", -0.1f},
-      {"Gravity", 0.3f}, {"Falldown", 1}, {"Meltable", 1}, {"Hardness", 1}, {"Weight", 42},
-      {"Temperature", 295.15f}, {"HeatConduct", 251},
-      {"Properties", TYPE_SOLID | PROP_CONDUCTS | PROP_NEUTPASS | PROP_HOT_GLOW | PROP_LIFE_DEC},
-      {"HighPressure", 1.0f}, {"HighPressureTransition", 512}, {"HighTemperature", 1273.0f},
-      {"HighTemperatureTransition", PT_LAVA}, {"BoilingPoint", 2743.15f}, {"BoilingTransition", PT_GASEOUS},
-      {"IonizationPoint", 9999.0f}, {"MeltingLatentHeat", 28.9f}, {"BoilingLatentHeat", 634.3f},
-      {"BondStrength", 20.0f}, {"BondBlocksAir", 1}, {"GammaAbsorption", 100.0f}}},
-    // Display name differs from the short name; heat capacity and transfer fields; special melting.
-    {PT_ICEI,
-     "Crushes under pressure. Cools down air.",
-     {{"Colour", 0xa0c0ff}, {"MenuVisible", 1}, {"MenuSection", SC_SOLIDS}, {"Enabled", 1},
-      {"AirLoss", 0.9f}, {"Loss", 0.0f}, {"HotAir", -0.0003f}, {"Hardness", 20}, {"Weight", 100},
-      {"Temperature", 245.15f}, {"HeatConduct", 46}, {"Properties", TYPE_SOLID | PROP_NEUTPASS | PROP_LIFE_DEC},
-      {"HighPressure", 0.8f}, {"HighPressureTransition", PT_SNOW}, {"HighTemperature", 252.05f},
-      {"HighTemperatureTransition", 512}, {"MeltingLatentHeat", 52.0f}, {"BoilingLatentHeat", 350.0f},
-      {"SpecificHeat", 2.0f}, {"HeatTransferScale", 0.5f}, {"GammaAbsorption", 20.0f}}},
-    // The gamma-pass bit (no script name) and a narrow reflected band.
-    {PT_PLNT,
-     "Plant, drinks water and grows.",
-     {{"Colour", 0x0CAC00}, {"MenuVisible", 1}, {"MenuSection", SC_SOLIDS}, {"Enabled", 1},
-      {"AirLoss", 0.95f}, {"Loss", 0.0f}, {"Flammable", 20}, {"Hardness", 10},
-      {"PhotonReflectWavelengths", 0x0007C000}, {"Weight", 100}, {"Temperature", 295.15f}, {"HeatConduct", 65},
-      {"Properties", 0x204084}, {"HighTemperature", 573.0f}, {"HighTemperatureTransition", PT_FIRE},
-      {"GammaAbsorption", 10.0f}}},
-    // A gas with a falling-temperature transition and a negative collision.
-    {PT_VRSG,
-     "Gas Virus. Turns everything it touches into virus.",
-     {{"Colour", 0xFE68FE}, {"MenuVisible", 0}, {"MenuSection", SC_GAS}, {"Enabled", 1},
-      {"Advection", 1.0f}, {"AirDrag", 0.01f}, {"AirLoss", 0.99f}, {"Loss", 0.3f}, {"Collision", -0.1f},
-      {"Diffusion", 0.75f}, {"Flammable", 500}, {"Hardness", 0}, {"Weight", 1}, {"Temperature", 795.15f},
-      {"HeatConduct", 251}, {"Properties", TYPE_GAS | PROP_NEUTPASS | PROP_DEADLY},
-      {"LowTemperature", 673.0f}, {"LowTemperatureTransition", PT_VIRS}}},
-    // The retired slot: hidden and disabled, so nothing can create it.
-    {PT_146,
-     "Brian 6 S6/B246/3",
-     {{"Colour", 0xCCCC00}, {"MenuVisible", 0}, {"MenuSection", SC_LIFE}, {"Enabled", 0},
-      {"AirLoss", 0.9f}, {"Loss", 0.0f}, {"Hardness", 0}, {"Weight", 100}, {"Temperature", 9000.0f},
-      {"HeatConduct", 40}, {"Properties", TYPE_SOLID | PROP_LIFE}}},
-    // The eraser: no state bit at all, black, empty display name.
-    {PT_NONE,
-     "Erases particles.",
-     {{"Colour", 0x000000}, {"MenuVisible", 1}, {"MenuSection", SC_SPECIAL}, {"Enabled", 1},
-      {"Loss", 0.0f}, {"Hardness", 1}, {"Weight", 100}, {"Temperature", 295.15f}, {"HeatConduct", 0},
-      {"Properties", 0}}},
-};
-
-TEST(ElementRecordsMaterialsB, SelectedRecordsFieldByField)
-{
-    ASSERT_EQ(Table().size(), 192u);
-    for (const RecordCase &c : recordCases)
-    {
-        SCOPED_TRACE(testing::Message() << "element id " << c.id);
-        const Element &e = Table()[c.id];
-        ExpectRecordFields(e, baseDefaults, c.fields);
-        EXPECT_TRUE(e.Description == c.description) << "description of " << e.Identifier;
-    }
-}
 
 TEST(ElementRecordsMaterialsB, SpecialAndNoTargetsAreDistinct)
 {

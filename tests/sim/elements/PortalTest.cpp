@@ -1,5 +1,6 @@
 // Portals: channels from temperature, what a PRTI takes in, what a PRTO lets out, and the storage between.
 #include <cmath>
+#include "core/RandomGenerator.h"
 #include "sim/Snapshot.h"
 #include "sim/elements/ElementCalls.h"
 #include "sim/elements/Element_PRTI.h"
@@ -33,6 +34,50 @@ TEST(PortalChannel, FollowsTheTemperatureInSinglePrecision)
                  {-500.0f, 0}, {99972.0f, 999}, {99975.0f, 1000}, {1e30f, 1000}, {NAN, 0}};
     for (const Case &c : cases)
         EXPECT_EQ(Element_PRTI::Channel(c.temp), c.channel) << c.temp;
+}
+
+// The four orbit points at the edges of the radius range, inwards (PRTI's step) and outwards (PRTO's).
+TEST(PortalOrbits, MoveWithinTheRangeAndStartAgainAtItsEdges)
+{
+    struct Case
+    {
+        int step, turn;
+        int radius[4], angle[4];
+        int movedRadius[4]; // -1: started again
+        int movedAngle[4];
+    } cases[] = {
+        {-12, 2, {12, 13, 1, 255}, {10, 254, 0, 253}, {-1, 1, -1, 243}, {0, 1, 0, 0}},
+        {16, 1, {238, 239, 0, 254}, {254, 10, 0, 20}, {254, -1, 16, -1}, {0, 0, 1, 0}},
+    };
+    for (const Case &c : cases)
+    {
+        Particle p{};
+        Simulation::PackBytes4x2(p.life, p.ctype, c.radius, c.angle);
+        RandomGenerator rng;
+        rng.Seed(7);
+        Element_PRTI::MoveOrbits(p, rng, c.step, c.turn);
+        int radius[4], angle[4];
+        Simulation::UnpackBytes4x2(p.life, p.ctype, radius, angle);
+        for (int k = 0; k < 4; k++)
+        {
+            SCOPED_TRACE(testing::Message() << "step " << c.step << ", point " << k);
+            if (c.movedRadius[k] >= 0)
+            {
+                EXPECT_EQ(radius[k], c.movedRadius[k]);
+                EXPECT_EQ(angle[k], c.movedAngle[k]);
+                continue;
+            }
+            if (c.step < 0)
+            {
+                EXPECT_GE(radius[k], 128);
+            }
+            else
+            {
+                EXPECT_EQ(radius[k], 0);
+            }
+            EXPECT_LE(angle[k], 254);
+        }
+    }
 }
 
 TEST_F(FieldArtTest, WaterThroughAPortalComesOutOfItsOwnChannel)

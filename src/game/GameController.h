@@ -1,0 +1,132 @@
+#pragma once
+// The controller of the game screen, the program's main window. It owns the view, the model, the script
+// host and the debug overlays; every raw input event reaching the view comes here first and goes on to
+// the script host before the view may handle it. Once per frame it runs the simulation; it follows sign
+// links, steers the two stickmen from the keyboard, and hears the client's news. Main thread only.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "client/Client.h"
+#include "core/String.h"
+#include "ui/Colour.h"
+#include "ui/Point.h"
+
+class GameView;
+class GameModel;
+class GameScreens;
+class ScriptEvents;
+class DebugInfo;
+class Menu;
+class Tool;
+class Notification;
+class SaveFile;
+class SaveInfo;
+
+class GameController : public ClientListener
+{
+public:
+    // The script host is made by the layer that has one: given the controller and the model, it returns
+    // the interpreter. Without a factory every event passes straight through.
+    using InterpreterFactory = std::function<std::unique_ptr<ScriptEvents>(GameController *, GameModel *)>;
+
+    // Web host of the service's forum, for thread links on signs.
+    static constexpr const char *ForumHost = "sablix.example";
+
+    explicit GameController(InterpreterFactory factory = {}, Client &client = Client::Instance());
+    GameController(const GameController &) = delete;
+    GameController &operator=(const GameController &) = delete;
+    ~GameController() override;
+
+    GameView *GetView() const { return gameView; }
+    GameModel *GetModel() const { return gameModel; }
+    ScriptEvents *GetScriptInterface() const { return commandInterface.get(); }
+    // Takes the screens over (null restores the built-in ones).
+    void SetScreens(std::unique_ptr<GameScreens> screens);
+
+    // The caller keeps its object; the model keeps a copy.
+    void LoadSaveFile(SaveFile *file);
+    void LoadSave(SaveInfo *save);
+
+    // Raw events from the view; false swallows the event.
+    bool MouseMove(int x, int y, int dx, int dy);
+    bool MouseDown(int x, int y, int button);
+    bool MouseUp(int x, int y, int button, char reason);
+    bool MouseWheel(int x, int y, int delta);
+    bool KeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
+    bool KeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
+    bool MouseTick();
+    bool ActiveToolChanged(int selection, Tool *tool);
+
+    // The frame: the simulation step (end of the view's tick) and the frame hook (after its draw).
+    void Update();
+    void Tick();
+
+    // Index of the sign whose box holds the field point, the one added last first; -1 for none.
+    int GetSignAt(int x, int y);
+
+    // Screens and links.
+    void OpenSearch(String query);
+    void OpenSavePreview(int saveID, int saveDate, bool instant);
+    void ShowConsole();
+
+    // Forwarders for the view and the script APIs.
+    void SetHudEnable(bool enabled);
+    bool GetHudEnable() const;
+    void SetDebugHUD(bool mode);
+    bool GetDebugHUD() const;
+    void SetActiveMenu(int menu);
+    std::vector<Menu *> GetMenuList() const;
+    int GetNumMenus(bool onlyVisible) const;
+    Tool *GetActiveTool(int selection) const;
+    void SetLastTool(Tool *tool);
+    void RebuildFavoritesMenu();
+    int GetReplaceModeFlags() const;
+    void SetReplaceModeFlags(int flags);
+    void SetPaused(bool paused);
+    void TogglePaused();
+    void FrameStep();
+    void SetDecoration(bool decoration);
+    void ToggleDecoration();
+    void ToggleAHeat();
+    bool GetAHeatEnable() const;
+    void ToggleNewtonianGravity();
+    void ToggleBrokenState();
+    void ToggleGravityGrid();
+    void SwitchGravity();
+    void SetZoomEnabled(bool enabled);
+    void SetToolStrength(float value);
+    void SetActiveColourPreset(int preset);
+    void SetColour(ui::Colour colour);
+    void ChangeBrush();
+    ByteString ElementResolve(int type, int ctype) const;
+    bool IsValidElement(int type) const;
+    int ElementPropertyTest(int element, int mask) const;
+    String WallName(int type) const;
+    String GetSignText(int sign) const;
+    static ui::Point NormaliseBlockCoord(ui::Point point);
+    void RemoveNotification(Notification *notification);
+
+    unsigned int GetDebugFlags() const { return debugFlags; }
+    void SetDebugFlags(unsigned int flags) { debugFlags = flags; }
+    const std::vector<std::unique_ptr<DebugInfo>> &GetDebugInfo() const { return debugInfo; }
+    // Appends an overlay, drawn after those added before it.
+    void AddDebugInfo(std::unique_ptr<DebugInfo> overlay);
+
+    // ClientListener.
+    void NotifyAuthUserChanged(Client *sender) override;
+
+private:
+    // Follows the link of the sign, when its text is one; false when it was a link.
+    bool FollowSignLink(int sign);
+
+    Client &client;
+    bool firstTick = true;
+    int foundSignID = -1;
+    GameView *gameView = nullptr;
+    GameModel *gameModel = nullptr;
+    std::unique_ptr<ScriptEvents> commandInterface;
+    std::unique_ptr<GameScreens> screens;
+    std::vector<std::unique_ptr<DebugInfo>> debugInfo;
+    unsigned int debugFlags = 0;
+};

@@ -1,0 +1,43 @@
+#include "game/SampleTool.h"
+
+#include "game/GameModel.h"
+#include "game/Menu.h"
+#include "rendering/Renderer.h"
+#include "sim/ElementIds.h"
+#include "sim/Simulation.h"
+
+SampleTool::SampleTool(GameModel *model_)
+    : Tool(0, "SMPL", "Sample an element on the screen.", 0, 0, 0, "DEFAULT_UI_SAMPLE"), model(model_)
+{
+}
+
+void SampleTool::Draw(Simulation *sim, Brush *, ui::Point position)
+{
+    if (model->GetColourSelectorVisibility())
+    {
+        const uint32_t c = model->GetRenderer()->SampledColour;
+        model->SetColourSelectorColour(ui::Colour((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, 255));
+        return;
+    }
+    if (!Simulation::InField(position.x, position.y))
+        return;
+    const int photon = sim->photons[position.y][position.x], particle = sim->pmap[position.y][position.x];
+    if (!photon && !particle)
+        return;
+    const int type = photon ? sim->parts[photon >> 9].type : sim->parts[particle >> 9].type;
+    const int kind = particle ? sim->parts[particle >> 9].ctype : 0;
+    if (!type)
+        return;
+    if (type == PT_LIFE)
+    {
+        std::vector<Menu *> menus = model->GetMenuList();
+        if (int(menus.size()) <= GameModel::LifeMenu)
+            return;
+        for (Tool *tool : menus[GameModel::LifeMenu]->GetToolList())
+            if ((tool->id >> 9) == kind)
+                model->SetActiveTool(0, tool);
+        return;
+    }
+    if (Tool *tool = model->GetElementTool(type))
+        model->SetActiveTool(0, tool);
+}

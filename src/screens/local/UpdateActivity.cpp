@@ -1,0 +1,73 @@
+#include "screens/local/UpdateActivity.h"
+
+#include "client/Client.h"
+#include "client/UpdatePackage.h"
+#include "screens/local/UpdateDownloadTask.h"
+#include "ui/ConfirmPrompt.h"
+#include "ui/Engine.h"
+#include "ui/ErrorMessage.h"
+#include "ui/TaskWindow.h"
+
+namespace
+{
+class DismissCallback : public ErrorMessageCallback
+{
+public:
+    explicit DismissCallback(UpdateActivity *activity_) : activity(activity_) {}
+    void OnDismiss() override { activity->Exit(); }
+
+private:
+    UpdateActivity *activity;
+};
+}
+
+UpdateActivity::UpdateActivity()
+{
+    UpdateInfo info = Client::Instance().GetUpdateInfo();
+    ByteString uri = UpdatePackage::DownloadAddress(ServiceAddresses::AlternateStartupBase, info.File);
+    downloadTask = new UpdateDownloadTask(uri, this, info.Build);
+    downloadWindow = new TaskWindow("Downloading update...", downloadTask, true);
+}
+
+UpdateActivity::~UpdateActivity() = default;
+
+void UpdateActivity::NotifyDone(Task *sender)
+{
+    if (!sender->Succeeded())
+        return;
+    // Reaching here means the new program is in place but did not take over the process.
+    new ErrorMessage("Update installed",
+                     "The new version is installed but could not be started.\nPlease start the program again.",
+                     new DismissCallback(this));
+}
+
+void UpdateActivity::NotifyError(Task *sender)
+{
+    // A prompt's callback, not the error message's one that bears the same name (hence the silenced
+    // shadowing warning): whichever way the prompt is answered, the program ends.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+    class ErrorMessageCallback : public ConfirmDialogueCallback
+    {
+    public:
+        explicit ErrorMessageCallback(UpdateActivity *activity_) : activity(activity_) {}
+        void OnResult(PromptResult) override { activity->Exit(); }
+
+    private:
+        UpdateActivity *activity;
+    };
+#pragma GCC diagnostic pop
+    new ConfirmPrompt("Autoupdate failed",
+                      String("Please go online to manually download a newer version.\nError: ") + sender->GetError(),
+                      new ErrorMessageCallback(this));
+}
+
+void UpdateActivity::Exit()
+{
+    // A window flagged for deletion goes only at the end of one of its own dispatches, and the closed
+    // task window gets none any more.
+    if (downloadWindow->CloseIfCurrent())
+        downloadWindow->DeleteNow();
+    ui::Engine::Instance().Exit();
+    delete this;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// What the game screen's tests share: a private, empty data directory entered for the test (so the
+// preferences are those the test writes), a client reading it, and the window engine started around a
+// surface of the test's own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+#include <json/json.h>
+
+#include "client/Client.h"
+#include "rendering/Graphics.h"
+#include "ui/Engine.h"
+
+namespace gametest
+{
+class DataDirectory
+{
+public:
+    DataDirectory()
+    {
+        char pattern[] = "/tmp/sablix-game-XXXXXX";
+        if (!mkdtemp(pattern))
+            throw std::runtime_error("cannot make a data directory");
+        path = pattern;
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(path);
+    }
+    ~DataDirectory()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(previous, ignored);
+        std::filesystem::remove_all(path, ignored);
+    }
+    DataDirectory(const DataDirectory &) = delete;
+    DataDirectory &operator=(const DataDirectory &) = delete;
+
+    std::filesystem::path path;
+
+private:
+    std::filesystem::path previous;
+};
+
+// The preference file as the program left it.
+inline Json::Value ReadPreferenceFile()
+{
+    std::ifstream in("sablix.pref", std::ios::binary);
+    Json::Value tree;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    if (!Json::parseFromStream(builder, in, &tree, &errors))
+        throw std::runtime_error("unreadable preference file: " + errors);
+    return tree;
+}
+
+class Fixture : public ::testing::Test
+{
+protected:
+    DataDirectory directory;
+    Graphics surface;
+    ui::Engine &engine = ui::Engine::Instance();
+    // Made in SetUp, after a test's preference file may have been written by WritePreferences.
+    std::unique_ptr<Client> client;
+
+    void SetUp() override
+    {
+        while (!engine.PopWindow())
+            ;
+        engine.SetSurface(&surface);
+        engine.Begin(Graphics::Width, Graphics::Height);
+        engine.SetFpsLimit(60);
+        engine.FeedMouseMove(0, 0);
+        client = std::make_unique<Client>();
+    }
+    void TearDown() override
+    {
+        while (!engine.PopWindow())
+            ;
+        engine.SetSurface(nullptr);
+    }
+    // Replaces the preference file and reads it again into a fresh client.
+    void WritePreferences(const std::string &json)
+    {
+        std::ofstream("sablix.pref", std::ios::binary) << json;
+        client = std::make_unique<Client>();
+    }
+    uint32_t At(int x, int y) const { return surface.Data()[y * Graphics::Width + x]; }
+};
+}

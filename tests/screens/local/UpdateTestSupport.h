@@ -1,0 +1,203 @@
+#pragma once
+// What the updater's tests share: a loopback server of package files (tests/fixtures/update_server.py)
+// that the HTTP layer reaches as its proxy, packages made and signed on the spot, and a private folder.
+//
+// The signing key is the test build's: CMake makes the pair once per build folder, and the key library
+// the tests link trusts its public half (SABLIX_UPDATE_TEST_KEY names the private half's PEM file).
+#include "client/Client.h"
+#include "client/Http.h"
+
+#include <bzlib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace updatetest
+{
+inline std::string ReadAll(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        bytes.append(chunk, size_t(in.gcount()));
+    return bytes;
+}
+
+inline void WriteAll(const std::filesystem::path &path, const std::string &bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// "DeVU", the declared size, then the program compressed with bzip2.
+inline std::string Package(const std::string &program, uint32_t declared)
+{
+    std::vector<char> stream(program.size() + program.size() / 100 + 700);
+    unsigned int length = (unsigned int)stream.size();
+    if (BZ2_bzBuffToBuffCompress(stream.data(), &length, const_cast<char *>(program.data()),
+                                 (unsigned int)program.size(), 9, 0, 0) != BZ_OK)
+        throw std::runtime_error("bzip2 failed");
+    std::string package = "DeVU";
+    for (int i = 0; i < 4; ++i)
+        package.push_back(char(declared >> (8 * i) & 0xFF));
+    return package + std::string(stream.data(), length);
+}
+
+inline std::string Package(const std::string &program)
+{
+    return Package(program, uint32_t(program.size()));
+}
+
+using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+
+// The key the test build trusts.
+inline Key TrustedKey()
+{
+    std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(SABLIX_UPDATE_TEST_KEY, "r"), &std::fclose);
+    if (!file)
+        throw std::runtime_error("the test key is missing");
+    return Key(PEM_read_PrivateKey(file.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
+}
+
+// A key nobody trusts.
+inline Key StrangerKey()
+{
+    return Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), &EVP_PKEY_free);
+}
+
+// The signature over the package followed by the build number in decimal.
+inline std::string Sign(const std::string &package, int build, EVP_PKEY *key)
+{
+    std::string message = package + std::to_string(build);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    std::string signature(64, '\0');
+    size_t length = signature.size();
+    if (EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key) != 1 ||
+        EVP_DigestSign(context.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
+                       reinterpret_cast<const unsigned char *>(message.data()), message.size()) != 1)
+        throw std::runtime_error("signing failed");
+    return signature;
+}
+
+inline std::filesystem::path MakeTemporaryFolder(const char *prefix)
+{
+    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    return pattern;
+}
+
+// One server for the whole test program; the HTTP layer sends every request to it as its proxy, so the
+// program's own update address ends up here. Files go under Folder(), which is where the update host's
+// folder lies.
+class PackageServer
+{
+public:
+    static PackageServer &Instance()
+    {
+        static PackageServer server;
+        return server;
+    }
+
+    // The files of the update host's folder ("/sablix" of "updates.sablix.example/sablix").
+    std::filesystem::path Folder() const
+    {
+        std::string base = ServiceAddresses::AlternateStartupBase;
+        size_t slash = base.find('/');
+        return root / (slash == std::string::npos ? std::string() : base.substr(slash + 1));
+    }
+    std::filesystem::path Root() const { return root; }
+    std::string HostPort() const { return "127.0.0.1:" + std::to_string(port); }
+
+    // The package at file (a path from "/") and, when the signature is not empty, file + ".sig".
+    void Serve(const std::string &file, const std::string &package, const std::string &signature) const
+    {
+        WriteAll(Folder() / file.substr(1), package);
+        std::filesystem::remove(Folder() / (file.substr(1) + ".sig"));
+        if (!signature.empty())
+            WriteAll(Folder() / (file.substr(1) + ".sig"), signature);
+    }
+
+private:
+    PackageServer()
+    {
+        root = MakeTemporaryFolder("sablix-update-server");
+        int in[2], out[2];
+        if (pipe(in) || pipe(out))
+            throw std::runtime_error("cannot make pipes for the fixture server");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::string script = SABLIX_FIXTURES "/update_server.py";
+        std::string folder = root.string();
+        std::vector<char *> argv{const_cast<char *>("python3"), script.data(), folder.data(), nullptr};
+        int failed = posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        stdinWrite = in[1];
+        std::string line;
+        pollfd ready{out[0], POLLIN, 0};
+        while (!failed && line.find('\n') == std::string::npos && poll(&ready, 1, 20000) > 0)
+        {
+            char buffer[64];
+            ssize_t got = read(out[0], buffer, sizeof(buffer));
+            if (got <= 0)
+                break;
+            line.append(buffer, size_t(got));
+        }
+        close(out[0]);
+        port = std::atoi(line.c_str());
+        if (port <= 0)
+            throw std::runtime_error("the update fixture server did not start");
+        HttpInit(HostPort().c_str());
+    }
+    ~PackageServer()
+    {
+        close(stdinWrite);
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            int status;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+            {
+            }
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    std::filesystem::path root;
+    pid_t pid = -1;
+    int stdinWrite = -1;
+    int port = 0;
+};
+
+// The client's offer, as a start-up reply of the update host would make it.
+inline void Offer(const std::string &file, int build)
+{
+    std::string reply = "{\"Updates\": {\"Stable\": {\"Build\": " + std::to_string(build) + ", \"File\": \"" + file + "\"}}}";
+    Client::Instance().ApplyStartupReply(reply.data(), reply.size(), false);
+}
+}
