@@ -209,7 +209,8 @@ void Renderer::RenderFire()
     // The weights of this frame: halved while searching, and held where the sums cannot overflow (a
     // script may build the kernel with any intensity).
     int weights[12][12];
-    bool negative = false, small = true;
+    bool negative = false;
+    [[maybe_unused]] bool small = true;
     for (int k = 0; k < 12; ++k)
         for (int l = 0; l < 12; ++l)
         {
