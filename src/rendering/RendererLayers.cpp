@@ -182,24 +182,39 @@ void Renderer::RenderLensing()
         return;
     const uint32_t *warp = WarpImage.get();
     const float *fieldX = Sim->gravityX, *fieldY = Sim->gravityY;
-    auto inField = [](int x, int y) { return unsigned(x) < unsigned(XRES) && unsigned(y) < unsigned(YRES); };
-    for (int x = 0; x < XRES; ++x)
-        for (int y = 0; y < YRES; ++y)
+    // Row by row: each pixel reads only the warp picture and writes only itself, so the order is free.
+    // Within one row a cell's four pixels share their sample rows and the products of their offsets.
+    static_assert(XRES == CELL_COLUMNS * CELL);
+    for (int y = 0; y < YRES; ++y)
+    {
+        const float fy = float(y) + 0.5f;
+        uint32_t *row = Pixels + size_t(y) * W;
+        for (int cx = 0; cx < CELL_COLUMNS; ++cx)
         {
-            int cell = (y / CELL) * CELL_COLUMNS + x / CELL;
-            float gx = fieldX[cell], gy = fieldY[cell];
-            float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
-            int rx = TruncateCoordinate(fx - 0.75f * gx), ry = TruncateCoordinate(fy - 0.75f * gy);
-            int gxs = TruncateCoordinate(fx - 0.875f * gx), gys = TruncateCoordinate(fy - 0.875f * gy);
-            int bx = TruncateCoordinate(fx - gx), by = TruncateCoordinate(fy - gy);
-            if (!inField(rx, ry) || !inField(gxs, gys) || !inField(bx, by))
+            const int cell = (y / CELL) * CELL_COLUMNS + cx;
+            const float gx = fieldX[cell], gy = fieldY[cell];
+            const int ry = TruncateCoordinate(fy - 0.75f * gy), gys = TruncateCoordinate(fy - 0.875f * gy),
+                      by = TruncateCoordinate(fy - gy);
+            if (unsigned(ry) >= unsigned(YRES) || unsigned(gys) >= unsigned(YRES) || unsigned(by) >= unsigned(YRES))
                 continue;
-            uint32_t &p = Pixels[size_t(y) * W + size_t(x)];
-            int r = std::min(255, PixelR(p) + PixelR(warp[size_t(ry) * W + size_t(rx)]));
-            int g = std::min(255, PixelG(p) + PixelG(warp[size_t(gys) * W + size_t(gxs)]));
-            int b = std::min(255, PixelB(p) + PixelB(warp[size_t(by) * W + size_t(bx)]));
-            p = PixelRGB(r, g, b);
+            const uint32_t *redRow = warp + size_t(ry) * W, *greenRow = warp + size_t(gys) * W,
+                           *blueRow = warp + size_t(by) * W;
+            const float redShift = 0.75f * gx, greenShift = 0.875f * gx;
+            for (int x = cx * CELL; x < cx * CELL + CELL; ++x)
+            {
+                const float fx = float(x) + 0.5f;
+                const int rx = TruncateCoordinate(fx - redShift), gxs = TruncateCoordinate(fx - greenShift),
+                          bx = TruncateCoordinate(fx - gx);
+                if (unsigned(rx) >= unsigned(XRES) || unsigned(gxs) >= unsigned(XRES) || unsigned(bx) >= unsigned(XRES))
+                    continue;
+                uint32_t &p = row[x];
+                int r = std::min(255, PixelR(p) + PixelR(redRow[rx]));
+                int g = std::min(255, PixelG(p) + PixelG(greenRow[gxs]));
+                int b = std::min(255, PixelB(p) + PixelB(blueRow[bx]));
+                p = PixelRGB(r, g, b);
+            }
         }
+    }
 }
 
 void Renderer::RenderFire()
@@ -209,7 +224,8 @@ void Renderer::RenderFire()
     // The weights of this frame: halved while searching, and held where the sums cannot overflow (a
     // script may build the kernel with any intensity).
     int weights[12][12];
-    bool negative = false, small = true;
+    bool negative = false;
+    [[maybe_unused]] bool small = true;
     for (int k = 0; k < 12; ++k)
         for (int l = 0; l < 12; ++l)
         {

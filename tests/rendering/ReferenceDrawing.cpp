@@ -200,6 +200,40 @@ bool StackedTooDeep(const Simulation &sim, int i)
 }
 
 
+int TruncateCoordinate(float v)
+{
+    if (!(v > -1e9f && v < 1e9f))
+        return -1;
+    return int(v);
+}
+
+void ReferenceDrawing::RenderLensing(Renderer &ren)
+{
+    Simulation *Sim = ren.Sim;
+    if (!ren.Pixels || !Sim || !Sim->gravityX || !Sim->gravityY)
+        return;
+    const uint32_t *warp = ren.WarpImage.get();
+    const float *fieldX = Sim->gravityX, *fieldY = Sim->gravityY;
+    auto inField = [](int x, int y) { return unsigned(x) < unsigned(XRES) && unsigned(y) < unsigned(YRES); };
+    for (int x = 0; x < XRES; ++x)
+        for (int y = 0; y < YRES; ++y)
+        {
+            int cell = (y / CELL) * CELL_COLUMNS + x / CELL;
+            float gx = fieldX[cell], gy = fieldY[cell];
+            float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
+            int rx = TruncateCoordinate(fx - 0.75f * gx), ry = TruncateCoordinate(fy - 0.75f * gy);
+            int gxs = TruncateCoordinate(fx - 0.875f * gx), gys = TruncateCoordinate(fy - 0.875f * gy);
+            int bx = TruncateCoordinate(fx - gx), by = TruncateCoordinate(fy - gy);
+            if (!inField(rx, ry) || !inField(gxs, gys) || !inField(bx, by))
+                continue;
+            uint32_t &p = ren.Pixels[size_t(y) * W + size_t(x)];
+            int r = std::min(255, PixelR(p) + PixelR(warp[size_t(ry) * W + size_t(rx)]));
+            int g = std::min(255, PixelG(p) + PixelG(warp[size_t(gys) * W + size_t(gxs)]));
+            int b = std::min(255, PixelB(p) + PixelB(warp[size_t(by) * W + size_t(bx)]));
+            p = PixelRGB(r, g, b);
+        }
+}
+
 void ReferenceDrawing::RenderFrame(Renderer &ren)
 {
     if (!ren.Pixels)
@@ -229,7 +263,7 @@ void ReferenceDrawing::RenderFrame(Renderer &ren)
     if (warp)
     {
         ren.Pixels = surfacePixels;
-        ren.RenderLensing();
+        RenderLensing(ren);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -135,6 +136,25 @@ TEST(RendererPaths, SamePicturesAsTheReference)
     const std::vector<FieldCase> fields = {
         { "plasma", [](Simulation &sim) { Fill(sim, PT_PLSM); }, nullptr },
         { "bands", Bands, nullptr },
+        // Lensing offsets past the picture, not numbers, and at its edges.
+        { "bands_wild_gravity",
+            [](Simulation &sim) {
+                Bands(sim);
+                const float wild[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                    -3e9f, 700.0f, -0.999f, 2.5f, -40.0f };
+                std::mt19937 random(5);
+                for (int k = 0; k < NCELL; ++k)
+                {
+                    sim.gravityX[k] = float(int(random() % 12001) - 6000) / 1000.0f;
+                    sim.gravityY[k] = float(int(random() % 12001) - 6000) / 1000.0f;
+                }
+                for (int k = 0; k + 1 < NCELL; k += 17)
+                {
+                    sim.gravityX[k] = wild[(k / 17) % 7];
+                    sim.gravityY[k + 1] = wild[(k / 7) % 7];
+                }
+            },
+            nullptr },
         { "scattered", Scattered, nullptr },
         { "scattered_searched", Scattered, [](Renderer &ren) { ren.SearchedElement = PT_WATR; } },
         { "scattered_kernel_negative", Scattered, [](Renderer &ren) { ren.BuildFireKernel(4, -0.7f); } },
