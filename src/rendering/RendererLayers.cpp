@@ -160,7 +160,7 @@ void Renderer::DrawGravityZones()
 {
     if (!ShowGravityZones || !Pixels || !Sim || !Sim->gravity || !Sim->gravity->gravityMask)
         return;
-    const uint32_t *mask = Sim->gravity->gravityMask;
+    const uint32_t *mask = Sim->gravity->gravityMask.get();
     auto blend = [](uint32_t p, int r, int g, int b) {
         return PixelRGB((r * 120 + PixelR(p) * 135) >> 8, (g * 120 + PixelG(p) * 135) >> 8, (b * 120 + PixelB(p) * 135) >> 8);
     };

@@ -21,9 +21,10 @@ std::mutex &PlannerMutex()
     return mutex;
 }
 
-inline fftwf_complex *Complex(void *p)
+// A spectrum array seen as what it holds.
+inline fftwf_complex *Complex(const FftwArray<float> &p)
 {
-    return static_cast<fftwf_complex *>(p);
+    return reinterpret_cast<fftwf_complex *>(p.get());
 }
 
 inline fftwf_plan Plan(void *p)
@@ -32,23 +33,21 @@ inline fftwf_plan Plan(void *p)
 }
 
 template<class T>
-T *NewGrid()
+std::unique_ptr<T[]> NewGrid()
 {
-    return new T[NCELL]();
+    return std::make_unique<T[]>(NCELL);
 }
 
-void ZeroGrid(float *grid)
+void ZeroGrid(const NewtonianGravity::FloatGrid &grid)
 {
     if (grid)
-        std::fill(grid, grid + NCELL, 0.0f);
+        std::fill(grid.get(), grid.get() + NCELL, 0.0f);
 }
 
-template<class T>
-void FftwFree(T *&p)
+// `count` floats from FFTW's allocator; null when it has none.
+FftwArray<float> FftwFloats(int count)
 {
-    if (p)
-        fftwf_free(p);
-    p = nullptr;
+    return FftwArray<float>(static_cast<float *>(fftwf_malloc(size_t(count) * sizeof(float))));
 }
 
 // grid AND mask, bit for bit: a float stays as it is or becomes +0.0. The same as the bytewise repeating
@@ -63,6 +62,11 @@ void MaskGrid(float *grid, const uint32_t *mask)
         std::memcpy(&grid[i], &bits, sizeof(bits));
     }
 }
+}
+
+void FftwFree::operator()(void *p) const
+{
+    fftwf_free(p);
 }
 
 void GravityThreadMain(NewtonianGravity *gravity)
@@ -103,22 +107,21 @@ void NewtonianGravity::AllocateFields()
 
 void NewtonianGravity::ReleaseArrays()
 {
-    for (float **grid : {&previousMass, &workerMass, &workerY, &workerX, &workerMagnitude, &gravMap, &gravityY,
-                         &gravityX, &gravityMagnitude})
-    {
-        delete[] *grid;
-        *grid = nullptr;
-    }
-    for (uint32_t **grid : {&gravityMask, &maskSnapshot})
-    {
-        delete[] *grid;
-        *grid = nullptr;
-    }
-    for (unsigned char **grid : {&previousWalls, &wallSnapshot, &maskWalls})
-    {
-        delete[] *grid;
-        *grid = nullptr;
-    }
+    for (FloatGrid *grid : {&previousMass, &workerMass, &workerY, &workerX, &workerMagnitude, &gravMap, &gravityY,
+                            &gravityX, &gravityMagnitude})
+        grid->reset();
+    gravityMask.reset();
+    maskSnapshot.reset();
+    previousWalls.reset();
+    wallSnapshot.reset();
+    maskWalls.reset();
+}
+
+void NewtonianGravity::ReleaseTransformArrays()
+{
+    for (FftwArray<float> *array : {&massPadded, &fieldPaddedX, &fieldPaddedY, &kernelSpectrumX, &kernelSpectrumY,
+                                    &massSpectrum, &productX, &productY})
+        array->reset();
 }
 
 void NewtonianGravity::FreeFields()
@@ -141,7 +144,7 @@ void NewtonianGravity::ClearFields()
 {
     ZeroMainFields();
     if (gravityMask)
-        std::fill(gravityMask, gravityMask + NCELL, 0xFFFFFFFFu);
+        std::fill(gravityMask.get(), gravityMask.get() + NCELL, 0xFFFFFFFFu);
 }
 
 bool NewtonianGravity::StartWorker()
@@ -185,10 +188,10 @@ void NewtonianGravity::StopWorker()
 void NewtonianGravity::TakeSnapshots()
 {
     if (walls)
-        std::memcpy(wallSnapshot, walls, NCELL);
+        std::memcpy(wallSnapshot.get(), walls, NCELL);
     else
-        std::memset(wallSnapshot, 0, NCELL);
-    std::memcpy(maskSnapshot, gravityMask, NCELL * sizeof(uint32_t));
+        std::memset(wallSnapshot.get(), 0, NCELL);
+    std::memcpy(maskSnapshot.get(), gravityMask.get(), NCELL * sizeof(uint32_t));
 }
 
 void NewtonianGravity::RefreshMaskIfWallsMoved()
@@ -231,8 +234,8 @@ void NewtonianGravity::ExchangeWithWorker()
     }
     if (handedOver)
         condition.notify_one();
-    MaskGrid(gravityY, gravityMask);
-    MaskGrid(gravityX, gravityMask);
+    MaskGrid(gravityY.get(), gravityMask.get());
+    MaskGrid(gravityX.get(), gravityMask.get());
     // Gathering starts afresh; masses of a frame the worker had no time for are dropped.
     ZeroGrid(gravMap);
 }
@@ -241,32 +244,21 @@ bool NewtonianGravity::PreparePlans()
 {
     if (plansReady)
         DestroyPlans();
-    kernelX = static_cast<float *>(fftwf_malloc(PaddedSize * sizeof(float)));
-    kernelY = static_cast<float *>(fftwf_malloc(PaddedSize * sizeof(float)));
-    kernelSpectrumX = fftwf_malloc(SpectrumSize * sizeof(fftwf_complex));
-    kernelSpectrumY = fftwf_malloc(SpectrumSize * sizeof(fftwf_complex));
-    massPadded = static_cast<float *>(fftwf_malloc(PaddedSize * sizeof(float)));
-    massSpectrum = fftwf_malloc(SpectrumSize * sizeof(fftwf_complex));
-    fieldPaddedX = static_cast<float *>(fftwf_malloc(PaddedSize * sizeof(float)));
-    fieldPaddedY = static_cast<float *>(fftwf_malloc(PaddedSize * sizeof(float)));
-    productX = fftwf_malloc(SpectrumSize * sizeof(fftwf_complex));
-    productY = fftwf_malloc(SpectrumSize * sizeof(fftwf_complex));
-    auto freeAll = [this]() {
-        FftwFree(kernelX);
-        FftwFree(kernelY);
-        FftwFree(kernelSpectrumX);
-        FftwFree(kernelSpectrumY);
-        FftwFree(massPadded);
-        FftwFree(massSpectrum);
-        FftwFree(fieldPaddedX);
-        FftwFree(fieldPaddedY);
-        FftwFree(productX);
-        FftwFree(productY);
-    };
+    // The kernels are needed only until their spectra are made.
+    FftwArray<float> kernelX = FftwFloats(PaddedSize), kernelY = FftwFloats(PaddedSize);
+    constexpr int SpectrumFloats = 2 * SpectrumSize;
+    kernelSpectrumX = FftwFloats(SpectrumFloats);
+    kernelSpectrumY = FftwFloats(SpectrumFloats);
+    massPadded = FftwFloats(PaddedSize);
+    massSpectrum = FftwFloats(SpectrumFloats);
+    fieldPaddedX = FftwFloats(PaddedSize);
+    fieldPaddedY = FftwFloats(PaddedSize);
+    productX = FftwFloats(SpectrumFloats);
+    productY = FftwFloats(SpectrumFloats);
     if (!kernelX || !kernelY || !kernelSpectrumX || !kernelSpectrumY || !massPadded || !massSpectrum ||
         !fieldPaddedX || !fieldPaddedY || !productX || !productY)
     {
-        freeAll();
+        ReleaseTransformArrays();
         return false;
     }
 
@@ -274,11 +266,16 @@ bool NewtonianGravity::PreparePlans()
     {
         // Measuring overwrites the arrays, so they are filled only afterwards.
         std::lock_guard<std::mutex> lock(PlannerMutex());
-        kernelPlanX = fftwf_plan_dft_r2c_2d(PaddedRows, PaddedColumns, kernelX, Complex(kernelSpectrumX), FFTW_MEASURE);
-        kernelPlanY = fftwf_plan_dft_r2c_2d(PaddedRows, PaddedColumns, kernelY, Complex(kernelSpectrumY), FFTW_MEASURE);
-        planForward = fftwf_plan_dft_r2c_2d(PaddedRows, PaddedColumns, massPadded, Complex(massSpectrum), FFTW_MEASURE);
-        planInverseX = fftwf_plan_dft_c2r_2d(PaddedRows, PaddedColumns, Complex(productX), fieldPaddedX, FFTW_MEASURE);
-        planInverseY = fftwf_plan_dft_c2r_2d(PaddedRows, PaddedColumns, Complex(productY), fieldPaddedY, FFTW_MEASURE);
+        kernelPlanX = fftwf_plan_dft_r2c_2d(PaddedRows, PaddedColumns, kernelX.get(), Complex(kernelSpectrumX),
+                                            FFTW_MEASURE);
+        kernelPlanY = fftwf_plan_dft_r2c_2d(PaddedRows, PaddedColumns, kernelY.get(), Complex(kernelSpectrumY),
+                                            FFTW_MEASURE);
+        planForward = fftwf_plan_dft_r2c_2d(PaddedRows, PaddedColumns, massPadded.get(), Complex(massSpectrum),
+                                            FFTW_MEASURE);
+        planInverseX = fftwf_plan_dft_c2r_2d(PaddedRows, PaddedColumns, Complex(productX), fieldPaddedX.get(),
+                                             FFTW_MEASURE);
+        planInverseY = fftwf_plan_dft_c2r_2d(PaddedRows, PaddedColumns, Complex(productY), fieldPaddedY.get(),
+                                             FFTW_MEASURE);
     }
 
     // Element (i, j) stands for the offset dy = i - 96, dx = j - 153 from a mass to a field cell. The
@@ -309,11 +306,9 @@ bool NewtonianGravity::PreparePlans()
         fftwf_destroy_plan(kernelPlanX);
         fftwf_destroy_plan(kernelPlanY);
     }
-    FftwFree(kernelX);
-    FftwFree(kernelY);
 
     // Only the lower-right quadrant is ever written again; the rest stays zero for every step.
-    std::fill(massPadded, massPadded + PaddedSize, 0.0f);
+    std::fill(massPadded.get(), massPadded.get() + PaddedSize, 0.0f);
     plansReady = true;
     return true;
 }
@@ -329,14 +324,7 @@ bool NewtonianGravity::DestroyPlans()
         return false;
     if (!plansReady)
         return true;
-    FftwFree(kernelSpectrumX);
-    FftwFree(kernelSpectrumY);
-    FftwFree(massPadded);
-    FftwFree(massSpectrum);
-    FftwFree(fieldPaddedX);
-    FftwFree(fieldPaddedY);
-    FftwFree(productX);
-    FftwFree(productY);
+    ReleaseTransformArrays();
     {
         std::lock_guard<std::mutex> lock(PlannerMutex());
         fftwf_destroy_plan(Plan(planForward));
@@ -373,9 +361,9 @@ void NewtonianGravity::ComputeStep()
     else
     {
         fieldChanged = 1;
-        MaskGrid(workerMass, maskSnapshot);
+        MaskGrid(workerMass.get(), maskSnapshot.get());
         for (int y = 0; y < CELL_ROWS; y++)
-            std::memcpy(massPadded + (CELL_ROWS + y) * PaddedColumns + CELL_COLUMNS, workerMass + y * CELL_COLUMNS,
+            std::memcpy(&massPadded[(CELL_ROWS + y) * PaddedColumns + CELL_COLUMNS], &workerMass[y * CELL_COLUMNS],
                         CELL_COLUMNS * sizeof(float));
         fftwf_execute(Plan(planForward));
         const fftwf_complex *mass = Complex(massSpectrum);
@@ -402,8 +390,8 @@ void NewtonianGravity::ComputeStep()
                 workerMagnitude[cell] = std::sqrt(float(double(fx) * double(fx) + double(fy) * double(fy)));
             }
     }
-    std::memcpy(previousMass, workerMass, NCELL * sizeof(float));
-    std::memcpy(previousWalls, wallSnapshot, NCELL);
+    std::memcpy(previousMass.get(), workerMass.get(), NCELL * sizeof(float));
+    std::memcpy(previousWalls.get(), wallSnapshot.get(), NCELL);
 }
 
 void NewtonianGravity::WorkerLoop()
@@ -432,34 +420,27 @@ void NewtonianGravity::UpdateMask()
     if (!gravityMask)
         return;
     std::vector<unsigned char> visited(NCELL, 0);
-    GravityRegion *first = nullptr, *last = nullptr;
+    std::vector<GravityRegion> regions;
     for (int x = 0; x < CELL_COLUMNS; x++)
         for (int y = 0; y < CELL_ROWS; y++)
         {
             int cell = y * CELL_COLUMNS + x;
             if (visited[cell] || (walls && walls[cell] == WallGravity))
                 continue;
-            GravityRegion *region = new GravityRegion();
-            if (last)
-                last->next = region;
-            else
-                first = region;
-            last = region;
-            FloodMask(x, y, visited.data(), region);
+            FloodMask(x, y, visited.data(), regions.emplace_back());
         }
-    std::fill(gravityMask, gravityMask + NCELL, 0u);
-    for (GravityRegion *region = first; region; region = region->next)
+    std::fill(gravityMask.get(), gravityMask.get() + NCELL, 0u);
+    for (const GravityRegion &region : regions)
     {
-        uint32_t value = region->open ? 0xFFFFFFFFu : 0u;
-        for (int cell : region->cells)
+        uint32_t value = region.open ? 0xFFFFFFFFu : 0u;
+        for (int cell : region.cells)
             gravityMask[cell] = value;
     }
-    FreeMaskList(first);
     for (int i = 0; i < NCELL; i++)
         maskWalls[i] = walls && walls[i] == WallGravity;
 }
 
-void NewtonianGravity::FloodMask(int x, int y, unsigned char *visited, GravityRegion *region)
+void NewtonianGravity::FloodMask(int x, int y, unsigned char *visited, GravityRegion &region)
 {
     // A scanline fill with an explicit stack of seeds instead of recursion: the region found is the same
     // 4-connected set, and the depth no longer depends on the wall pattern.
@@ -485,10 +466,10 @@ void NewtonianGravity::FloodMask(int x, int y, unsigned char *visited, GravityRe
         {
             int cell = sy * CELL_COLUMNS + cx;
             visited[cell] = 1;
-            region->cells.push_back(cell);
+            region.cells.push_back(cell);
         }
         if (left == 0 || right == CELL_COLUMNS - 1 || sy == 0 || sy == CELL_ROWS - 1)
-            region->open = 1;
+            region.open = 1;
         for (int ny : {sy - 1, sy + 1})
         {
             if (ny < 0 || ny >= CELL_ROWS)
@@ -500,20 +481,10 @@ void NewtonianGravity::FloodMask(int x, int y, unsigned char *visited, GravityRe
     }
 }
 
-void NewtonianGravity::FloodMaskAt(int x, int y, unsigned char *visited, GravityRegion *region)
+void NewtonianGravity::FloodMaskAt(int x, int y, unsigned char *visited, GravityRegion &region)
 {
     if (unsigned(x) < unsigned(CELL_COLUMNS) && unsigned(y) < unsigned(CELL_ROWS))
         FloodMask(x, y, visited, region);
-}
-
-void NewtonianGravity::FreeMaskList(GravityRegion *first)
-{
-    while (first)
-    {
-        GravityRegion *next = first->next;
-        delete first;
-        first = next;
-    }
 }
 
 void NewtonianGravity::InterpolateBilinear(const float *source, float *destination, int sw, int sh, int dw, int dh)

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,8 +15,15 @@ struct GravityRegion
 {
     std::vector<int> cells;
     unsigned char open = 0; // the region touches the outer ring of the grid
-    GravityRegion *next = nullptr;
 };
+
+// Releases memory of FFTW's aligned allocator.
+struct FftwFree
+{
+    void operator()(void *p) const;
+};
+// An array from FFTW's allocator (aligned for its vector code), released with it.
+template <class T> using FftwArray = std::unique_ptr<T[], FftwFree>;
 
 // Newtonian gravity on the cell grid: the field of the gathered masses, computed by a convolution with
 // fast Fourier transforms on a worker thread that runs exactly while gravity is on.
@@ -23,7 +31,8 @@ struct GravityRegion
 // Every grid is row-major with NCELL (153 x 96) entries. The main side (gravMap, gravityX, gravityY,
 // gravityMagnitude) and the worker side (workerMass, workerX, workerY, workerMagnitude) trade buffers at
 // each hand-over, so the Simulation must copy the four main-side pointers again after every
-// ExchangeWithWorker (and after StartWorker, StopWorker, ClearFields and AllocateFields).
+// ExchangeWithWorker (and after StartWorker, StopWorker, ClearFields and AllocateFields). The object owns
+// every grid; whoever copies a pointer out only borrows it.
 class NewtonianGravity
 {
 public:
@@ -32,26 +41,28 @@ public:
     static constexpr int SpectrumColumns = PaddedColumns / 2 + 1; // 154
     static constexpr int WallGravity = 14;                        // wall index of DEFAULT_WL_GRVTY
 
+    using FloatGrid = std::unique_ptr<float[]>;
+
     // Worker side; touched by the worker only while it computes.
-    float *previousMass = nullptr;
-    float *workerMass = nullptr;
-    float *workerX = nullptr;
-    float *workerY = nullptr;
-    float *workerMagnitude = nullptr;
+    FloatGrid previousMass;
+    FloatGrid workerMass;
+    FloatGrid workerX;
+    FloatGrid workerY;
+    FloatGrid workerMagnitude;
     int fieldChanged = 0;
 
     // Main side.
-    uint32_t *gravityMask = nullptr; // per cell 0xFFFFFFFF open, 0 shielded
-    float *gravMap = nullptr;        // masses gathered on the main thread this frame
-    float *gravityMagnitude = nullptr;
-    float *gravityY = nullptr;
-    float *gravityX = nullptr;
+    std::unique_ptr<uint32_t[]> gravityMask; // per cell 0xFFFFFFFF open, 0 shielded
+    FloatGrid gravMap;                       // masses gathered on the main thread this frame
+    FloatGrid gravityMagnitude;
+    FloatGrid gravityY;
+    FloatGrid gravityX;
 
     // The Simulation's wall map (NCELL bytes); set by the Simulation right after construction. Null reads
     // as a field without walls.
     const unsigned char *walls = nullptr;
-    unsigned char *previousWalls = nullptr; // the walls of the worker's last step
-    int workerRunning = 0;                  // 1 while the worker thread exists; only the main thread writes it
+    std::unique_ptr<unsigned char[]> previousWalls; // the walls of the worker's last step
+    int workerRunning = 0; // 1 while the worker thread exists; only the main thread writes it
 
     NewtonianGravity();
     ~NewtonianGravity();
@@ -87,9 +98,8 @@ public:
     void ComputeField();
     void WorkerLoop();
 
-    void FloodMask(int x, int y, unsigned char *visited, GravityRegion *region);
-    void FloodMaskAt(int x, int y, unsigned char *visited, GravityRegion *region);
-    static void FreeMaskList(GravityRegion *first);
+    void FloodMask(int x, int y, unsigned char *visited, GravityRegion &region);
+    void FloodMaskAt(int x, int y, unsigned char *visited, GravityRegion &region);
 
     // Bilinear resampling of a float grid of sw x sh into one of dw x dh.
     static void InterpolateBilinear(const float *source, float *destination, int sw, int sh, int dw, int dh);
@@ -105,22 +115,22 @@ private:
     // What the worker's step reads instead of the live wall map and mask: copied on the main thread while
     // the worker is not computing (at start and at every hand-over), so the main thread never writes them
     // while the worker reads them.
-    unsigned char *wallSnapshot = nullptr;
-    uint32_t *maskSnapshot = nullptr;
+    std::unique_ptr<unsigned char[]> wallSnapshot;
+    std::unique_ptr<uint32_t[]> maskSnapshot;
     // 1 where a cell held a gravity wall when gravityMask was last built.
-    unsigned char *maskWalls = nullptr;
+    std::unique_ptr<unsigned char[]> maskWalls;
 
-    float *kernelX = nullptr;
-    float *kernelY = nullptr;
-    float *massPadded = nullptr;
-    float *fieldPaddedX = nullptr;
-    float *fieldPaddedY = nullptr;
-    void *kernelSpectrumX = nullptr; // fftwf_complex arrays and fftwf_plans, kept opaque here
-    void *kernelSpectrumY = nullptr;
-    void *massSpectrum = nullptr;
-    void *productX = nullptr;
-    void *productY = nullptr;
-    void *planForward = nullptr;
+    // The transform arrays, made by PreparePlans and released by DestroyPlans. A spectrum holds interleaved
+    // real and imaginary parts (fftwf_complex, kept opaque here); the kernels live only in PreparePlans.
+    FftwArray<float> massPadded;
+    FftwArray<float> fieldPaddedX;
+    FftwArray<float> fieldPaddedY;
+    FftwArray<float> kernelSpectrumX;
+    FftwArray<float> kernelSpectrumY;
+    FftwArray<float> massSpectrum;
+    FftwArray<float> productX;
+    FftwArray<float> productY;
+    void *planForward = nullptr; // fftwf_plans, kept opaque here
     void *planInverseX = nullptr;
     void *planInverseY = nullptr;
 
@@ -129,6 +139,7 @@ private:
     void RefreshMaskIfWallsMoved();
     void ZeroMainFields();
     void ReleaseArrays();
+    void ReleaseTransformArrays();
 };
 
 // Entry of the worker thread: runs WorkerLoop on the object.

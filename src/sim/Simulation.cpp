@@ -233,10 +233,10 @@ Simulation::~Simulation()
 
 void Simulation::RefreshGravityPointers()
 {
-    gravityX = gravity->gravityX;
-    gravityY = gravity->gravityY;
-    gravityMagnitude = gravity->gravityMagnitude;
-    gravMap = gravity->gravMap;
+    gravityX = gravity->gravityX.get();
+    gravityY = gravity->gravityY.get();
+    gravityMagnitude = gravity->gravityMagnitude.get();
+    gravMap = gravity->gravMap.get();
 }
 
 void Simulation::Clear()

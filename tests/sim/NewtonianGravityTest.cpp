@@ -111,7 +111,7 @@ TEST_F(NewtonianGravityTest, TransformMatchesTheDirectSumWithoutWrapAround)
     mass[Cell(0, 0)] = 3.0f;
     mass[Cell(152, 95)] = -2.0f;
     mass[Cell(80, 10)] = 1.5f;
-    std::copy(mass.begin(), mass.end(), gravity.workerMass);
+    std::copy(mass.begin(), mass.end(), gravity.workerMass.get());
     gravity.ComputeField();
     for (auto [x, y] : {std::pair{1, 1}, {152, 0}, {0, 95}, {151, 94}, {76, 48}, {80, 11}})
     {
@@ -132,10 +132,10 @@ TEST_F(NewtonianGravityTest, RecomputesOnlyWhenMassesOrWallsChange)
     EXPECT_EQ(gravity.fieldChanged, 0);
 
     // A wall that is not a gravity wall leaves the mask alone but still makes the step recompute.
-    std::vector<uint32_t> mask(gravity.gravityMask, gravity.gravityMask + NCELL);
+    std::vector<uint32_t> mask(gravity.gravityMask.get(), gravity.gravityMask.get() + NCELL);
     walls[Cell(50, 50)] = 8;
     gravity.UpdateMask();
-    EXPECT_TRUE(std::equal(mask.begin(), mask.end(), gravity.gravityMask));
+    EXPECT_TRUE(std::equal(mask.begin(), mask.end(), gravity.gravityMask.get()));
     gravity.ComputeField();
     EXPECT_EQ(gravity.fieldChanged, 1);
     gravity.ComputeField();

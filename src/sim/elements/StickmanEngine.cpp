@@ -237,44 +237,68 @@ void Element_STKM::TouchParticle(Simulation *sim, Stickman *playerp, int i, int 
     }
 }
 
-int Element_STKM::RunStickman(Stickman *playerp, Simulation *sim, int i, int x, int y)
+namespace
 {
-    Particle *parts = sim->parts;
-    Particle &p = parts[i];
-    RandomGenerator &rng = RandomSource();
-    const int t = p.type;
-    float *legs = playerp->legs;
-    float *acc = playerp->accelerations;
-    const unsigned command = playerp->command;
+// What the stages of one figure's turn share.
+struct Turn
+{
+    Stickman *playerp;
+    Simulation *sim;
+    int i, x, y;
+    Particle &p;
+    RandomGenerator &rng;
+    int t;
+    float *legs;
+    float *acc;
+    unsigned command;
+    // Gravity as the figure feels it.
+    float gvx = 0.0f, gvy = 1.0f;
+    // The direction of rocket thrust and its strength on the feet and on the head.
+    float dx = 0.0f, dy = 1.0f, feetFactor = 0.0f, headFactor = 0.0f;
+};
 
-    // A written ctype selects the carried element.
-    if (!playerp->fan && p.ctype && unsigned(p.ctype) < unsigned(PT_NUM) && sim->elements[p.ctype].Enabled)
-        SetElement(sim, playerp, p.ctype);
+// A written ctype selects the carried element.
+void TakeWrittenElement(Turn &turn)
+{
+    const Particle &p = turn.p;
+    if (!turn.playerp->fan && p.ctype && unsigned(p.ctype) < unsigned(PT_NUM) && turn.sim->elements[p.ctype].Enabled)
+        Element_STKM::SetElement(turn.sim, turn.playerp, p.ctype);
+}
 
-    playerp->frames++;
-
-    // Cold hurts; otherwise the figure warms itself up to body temperature.
+// Cold hurts; otherwise the figure warms itself up to body temperature.
+void FeelTemperature(Particle &p)
+{
     if (p.temp < 243.0f)
         p.life -= 1;
     else if (p.temp < 309.6f)
         p.temp += 1.0f;
+}
 
-    if (p.life <= 0 || (sim->pressure[y / CELL][x / CELL] >= 4.5f && !playerp->fan))
+// Out of health, or crushed by pressure (unless it holds a fan), the figure bursts into what it carried,
+// round the border of the 5 x 5 square about its head. True when it did.
+bool Burst(Turn &turn)
+{
+    Simulation *sim = turn.sim;
+    const int x = turn.x, y = turn.y;
+    if (turn.p.life > 0 && !(sim->pressure[y / CELL][x / CELL] >= 4.5f && !turn.playerp->fan))
+        return false;
+    const int e = turn.playerp->element;
+    for (int j = 0; j < 4; j++)
     {
-        // The figure bursts into what it carried, round the border of the 5 x 5 square about its head.
-        const int e = playerp->element;
-        for (int j = 0; j < 4; j++)
-        {
-            MakePart(sim, x - 2 + j, y - 2, e);
-            MakePart(sim, x - 1 + j, y + 2, e);
-            MakePart(sim, x - 2, y - 1 + j, e);
-            MakePart(sim, x + 2, y - 2 + j, e);
-        }
-        sim->KillPart(i);
-        return 1;
+        MakePart(sim, x - 2 + j, y - 2, e);
+        MakePart(sim, x - 1 + j, y + 2, e);
+        MakePart(sim, x - 2, y - 1 + j, e);
+        MakePart(sim, x + 2, y - 2 + j, e);
     }
+    sim->KillPart(turn.i);
+    return true;
+}
 
-    // Gravity as the figure feels it.
+// Gravity as the figure feels it: the field's mode plus the Newtonian field of its cell.
+void FeelGravity(Turn &turn)
+{
+    const Simulation *sim = turn.sim;
+    const Particle &p = turn.p;
     float gvx = 0.0f, gvy = 1.0f;
     if (sim->gravityMode == 1)
         gvy = 0.0f;
@@ -284,54 +308,57 @@ int Element_STKM::RunStickman(Stickman *playerp, Simulation *sim, int i, int x, 
         gvx = (p.x - float(XRES / 2)) / (0.01f - h);
         gvy = (p.y - float(YRES / 2)) / (0.01f - h);
     }
+    int gx = Trunc(p.x) / CELL, gy = Trunc(p.y) / CELL;
+    if (gx >= 0 && gy >= 0 && gx < CELL_COLUMNS && gy < CELL_ROWS)
     {
-        int gx = Trunc(p.x) / CELL, gy = Trunc(p.y) / CELL;
-        if (gx >= 0 && gy >= 0 && gx < CELL_COLUMNS && gy < CELL_ROWS)
-        {
-            gvx += sim->gravityX[gy * CELL_COLUMNS + gx];
-            gvy += sim->gravityY[gy * CELL_COLUMNS + gx];
-        }
+        gvx += sim->gravityX[gy * CELL_COLUMNS + gx];
+        gvy += sim->gravityY[gy * CELL_COLUMNS + gx];
     }
+    turn.gvx = gvx;
+    turn.gvy = gvy;
+}
 
-    // The direction of rocket thrust: against gravity, or without gravity against the motion.
-    float dx, dy, feetFactor, headFactor;
+// The direction of rocket thrust: against gravity, or without gravity against the motion.
+void AimThrust(Turn &turn)
+{
+    const float gvx = turn.gvx, gvy = turn.gvy;
+    const Particle &p = turn.p;
     if (std::max(std::fabs(gvx), std::fabs(gvy)) >= 0.001f)
     {
         float len = std::sqrt(gvx * gvx + gvy * gvy);
-        dx = gvx / len;
-        dy = gvy / len;
-        feetFactor = 0.45f;
-        headFactor = 0.3f;
+        turn.dx = gvx / len;
+        turn.dy = gvy / len;
+        turn.feetFactor = 0.45f;
+        turn.headFactor = 0.3f;
+        return;
+    }
+    turn.feetFactor = 0.15f;
+    turn.headFactor = 0.35f;
+    if (std::max(std::fabs(p.vx), std::fabs(p.vy)) >= 0.001f)
+    {
+        float len = std::sqrt(p.vx * p.vx + p.vy * p.vy);
+        turn.dx = -p.vx / len;
+        turn.dy = -p.vy / len;
     }
     else
     {
-        feetFactor = 0.15f;
-        headFactor = 0.35f;
-        if (std::max(std::fabs(p.vx), std::fabs(p.vy)) >= 0.001f)
-        {
-            float len = std::sqrt(p.vx * p.vx + p.vy * p.vy);
-            dx = -p.vx / len;
-            dy = -p.vy / len;
-        }
-        else
-        {
-            dx = 0.0f;
-            dy = 1.0f;
-        }
+        turn.dx = 0.0f;
+        turn.dy = 1.0f;
     }
+}
 
-    p.vx -= 0.9f * gvx;
-    p.vy -= 0.9f * gvy;
-
-    // Verlet step of the four leg points; the feet also fall.
+// Verlet step of the four leg points; the feet also fall. The accelerations are used up.
+void StepLegs(Turn &turn)
+{
+    float *legs = turn.legs, *acc = turn.acc;
     for (int k = 0; k < 4; k++)
     {
         float *point = legs + 4 * k;
         float ax = acc[2 * k], ay = acc[2 * k + 1];
         if (k == 1 || k == 3)
         {
-            ax += gvx;
-            ay += gvy;
+            ax += turn.gvx;
+            ay += turn.gvy;
         }
         float cx = point[0], cy = point[1];
         point[0] = 2.0f * cx - point[2] + ax * StepSquared;
@@ -341,68 +368,82 @@ int Element_STKM::RunStickman(Stickman *playerp, Simulation *sim, int i, int x, 
     }
     for (int k = 0; k < 8; k++)
         acc[k] = 0.0f;
+}
 
-    // Walking: the foot further from a point beside the feet (to the figure's left) steps.
+// Walking: the foot further from a point beside the feet (to the figure's left) steps; a foot in the air
+// with rocket boots flies the figure sideways instead.
+void Walk(Turn &turn)
+{
+    Simulation *sim = turn.sim;
+    Particle &p = turn.p;
+    float *legs = turn.legs, *acc = turn.acc;
+    const float gvx = turn.gvx, gvy = turn.gvy, dx = turn.dx, dy = turn.dy;
+    const unsigned command = turn.command;
+    float mx = (legs[Foot1] + legs[Foot2]) / 2.0f - gvy;
+    float my = (legs[Foot1 + 1] + legs[Foot2 + 1]) / 2.0f + gvx;
+    float d1 = float(Square(mx - legs[Foot1]) + Square(my - legs[Foot1 + 1]));
+    float d2 = float(Square(mx - legs[Foot2]) + Square(my - legs[Foot2 + 1]));
+
+    if (command & Left)
     {
-        float mx = (legs[Foot1] + legs[Foot2]) / 2.0f - gvy;
-        float my = (legs[Foot1 + 1] + legs[Foot2 + 1]) / 2.0f + gvx;
-        float d1 = float(Square(mx - legs[Foot1]) + Square(my - legs[Foot1 + 1]));
-        float d2 = float(Square(mx - legs[Foot2]) + Square(my - legs[Foot2 + 1]));
-
-        if (command & Left)
+        int foot = d1 > d2 ? Foot1 : Foot2;
+        int footAcc = d1 > d2 ? AccFoot1 : AccFoot2;
+        if (Grounded(sim, turn.t, turn.i, legs + foot))
         {
-            int foot = d1 > d2 ? Foot1 : Foot2;
-            int footAcc = d1 > d2 ? AccFoot1 : AccFoot2;
-            if (Grounded(sim, t, i, legs + foot))
-            {
-                acc[footAcc] = -3.0f * gvy - 3.0f * gvx;
-                acc[footAcc + 1] = 3.0f * (gvx - gvy);
-                acc[AccKnee1] = -gvy;
-                acc[AccKnee1 + 1] = gvx;
-            }
-            else if (playerp->rocketBoots)
-            {
-                p.vx -= 0.35f * dy;
-                p.vy += 0.35f * dx;
-                for (int f : {AccFoot1, AccFoot2})
-                {
-                    acc[f] -= 0.15f * dy;
-                    acc[f + 1] += 0.15f * dx;
-                }
-                Exhaust(sim, legs[Foot1], legs[Foot1 + 1], 0, p.vx + 25.0f * dy, p.vy - 25.0f * dx, 30);
-                if (!(command & Right))
-                    Exhaust(sim, legs[Foot2], legs[Foot2 + 1], 0, p.vx + 25.0f * dy, p.vy - 25.0f * dx, 30);
-            }
+            acc[footAcc] = -3.0f * gvy - 3.0f * gvx;
+            acc[footAcc + 1] = 3.0f * (gvx - gvy);
+            acc[AccKnee1] = -gvy;
+            acc[AccKnee1 + 1] = gvx;
         }
-        if (command & Right)
+        else if (turn.playerp->rocketBoots)
         {
-            int foot = d2 > d1 ? Foot1 : Foot2;
-            int footAcc = d2 > d1 ? AccFoot1 : AccFoot2;
-            if (Grounded(sim, t, i, legs + foot))
+            p.vx -= 0.35f * dy;
+            p.vy += 0.35f * dx;
+            for (int f : {AccFoot1, AccFoot2})
             {
-                acc[footAcc] = 3.0f * (gvy - gvx);
-                acc[footAcc + 1] = -3.0f * gvx - 3.0f * gvy;
-                acc[AccKnee1] = gvy;
-                acc[AccKnee1 + 1] = -gvx;
+                acc[f] -= 0.15f * dy;
+                acc[f + 1] += 0.15f * dx;
             }
-            else if (playerp->rocketBoots)
-            {
-                p.vx += 0.35f * dy;
-                p.vy -= 0.35f * dx;
-                for (int f : {AccFoot1, AccFoot2})
-                {
-                    acc[f] += 0.15f * dy;
-                    acc[f + 1] -= 0.15f * dx;
-                }
-                if (!(command & Left))
-                    Exhaust(sim, legs[Foot1], legs[Foot1 + 1], 0, p.vx - 25.0f * dy, p.vy + 25.0f * dx, 30);
-                Exhaust(sim, legs[Foot2], legs[Foot2 + 1], 0, p.vx - 25.0f * dy, p.vy + 25.0f * dx, 30);
-            }
+            Exhaust(sim, legs[Foot1], legs[Foot1 + 1], 0, p.vx + 25.0f * dy, p.vy - 25.0f * dx, 30);
+            if (!(command & Right))
+                Exhaust(sim, legs[Foot2], legs[Foot2 + 1], 0, p.vx + 25.0f * dy, p.vy - 25.0f * dx, 30);
         }
     }
+    if (command & Right)
+    {
+        int foot = d2 > d1 ? Foot1 : Foot2;
+        int footAcc = d2 > d1 ? AccFoot1 : AccFoot2;
+        if (Grounded(sim, turn.t, turn.i, legs + foot))
+        {
+            acc[footAcc] = 3.0f * (gvy - gvx);
+            acc[footAcc + 1] = -3.0f * gvx - 3.0f * gvy;
+            acc[AccKnee1] = gvy;
+            acc[AccKnee1 + 1] = -gvx;
+        }
+        else if (turn.playerp->rocketBoots)
+        {
+            p.vx += 0.35f * dy;
+            p.vy -= 0.35f * dx;
+            for (int f : {AccFoot1, AccFoot2})
+            {
+                acc[f] += 0.15f * dy;
+                acc[f + 1] -= 0.15f * dx;
+            }
+            if (!(command & Left))
+                Exhaust(sim, legs[Foot1], legs[Foot1 + 1], 0, p.vx - 25.0f * dy, p.vy + 25.0f * dx, 30);
+            Exhaust(sim, legs[Foot2], legs[Foot2 + 1], 0, p.vx - 25.0f * dy, p.vy + 25.0f * dx, 30);
+        }
+    }
+}
 
-    // Jumping, or with rocket boots hovering and flying.
-    if (playerp->rocketBoots)
+// Jumping, or with rocket boots hovering and flying.
+void JumpOrFly(Turn &turn)
+{
+    Simulation *sim = turn.sim;
+    Particle &p = turn.p;
+    float *legs = turn.legs, *acc = turn.acc;
+    const unsigned command = turn.command;
+    if (turn.playerp->rocketBoots)
     {
         if ((command & (Left | Right)) == (Left | Right))
         {
@@ -413,39 +454,52 @@ int Element_STKM::RunStickman(Stickman *playerp, Simulation *sim, int i, int x, 
         }
         if (command & Up)
         {
-            p.vx -= headFactor * dx;
-            p.vy -= headFactor * dy;
+            const float dx = turn.dx, dy = turn.dy;
+            p.vx -= turn.headFactor * dx;
+            p.vy -= turn.headFactor * dy;
             for (int f : {AccFoot1, AccFoot2})
             {
-                acc[f] -= feetFactor * dx;
-                acc[f + 1] -= feetFactor * dy;
+                acc[f] -= turn.feetFactor * dx;
+                acc[f + 1] -= turn.feetFactor * dy;
             }
             for (int foot : {Foot1, Foot2})
                 Exhaust(sim, legs[foot], legs[foot + 1], 1, p.vx + 30.0f * dx, p.vy + 30.0f * dy, 10);
         }
     }
-    else if ((command & Up) && (Grounded(sim, t, i, legs + Foot1) || Grounded(sim, t, i, legs + Foot2)))
+    else if ((command & Up) &&
+             (Grounded(sim, turn.t, turn.i, legs + Foot1) || Grounded(sim, turn.t, turn.i, legs + Foot2)))
     {
-        p.vx -= 4.0f * gvx;
-        p.vy -= 4.0f * gvy;
+        p.vx -= 4.0f * turn.gvx;
+        p.vy -= 4.0f * turn.gvy;
         for (int f : {AccFoot1, AccFoot2})
         {
-            acc[f] -= gvx;
-            acc[f + 1] -= gvy;
+            acc[f] -= turn.gvx;
+            acc[f + 1] -= turn.gvy;
         }
     }
+}
 
-    // Feet on detector walls spark them.
+// Feet on detector walls spark them.
+void SparkDetectorWalls(Turn &turn)
+{
+    Simulation *sim = turn.sim;
+    const float *legs = turn.legs;
     if (WallOfPixel(sim, Round(legs[Foot1]), Round(legs[Foot1 + 1])) == WL_DTECT)
         SparkWallsAt(sim, Trunc(legs[Foot1]), Trunc(legs[Foot1 + 1]));
     if (WallOfPixel(sim, Round(legs[Foot2]), Round(legs[Foot2 + 1])) == WL_DTECT)
         SparkWallsAt(sim, Round(legs[Foot2]), Round(legs[Foot2 + 1]));
+}
 
-    // What the head touches: pick-ups, food, radiation, power walls, portals.
+// What the head touches: pick-ups, food, radiation, power walls, portals. True when the head is gone.
+bool TouchAroundHead(Turn &turn)
+{
+    Simulation *sim = turn.sim;
+    Stickman *playerp = turn.playerp;
+    Particle &p = turn.p;
     for (int rx = -2; rx <= 2; rx++)
         for (int ry = -2; ry <= 1; ry++)
         {
-            const int nx = x + rx, ny = y + ry;
+            const int nx = turn.x + rx, ny = turn.y + ry;
             if ((rx == 0 && ry == 0) || nx < 0 || nx >= XRES || ny < 1 || ny >= YRES)
                 continue;
             int r = sim->pmap[ny][nx];
@@ -457,7 +511,7 @@ int Element_STKM::RunStickman(Stickman *playerp, Simulation *sim, int i, int x, 
             const int rt = TYP(r);
             if (!(playerp->rocketBoots && rt == PT_PLSM))
             {
-                SetElement(sim, playerp, rt);
+                Element_STKM::SetElement(sim, playerp, rt);
                 if (rt == PT_PLNT && p.life < 100)
                 {
                     p.life = p.life < 96 ? p.life + 5 : 100;
@@ -479,152 +533,220 @@ int Element_STKM::RunStickman(Stickman *playerp, Simulation *sim, int i, int x, 
             else if (wall == WL_GRVTY)
                 playerp->rocketBoots = 1;
             if (rt == PT_PRTI)
-                TouchParticle(sim, playerp, i, nx, ny);
+                Element_STKM::TouchParticle(sim, playerp, turn.i, nx, ny);
             if (!p.type)
-                return 1;
+                return true;
         }
+    return false;
+}
 
-    // Shots leave beside the head on the side the figure last faced, or above it when it never turned.
-    const unsigned facing = playerp->lastCommand;
-    const int side = ((facing & Right) ? 3 : 0) - ((facing & Left) ? 3 : 0);
-    int sx = x + side;
-    int sy = facing == 0 ? y - 3 : y;
-    float vh = p.vx;
+// A fan blows: pressure into the 9 x 9 pixels beside the shot's point, each added to the four cells
+// round it (those inside the grid).
+void BlowFan(Simulation *sim, int sx, int sy, int side)
+{
+    for (int j = -4; j <= 4; j++)
+        for (int k = sy - 4; k <= sy + 4; k++)
+        {
+            const int c = sx + side + j;
+            const int cx = c / CELL, cy = k / CELL;
+            AddPressure(sim, cx, cy, 0.03f);
+            if (k < YRES - 4)
+                AddPressure(sim, cx, cy + 1, 0.03f);
+            if (c < XRES - 4)
+                AddPressure(sim, cx + 1, cy, 0.03f);
+            if (k < YRES - 4 && c < XRES - 4)
+                AddPressure(sim, cx + 1, cy + 1, 0.03f);
+        }
+}
 
-    if (command & Down)
+// The shot particle np of the carried element e sets off: a photon sideways (or not at all), lightning
+// along gravity, anything else thrown towards where the figure faces. The head's new horizontal
+// velocity, vh unless a heavy shot recoils.
+float LaunchShot(Turn &turn, int np, int e, unsigned facing, float vh)
+{
+    Simulation *sim = turn.sim;
+    RandomGenerator &rng = turn.rng;
+    const float gvx = turn.gvx, gvy = turn.gvy;
+    Particle &q = sim->parts[np];
+    if (e == PT_PHOT)
     {
-        sy -= 2 * rng.Between(0, 1) + 1;
-        const int r = Simulation::InField(sx, sy) ? sim->pmap[sy][sx] : 0;
-        if (r && (sim->elements[TYP(r)].Properties & TYPE_SOLID))
-        {
-            // Shooting into a solid sparks it (a conductor is sparked in place).
-            sim->CreatePart(-1, sx, sy, PT_SPRK, -1);
-            playerp->frames = 0;
-        }
-        else if (playerp->fan)
-        {
-            for (int j = -4; j <= 4; j++)
-                for (int k = sy - 4; k <= sy + 4; k++)
-                {
-                    const int c = sx + side + j;
-                    const int cx = c / CELL, cy = k / CELL;
-                    AddPressure(sim, cx, cy, 0.03f);
-                    if (k < YRES - 4)
-                        AddPressure(sim, cx, cy + 1, 0.03f);
-                    if (c < XRES - 4)
-                        AddPressure(sim, cx + 1, cy, 0.03f);
-                    if (k < YRES - 4 && c < XRES - 4)
-                        AddPressure(sim, cx + 1, cy + 1, 0.03f);
-                }
-        }
-        else if (playerp->element == PT_LIGH && playerp->frames <= 29)
-        {
-            // Lightning needs 30 updates to charge.
-        }
+        int n = rng.Between(-1, 1);
+        int s = 3 * std::abs(n);
+        if (s == 0)
+            sim->KillPart(np);
         else
         {
-            const int e = playerp->element;
-            const int np = MakePart(sim, sx, sy, e);
-            if (np >= 0)
-            {
-                Particle &q = parts[np];
-                if (e == PT_PHOT)
-                {
-                    int n = rng.Between(-1, 1);
-                    int s = 3 * std::abs(n);
-                    if (s == 0)
-                        sim->KillPart(np);
-                    else
-                    {
-                        q.vy = 0.0f;
-                        if (facing & (Left | Right))
-                            q.vx = float(s * (((facing & Right) ? 1 : 0) - ((facing & Left) ? 1 : 0)));
-                        else
-                            q.vx = float(s);
-                    }
-                }
-                else if (e == PT_LIGH)
-                {
-                    double angle;
-                    if (gvx == 0.0f && gvy == 0.0f)
-                        angle = rng.Between(0, 359);
-                    else
-                        angle = std::atan2(double(gvx), double(gvy)) * 57.29577951308232;
-                    if (facing & Left)
-                        angle += 180.0;
-                    if (angle > 360.0)
-                        angle -= 360.0;
-                    if (angle < 0.0)
-                        angle += 360.0;
-                    // NaN gravity (a script's field) gives no direction: 0.
-                    q.tmp = angle >= 0.0 && angle <= 720.0 ? int(angle) : 0;
-                    int n = rng.Between(0, 8);
-                    q.life = n + 14;
-                    q.tmp2 = 1;
-                    q.temp = float(double(n + 14) * 100.0 * 0.4);
-                }
-                else
-                {
-                    const unsigned sides = facing & (Left | Right);
-                    const float v = sides == Right ? 5.0f : sides == Left ? -5.0f : 0.0f;
-                    q.vx += v * gvy;
-                    q.vy -= v * gvx;
-                    // Recoil of a heavy shot.
-                    vh = p.vx - float(sim->elements[e].Weight) * 0.001f * q.vx;
-                }
-                playerp->frames = 0;
-            }
+            q.vy = 0.0f;
+            if (facing & (Left | Right))
+                q.vx = float(s * (((facing & Right) ? 1 : 0) - ((facing & Left) ? 1 : 0)));
+            else
+                q.vx = float(s);
         }
     }
-
-    // Keep the legs' lengths: knee to foot 5 pixels, knee to head 6; the head follows the knees.
+    else if (e == PT_LIGH)
     {
-        const float hx = p.x, hy = p.y;
-        float k1x, k1y, k2x, k2y;
-        ConstrainLeg(legs, Knee1, Foot1, k1x, k1y);
-        ConstrainLeg(legs, Knee2, Foot2, k2x, k2y);
-        const float u1 = HeadPull(k1x, k1y, hx, hy);
-        const float u2 = HeadPull(k2x, k2y, hx, hy);
-        legs[Knee1] = k1x + (k1x - hx) * u1;
-        legs[Knee1 + 1] = k1y + (k1y - hy) * u1;
-        legs[Knee2] = k2x + (k2x - hx) * u2;
-        legs[Knee2 + 1] = k2y + (k2y - hy) * u2;
-        p.vx = vh + (hx - k1x) * u1 + (hx - k2x) * u2;
-        p.vy += (hy - k1y) * u1 + (hy - k2y) * u2;
+        double angle;
+        if (gvx == 0.0f && gvy == 0.0f)
+            angle = rng.Between(0, 359);
+        else
+            angle = std::atan2(double(gvx), double(gvy)) * 57.29577951308232;
+        if (facing & Left)
+            angle += 180.0;
+        if (angle > 360.0)
+            angle -= 360.0;
+        if (angle < 0.0)
+            angle += 360.0;
+        // NaN gravity (a script's field) gives no direction: 0.
+        q.tmp = angle >= 0.0 && angle <= 720.0 ? int(angle) : 0;
+        int n = rng.Between(0, 8);
+        q.life = n + 14;
+        q.tmp2 = 1;
+        q.temp = float(double(n + 14) * 100.0 * 0.4);
     }
-
-    UnstickFoot(sim, t, i, legs + Foot1, false);
-    UnstickFoot(sim, t, i, legs + Foot2, false);
-    UnstickFoot(sim, t, i, legs + Foot1, true);
-    UnstickFoot(sim, t, i, legs + Foot2, true);
-
-    // Feet and knees that come too close are pushed apart across the direction of gravity.
-    if (gvx != 0.0f || gvy != 0.0f)
+    else
     {
-        const float h = std::hypot(-gvy, gvx);
-        const float px = 0.2f * gvy / h, py = -0.2f * gvx / h;
-        if (Square(legs[Foot1] - legs[Foot2]) + Square(legs[Foot1 + 1] - legs[Foot2 + 1]) < 16.0)
+        const unsigned sides = facing & (Left | Right);
+        const float v = sides == Right ? 5.0f : sides == Left ? -5.0f : 0.0f;
+        q.vx += v * gvy;
+        q.vy -= v * gvx;
+        // Recoil of a heavy shot.
+        vh = turn.p.vx - float(sim->elements[e].Weight) * 0.001f * q.vx;
+    }
+    return vh;
+}
+
+// Shooting, while the command holds Down. Shots leave beside the head on the side the figure last
+// faced, or above it when it never turned. The head's new horizontal velocity.
+float Shoot(Turn &turn)
+{
+    Simulation *sim = turn.sim;
+    Stickman *playerp = turn.playerp;
+    const unsigned facing = playerp->lastCommand;
+    const int side = ((facing & Right) ? 3 : 0) - ((facing & Left) ? 3 : 0);
+    int sx = turn.x + side;
+    int sy = facing == 0 ? turn.y - 3 : turn.y;
+    const float vh = turn.p.vx;
+    if (!(turn.command & Down))
+        return vh;
+
+    sy -= 2 * turn.rng.Between(0, 1) + 1;
+    const int r = Simulation::InField(sx, sy) ? sim->pmap[sy][sx] : 0;
+    if (r && (sim->elements[TYP(r)].Properties & TYPE_SOLID))
+    {
+        // Shooting into a solid sparks it (a conductor is sparked in place).
+        sim->CreatePart(-1, sx, sy, PT_SPRK, -1);
+        playerp->frames = 0;
+    }
+    else if (playerp->fan)
+        BlowFan(sim, sx, sy, side);
+    else if (playerp->element == PT_LIGH && playerp->frames <= 29)
+    {
+        // Lightning needs 30 updates to charge.
+    }
+    else
+    {
+        const int e = playerp->element;
+        const int np = MakePart(sim, sx, sy, e);
+        if (np >= 0)
         {
-            acc[AccFoot1] += px;
-            acc[AccFoot1 + 1] += py;
-            acc[AccFoot2] -= px;
-            acc[AccFoot2 + 1] -= py;
-        }
-        if (Square(legs[Knee1] - legs[Knee2]) + Square(legs[Knee1 + 1] - legs[Knee2 + 1]) < 16.0)
-        {
-            acc[AccKnee1] += px;
-            acc[AccKnee1 + 1] += py;
-            acc[AccKnee2] -= px;
-            acc[AccKnee2 + 1] -= py;
+            playerp->frames = 0;
+            return LaunchShot(turn, np, e, facing, vh);
         }
     }
+    return vh;
+}
 
-    // What the feet stand in.
-    TouchParticle(sim, playerp, i, Round(legs[Foot1]), Round(legs[Foot1 + 1]));
-    TouchParticle(sim, playerp, i, Round(legs[Foot2]), Round(legs[Foot2 + 1]));
-    TouchParticle(sim, playerp, i, Round(legs[Foot1]), Trunc(legs[Foot1 + 1]));
-    TouchParticle(sim, playerp, i, Round(legs[Foot2]), Trunc(legs[Foot2 + 1]));
+// Keep the legs' lengths: knee to foot 5 pixels, knee to head 6; the head follows the knees, its
+// horizontal velocity starting from vh.
+void KeepLegLengths(Turn &turn, float vh)
+{
+    Particle &p = turn.p;
+    float *legs = turn.legs;
+    const float hx = p.x, hy = p.y;
+    float k1x, k1y, k2x, k2y;
+    ConstrainLeg(legs, Knee1, Foot1, k1x, k1y);
+    ConstrainLeg(legs, Knee2, Foot2, k2x, k2y);
+    const float u1 = HeadPull(k1x, k1y, hx, hy);
+    const float u2 = HeadPull(k2x, k2y, hx, hy);
+    legs[Knee1] = k1x + (k1x - hx) * u1;
+    legs[Knee1 + 1] = k1y + (k1y - hy) * u1;
+    legs[Knee2] = k2x + (k2x - hx) * u2;
+    legs[Knee2 + 1] = k2y + (k2y - hy) * u2;
+    p.vx = vh + (hx - k1x) * u1 + (hx - k2x) * u2;
+    p.vy += (hy - k1y) * u1 + (hy - k2y) * u2;
+}
 
+// Feet that ended up inside something go back, or reverse.
+void UnstickFeet(Turn &turn)
+{
+    UnstickFoot(turn.sim, turn.t, turn.i, turn.legs + Foot1, false);
+    UnstickFoot(turn.sim, turn.t, turn.i, turn.legs + Foot2, false);
+    UnstickFoot(turn.sim, turn.t, turn.i, turn.legs + Foot1, true);
+    UnstickFoot(turn.sim, turn.t, turn.i, turn.legs + Foot2, true);
+}
+
+// Feet and knees that come too close are pushed apart across the direction of gravity.
+void SpreadLegs(Turn &turn)
+{
+    const float gvx = turn.gvx, gvy = turn.gvy;
+    if (gvx == 0.0f && gvy == 0.0f)
+        return;
+    const float *legs = turn.legs;
+    float *acc = turn.acc;
+    const float h = std::hypot(-gvy, gvx);
+    const float px = 0.2f * gvy / h, py = -0.2f * gvx / h;
+    if (Square(legs[Foot1] - legs[Foot2]) + Square(legs[Foot1 + 1] - legs[Foot2 + 1]) < 16.0)
+    {
+        acc[AccFoot1] += px;
+        acc[AccFoot1 + 1] += py;
+        acc[AccFoot2] -= px;
+        acc[AccFoot2 + 1] -= py;
+    }
+    if (Square(legs[Knee1] - legs[Knee2]) + Square(legs[Knee1 + 1] - legs[Knee2 + 1]) < 16.0)
+    {
+        acc[AccKnee1] += px;
+        acc[AccKnee1 + 1] += py;
+        acc[AccKnee2] -= px;
+        acc[AccKnee2 + 1] -= py;
+    }
+}
+
+// What the feet stand in.
+void TouchUnderFeet(Turn &turn)
+{
+    Simulation *sim = turn.sim;
+    const float *legs = turn.legs;
+    Element_STKM::TouchParticle(sim, turn.playerp, turn.i, Round(legs[Foot1]), Round(legs[Foot1 + 1]));
+    Element_STKM::TouchParticle(sim, turn.playerp, turn.i, Round(legs[Foot2]), Round(legs[Foot2 + 1]));
+    Element_STKM::TouchParticle(sim, turn.playerp, turn.i, Round(legs[Foot1]), Trunc(legs[Foot1 + 1]));
+    Element_STKM::TouchParticle(sim, turn.playerp, turn.i, Round(legs[Foot2]), Trunc(legs[Foot2 + 1]));
+}
+}
+
+int Element_STKM::RunStickman(Stickman *playerp, Simulation *sim, int i, int x, int y)
+{
+    Particle &p = sim->parts[i];
+    Turn turn{playerp, sim, i, x, y, p, RandomSource(), p.type, playerp->legs, playerp->accelerations,
+              playerp->command};
+    TakeWrittenElement(turn);
+    playerp->frames++;
+    FeelTemperature(p);
+    if (Burst(turn))
+        return 1;
+    FeelGravity(turn);
+    AimThrust(turn);
+    p.vx -= 0.9f * turn.gvx;
+    p.vy -= 0.9f * turn.gvy;
+    StepLegs(turn);
+    Walk(turn);
+    JumpOrFly(turn);
+    SparkDetectorWalls(turn);
+    if (TouchAroundHead(turn))
+        return 1;
+    KeepLegLengths(turn, Shoot(turn));
+    UnstickFeet(turn);
+    SpreadLegs(turn);
+    TouchUnderFeet(turn);
     if (!p.type)
         return 1;
     p.ctype = playerp->element;
