@@ -1,7 +1,153 @@
-#include <cstdio>
+// The process entry: the command line, the data directory, the window settings, the online client, the
+// window, the engine and its surface, the fatal-error handlers, the root window with what the command
+// line asks to open, the main loop, and the shutdown in a fixed order. Main thread only.
+#include "client/Client.h"
+#include "frontend/CommandLine.h"
+#include "frontend/Frontend.h"
+#include "frontend/SaveArguments.h"
+#include "game/GameController.h"
+#include "game/GameModel.h"
+#include "game/GameView.h"
+#include "rendering/Graphics.h"
+#include "script/CommandInterface.h"
+#include "ui/Engine.h"
 
-int main(int, char **)
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>
+#endif
+
+namespace
 {
-    std::printf("Sablix: the simulation runs headless for now; there is no window to show yet.\n");
+// Denormal results of SSE arithmetic on this thread become zero: they are slow and mean nothing here.
+void FlushDenormalsToZero()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_setcsr(_mm_getcsr() | 0x8000);
+#endif
+}
+}
+
+int main(int argc, char *argv[])
+{
+    ArgumentMap arguments = ParseCommandLine(argc, argv);
+    // A data directory that cannot be entered leaves the program in the current one.
+    if (!arguments["ddir"].empty() && chdir(arguments["ddir"].c_str()) != 0)
+    {
+    }
+
+    Client &client = Client::Instance();
+    int scale = client.GetPrefInteger("Scale", 1);
+    const bool resizable = client.GetPrefBool("Resizable", false);
+    bool fullscreen = client.GetPrefBool("Fullscreen", false);
+    const bool altFullscreen = client.GetPrefBool("AltFullscreen", false);
+    if (arguments["kiosk"] == "true")
+    {
+        fullscreen = true;
+        client.SetPref("Fullscreen", true);
+    }
+    if (!arguments["scale"].empty())
+    {
+        // Nothing could catch the parser's failure this early: the option is dropped with a word.
+        try
+        {
+            scale = arguments["scale"].ToNumber<int>();
+            client.SetPref("Scale", scale);
+        }
+        catch (const std::exception &)
+        {
+            std::fprintf(stderr, "Ignoring scale: %s is not a number\n", arguments["scale"].c_str());
+        }
+    }
+    ByteString proxy;
+    if (!arguments["proxy"].empty())
+    {
+        if (arguments["proxy"] == "false")
+            client.SetPref("Proxy", "");
+        else
+        {
+            proxy = arguments["proxy"];
+            client.SetPref("Proxy", proxy);
+        }
+    }
+    else
+        proxy = client.GetPrefByteString("Proxy", "");
+    client.Initialise(proxy);
+    if (scale < 1 || scale > 10)
+        scale = 1;
+
+    FrontendState &frontend = Frontend();
+    frontend.scale = scale;
+    frontend.resizable = resizable;
+    frontend.fullscreen = fullscreen;
+    frontend.altFullscreen = altFullscreen;
+    if (OpenVideo())
+        return 1;
+    if (client.IsFirstRun() && frontend.desktopWidth > Graphics::Width * 2 + 30 &&
+        frontend.desktopHeight > Graphics::Height * 2 + 30)
+    {
+        scale = 2;
+        client.SetPref("Scale", 2);
+        ApplyScreenMode(scale, resizable, fullscreen, altFullscreen);
+        // The window was centred at its first size; doubled in place it would reach past the screen.
+        RecentreWindow();
+        frontend.doubleScale = true;
+    }
+    else if (!client.IsFirstRun())
+        RestoreWindowPosition();
+
+    Graphics *surface = new Graphics();
+    frontend.surface = surface;
+    ui::Engine &engine = ui::Engine::Instance();
+    engine.SetSurface(surface);
+    engine.SetScale(scale);
+    engine.SetResizable(resizable);
+    engine.SetFullscreen(fullscreen);
+    engine.SetAltFullscreen(altFullscreen);
+    engine.SetMaxSize(frontend.desktopWidth, frontend.desktopHeight);
+    engine.Begin(Graphics::Width, Graphics::Height);
+    engine.SetFastQuit(client.GetPrefBool("FastQuit", true));
+    InstallToolkitHooks();
+
+    InstallFatalSignalHandlers();
+    FlushDenormalsToZero();
+
+    GameController *root = nullptr;
+    try
+    {
+        // Start-up step 15: the game screen, with the interpreter behind its script events.
+        root = new GameController([](GameController *controller, GameModel *model) {
+            return std::unique_ptr<ScriptEvents>(new CommandInterface(controller, model));
+        });
+        engine.PushWindow(root->GetView());
+
+        if (!arguments["open"].empty())
+            OpenSaveFileArgument(client, arguments["open"], [root](SaveFile *file) { root->LoadSaveFile(file); });
+        if (!arguments["sbxsave"].empty())
+        {
+            DrawLoadingSaveBox();
+            PresentFrame(surface->Data());
+            OpenSaveLinkArgument(arguments["sbxsave"], OnlineSaveSource(client),
+                                 [root](SaveInfo *save) { root->LoadSave(save); });
+        }
+        RunMainLoop();
+        StoreWindowPosition();
+    }
+    catch (const std::exception &error)
+    {
+        ShowFatalError(ByteString(error.what()).FromUtf8(true));
+    }
+
+    client.SetPref("Scale", engine.GetScale());
+    // The game screen closes its own view while that is the current window, and stores its settings.
+    delete root;
+    engine.PopWindow();
+    engine.SetSurface(nullptr);
+    frontend.surface = nullptr;
+    delete surface;
+    client.Shutdown();
     return 0;
 }

@@ -8,6 +8,7 @@
 // listener is called or the network is waited on. Everything else is touched on the main thread only.
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -18,7 +19,19 @@
 
 class GameSave;
 class SaveFile;
+class SaveInfo;
+class UserInfo;
+class SaveComment;
+class APIRequest;
+class WebRequest;
 struct HttpRequest;
+
+// The result of a synchronous online call; calls that return an object return null instead.
+enum CallStatus
+{
+    CallOk = 0,
+    CallFailed = 1,
+};
 
 enum UserElevation
 {
@@ -77,6 +90,10 @@ namespace ServiceAddresses
 constexpr const char *ApiHost = "api.sablix.example";
 // Base of the alternate start-up document and of update packages.
 constexpr const char *AlternateStartupBase = "updates.sablix.example/sablix";
+// Save data, thumbnails and avatars.
+constexpr const char *StaticHost = "static.sablix.example";
+// The service's own account that posts comments; its name is drawn in light blue in comment lists.
+constexpr const char *CommentBotName = "SablixBot";
 }
 
 // The program's own build and snapshot numbers, against which update offers are judged.
@@ -180,6 +197,39 @@ public:
 
     // Desktop integration: true only when every registration command succeeded.
     bool InstallDesktopIntegration();
+
+    // Online calls. Each empties the last error text first and sets it when it fails; they block the
+    // calling thread. Session keys, session ids and login hashes are never logged. Asynchronous forms
+    // build a request for RequestBroker::Start and send nothing themselves.
+    CallStatus CheckServerReply(const char *body, int status, bool json);
+    CallStatus Login(ByteString username, ByteString password, User &user);
+    CallStatus UploadSave(SaveInfo &save);
+    CallStatus Vote(int saveID, int direction);
+    CallStatus FavouriteSave(int saveID, bool favourite);
+    CallStatus DeleteSave(int saveID);
+    CallStatus UnpublishSave(int saveID);
+    CallStatus PublishSave(int saveID);
+    CallStatus ReportSave(int saveID, String reason);
+    // The save's whole new tag list, or null.
+    std::unique_ptr<std::vector<ByteString>> AddTag(int saveID, ByteString tag);
+    std::unique_ptr<std::vector<ByteString>> RemoveTag(int saveID, ByteString tag);
+    std::unique_ptr<SaveInfo> GetSave(int saveID, int saveDate);
+    // The body (a malloc block, zero-terminated past its length, released with free) or null.
+    unsigned char *GetSaveData(int saveID, int saveDate, int &dataLength);
+    std::vector<unsigned char> GetSaveData(int saveID, int saveDate);
+    // The lists of a failed call are empty or hold what was read before the fault; the last error text
+    // tells failure from an empty page.
+    std::vector<std::unique_ptr<SaveInfo>> SearchSaves(int start, int count, String query, ByteString sort,
+                                                       ByteString category, int &resultCount);
+    std::vector<std::pair<ByteString, int>> GetTags(int start, int count, String query, int &resultCount);
+    CallStatus AddComment(int saveID, String comment);
+    // New requests that the caller owns until it hands them to RequestBroker::Start.
+    APIRequest *SaveUserInfoAsync(UserInfo info);
+    APIRequest *GetUserInfoAsync(ByteString username);
+    APIRequest *GetSaveAsync(int saveID, int saveDate);
+    APIRequest *GetCommentsAsync(int saveID, int start, int count);
+    WebRequest *GetSaveDataAsync(int saveID, int saveDate);
+    void SetLastError(String error);
 
 private:
     void ReadPrefs();

@@ -17,6 +17,7 @@
 
 #include "core/String.h"
 
+class GameSave;
 class ImageBuffer;
 class RequestListener;
 
@@ -97,6 +98,18 @@ public:
     void FlushCompleted();
     // Stops the worker and discards the active requests; queued ones are never delivered.
     void Shutdown();
+
+    // Create operations: each queues a request of its kind for the listener as Start does. Pictures are
+    // fitted inside width x height keeping their aspect ratio (-1 for one side follows the other).
+    void RetrieveImage(ByteString url, int width, int height, RequestListener *listener);
+    // A save's thumbnail on the static host; version 0 is the current one.
+    void RetrieveThumbnail(int saveID, int saveVersion, int width, int height, RequestListener *listener);
+    void RetrieveThumbnail(int saveID, int width, int height, RequestListener *listener);
+    void RetrieveAvatar(ByteString username, int width, int height, RequestListener *listener);
+    // Renders a copy of the save, taken now: the caller keeps its own.
+    void RenderThumbnail(GameSave *save, bool decorations, bool fire, int width, int height,
+                         RequestListener *listener);
+    void RenderThumbnail(GameSave *save, int width, int height, RequestListener *listener);
 
     // Worker thread, from a Process step: the first active request other than request, of its type, that
     // has started and for which sameWork holds; null when there is none.

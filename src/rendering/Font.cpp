@@ -22,6 +22,12 @@ const unsigned char *font::Glyph(char32_t c)
     return GlyphBitmaps;
 }
 
+size_t font::TextLength(const String &text)
+{
+    size_t end = text.find(char32_t(0));
+    return end == String::npos ? text.size() : end;
+}
+
 bool font::LetterColour(char32_t letter, int &r, int &g, int &b)
 {
     struct Entry
@@ -52,20 +58,20 @@ bool font::LetterColour(char32_t letter, int &r, int &g, int &b)
 namespace
 {
 // The units of a text as the measures see them: visit(c, form) for every code point that is no colour
-// form (form 0), and for each 0x08 and 0x0F form with the number of code points it takes up (2 or 4). A
-// form cut short by the end of the text (or by a 0 among its values) ends the walk, as it ends drawing;
-// so does visit returning false.
+// form (form 0), and for each 0x08 and 0x0F form with the number of code points it takes up (2 or 4). The
+// first code point 0 ends the text; a form cut short by that end ends the walk, as it ends drawing; so
+// does visit returning false.
 template<class Visit>
 void Walk(const String &text, Visit visit)
 {
-    size_t n = text.size();
+    size_t n = font::TextLength(text);
     for (size_t i = 0; i < n; ++i)
     {
         int form = 0;
         if (text[i] == 0x08)
-            form = i + 1 < n && text[i + 1] ? 2 : -1;
+            form = i + 1 < n ? 2 : -1;
         else if (text[i] == 0x0F)
-            form = i + 3 < n && text[i + 1] && text[i + 2] && text[i + 3] ? 4 : -1;
+            form = i + 3 < n ? 4 : -1;
         if (form < 0 || !visit(text[i], form))
             return;
         if (form)
@@ -81,7 +87,7 @@ int Graphics::CharWidth(char32_t c)
 
 int Graphics::TextWidth(const String &text)
 {
-    return TextWidthOfFirst(text, int(text.size()));
+    return TextWidthOfFirst(text, INT32_MAX);
 }
 
 int Graphics::TextWidthOfFirst(const String &text, int n)
@@ -225,8 +231,9 @@ void Graphics::WrappedPositionOfIndex(const String &text, int n, int width, int 
 {
     int line = 0;
     y = 0;
-    // Every code point counts here, the forms included.
-    for (size_t i = 0; i < text.size() && int64_t(i) < n; ++i)
+    // Every code point up to the end of the text counts here, the forms included.
+    size_t end = font::TextLength(text);
+    for (size_t i = 0; i < end && int64_t(i) < n; ++i)
     {
         line += font::Width(text[i]);
         if (line >= width)

@@ -7,7 +7,10 @@
 // is its coverage level 0..3. A glyph drawn at (x, y) covers columns x .. x + w - 1 and rows
 // y - 2 .. y + 9; lines are 12 pixels apart.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+
+class String;
 
 struct GlyphRange
 {
@@ -26,6 +29,10 @@ constexpr int LineHeight = 12;
 constexpr int CellRows = 12;
 // Glyph row r lies at y - TopRows + r.
 constexpr int TopRows = 2;
+
+// A text ends at its first code point 0 (a save may set a sign's first character to 0 to hide it):
+// the number of code points that drawing and every measure see.
+size_t TextLength(const String &text);
 
 // The glyph of a code point; one outside the font is drawn as U+FFFD. Never null.
 const unsigned char *Glyph(char32_t c);

@@ -508,12 +508,13 @@ int Raster<Owner>::AddChar(int x, int y, char32_t c, int r, int g, int b, int a)
 template<class Owner>
 int Raster<Owner>::DrawText(int x, int y, const String &text, int r, int g, int b, int a)
 {
-    if (text.empty())
+    // The text ends at its first code point 0; one that starts with it is empty.
+    size_t n = font::TextLength(text);
+    if (!n)
         return 0;
     int cx = x, cy = y;
     int savedR = r, savedG = g, savedB = b;
     bool inverted = false;
-    size_t n = text.size();
     for (size_t i = 0; i < n; ++i)
     {
         char32_t c = text[i];
@@ -535,7 +536,7 @@ int Raster<Owner>::DrawText(int x, int y, const String &text, int r, int g, int 
             b = savedB;
             break;
         case 0x08:
-            if (i + 1 >= n || text[i + 1] == 0)
+            if (i + 1 >= n)
                 return x;
             font::LetterColour(text[++i], r, g, b);
             if (inverted)
@@ -546,7 +547,7 @@ int Raster<Owner>::DrawText(int x, int y, const String &text, int r, int g, int 
             }
             break;
         case 0x0F:
-            if (i + 3 >= n || text[i + 1] == 0 || text[i + 2] == 0 || text[i + 3] == 0)
+            if (i + 3 >= n)
                 return x;
             savedR = r;
             savedG = g;

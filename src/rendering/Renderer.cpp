@@ -3,6 +3,7 @@
 #include "core/ImageBuffer.h"
 #include "rendering/Graphics.h"
 #include "rendering/Pixel.h"
+#include "sim/SimulationData.h"
 
 #include <algorithm>
 #include <climits>
@@ -40,6 +41,9 @@ Renderer::~Renderer() = default;
 
 void Renderer::Construct()
 {
+    // The wall table's icon maker is ours; the simulation library carries only the hook. Registered here,
+    // not by a static initialiser, which would not run where nothing else pulls the walls' object file in.
+    SetWallIconGenerator(&Renderer::MakeWallIcon);
     Pixels = Surface ? Surface->Data() : nullptr;
     PersistentImage.reset(new uint32_t[size_t(W) * persistentRows]());
     WarpImage.reset(new uint32_t[size_t(W) * H]());
@@ -184,16 +188,14 @@ void Renderer::RenderFrame()
         std::fill(Pixels, Pixels + size_t(W) * H, 0u);
     }
     DrawAir();
-    if (ShowGravityField)
-        DrawGravityField();
+    DrawGravityField();
     DrawWalls();
     RenderParticles();
     if (DisplayMask & DISPLAY_PERS)
         StorePersistence();
     RenderFire();
     DrawFlash();
-    if (ShowGravityZones)
-        DrawGravityZones();
+    DrawGravityZones();
     DrawSigns();
     if (warp)
     {

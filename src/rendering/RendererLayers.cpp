@@ -104,7 +104,7 @@ void Renderer::DrawAir()
 
 void Renderer::DrawGravityField()
 {
-    if (!Pixels || !Sim || !Sim->gravityX || !Sim->gravityY)
+    if (!ShowGravityField || !Pixels || !Sim || !Sim->gravityX || !Sim->gravityY)
         return;
     const float *fieldX = Sim->gravityX, *fieldY = Sim->gravityY;
     for (int cy = 0; cy < CELL_ROWS; ++cy)
@@ -157,7 +157,7 @@ void Renderer::DrawFlash()
 
 void Renderer::DrawGravityZones()
 {
-    if (!Pixels || !Sim || !Sim->gravity || !Sim->gravity->gravityMask)
+    if (!ShowGravityZones || !Pixels || !Sim || !Sim->gravity || !Sim->gravity->gravityMask)
         return;
     const uint32_t *mask = Sim->gravity->gravityMask;
     auto blend = [](uint32_t p, int r, int g, int b) {

@@ -40,9 +40,6 @@ bool Even(int v)
 {
     return (v & 1) == 0;
 }
-
-// The wall table's icon generator is ours; the simulation library carries only the hook.
-[[maybe_unused]] const bool wallIconsRegistered = (SetWallIconGenerator(&Renderer::MakeWallIcon), true);
 }
 
 void Renderer::DrawWalls()

@@ -382,19 +382,39 @@ void Simulation::ReleaseTypeRecords(int i, bool releaseSpawnPoint)
     }
 }
 
-void Simulation::ReleaseFighter(const Particle &part, int i)
+bool Simulation::HoldsFighterRecord(const Particle &part, int i) const
 {
     // tmp is the record number only when it names one of the 100 records.
     if (part.tmp < 0 || part.tmp >= MAX_FIGHTERS)
-        return;
-    Stickman &record = fighters[part.tmp];
+        return false;
+    const Stickman &record = fighters[part.tmp];
     if (!record.spawned)
-        return;
+        return false;
     // A particle that became FIGH by a change of type (or by a script writing tmp) shares a number it never
     // claimed: it must not free the record of the fighter that still holds it.
     int h = record.holder;
-    if (h != i && h >= 0 && h < MAX_PARTICLES && parts[h].type == PT_FIGH && parts[h].tmp == part.tmp)
+    return !(h != i && h >= 0 && h < MAX_PARTICLES && parts[h].type == PT_FIGH && parts[h].tmp == part.tmp);
+}
+
+bool Simulation::CreatureRefused(int p, int type) const
+{
+    // Re-creating a creature in its own slot releases its record first.
+    const bool replacesOwnKind = p >= 0 && p < MAX_PARTICLES && parts[p].type == type;
+    if (type == PT_STKM || type == PT_STKM2)
+        return (type == PT_STKM ? player : player2).spawned && !replacesOwnKind;
+    if (type != PT_FIGH)
+        return false;
+    for (int f = 0; f < MAX_FIGHTERS; f++)
+        if (!fighters[f].spawned)
+            return false;
+    return !(replacesOwnKind && HoldsFighterRecord(parts[p], p));
+}
+
+void Simulation::ReleaseFighter(const Particle &part, int i)
+{
+    if (!HoldsFighterRecord(part, i))
         return;
+    Stickman &record = fighters[part.tmp];
     record.spawned = 0;
     if (fighterCount)
         fighterCount--;
@@ -560,11 +580,15 @@ void Simulation::DrawOntoOccupant(int x, int y, int type, int v)
 
 int Simulation::CreatePart(int p, int x, int y, int type, int v)
 {
-    if (!InField(x, y) || type < 0 || type >= PT_NUM || !elements[type].Enabled)
+    // Type 0 is no particle: a slot of that type off the free list would be lost to every later creation.
+    if (!InField(x, y) || type <= 0 || type >= PT_NUM || !elements[type].Enabled)
         return -1;
     if (type == PT_SPRK)
         return CreateSpark(p, x, y);
     if ((type == PT_SPAWN && elementCount[PT_SPAWN]) || (type == PT_SPAWN2 && elementCount[PT_SPAWN2]))
+        return -1;
+    // A creature without a free record is refused before a slot is taken or the particle at p released.
+    if (CreatureRefused(p, type))
         return -1;
 
     const Element &el = elements[type];
@@ -614,6 +638,9 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
                 pmap[oy][ox] = 0;
             if (Holds(photons[oy][ox], i))
                 photons[oy][ox] = 0;
+            // A black hole's flag goes with it, as when it is removed; a new one sets its own.
+            if (old.type == PT_NBHL)
+                blackHoleMap[oy][ox] = 0;
         }
         ReleaseTypeRecords(i, false);
         // The particle stops being of its old type; the new one is counted below.
@@ -649,12 +676,6 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
     if (type == PT_STKM || type == PT_STKM2)
     {
         Stickman &record = type == PT_STKM ? player : player2;
-        if (record.spawned)
-        {
-            // The slot stays off the free list until the next rebuild finds it.
-            part.type = 0;
-            return -1;
-        }
         part.life = 100;
         Element_STKM::InitLegs(this, &record, i);
         record.spawned = 1;
@@ -665,12 +686,8 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
     }
     else if (type == PT_FIGH)
     {
+        // A record is free: CreatureRefused checked it, and releasing the particle at p only adds one.
         int f = ClaimFighter(i);
-        if (f < 0)
-        {
-            part.type = 0;
-            return -1;
-        }
         part.tmp = f;
         part.life = 100;
         Element_STKM::InitLegs(this, &fighters[f], i);
@@ -754,6 +771,10 @@ bool Simulation::ChangePartType(int i, int x, int y, int t)
     ReleaseTypeRecords(i, true);
     if (o > 0 && o < PT_NUM && elementCount[o])
         elementCount[o]--;
+    // The hole flag of a black hole's pixel goes with the black hole, as when it is removed.
+    int hx, hy;
+    if (o == PT_NBHL && t != PT_NBHL && PixelOf(part, hx, hy))
+        blackHoleMap[hy][hx] = 0;
 
     elementCount[t]++;
 

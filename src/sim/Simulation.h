@@ -372,6 +372,11 @@ private:
 
     // Frees the fighter record of FIGH particle i unless another live FIGH holds it.
     void ReleaseFighter(const Particle &part, int i);
+    // Whether removing FIGH particle i would free the record its tmp names.
+    bool HoldsFighterRecord(const Particle &part, int i) const;
+    // A STKM or STKM2 while that player is out, or a FIGH while all records are taken; re-creating the
+    // creature at slot p in place is allowed when that frees its record.
+    bool CreatureRefused(int p, int type) const;
     void ReleaseTypeRecords(int i, bool releaseSpawnPoint);
     int TakeFreeSlot();
     int CreateSpark(int p, int x, int y);

@@ -140,8 +140,8 @@ const int legacyLifeIds[LIFE_TYPE_COUNT] = {
 
 namespace
 {
-// Set once while the program starts (static initialisation of the rendering library); atomic because
-// icons may be made on any thread.
+// Set by the rendering library (each Renderer sets it when it is made); atomic because icons may be made
+// on any thread.
 std::atomic<WallIconFunc> wallIconGenerator { nullptr };
 
 std::unique_ptr<ImageBuffer> GenerateWallIcon(int wallType, int width, int height)

@@ -16,8 +16,8 @@ struct WallType
     int glowColour;
     // 0..4: the pattern the renderer draws the wall in.
     int drawStyle;
-    // Draws the tool icon; returns null until the rendering library, which makes the icons, is linked
-    // into the program (it registers itself through SetWallIconGenerator).
+    // Draws the tool icon; returns null until the rendering library, which makes the icons, has
+    // registered its maker through SetWallIconGenerator (every Renderer does so when it is made).
     WallIconFunc iconGenerator;
     String name;
     ByteString identifier;

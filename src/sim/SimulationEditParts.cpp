@@ -223,7 +223,8 @@ void Simulation::CreateJaggedArc(int x1, int y1, int x2, int y2, int n, int jitt
     if (n < 0 || n > maxPoints)
         return;
     jitter = std::max(jitter, 1);
-    static RandomGenerator arcRandom;
+    // The field's own generator: seeded with the field, and no state shared between fields or threads.
+    RandomGenerator &rng = RandomSource();
     std::vector<int> px(size_t(n) + 2), py(size_t(n) + 2);
     px[0] = x1;
     py[0] = y1;
@@ -240,8 +241,8 @@ void Simulation::CreateJaggedArc(int x1, int y1, int x2, int y2, int n, int jitt
     {
         if (i != n)
         {
-            px[i + 1] = SaturatedInt(int64_t(px[i + 1]) + arcRandom.Between(0, jitter - 1) - jitter / 2);
-            py[i + 1] = SaturatedInt(int64_t(py[i + 1]) + arcRandom.Between(0, jitter - 1) - jitter / 2);
+            px[i + 1] = SaturatedInt(int64_t(px[i + 1]) + rng.Between(0, jitter - 1) - jitter / 2);
+            py[i + 1] = SaturatedInt(int64_t(py[i + 1]) + rng.Between(0, jitter - 1) - jitter / 2);
         }
         CreateLineRadius(px[i], py[i], px[i + 1], py[i + 1], kind);
     }

@@ -2,6 +2,7 @@
 
 #include "Platform.h"
 #include "rendering/Graphics.h"
+#include "ui/ConfirmPrompt.h"
 #include "ui/Window.h"
 
 #include <cmath>
@@ -113,9 +114,22 @@ void Engine::SetFps(float value)
     tickStep = fpsLimit <= 2 ? 1.0f : 60.0f / value;
 }
 
+namespace
+{
+class ExitConfirmation : public ConfirmDialogueCallback
+{
+public:
+    void OnResult(PromptResult result) override
+    {
+        if (result == 1)
+            Engine::Instance().Exit();
+    }
+};
+}
+
 void Engine::ConfirmExit()
 {
-    // The confirmation prompt comes with the common dialogs; until then the request is ignored.
+    new ConfirmPrompt("You are about to quit", "Are you sure you want to exit the game?", new ExitConfirmation());
 }
 
 void Engine::FeedKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)

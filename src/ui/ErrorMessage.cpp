@@ -1,10 +1,11 @@
 #include "ui/ErrorMessage.h"
 
-#include "rendering/Graphics.h"
 #include "ui/Button.h"
 #include "ui/Colour.h"
+#include "ui/DialogFrame.h"
 #include "ui/Engine.h"
 #include "ui/Label.h"
+#include "ui/MainLoop.h"
 
 void ErrorMessageCallback::OnDismiss() {}
 ErrorMessageCallback::~ErrorMessageCallback() = default;
@@ -19,6 +20,12 @@ public:
 
 private:
     ErrorMessage *message;
+};
+
+class BlockingDismissCallback : public ErrorMessageCallback
+{
+public:
+    void OnDismiss() override { ui::Engine::Instance().BreakLoop(); }
 };
 }
 
@@ -52,6 +59,12 @@ ErrorMessage::ErrorMessage(String title, String message, ErrorMessageCallback *c
     MakeCurrent();
 }
 
+void ErrorMessage::Blocking(String title, String message)
+{
+    new ErrorMessage(std::move(title), std::move(message), new BlockingDismissCallback());
+    ui::RunMainLoop();
+}
+
 void ErrorMessage::Dismiss()
 {
     CloseIfCurrent();
@@ -62,7 +75,5 @@ void ErrorMessage::Dismiss()
 
 void ErrorMessage::OnDraw()
 {
-    Graphics *g = Surface();
-    g->ClearRect(position.x - 2, position.y - 2, size.x + 3, size.y + 3);
-    g->DrawRect(position.x, position.y, size.x, size.y, 200, 200, 200, 255);
+    ui::DrawDialogFrame(*this);
 }

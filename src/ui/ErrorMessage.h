@@ -20,6 +20,9 @@ public:
     // Takes ownership of the callback, which may be null.
     ErrorMessage(String title, String message, ErrorMessageCallback *callback);
 
+    // Runs the main loop until the message is dismissed (or the program stops).
+    static void Blocking(String title, String message);
+
     // Closes the message, tells the callback, and has the window deleted after the current event.
     void Dismiss();
 

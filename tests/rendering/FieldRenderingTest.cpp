@@ -4,7 +4,9 @@
 #include "rendering/Graphics.h"
 #include "rendering/HeatPalette.h"
 #include "rendering/Renderer.h"
+#include "sim/NewtonianGravity.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationData.h"
 #include "RenderField.h"
 
 #include <gtest/gtest.h>
@@ -331,11 +333,19 @@ TEST(WallIcons, Icons)
     EXPECT_EQ(wall->pixels[0], 0x7F7F7Fu) << "colours scaled by 255 / 256";
     EXPECT_EQ(Renderer::MakeWallIcon(WL_CNDTW, 4, 4)->pixels[1], 0x7F7F7Fu);
     EXPECT_TRUE(Renderer::MakeWallIcon(WL_STRM, 3, 2)) << "writes outside a small icon are skipped";
+}
 
-    // The wall table hands its icons to the renderer.
-    Simulation *sim = new Simulation();
+// The wall table hands its icons to the renderer's maker, which a renderer registers when it is made:
+// no static initialiser, which would not run where nothing pulls the walls' object file in.
+TEST(WallIcons, EveryRendererRegistersTheMaker)
+{
+    auto sim = std::make_unique<Simulation>();
+    SetWallIconGenerator(nullptr);
+    EXPECT_EQ(sim->wallTypes[WL_FAN].iconGenerator(WL_FAN, 26, 14), nullptr) << "no maker yet: no icon";
+    {
+        Renderer ren(sim.get());
+    }
     std::unique_ptr<ImageBuffer> fromTable = sim->wallTypes[WL_FAN].iconGenerator(WL_FAN, 26, 14);
-    delete sim;
     ASSERT_TRUE(fromTable);
     EXPECT_EQ(fromTable->width, 26);
     EXPECT_EQ(fromTable->pixels[0], 0x7F7FFEu);
@@ -428,6 +438,45 @@ TEST(FrameLayers, AirDisplays)
     heat.sim->ambientHeat[1][1] = std::nanf("");
     heat.ren.RenderFrame();
     EXPECT_EQ(heat.At(4, 4), unsigned(int(0x2B * 0.7f)) << 16 | unsigned(int(0xFF * 0.7f)));
+}
+
+// Each gravity layer checks its own display flag: a caller other than the frame (a script, the game
+// screen's own order of layers) gets nothing while the flag is off.
+TEST(FrameLayers, GravityLayersFollowTheirFlags)
+{
+    Field f;
+    ASSERT_TRUE(f.sim->gravityX && f.sim->gravity && f.sim->gravity->gravityMask);
+    f.sim->gravityX[10 * CELL_COLUMNS + 10] = 4.0f;
+    f.sim->gravity->gravityMask[20 * CELL_COLUMNS + 20] = 0xFFFFFFFFu;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            f.Pixel(x, y) = 0x404040;
+    auto changed = [&f] {
+        int n = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                n += f.At(x, y) != 0x404040u;
+        return n;
+    };
+    struct Case
+    {
+        const char *what;
+        bool Renderer::*flag;
+        void (Renderer::*draw)();
+    };
+    for (const Case &c : { Case { "field lines", &Renderer::ShowGravityField, &Renderer::DrawGravityField },
+             Case { "zones", &Renderer::ShowGravityZones, &Renderer::DrawGravityZones } })
+    {
+        f.ren.ShowGravityField = f.ren.ShowGravityZones = false;
+        (f.ren.*c.draw)();
+        EXPECT_EQ(changed(), 0) << c.what << " drawn with the flag off";
+        f.ren.*c.flag = true;
+        (f.ren.*c.draw)();
+        EXPECT_GT(changed(), 0) << c.what << " not drawn with the flag on";
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                f.Pixel(x, y) = 0x404040;
+    }
 }
 
 TEST(FrameLayers, FlashAndLensing)

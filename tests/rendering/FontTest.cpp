@@ -153,6 +153,55 @@ TEST(TextMetrics, Wrapped)
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(11, 0)) << "stops at the end of the text";
 }
 
+// A text ends at its first code point 0: every measure, hit test, wrap and draw stops there, as if the
+// text were cut at that point (a save hides a sign by setting its first character to 0).
+TEST(TextMetrics, CodePointZeroEndsTheText)
+{
+    struct Case
+    {
+        const char *what;
+        String text;
+        String cut; // what the text measures and draws as
+    };
+    const Case cases[] = {
+        { "middle", Text({ 'A', 0, 'A' }), String("A") },
+        { "first", Text({ 0, 'e', 'l', 'l', 'o' }), String() },
+        { "before a line feed", Text({ 'a', 'b', 0, 0x0A, 'c', 'd' }), String("ab") },
+        { "after a form", Text({ 0x08, 'r', 'A', 0, 'W', 'W' }), Text({ 0x08, 'r', 'A' }) },
+        { "inside a form", Text({ 'A', 0x0F, 1, 2, 0, 'W' }), Text({ 'A', 0x0F, 1, 2 }) },
+    };
+    for (const Case &c : cases)
+    {
+        EXPECT_EQ(Graphics::TextWidth(c.text), Graphics::TextWidth(c.cut)) << c.what;
+        EXPECT_EQ(Graphics::TextWidthOfFirst(c.text, 3), Graphics::TextWidthOfFirst(c.cut, 3)) << c.what;
+        int w = 0, h = 0, cw = 0, ch = 0;
+        Graphics::TextSize(c.text, w, h);
+        Graphics::TextSize(c.cut, cw, ch);
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(cw, ch)) << c.what;
+        EXPECT_EQ(Graphics::CharIndexAtPosition(c.text, 1000), Graphics::CharIndexAtPosition(c.cut, 1000)) << c.what;
+        EXPECT_EQ(Graphics::CharIndexAtPosition(c.text, 1000, 1000), Graphics::CharIndexAtPosition(c.cut, 1000, 1000))
+            << c.what;
+        int x = 0, y = 0, cx = 0, cy = 0;
+        EXPECT_EQ(Graphics::PositionAtCharIndex(c.text, 100, x, y), Graphics::PositionAtCharIndex(c.cut, 100, cx, cy))
+            << c.what;
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(cx, cy)) << c.what;
+        EXPECT_EQ(Graphics::WrappedTextHeight(c.text, 7), Graphics::WrappedTextHeight(c.cut, 7)) << c.what;
+        Graphics::WrappedPositionOfIndex(c.text, 100, 7, x, y);
+        Graphics::WrappedPositionOfIndex(c.cut, 100, 7, cx, cy);
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(cx, cy)) << c.what;
+
+        Surface drawn, expected;
+        EXPECT_EQ(drawn.g.DrawTextOutlined(20, 30, c.text, 255, 255, 255, 255),
+            expected.g.DrawTextOutlined(20, 30, c.cut, 255, 255, 255, 255))
+            << c.what;
+        EXPECT_TRUE(std::equal(drawn.g.Data(), drawn.g.Data() + W * Graphics::Height, expected.g.Data())) << c.what;
+    }
+    EXPECT_EQ(Graphics::TextWidth(Text({ 'A', 0, 'A' })), 5);
+    Surface hidden;
+    EXPECT_EQ(hidden.g.DrawText(20, 30, Text({ 0, 'e', 'l', 'l', 'o' }), 255, 255, 255, 255), 0) << "an empty text";
+    EXPECT_EQ(hidden.Changed(0), 0u);
+}
+
 TEST(TextDrawing, ColourForms)
 {
     struct Case

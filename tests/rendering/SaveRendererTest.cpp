@@ -18,7 +18,9 @@ std::vector<char> SmallSaveBytes()
     for (int x = 4; x < 30; ++x)
         sim->CreatePart(-1, x, 10, PT_DUST);
     int i = sim->CreatePart(-1, 8, 14, PT_DUST);
-    sim->parts[i].dcolour = 0xFFFF0000;
+    EXPECT_GE(i, 0);
+    if (i >= 0)
+        sim->parts[i].dcolour = 0xFFFF0000;
     sim->wallMap[4][6] = WL_WALL;
     std::unique_ptr<GameSave> save(sim->BuildSave(0, 0, 39, 23, true));
     return save->Serialise();

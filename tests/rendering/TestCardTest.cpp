@@ -1,5 +1,5 @@
 // Draws the test card: every primitive, the font in colour, all icons, a sign and a zoom window, written
-// to test_card.png in the test's working directory for a person to look at.
+// to test_card.png in the build tree (build/tests) for a person to look at.
 #include "core/ImageBuffer.h"
 #include "core/ImageWriters.h"
 #include "rendering/Graphics.h"
@@ -113,7 +113,7 @@ TEST(TestCard, DrawsAndWritesAPng)
     auto frame = g.CaptureFrame();
     ByteVector png = EncodePNG(*frame);
     ASSERT_FALSE(png.empty());
-    std::FILE *file = std::fopen("test_card.png", "wb");
+    std::FILE *file = std::fopen(SABLIX_TEST_OUTPUT "/test_card.png", "wb");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(std::fwrite(png.data(), 1, png.size(), file), png.size());
     std::fclose(file);

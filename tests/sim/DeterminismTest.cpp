@@ -165,7 +165,9 @@ TEST(Determinism, StartValuesOfEveryElement)
             }
         }
     ExpectFieldConsistent(*sim);
-    EXPECT_EQ(HashField(*sim), 0x101a403f2b815a05ull) << std::hex << HashField(*sim);
+    // The second round's STKM and STKM2 are refused (their players are out) and take no slot, so every
+    // particle after them sits one or two slots lower than when a refusal held a slot until the next rebuild.
+    EXPECT_EQ(HashField(*sim), 0x3f075112c5ff8457ull) << std::hex << HashField(*sim);
 }
 
 // A mixed field for a few hundred frames: powders, liquids, gases, energy particles, heat, air and walls.

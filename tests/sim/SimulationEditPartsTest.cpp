@@ -617,3 +617,24 @@ TEST_F(EditParts, JaggedArcJoinsItsEnds)
     EXPECT_EQ(At(100, 100), PT_DUST);
     EXPECT_EQ(At(160, 100), PT_DUST);
 }
+
+// The arc's jitter comes from the field's seeded generator: the same seed draws the same arc, so a
+// recorded session replays, and no generator is shared between fields or threads.
+TEST_F(EditParts, JaggedArcDrawsFromTheSeededGenerator)
+{
+    auto arc = [this](uint32_t seed) {
+        SeedRandomSources(seed);
+        sim->Clear();
+        sim->CreateJaggedArc(100, 200, 500, 220, 40, 30, PT_DUST);
+        std::set<Pixel> drawn;
+        for (int y = 0; y < YRES; y++)
+            for (int x = 0; x < XRES; x++)
+                if (At(x, y) == PT_DUST)
+                    drawn.insert({x, y});
+        return drawn;
+    };
+    const std::set<Pixel> first = arc(99);
+    EXPECT_GT(first.size(), 400u);
+    EXPECT_EQ(arc(99), first) << "the same seed, the same arc";
+    EXPECT_NE(arc(100), first) << "the jitter is drawn, not fixed";
+}

@@ -3,6 +3,7 @@
 #include <memory>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "Created.h"
 
 namespace
 {
@@ -18,6 +19,13 @@ protected:
     }
 
     int Count(int type) const { return sim->elementCount[type]; }
+    int FreeSlots() const
+    {
+        int n = 0;
+        for (int k = sim->firstFreeIndex; k >= 0 && k < MAX_PARTICLES && n <= MAX_PARTICLES; k = sim->parts[k].life)
+            ++n;
+        return n;
+    }
 };
 }
 
@@ -106,6 +114,60 @@ TEST_F(SimulationLifecycle, RefusedCreations)
     // A pixel that holds a particle the mover cannot share.
     ASSERT_GE(sim->CreatePart(-1, 70, 70, PT_METL), 0);
     EXPECT_EQ(sim->CreatePart(-1, 70, 70, PT_DUST), -1);
+
+    // Type 0 is no particle, whichever way it is asked for: no slot is taken, no map entry written, and a
+    // particle asked to become it stays as it was.
+    const int live = sim->CreatePart(-1, 80, 80, PT_DUST);
+    ASSERT_GE(live, 0);
+    const int free = sim->firstFreeIndex, slots = FreeSlots();
+    for (int p : {-1, -2, -3, live})
+    {
+        EXPECT_EQ(sim->CreatePart(p, 90, 90, 0), -1) << p;
+        EXPECT_EQ(sim->CreatePart(p, 90, 90, PT_NUM + 5), -1) << p;
+    }
+    EXPECT_EQ(sim->pmap[90][90], 0);
+    EXPECT_EQ(sim->pmap[80][80], PMAP(live, PT_DUST));
+    EXPECT_EQ(sim->firstFreeIndex, free);
+    EXPECT_EQ(FreeSlots(), slots);
+}
+
+// A creature that may not be created takes no slot and leaves the particle it was to replace alone: a
+// brush dab of figures while one is out must not starve the frame's other creations.
+TEST_F(SimulationLifecycle, RefusedCreaturesTakeNoSlot)
+{
+    const int figure = sim->CreatePart(-1, 300, 200, PT_STKM);
+    ASSERT_GE(figure, 0);
+    ASSERT_GE(sim->CreatePart(-1, 320, 200, PT_STKM2), 0);
+    int fighter = -1;
+    for (int k = 0; k < MAX_FIGHTERS; k++)
+    {
+        fighter = sim->CreatePart(-1, 10 + 5 * (k % 100), 50 + 20 * (k / 100), PT_FIGH);
+        ASSERT_GE(fighter, 0) << k;
+    }
+    const int dust = sim->CreatePart(-1, 400, 300, PT_DUST);
+    ASSERT_GE(dust, 0);
+
+    const int free = sim->firstFreeIndex, slots = FreeSlots();
+    for (int type : {PT_STKM, PT_STKM2, PT_FIGH})
+    {
+        SCOPED_TRACE(type);
+        for (int y = 250; y <= 290; y++) // a radius-20 square dab: 1,681 refusals
+            for (int x = 100; x <= 140; x++)
+                ASSERT_EQ(sim->CreatePart(-2, x, y, type), -1);
+        EXPECT_EQ(sim->CreatePart(-1, 200, 300, type), -1);
+        EXPECT_EQ(sim->CreatePart(-3, 200, 300, type), -1);
+        EXPECT_EQ(sim->CreatePart(dust, 400, 300, type), -1);
+        EXPECT_EQ(sim->parts[dust].type, PT_DUST);
+        EXPECT_EQ(sim->pmap[300][400], PMAP(dust, PT_DUST));
+    }
+    EXPECT_EQ(sim->firstFreeIndex, free);
+    EXPECT_EQ(FreeSlots(), slots);
+    EXPECT_EQ(sim->fighterCount, MAX_FIGHTERS);
+
+    // A creature re-created in its own slot frees its record first, so that is no refusal.
+    EXPECT_EQ(sim->CreatePart(figure, 305, 200, PT_STKM), figure);
+    EXPECT_EQ(sim->CreatePart(fighter, 300, 300, PT_FIGH), fighter);
+    EXPECT_EQ(sim->fighterCount, MAX_FIGHTERS);
 }
 
 TEST_F(SimulationLifecycle, StickmanBringsItsSpawnPoint)
@@ -124,11 +186,11 @@ TEST_F(SimulationLifecycle, StickmanBringsItsSpawnPoint)
     EXPECT_EQ(sim->player.legs[12], 103.0f);
     EXPECT_EQ(sim->player.legs[13], 112.0f);
 
-    // A second one is refused and its slot waits off the free list for the next rebuild.
+    // A second one is refused without taking a slot.
     int before = sim->firstFreeIndex;
     EXPECT_EQ(sim->CreatePart(-1, 200, 100, PT_STKM), -1);
     EXPECT_EQ(sim->parts[before].type, 0);
-    EXPECT_NE(sim->firstFreeIndex, before);
+    EXPECT_EQ(sim->firstFreeIndex, before);
 
     sim->KillPart(s);
     EXPECT_EQ(sim->player.spawned, 0);
@@ -139,6 +201,7 @@ TEST_F(SimulationLifecycle, StickmanBringsItsSpawnPoint)
 TEST_F(SimulationLifecycle, SparkOnConductors)
 {
     int m = sim->CreatePart(-1, 80, 80, PT_METL);
+    ASSERT_GE(m, 0);
     float t0 = sim->parts[m].temp;
     EXPECT_EQ(sim->CreatePart(-1, 80, 80, PT_SPRK), m);
     EXPECT_EQ(sim->parts[m].type, PT_SPRK);
@@ -150,16 +213,19 @@ TEST_F(SimulationLifecycle, SparkOnConductors)
     EXPECT_EQ(sim->CreatePart(-1, 81, 80, PT_SPRK), -1); // empty pixel
 
     int busy = sim->CreatePart(-1, 82, 80, PT_METL);
+    ASSERT_GE(busy, 0);
     sim->parts[busy].life = 2;
     EXPECT_EQ(sim->CreatePart(-1, 82, 80, PT_SPRK), -1);
 
     int w = sim->CreatePart(-1, 83, 80, PT_WIRE);
+    ASSERT_GE(w, 0);
     EXPECT_EQ(sim->CreatePart(-1, 83, 80, PT_SPRK), w);
     EXPECT_EQ(sim->parts[w].type, PT_WIRE);
     EXPECT_EQ(sim->parts[w].ctype, 1);
 
     sim->legacyHeat = 1;
     int cold = sim->CreatePart(-1, 84, 80, PT_METL);
+    ASSERT_GE(cold, 0);
     float t1 = sim->parts[cold].temp;
     EXPECT_EQ(sim->CreatePart(-1, 84, 80, PT_SPRK), cold);
     EXPECT_EQ(sim->parts[cold].temp, t1);
@@ -168,6 +234,7 @@ TEST_F(SimulationLifecycle, SparkOnConductors)
 TEST_F(SimulationLifecycle, BrushSetsTheCtypeOfCloners)
 {
     int c = sim->CreatePart(-1, 90, 90, PT_CLNE);
+    ASSERT_GE(c, 0);
     EXPECT_EQ(sim->CreatePart(-2, 90, 90, PT_WATR), -1);
     EXPECT_EQ(sim->parts[c].ctype, PT_WATR);
     EXPECT_EQ(sim->CreatePart(-2, 90, 90, PT_LIFE, 5), -1);
@@ -175,12 +242,14 @@ TEST_F(SimulationLifecycle, BrushSetsTheCtypeOfCloners)
     EXPECT_EQ(sim->parts[c].tmp, 5);
 
     int cray = sim->CreatePart(-1, 91, 90, PT_CRAY);
+    ASSERT_GE(cray, 0);
     EXPECT_EQ(sim->CreatePart(-2, 91, 90, PT_LIGH), -1);
     EXPECT_EQ(sim->parts[cray].ctype, PMAP(30, PT_LIGH));
     EXPECT_EQ(sim->parts[cray].temp, sim->elements[PT_LIGH].Temperature);
 
     // A plain occupant takes nothing.
     int d = sim->CreatePart(-1, 92, 90, PT_DMND);
+    ASSERT_GE(d, 0);
     EXPECT_EQ(sim->CreatePart(-2, 92, 90, PT_WATR), -1);
     EXPECT_EQ(sim->parts[d].ctype, 0);
 }
@@ -247,6 +316,7 @@ TEST_F(SimulationLifecycle, FighterRecordsAreReleasedOnlyByTheirOwnParticle)
 
     // A particle changed into FIGH that carries the same number claims nothing and frees nothing.
     int impostor = sim->CreatePart(-1, 120, 100, PT_DUST);
+    ASSERT_GE(impostor, 0);
     sim->parts[impostor].tmp = 0;
     EXPECT_FALSE(sim->ChangePartType(impostor, 120, 100, PT_FIGH));
     sim->KillPart(impostor);
@@ -258,6 +328,7 @@ TEST_F(SimulationLifecycle, FighterRecordsAreReleasedOnlyByTheirOwnParticle)
     {
         SCOPED_TRACE(tmp);
         int odd = sim->CreatePart(-1, 140, 100, PT_DUST);
+        ASSERT_GE(odd, 0);
         sim->parts[odd].tmp = tmp;
         EXPECT_FALSE(sim->ChangePartType(odd, 140, 100, PT_FIGH));
         EXPECT_FALSE(sim->ChangePartType(odd, 140, 100, PT_DUST));
@@ -275,6 +346,7 @@ TEST_F(SimulationLifecycle, FighterRecordsAreReleasedOnlyByTheirOwnParticle)
 
     // The count never wraps below zero, however often a record is named.
     int ghost = sim->CreatePart(-1, 160, 100, PT_DUST);
+    ASSERT_GE(ghost, 0);
     sim->parts[ghost].tmp = 0;
     sim->parts[ghost].type = PT_FIGH;
     sim->KillPart(ghost);
@@ -284,6 +356,7 @@ TEST_F(SimulationLifecycle, FighterRecordsAreReleasedOnlyByTheirOwnParticle)
 TEST_F(SimulationLifecycle, ChangePartType)
 {
     int d = sim->CreatePart(-1, 20, 20, PT_DUST);
+    ASSERT_GE(d, 0);
     EXPECT_FALSE(sim->ChangePartType(MAX_PARTICLES, 20, 20, PT_STNE));
     EXPECT_FALSE(sim->ChangePartType(d, 20, 20, PT_NUM));
     EXPECT_FALSE(sim->ChangePartType(d, XRES, 20, PT_STNE));
@@ -303,8 +376,44 @@ TEST_F(SimulationLifecycle, ChangePartType)
     EXPECT_FALSE(sim->ChangePartType(d, 20, 20, PT_STNE)); // free slot
 
     int s = sim->CreatePart(-1, 30, 30, PT_SPAWN);
+    ASSERT_GE(s, 0);
     EXPECT_TRUE(sim->ChangePartType(s, 30, 30, PT_SPAWN)); // counts itself
     EXPECT_EQ(sim->parts[s].type, 0);
+}
+
+// The hole flag of a black hole's pixel leaves with the black hole however it goes: removed, re-created
+// in its slot as something else, or changed into another type.
+TEST_F(SimulationLifecycle, BlackHoleFlagLeavesWithTheBlackHole)
+{
+    struct Case
+    {
+        const char *what;
+        bool (*leave)(Simulation &sim, int i);
+        bool flagStays;
+    };
+    const Case cases[] = {
+        {"removed", [](Simulation &s, int i) { s.KillPart(i); return true; }, false},
+        {"re-created as DUST", [](Simulation &s, int i) { return s.CreatePart(i, 50, 50, PT_DUST) == i; }, false},
+        {"changed into DUST", [](Simulation &s, int i) { return !s.ChangePartType(i, 50, 50, PT_DUST); }, false},
+        {"re-created as NBHL", [](Simulation &s, int i) { return s.CreatePart(i, 50, 50, PT_NBHL) == i; }, true},
+        {"changed into NBHL", [](Simulation &s, int i) { return !s.ChangePartType(i, 50, 50, PT_NBHL); }, true},
+    };
+    for (const Case &c : cases)
+    {
+        sim->Clear();
+        int hole = sim->CreatePart(-1, 50, 50, PT_NBHL);
+        ASSERT_GE(hole, 0) << c.what;
+        ASSERT_TRUE(sim->blackHoleMap[50][50]) << c.what;
+        EXPECT_TRUE(c.leave(*sim, hole)) << c.what;
+        EXPECT_EQ(bool(sim->blackHoleMap[50][50]), c.flagStays) << c.what;
+    }
+    // A black hole re-created elsewhere takes its flag along.
+    sim->Clear();
+    int hole = sim->CreatePart(-1, 50, 50, PT_NBHL);
+    ASSERT_GE(hole, 0);
+    EXPECT_EQ(sim->CreatePart(hole, 60, 50, PT_NBHL), hole);
+    EXPECT_FALSE(sim->blackHoleMap[50][50]);
+    EXPECT_TRUE(sim->blackHoleMap[50][60]);
 }
 
 TEST_F(SimulationLifecycle, KillingAFreeSlotOnlyClearsEntriesThatNameIt)
@@ -333,27 +442,31 @@ TEST_F(SimulationLifecycle, KillingAFreeSlotOnlyClearsEntriesThatNameIt)
 TEST_F(SimulationLifecycle, PerTypeInitialValues)
 {
     sim->brokenState = true;
-    EXPECT_EQ(sim->parts[sim->CreatePart(-1, 10, 10, PT_METL)].tmp2, 1000);
+    EXPECT_EQ(sim->parts[Created(sim->CreatePart(-1, 10, 10, PT_METL))].tmp2, 1000);
     sim->brokenState = false;
-    EXPECT_EQ(sim->parts[sim->CreatePart(-1, 11, 10, PT_METL)].tmp2, 0);
+    EXPECT_EQ(sim->parts[Created(sim->CreatePart(-1, 11, 10, PT_METL))].tmp2, 0);
 
     int life = sim->CreatePart(-1, 12, 10, PT_LIFE, 5);
+    ASSERT_GE(life, 0);
     EXPECT_EQ(sim->parts[life].ctype, 5);
     EXPECT_EQ(sim->parts[life].tmp, sim->lifeRules[6 * LIFE_RULE_COLUMNS + LIFE_RULE_STATES] - 1);
     int plain = sim->CreatePart(-1, 13, 10, PT_LIFE, -1);
+    ASSERT_GE(plain, 0);
     EXPECT_EQ(sim->parts[plain].ctype, -1);
     EXPECT_EQ(sim->parts[plain].tmp, 1);
     int lote = sim->CreatePart(-1, 14, 10, PT_LIFE, 19);
+    ASSERT_GE(lote, 0);
     EXPECT_EQ(sim->parts[lote].tmp, 3);
 
-    EXPECT_EQ(sim->parts[sim->CreatePart(-1, 15, 10, PT_WATR)].tmp, 0x6666666);
-    EXPECT_EQ(sim->parts[sim->CreatePart(-1, 16, 10, PT_TESC, 999)].tmp, 300);
+    EXPECT_EQ(sim->parts[Created(sim->CreatePart(-1, 15, 10, PT_WATR))].tmp, 0x6666666);
+    EXPECT_EQ(sim->parts[Created(sim->CreatePart(-1, 16, 10, PT_TESC, 999))].tmp, 300);
     int soap = sim->CreatePart(-1, 17, 10, PT_SOAP);
+    ASSERT_GE(soap, 0);
     EXPECT_EQ(sim->parts[soap].tmp, -1);
     EXPECT_EQ(sim->parts[soap].tmp2, -1);
 
     sim->pressure[20 / CELL][20 / CELL] = 3.5f;
-    EXPECT_EQ(sim->parts[sim->CreatePart(-1, 20, 20, PT_GLAS)].pavg[1], 3.5f);
+    EXPECT_EQ(sim->parts[Created(sim->CreatePart(-1, 20, 20, PT_GLAS))].pavg[1], 3.5f);
 
     int nbhl = sim->CreatePart(-1, 30, 30, PT_NBHL);
     EXPECT_EQ(sim->blackHoleMap[30][30], 1);
@@ -368,6 +481,7 @@ TEST_F(SimulationLifecycle, PerTypeInitialValues)
     for (int k = 0; k < 20; k++)
     {
         int n = sim->CreatePart(-1, 50 + k, 50, PT_NEUT);
+        ASSERT_GE(n, 0);
         float speed = std::hypot(sim->parts[n].vx, sim->parts[n].vy);
         EXPECT_GE(speed, 128.0f / 127.0f - 1e-4f);
         EXPECT_LE(speed, 255.0f / 127.0f + 1e-4f);
@@ -378,7 +492,7 @@ TEST_F(SimulationLifecycle, PerTypeInitialValues)
 
 TEST_F(SimulationLifecycle, GranularTint)
 {
-    EXPECT_EQ(sim->parts[sim->CreatePart(-1, 10, 10, PT_SAND)].dcolour, 0u);
+    EXPECT_EQ(sim->parts[Created(sim->CreatePart(-1, 10, 10, PT_SAND))].dcolour, 0u);
     sim->prettyZozuve = 1;
     for (int s : {-20, 0, 20})
     {
@@ -391,7 +505,7 @@ TEST_F(SimulationLifecycle, GranularTint)
         }
     }
     // Only granular elements are tinted.
-    EXPECT_EQ(sim->parts[sim->CreatePart(-1, 10, 100, PT_WATR)].dcolour, 0u);
+    EXPECT_EQ(sim->parts[Created(sim->CreatePart(-1, 10, 100, PT_WATR))].dcolour, 0u);
 }
 
 TEST_F(SimulationLifecycle, ParticleTypeByName)

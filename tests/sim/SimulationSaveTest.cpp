@@ -133,14 +133,19 @@ protected:
         for (int x = 30; x < 200; x += 4)
             ASSERT_GE(s.CreatePart(-1, x, 200, PT_PHOT), 0);
         int clne = s.CreatePart(-1, 300, 250, PT_CLNE);
+        ASSERT_GE(clne, 0);
         s.parts[clne].ctype = PT_WATR;
         int stor = s.CreatePart(-1, 302, 250, PT_STOR);
+        ASSERT_GE(stor, 0);
         s.parts[stor].tmp = PT_DUST | (7 << PMAPBITS);
         int conv = s.CreatePart(-1, 304, 250, PT_CONV);
+        ASSERT_GE(conv, 0);
         s.parts[conv].ctype = PT_OIL | (3 << PMAPBITS);
         int virs = s.CreatePart(-1, 306, 250, PT_VIRS);
+        ASSERT_GE(virs, 0);
         s.parts[virs].tmp2 = PT_WOOD;
         int hot = s.CreatePart(-1, 308, 250, PT_STNE);
+        ASSERT_GE(hot, 0);
         s.parts[hot].temp = 5000.0f;
         s.parts[hot].life = 77;
         s.parts[hot].dcolour = 0xFF102030;
@@ -533,9 +538,13 @@ TEST_F(SimulationSave, LoadedParticlesReplaceOccupantsWithTheirBookkeeping)
     sim->parts[spawn].y = 110.0f; // the stickman walked off its spawn point
     ASSERT_GE(sim->CreatePart(-1, 120, 100, PT_FIGH), 0);
     int nbhl = sim->CreatePart(-1, 140, 100, PT_NBHL);
+    ASSERT_GE(nbhl, 0);
     int s1 = sim->CreatePart(-1, 160, 100, PT_SOAP);
+    ASSERT_GE(s1, 0);
     int s2 = sim->CreatePart(-1, 161, 100, PT_SOAP);
+    ASSERT_GE(s2, 0);
     int s3 = sim->CreatePart(-1, 162, 100, PT_SOAP);
+    ASSERT_GE(s3, 0);
     LinkSoap(*sim, s1, s2);
     LinkSoap(*sim, s2, s3);
     sim->RebuildParticleMaps(false);
@@ -644,6 +653,7 @@ TEST_F(SimulationSave, SnapshotRestoresTheFieldExactly)
 TEST_F(SimulationSave, RestoringRebuildsBlackHolesAndFighterCount)
 {
     int nbhl = sim->CreatePart(-1, 50, 50, PT_NBHL);
+    ASSERT_GE(nbhl, 0);
     ASSERT_GE(sim->CreatePart(-1, 60, 50, PT_FIGH), 0);
     ASSERT_GE(sim->CreatePart(-1, 70, 50, PT_FIGH), 0);
     std::unique_ptr<Snapshot> full(sim->TakeSnapshot());

@@ -1,5 +1,5 @@
 // Draws a dialog built from the toolkit's widgets over a dimmed game-like screen and writes it to
-// ui_card.png in the test's working directory, to be looked at.
+// ui_card.png in the build tree (build/tests), to be looked at.
 #include "UiTest.h"
 
 #include "core/ImageBuffer.h"
@@ -91,7 +91,7 @@ TEST_F(UiCardTest, DialogOfEveryWidgetOverADimmedScreen)
     EXPECT_NE(At(5, 5), 0x406080u);
     auto frame = surface.CaptureFrame();
     ByteVector png = EncodePNG(*frame);
-    std::FILE *file = std::fopen("ui_card.png", "wb");
+    std::FILE *file = std::fopen(SABLIX_TEST_OUTPUT "/ui_card.png", "wb");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(std::fwrite(png.data(), 1, png.size(), file), png.size());
     std::fclose(file);

@@ -87,19 +87,18 @@ int Element_COAL::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, 
     const float temp = cpart->temp;
     if (temp > 395.15f)
     {
+        // The glow is added to the grey and the sum truncated: a negative glow darkens by a whole step.
+        double glowR = 214.93618424443196, glowG = 18.26864416365668, glowB = -22.157744159334268;
         if (temp <= 595.15f)
         {
             const int f = int(temp - 395.15f);
-            *colR += int(226.0 * std::sin(0.006283 * double(f)));
-            *colG += int(34.0 * std::sin(0.02858765 * double(f) + 3.14));
-            *colB += int(64.0 * std::sin(0.01394826 * double(f) + 3.14));
+            glowR = 226.0 * std::sin(0.006283 * double(f));
+            glowG = 34.0 * std::sin(0.02858765 * double(f) + 3.14);
+            glowB = 64.0 * std::sin(0.01394826 * double(f) + 3.14);
         }
-        else
-        {
-            *colR += int(214.93618424443196);
-            *colG += int(18.26864416365668);
-            *colB += int(-22.157744159334268);
-        }
+        *colR = int(double(*colR) + glowR);
+        *colG = int(double(*colG) + glowG);
+        *colB = int(double(*colB) + glowB);
     }
     return 0;
 }

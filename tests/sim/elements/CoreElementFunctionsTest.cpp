@@ -142,6 +142,7 @@ TEST_F(ElectrodeSearch, NearestRestingElectrode)
     int left = sim->CreatePart(-1, 97, 100, PT_ETRD);
     int above = sim->CreatePart(-1, 100, 97, PT_ETRD);
     int busy = sim->CreatePart(-1, 99, 100, PT_ETRD);
+    ASSERT_GE(busy, 0);
     sim->parts[busy].life = 5;
     sim->etrdCountValid = false;
     // Few slots in use: the scan, where the lower index wins a tie.
@@ -156,6 +157,7 @@ TEST_F(ElectrodeSearch, NearestRestingElectrode)
     sim->KillPart(left);
     sim->KillPart(above);
     int far = sim->CreatePart(-1, 113, 100, PT_ETRD);
+    ASSERT_GE(far, 0);
     EXPECT_EQ(Element_ETRD::NearestSparkable(sim.get(), s), far);
 
     // A sparked electrode is never a target.
@@ -174,8 +176,11 @@ TEST(SoapDetach, UnlinksBothNeighbours)
 {
     auto sim = std::make_unique<Simulation>();
     int a = sim->CreatePart(-1, 50, 50, PT_SOAP);
+    ASSERT_GE(a, 0);
     int b = sim->CreatePart(-1, 51, 50, PT_SOAP);
+    ASSERT_GE(b, 0);
     int c = sim->CreatePart(-1, 52, 50, PT_SOAP);
+    ASSERT_GE(c, 0);
     auto link = [&](int from, int to) {
         sim->parts[from].ctype |= 1 | 2;
         sim->parts[from].tmp = to;
@@ -191,6 +196,7 @@ TEST(SoapDetach, UnlinksBothNeighbours)
 
     // Links that name nothing valid, or a particle that is no longer soap, are left alone.
     int d = sim->CreatePart(-1, 53, 50, PT_DUST);
+    ASSERT_GE(d, 0);
     sim->parts[d].ctype = 7;
     for (int bad : {-5, MAX_PARTICLES, INT_MAX, d})
     {
@@ -252,6 +258,7 @@ TEST(StickmanLegs, InitLegsPlacesTheLegsAndKeepsTheFlags)
 {
     auto sim = std::make_unique<Simulation>();
     int i = sim->CreatePart(-3, 200, 150, PT_DUST);
+    ASSERT_GE(i, 0);
     sim->parts[i].x = 200.4f;
     sim->parts[i].y = 149.6f;
     Stickman s{};

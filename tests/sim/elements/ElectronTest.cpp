@@ -6,7 +6,7 @@ namespace
 // An electron at (100, 100) of a field drawn around it; returns its index.
 int Electron(FieldArt &f, float temp = 495.15f)
 {
-    const int i = f.Sim().CreatePart(-3, 100, 100, PT_ELEC);
+    const int i = Created(f.Sim().CreatePart(-3, 100, 100, PT_ELEC));
     f.Sim().parts[i].temp = temp;
     return i;
 }
@@ -139,6 +139,7 @@ TEST_F(FieldArtTest, ElectronTurnsNeutronsAndEvenProtonsIntoHydrogen)
         if (c.hidden)
             f.Draw(101, 100, {"S"}, {{'S', PT_STNE}});
         const int n = f.Sim().CreatePart(-3, 101, 100, c.type);
+        ASSERT_GE(n, 0);
         f.Sim().parts[n].tmp2 = c.tmp2;
         f.Sim().parts[n].life = 77;
         const int e = Electron(f);

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 #include "core/RandomGenerator.h"
+#include "sim/Created.h"
 #include "sim/FieldConsistency.h"
 #include "sim/Simulation.h"
 

@@ -104,9 +104,10 @@ TEST(CoalLook, GreyOfTheHottestTemperatureAndRedWhileHot)
         {600, 300.0f, 135, 135, 135}, // (600 - 295.15) / 3 + 34, no red
         {2000, 300.0f, 170, 170, 170},
         {0, 300.0f, 34, 34, 34}, // never darker than the coal
-        {0, 496.0f, 34 + 132, 34 + int(34 * std::sin(0.02858765 * 100 + 3.14)),
-         34 + int(64 * std::sin(0.01394826 * 100 + 3.14))},
-        {0, 700.0f, 34 + 214, 34 + 18, 34 - 22},
+        // The glow is added to the grey and the sum truncated (toward zero, also below 0).
+        {0, 496.0f, 166, 24, -28}, // 34 + 132.84, 34 - 9.54, 34 - 62.99
+        {0, 500.0f, 171, 28, -29}, // 34 + 137.39, 34 - 5.75, 34 - 63.53
+        {0, 700.0f, 248, 52, 11},  // 34 + 214.94, 34 + 18.27, 34 - 22.16
     };
     for (const Case &c : cases)
     {

@@ -10,7 +10,7 @@ constexpr int BoltX = 101, BoltY = 101;
 
 int Bolt(FieldArt &field, int stage = 0, int life = 10, float temp = 1500.0f)
 {
-    const int i = field.Sim().CreatePart(-3, BoltX, BoltY, PT_LIGH, life);
+    const int i = Created(field.Sim().CreatePart(-3, BoltX, BoltY, PT_LIGH, life));
     field.Sim().parts[i].temp = temp;
     field.Sim().parts[i].tmp2 = stage;
     return i;

@@ -85,6 +85,7 @@ TEST_F(FieldArtTest, LightningDoesNotLightThermite)
     for (int run = 0; run < 20; run++)
     {
         const int bolt = field.Sim().CreatePart(-3, 101, 101, PT_LIGH, 10);
+        ASSERT_GE(bolt, 0);
         field.Sim().parts[bolt].tmp2 = -1;
         RunUpdate(field, bolt);
     }

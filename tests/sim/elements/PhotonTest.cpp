@@ -17,7 +17,7 @@ protected:
     // A photon at (x, y) with the given set and velocity, cool enough to keep fire out of the picture.
     int Photon(int x, int y, int ctype = 0x3FFFFFFF, float vx = 3.0f, float vy = 0.0f, int life = 680)
     {
-        const int i = field.Sim().CreatePart(-3, x, y, PT_PHOT);
+        const int i = Created(field.Sim().CreatePart(-3, x, y, PT_PHOT));
         Particle &p = field.Sim().parts[i];
         p.ctype = ctype;
         p.vx = vx;

@@ -5,7 +5,7 @@ namespace
 {
 int Proton(FieldArt &f, int x, int y, float temp = 295.15f)
 {
-    const int i = f.Sim().CreatePart(-3, x, y, PT_PROT);
+    const int i = Created(f.Sim().CreatePart(-3, x, y, PT_PROT));
     f.Sim().parts[i].temp = temp;
     return i;
 }

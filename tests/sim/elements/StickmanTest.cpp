@@ -501,6 +501,7 @@ TEST_F(StickmanTest, AFighterWhoseNumberNamesNoRecordIsRemoved)
         FieldArt f;
         Simulation &s = f.Sim();
         int other = s.CreatePart(-1, 200, 200, PT_FIGH);
+        ASSERT_GE(other, 0);
         int fighter = s.CreatePart(-1, 300, 200, PT_FIGH);
         ASSERT_GE(fighter, 0);
         s.parts[fighter].tmp = tmp;

@@ -1,0 +1,446 @@
+#include "frontend/Frontend.h"
+
+#include "Platform.h"
+#include "client/Client.h"
+#include "frontend/FramePacing.h"
+#include "rendering/Graphics.h"
+#include "ui/Clipboard.h"
+#include "ui/ConfirmPrompt.h"
+#include "ui/Engine.h"
+#include "ui/MainLoop.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr int LogicalWidth = Graphics::Width;
+constexpr int LogicalHeight = Graphics::Height;
+constexpr int Pitch = LogicalWidth * 4;
+// Where the fatal-error notice sends the user.
+constexpr const char *ServiceWebAddress = "https://sablix.example";
+
+uint32_t WindowFlags(bool resizable, bool fullscreen, bool altFullscreen)
+{
+    uint32_t flags = resizable ? SDL_WINDOW_RESIZABLE : 0;
+    if (fullscreen)
+        flags |= altFullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return flags;
+}
+
+int VideoFailure()
+{
+    std::fprintf(stderr, "Initializing SDL: %s\n", SDL_GetError());
+    return 1;
+}
+
+void SetWindowIcon(SDL_Window *window)
+{
+    // SDL only reads the pixels while setting the icon.
+    SDL_Surface *icon = SDL_CreateRGBSurfaceFrom(const_cast<unsigned char *>(WindowIconPixels()), 48, 48, 32, 192,
+                                                 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+}
+
+FrontendState &Frontend()
+{
+    static FrontendState state;
+    return state;
+}
+
+int OpenVideo()
+{
+    FrontendState &state = Frontend();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return VideoFailure();
+    // From here SDL is up: it is shut down at exit whatever happens next.
+    std::atexit(SDL_Quit);
+    state.window = SDL_CreateWindow("Sablix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, LogicalWidth * state.scale,
+                                    LogicalHeight * state.scale,
+                                    WindowFlags(state.resizable, state.fullscreen, state.altFullscreen));
+    if (!state.window)
+        return VideoFailure();
+    state.renderer = SDL_CreateRenderer(state.window, -1, 0);
+    if (!state.renderer)
+        return VideoFailure();
+    SDL_RenderSetLogicalSize(state.renderer, LogicalWidth, LogicalHeight);
+    SDL_RenderSetIntegerScale(state.renderer, state.altFullscreen ? SDL_TRUE : SDL_FALSE);
+    state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      LogicalWidth, LogicalHeight);
+    if (!state.texture)
+        return VideoFailure();
+    if (state.fullscreen)
+        SDL_RaiseWindow(state.window);
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(state.window);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &bounds) == 0)
+    {
+        state.desktopWidth = bounds.w;
+        state.desktopHeight = bounds.h;
+    }
+    SetWindowIcon(state.window);
+    return 0;
+}
+
+void ApplyScreenMode(int scale, bool resizable, bool fullscreen, bool altFullscreen)
+{
+    FrontendState &state = Frontend();
+    state.scale = scale;
+    state.resizable = resizable;
+    state.fullscreen = fullscreen;
+    state.altFullscreen = altFullscreen;
+    SDL_SetWindowSize(state.window, LogicalWidth * scale, LogicalHeight * scale);
+    SDL_RenderSetIntegerScale(state.renderer, altFullscreen ? SDL_TRUE : SDL_FALSE);
+    uint32_t mode = 0;
+    if (fullscreen)
+        mode = altFullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(state.window, mode);
+    if (fullscreen)
+        SDL_RaiseWindow(state.window);
+    SDL_SetWindowResizable(state.window, resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void PresentFrame(const uint32_t *pixels)
+{
+    FrontendState &state = Frontend();
+    SDL_UpdateTexture(state.texture, nullptr, pixels, Pitch);
+    if (state.fullscreen || state.resizable)
+        SDL_RenderClear(state.renderer);
+    SDL_RenderCopy(state.renderer, state.texture, nullptr, nullptr);
+    SDL_RenderPresent(state.renderer);
+}
+
+void DispatchEvent(const SDL_Event &event)
+{
+    FrontendState &state = Frontend();
+    ui::Engine &engine = ui::Engine::Instance();
+    switch (event.type)
+    {
+    case SDL_QUIT:
+        if (engine.GetFastQuit() || engine.PopWindow())
+            engine.Exit();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SHOWN && !state.mousePositionSet)
+        {
+            int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+            SDL_GetGlobalMouseState(&globalX, &globalY);
+            if (state.window)
+                SDL_GetWindowPosition(state.window, &windowX, &windowY);
+            const int scale = state.scale > 0 ? state.scale : 1;
+            state.lastMouseX = (globalX - windowX) / scale;
+            state.lastMouseY = (globalY - windowY) / scale;
+            engine.FeedMouseMove(state.lastMouseX, state.lastMouseY);
+            state.mousePositionSet = true;
+        }
+        break;
+    case SDL_KEYDOWN:
+    {
+        const int mod = event.key.keysym.mod;
+        if (!event.key.repeat && event.key.keysym.sym == SDLK_q && (mod & KMOD_CTRL))
+            engine.ConfirmExit();
+        else
+            engine.FeedKeyPress(event.key.keysym.sym, event.key.keysym.scancode, event.key.repeat, mod & KMOD_SHIFT,
+                                mod & KMOD_CTRL, mod & KMOD_ALT);
+        break;
+    }
+    case SDL_KEYUP:
+    {
+        const int mod = event.key.keysym.mod;
+        engine.FeedKeyRelease(event.key.keysym.sym, event.key.keysym.scancode, event.key.repeat, mod & KMOD_SHIFT,
+                              mod & KMOD_CTRL, mod & KMOD_ALT);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        engine.FeedTextInput(ByteString(event.text.text).FromUtf8(true));
+        break;
+    case SDL_MOUSEMOTION:
+        state.lastMouseX = event.motion.x;
+        state.lastMouseY = event.motion.y;
+        state.mouseMoved = true;
+        engine.FeedMouseMove(event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (state.mouseMoved)
+        {
+            state.lastMouseX = event.button.x;
+            state.lastMouseY = event.button.y;
+        }
+        engine.FeedMouseDown(event.button.x, event.button.y, event.button.button);
+        SDL_CaptureMouse(SDL_TRUE);
+        break;
+    case SDL_MOUSEBUTTONUP:
+    {
+        int x = event.button.x, y = event.button.y;
+        if (state.mouseMoved)
+        {
+            state.lastMouseX = x;
+            state.lastMouseY = y;
+        }
+        else
+        {
+            x = state.lastMouseX;
+            y = state.lastMouseY;
+        }
+        engine.FeedMouseUp(x, y, event.button.button);
+        SDL_CaptureMouse(SDL_FALSE);
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+    {
+        const int amount = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        engine.FeedMouseWheel(state.lastMouseX, state.lastMouseY, amount);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void RunMainLoop()
+{
+    FrontendState &state = Frontend();
+    ui::Engine &engine = ui::Engine::Instance();
+    FramePacer pacer;
+    while (engine.Running())
+    {
+        const uint32_t frameStart = SDL_GetTicks();
+        if (engine.TakeBreak())
+            return;
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            DispatchEvent(event);
+        if (engine.TakeBreak())
+            return;
+        engine.Tick();
+        engine.Draw();
+        if (engine.GetScale() != state.scale || engine.GetFullscreen() != state.fullscreen ||
+            engine.GetAltFullscreen() != state.altFullscreen || engine.GetResizable() != state.resizable)
+            ApplyScreenMode(engine.GetScale(), engine.GetResizable(), engine.GetFullscreen(), engine.GetAltFullscreen());
+        if (state.surface)
+            PresentFrame(state.surface->Data());
+        const int sleep = pacer.AfterWork(SDL_GetTicks() - frameStart, engine.GetFpsLimit());
+        if (sleep > 0)
+            SDL_Delay(uint32_t(sleep));
+        pacer.AfterFrame(SDL_GetTicks() - frameStart);
+        if (state.intervals.FpsPushDue(frameStart))
+            engine.SetFps(pacer.MeasuredFps());
+        if (state.intervals.ClientTickDue(frameStart))
+            Client::Instance().Tick();
+        if (state.doubleScale)
+        {
+            state.doubleScale = false;
+            OfferDoubleScale();
+        }
+    }
+}
+
+void OfferDoubleScale()
+{
+    const FrontendState &state = Frontend();
+    const ByteString message = ByteString::FromParts(
+        "Switching to double size mode since your screen was determined to be large enough: ", state.desktopWidth, "x",
+        state.desktopHeight, " detected, ", LogicalWidth * 2, "x", LogicalHeight * 2, " required",
+        "\nTo undo this, hit Cancel. You can toggle double size mode in settings at any time.");
+    if (!ConfirmPrompt::Blocking("Large screen detected", message.FromUtf8(), "Confirm"))
+    {
+        Client::Instance().SetPref("Scale", 1);
+        ui::Engine::Instance().SetScale(1);
+    }
+}
+
+void RestoreWindowPosition()
+{
+    FrontendState &state = Frontend();
+    Client &client = Client::Instance();
+    // A sentinel no stored position can hold tells "not stored" apart from any stored number.
+    constexpr int Unset = INT32_MIN;
+    const int storedX = client.GetPrefInteger("WindowX", Unset);
+    const int storedY = client.GetPrefInteger("WindowY", Unset);
+    if (storedX == Unset || storedY == Unset)
+        return;
+    int top = 0, left = 0;
+    SDL_GetWindowBordersSize(state.window, &top, &left, nullptr, nullptr);
+    const long x = long(storedX) + left;
+    const long y = long(storedY) + top;
+    if (x > 0 && x < state.desktopWidth && y > 0 && y < state.desktopHeight)
+        SDL_SetWindowPosition(state.window, int(x), int(y));
+}
+
+void RecentreWindow()
+{
+    SDL_SetWindowPosition(Frontend().window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void StoreWindowPosition()
+{
+    FrontendState &state = Frontend();
+    int x = 0, y = 0, top = 0, left = 0;
+    SDL_GetWindowPosition(state.window, &x, &y);
+    SDL_GetWindowBordersSize(state.window, &top, &left, nullptr, nullptr);
+    Client &client = Client::Instance();
+    client.SetPref("WindowX", x - left);
+    client.SetPref("WindowY", y - top);
+}
+
+namespace
+{
+// Set by the first fatal fault; a second one (a fault while the screen is shown, or on another thread
+// meanwhile) must not draw again.
+std::atomic<bool> fatalEntered { false };
+
+void WriteRaw(const char *text)
+{
+    size_t left = std::strlen(text);
+    while (left > 0)
+    {
+        const ssize_t written = write(STDERR_FILENO, text, left);
+        if (written <= 0)
+            return;
+        text += written;
+        left -= size_t(written);
+    }
+}
+
+[[noreturn]] void FatalWithoutScreen(const char *details)
+{
+    WriteRaw("Fatal error: ");
+    WriteRaw(details);
+    WriteRaw("\n");
+    _exit(255);
+}
+
+[[noreturn]] void ShowFatalScreen(const String &details)
+{
+    FrontendState &state = Frontend();
+    Graphics *g = state.surface;
+    ui::Engine &engine = ui::Engine::Instance();
+    const int w = engine.GetWidth() > 0 ? engine.GetWidth() : LogicalWidth;
+    const int h = engine.GetHeight() > 0 ? engine.GetHeight() : LogicalHeight;
+    const String notice = ByteString::FromParts("An unrecoverable fault has occurred, please report the error by "
+                                                "visiting the website below\n",
+                                                ServiceWebAddress)
+                              .FromUtf8();
+    g->FillRect(0, 0, w, h, 17, 114, 169, 210);
+    int noticeWidth = 0, noticeHeight = 0, lineWidth = 0, lineHeight = 0;
+    Graphics::TextSize(notice, noticeWidth, noticeHeight);
+    Graphics::TextSize(String("ERROR"), lineWidth, lineHeight);
+    const int x = w / 2 - noticeWidth / 2;
+    const int y0 = h / 2 - 100;
+    g->DrawText(x, y0, String("ERROR"), 255, 255, 255, 255);
+    g->DrawText(x, y0 + lineHeight + 4, String("Details: ") + details, 255, 255, 255, 255);
+    g->DrawText(x, y0 + 2 * (lineHeight + 4), notice, 255, 255, 255, 255);
+    while (true)
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_QUIT)
+            {
+                // The program's own destructors and exit handlers must not run after a fault: they may
+                // touch what broke. SDL alone is closed, so that the window goes at once.
+                SDL_Quit();
+                _exit(255);
+            }
+        Platform::SleepMilliseconds(16);
+        PresentFrame(g->Data());
+    }
+}
+
+// Tested before anything is built: a fault inside the screen itself (or in the allocator) must not come
+// back into it, and without a window there is nothing to draw on.
+[[noreturn]] void EnterFatalScreen(const char *plainDetails, const String &details)
+{
+    const FrontendState &state = Frontend();
+    if (fatalEntered.exchange(true) || !state.window || !state.renderer || !state.texture || !state.surface)
+        FatalWithoutScreen(plainDetails);
+    ShowFatalScreen(details);
+}
+}
+
+void ShowFatalError(const String &details)
+{
+    EnterFatalScreen(details.ToUtf8().c_str(), details);
+}
+
+void OnFatalSignal(int signal)
+{
+    const char *details = nullptr;
+    switch (signal)
+    {
+    case SIGSEGV: details = "Memory read/write error"; break;
+    case SIGFPE: details = "Floating point exception"; break;
+    case SIGILL: details = "Program execution exception"; break;
+    case SIGABRT: details = "Unexpected program abort"; break;
+    default: return;
+    }
+    EnterFatalScreen(details, String(details));
+}
+
+void InstallFatalSignalHandlers()
+{
+    // The screen draws text and presents from inside the handler: it needs far more room than a
+    // default signal stack, and a stack overflow leaves no room at all on the faulting stack.
+    constexpr size_t AltStackSize = 4 << 20;
+    void *memory = mmap(nullptr, AltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory != MAP_FAILED)
+    {
+        stack_t stack {};
+        stack.ss_sp = memory;
+        stack.ss_size = AltStackSize;
+        sigaltstack(&stack, nullptr);
+    }
+    struct sigaction action {};
+    action.sa_handler = OnFatalSignal;
+    sigemptyset(&action.sa_mask);
+    // SA_NODEFER: a fault inside the handler reaches it again, where the re-entry test ends the process,
+    // instead of being blocked (which would make the kernel kill the process without a word).
+    action.sa_flags = SA_ONSTACK | SA_NODEFER;
+    for (int signal : { SIGSEGV, SIGFPE, SIGILL, SIGABRT })
+        sigaction(signal, &action, nullptr);
+}
+
+void CopyToClipboard(const ByteString &text)
+{
+    SDL_SetClipboardText(text.c_str());
+}
+
+ByteString PasteFromClipboard()
+{
+    char *text = SDL_GetClipboardText();
+    if (!text)
+        return ByteString();
+    ByteString result(text);
+    SDL_free(text);
+    return result;
+}
+
+int ModifierState()
+{
+    return SDL_GetModState();
+}
+
+uint32_t ElapsedMilliseconds()
+{
+    return SDL_GetTicks();
+}
+
+void InstallToolkitHooks()
+{
+    ui::PlatformHooks hooks;
+    hooks.copyToClipboard = CopyToClipboard;
+    hooks.pasteFromClipboard = PasteFromClipboard;
+    hooks.elapsedMilliseconds = ElapsedMilliseconds;
+    ui::InstallPlatformHooks(std::move(hooks));
+    ui::SetMainLoop(RunMainLoop);
+}

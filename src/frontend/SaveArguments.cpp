@@ -1,0 +1,98 @@
+#include "frontend/SaveArguments.h"
+
+#include "client/Client.h"
+#include "client/GameSave.h"
+#include "client/SaveFile.h"
+#include "client/SaveInfo.h"
+#include "rendering/Graphics.h"
+#include "ui/Engine.h"
+#include "ui/ErrorMessage.h"
+
+#include <stdexcept>
+
+void OpenSaveFileArgument(Client &client, const ByteString &path, const std::function<void(SaveFile *)> &load)
+{
+    if (!client.FileExists(path))
+    {
+        new ErrorMessage("Error", "Could not open file", nullptr);
+        return;
+    }
+    try
+    {
+        const std::vector<char> data = client.ReadFile(path);
+        if (data.empty())
+        {
+            new ErrorMessage("Error", "Could not read file", nullptr);
+            return;
+        }
+        SaveFile file(path);
+        file.SetGameSave(std::make_unique<GameSave>(data));
+        load(&file);
+    }
+    catch (const std::exception &error)
+    {
+        new ErrorMessage("Error", "Could not open save file:\n" + ByteString(error.what()).FromUtf8(true), nullptr);
+    }
+}
+
+int ParseSaveLink(const ByteString &link)
+{
+    const size_t colon = link.find(':');
+    if (colon == ByteString::npos)
+        throw std::runtime_error("Invalid save link");
+    if (link.substr(0, colon) != "sbxsave")
+        throw std::runtime_error("Not a sbxsave link");
+    ByteString id = link.substr(colon + 1);
+    id = id.substr(0, id.find('#'));
+    if (id.empty())
+        throw std::runtime_error("No Save ID");
+    // The link comes from outside the program: only plain decimal digits make an id (no sign, no blanks,
+    // no hexadecimal), and one that does not fit an int is no id either.
+    if (id.size() > 9 || id.find_first_not_of("0123456789") != ByteString::npos)
+        throw std::runtime_error("Not a number");
+    return id.ToNumber<int>();
+}
+
+void DrawLoadingSaveBox()
+{
+    ui::Engine &engine = ui::Engine::Instance();
+    Graphics *g = engine.Surface();
+    if (!g)
+        return;
+    const int w = engine.GetWidth(), h = engine.GetHeight();
+    const String text("Loading save...");
+    g->FillRect(w / 2 - 101, h / 2 - 26, 202, 52, 0, 0, 0, 210);
+    g->DrawRect(w / 2 - 100, h / 2 - 25, 200, 50, 255, 255, 255, 180);
+    g->DrawText(w / 2 - Graphics::TextWidth(text) / 2, h / 2 - 5, text, 140, 140, 255, 255);
+}
+
+void OpenSaveLinkArgument(const ByteString &link, const SaveLinkSource &source,
+                          const std::function<void(SaveInfo *)> &load)
+{
+    try
+    {
+        const int id = ParseSaveLink(link);
+        std::unique_ptr<SaveInfo> info = source.getSave(id);
+        if (!info)
+            throw std::runtime_error("Could not load save info");
+        const std::vector<char> data = source.getSaveData(id);
+        if (data.empty())
+            throw std::runtime_error(("Could not load save\n" + source.lastError()).ToUtf8());
+        info->SetGameSave(std::make_unique<GameSave>(data));
+        load(info.get());
+    }
+    catch (const std::exception &error)
+    {
+        new ErrorMessage("Error", ByteString(error.what()).FromUtf8(true), nullptr);
+    }
+}
+
+SaveLinkSource OnlineSaveSource(Client &client)
+{
+    SaveLinkSource source;
+    // The online save calls are not part of the client yet: until they are, a link finds no record.
+    source.getSave = [](int) { return std::unique_ptr<SaveInfo>(); };
+    source.getSaveData = [](int) { return std::vector<char>(); };
+    source.lastError = [&client]() { return client.GetLastError(); };
+    return source;
+}

@@ -1,0 +1,145 @@
+"""Drives the real sablix binary under Xvfb for the window tests.
+
+Each test gets an X server: the one named by SABLIX_TEST_DISPLAY (scripts/test starts one on a free
+display, and ctest runs these cases one at a time), or, when a case needs a screen size of its own or no
+server was given, a private Xvfb on a free display number, stopped afterwards. Input goes through the X
+server (xdotool), pictures come back through it (xtool shot), and the program's files are read from its
+own temporary data directory. Waiting is polling with a deadline, never a fixed sleep.
+"""
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+BINARY = os.environ.get("SABLIX_BINARY", "build/sablix")
+XTOOL = os.environ.get("SABLIX_XTOOL", "build/tests/xtool")
+SHOTS = os.environ.get("SABLIX_SHOTS", tempfile.gettempdir())
+
+
+def poll(predicate, timeout=15.0, what="condition"):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+class XServer:
+    """A display to run on; a private Xvfb when a size is asked for or none was given."""
+
+    def __init__(self, width=None, height=None):
+        self.process = None
+        shared = os.environ.get("SABLIX_TEST_DISPLAY")
+        if width is None and shared:
+            self.display = shared
+            return
+        read_end, write_end = os.pipe()
+        screen = "%dx%dx24" % (width or 1288, height or 1024)
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.process.kill()
+            raise AssertionError("Xvfb did not start")
+        self.display = ":" + number
+
+    def env(self):
+        env = dict(os.environ)
+        env.update(DISPLAY=self.display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        return env
+
+    def stop(self):
+        if self.process:
+            self.process.terminate()
+            self.process.wait(10)
+            self.process = None
+
+
+class Sablix:
+    """One run of the program in a fresh data directory."""
+
+    def __init__(self, server, args=(), prefs=None):
+        self.server = server
+        self.data = tempfile.mkdtemp(prefix="sablix-gui-")
+        if prefs is not None:
+            with open(os.path.join(self.data, "sablix.pref"), "w") as f:
+                json.dump(prefs, f)
+        self.process = subprocess.Popen([BINARY, "ddir", self.data] + list(args), env=server.env(),
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.window = None
+        self.stdout = self.stderr = None
+
+    def x(self, *args, check=True):
+        result = subprocess.run(list(args), env=self.server.env(), capture_output=True, text=True, timeout=20)
+        if check and result.returncode != 0:
+            raise AssertionError("%s failed: %s" % (" ".join(args), result.stderr))
+        return result.stdout
+
+    def wait_window(self):
+        def find():
+            if self.process.poll() is not None:
+                raise AssertionError("sablix ended with %s before its window appeared" % self.process.returncode)
+            out = self.x("xdotool", "search", "--onlyvisible", "--name", "^Sablix$", check=False).split()
+            return out[0] if out else None
+        self.window = poll(find, what="the Sablix window")
+        return self.window
+
+    def titles(self):
+        return self.x("xdotool", "search", "--onlyvisible", "--name", "^Sablix$", check=False).split()
+
+    def size(self):
+        w, h = self.x(XTOOL, "size", self.window).split()
+        return int(w), int(h)
+
+    def wait_size(self, size):
+        poll(lambda: self.size() == size, what="window size %s (is %s)" % (size, self.size()))
+
+    def key(self, *keys):
+        self.x("xdotool", "windowfocus", "--sync", self.window)
+        self.x("xdotool", "key", "--clearmodifiers", *keys)
+
+    def close_button(self):
+        self.x(XTOOL, "close", self.window)
+
+    def shot(self, name):
+        path = os.path.join(SHOTS, name + ".png")
+        os.makedirs(SHOTS, exist_ok=True)
+        self.x(XTOOL, "shot", self.window, path)
+        return path
+
+    def pixel(self, x, y):
+        return tuple(int(v) for v in self.x(XTOOL, "pixel", self.window, str(x), str(y)).split())
+
+    def wait_pixel(self, x, y, predicate, what):
+        return poll(lambda: predicate(self.pixel(x, y)), what=what)
+
+    def signal(self, number):
+        self.process.send_signal(number)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait_exit(self, timeout=20):
+        self.stdout, self.stderr = self.process.communicate(timeout=timeout)
+        return self.process.returncode
+
+    def prefs(self):
+        with open(os.path.join(self.data, "sablix.pref")) as f:
+            return json.load(f)
+
+    def files(self):
+        return sorted(os.listdir(self.data))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+        shutil.rmtree(self.data, ignore_errors=True)

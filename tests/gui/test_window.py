@@ -1,0 +1,146 @@
+"""The window as a person meets it: the real program under Xvfb, driven through the X server.
+
+Run by ctest one case at a time (see tests/CMakeLists.txt); by hand:
+  SABLIX_BINARY=build/sablix SABLIX_XTOOL=build/tests/xtool python3 tests/gui/test_window.py [WindowTest.test_x]
+"""
+import os
+import signal
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sablixgui import Sablix, XServer, poll  # noqa: E402
+
+GREY = (200, 200, 200)
+
+
+def dark(p):
+    return max(p) < 60
+
+
+def grey_frame(p):
+    return p == GREY
+
+
+class WindowTest(unittest.TestCase):
+    def run_on(self, width=None, height=None, args=(), prefs=None):
+        server = XServer(width, height)
+        self.addCleanup(server.stop)
+        app = Sablix(server, args, prefs)
+        self.addCleanup(app.stop)
+        app.wait_window()
+        return app
+
+    # The exit prompt: 250 wide, centred, its outline crossing the middle row at x = 189.
+    def wait_exit_prompt(self, app, scale=1):
+        app.wait_pixel(189 * scale, 212 * scale, grey_frame, "the exit prompt's frame")
+
+    def test_first_window(self):
+        app = self.run_on()
+        self.assertEqual(app.size(), (629, 424))
+        self.assertEqual(len(app.titles()), 1)
+        # The root window's outline and its title in the middle: a drawn frame, not an empty window.
+        app.wait_pixel(0, 0, grey_frame, "the root window's outline")
+        app.shot("first_window")
+        self.assertTrue(app.running())
+
+    def test_ctrl_q_quits(self):
+        app = self.run_on()
+        app.wait_pixel(0, 0, grey_frame, "the first frame")
+        app.key("ctrl+q")
+        self.wait_exit_prompt(app)
+        app.shot("exit_prompt")
+        app.key("Return")
+        self.assertEqual(app.wait_exit(), 0)
+        prefs = app.prefs()
+        for key in ("WindowX", "WindowY", "Scale"):
+            self.assertIn(key, prefs)
+        self.assertEqual(prefs["Scale"], 1)
+
+    def test_close_fast_quit(self):
+        # Fast quit is on by default: the close button ends the program even with a prompt open.
+        app = self.run_on()
+        app.wait_pixel(0, 0, grey_frame, "the first frame")
+        app.key("ctrl+q")
+        self.wait_exit_prompt(app)
+        app.close_button()
+        self.assertEqual(app.wait_exit(), 0)
+        self.assertIn("Scale", app.prefs())
+
+    def test_close_without_fast_quit(self):
+        app = self.run_on(prefs={"FastQuit": False})
+        app.wait_pixel(0, 0, grey_frame, "the first frame")
+        app.key("ctrl+q")
+        self.wait_exit_prompt(app)
+        # The first close takes the prompt away and the program goes on; the second, with only the root
+        # window left, ends it.
+        app.close_button()
+        app.wait_pixel(189, 212, dark, "the prompt to go")
+        self.assertTrue(app.running())
+        app.close_button()
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_large_screen_offer(self):
+        app = self.run_on(1600, 1200)
+        app.wait_size((1258, 848))
+        # "Large screen detected": 250 wide, centred; the outline's left edge at 189 logical pixels.
+        app.wait_pixel(189 * 2, 212 * 2, grey_frame, "the double-scale offer")
+        app.shot("large_screen_offer")
+        app.key("Escape")
+        app.wait_size((629, 424))
+        app.shot("after_offer")
+        app.key("ctrl+q")
+        self.wait_exit_prompt(app)
+        app.key("Return")
+        self.assertEqual(app.wait_exit(), 0)
+        self.assertEqual(app.prefs()["Scale"], 1)
+
+    def test_screen_1288_keeps_scale(self):
+        app = self.run_on(1288, 1024)
+        app.wait_pixel(0, 0, grey_frame, "the first frame")
+        self.assertEqual(app.size(), (629, 424))
+        # No offer: the middle row stays dark where the offer's frame would be.
+        self.assertTrue(dark(app.pixel(189, 212)))
+        app.close_button()
+        self.assertEqual(app.wait_exit(), 0)
+        self.assertEqual(app.prefs()["Scale"], 1)
+
+    def test_no_display(self):
+        server = XServer()
+        self.addCleanup(server.stop)
+        server.display = ":65000"  # nothing listens there
+        app = Sablix(server)
+        self.addCleanup(app.stop)
+        self.assertEqual(app.wait_exit(), 1)
+        self.assertTrue(app.stderr.startswith("Initializing SDL: "), app.stderr)
+        self.assertEqual(app.files(), [])
+
+    def test_fatal_signal(self):
+        app = self.run_on()
+        app.wait_pixel(0, 0, grey_frame, "the first frame")
+        app.signal(signal.SIGSEGV)
+        # The blue tint (17, 114, 169) at alpha 210 over the black root window.
+        app.wait_pixel(5, 5, lambda p: p[2] > 120 and p[1] > 80 and p[0] < 30, "the fatal-error screen")
+        app.shot("fatal_error")
+        # The first text line "ERROR" starts at the notice's left and 112 pixels from the top: some pixel of
+        # that line is white.
+        self.assertTrue(any(app.pixel(x, y) == (255, 255, 255) for y in range(112, 120) for x in range(60, 200)))
+        self.assertTrue(app.running())
+        app.close_button()
+        self.assertEqual(app.wait_exit(), 255)
+
+    def test_open_missing_file(self):
+        app = self.run_on(args=["open", "missing.kvs"])
+        # The error message: 200 wide, centred, its outline crossing the middle row at x = 214.
+        app.wait_pixel(214, 212, grey_frame, "the error message")
+        app.shot("open_missing_file")
+        app.key("Escape")
+        app.wait_pixel(214, 212, dark, "the message to go")
+        app.key("ctrl+q")
+        self.wait_exit_prompt(app)
+        app.key("Return")
+        self.assertEqual(app.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
