@@ -142,7 +142,10 @@ int main(int argc, char *argv[])
     }
 
     client.SetPref("Scale", engine.GetScale());
-    // The game screen closes its own view while that is the current window, and stores its settings.
+    // Windows still open above the game screen (a prompt the quit left) go first, so that the game
+    // screen finds its view current and closes and deletes it with itself; it also stores its settings.
+    while (root && engine.GetWindow() && engine.GetWindow() != root->GetView())
+        engine.PopWindow();
     delete root;
     engine.PopWindow();
     engine.SetSurface(nullptr);
