@@ -4,14 +4,18 @@
 #include "client/Client.h"
 #include "frontend/CommandLine.h"
 #include "frontend/Frontend.h"
-#include "frontend/PlaceholderRoot.h"
 #include "frontend/SaveArguments.h"
 #include "frontend/Startup.h"
+#include "game/GameController.h"
+#include "game/GameModel.h"
+#include "game/GameView.h"
 #include "rendering/Graphics.h"
+#include "script/CommandInterface.h"
 #include "ui/Engine.h"
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <unistd.h>
 #if defined(__x86_64__) || defined(__i386__)
 #include <xmmintrin.h>
@@ -78,15 +82,14 @@ int main(int argc, char *argv[])
     InstallFatalSignalHandlers();
     FlushDenormalsToZero();
 
-    PlaceholderRoot *root = nullptr;
+    GameController *root = nullptr;
     try
     {
-        // ---- Start-up step 15: the root window. The game screen takes this place: create it with new,
-        // push its view, hand its LoadSaveFile and LoadSave to the two openers below, delete it at
-        // shutdown (step 3).
-        root = new PlaceholderRoot();
+        // Start-up step 15: the game screen, with the interpreter behind its script events.
+        root = new GameController([](GameController *controller, GameModel *model) {
+            return std::unique_ptr<ScriptEvents>(new CommandInterface(controller, model));
+        });
         engine.PushWindow(root->GetView());
-        // ---- End of the root window's place.
 
         if (!arguments["open"].empty())
             OpenSaveFileArgument(client, arguments["open"], [root](SaveFile *file) { root->LoadSaveFile(file); });
@@ -106,8 +109,12 @@ int main(int argc, char *argv[])
     }
 
     client.SetPref("Scale", engine.GetScale());
-    engine.PopWindow();
+    // Windows still open above the game screen (a prompt the quit left) go first, so that the game
+    // screen finds its view current and closes and deletes it with itself; it also stores its settings.
+    while (root && engine.GetWindow() && engine.GetWindow() != root->GetView())
+        engine.PopWindow();
     delete root;
+    engine.PopWindow();
     engine.SetSurface(nullptr);
     frontend.surface = nullptr;
     delete surface;

@@ -73,9 +73,15 @@ GameController::~GameController()
     for (Notification *notification : gameModel->GetNotifications())
         delete notification;
     delete gameModel;
-    // A view covered by another window stays: the engine still refers to it.
+    // A view covered by another window stays, as the engine still refers to it; it is cut off from the
+    // controller and the model, which are gone, so that it shows nothing and passes nothing on.
     if (gameView->CloseIfCurrent())
         delete gameView;
+    else
+    {
+        gameView->AttachController(nullptr);
+        gameView->SetModel(nullptr);
+    }
     // The script host goes last: scripts may refer to the model and the view until the end.
     commandInterface.reset();
 }

@@ -740,8 +740,21 @@ void GameModel::ApplySave(GameSave *save)
     ren->ClearFireAndPersistence();
 }
 
+namespace
+{
+// A save's modes are known only once its bytes are read; a save that cannot be read throws here, before
+// anything of the field or the current save has changed.
+void ExpandSave(GameSave *save)
+{
+    if (save && save->NeedsExpand())
+        save->Expand();
+}
+}
+
 void GameModel::SetSave(SaveInfo *save)
 {
+    if (save)
+        ExpandSave(save->GetGameSave());
     if (save != currentSave.get())
         currentSave.reset(save ? new SaveInfo(*save) : nullptr);
     currentFile.reset();
@@ -779,6 +792,8 @@ void GameModel::SetSave(SaveInfo *save)
 
 void GameModel::SetSaveFile(SaveFile *file)
 {
+    if (file)
+        ExpandSave(file->GetGameSave());
     if (file != currentFile.get())
         currentFile.reset(file ? new SaveFile(*file) : nullptr);
     currentSave.reset();

@@ -135,7 +135,9 @@ public:
     void SetActiveColourPreset(int preset);
     void SetPresetColour(ui::Colour colour);
 
-    // The current save (an online record or a local file, never both), copies owned by the model.
+    // The current save (an online record or a local file, never both), copies owned by the model. Making
+    // one current loads it into the field with its modes; a save whose bytes cannot be read throws
+    // (std::exception) before anything has changed.
     SaveInfo *GetSave() const { return currentSave.get(); }
     SaveFile *GetSaveFile() const { return currentFile.get(); }
     void SetSave(SaveInfo *save);

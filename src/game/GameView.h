@@ -41,7 +41,8 @@ public:
     void SetSample(const FieldSample &sample_) { sample = sample_; }
     const FieldSample &GetSample() const { return sample; }
     bool IsSelecting() const { return selectMode != SelectNone; }
-    bool IsPositioningZoom() const { return zoomCursorFixed == false && zoomEnabled; }
+    // The zoom window follows the cursor until a click fixes it.
+    bool IsPositioningZoom() const { return zoomEnabled && !zoomCursorFixed; }
     void BeginStampSelection() { selectMode = SelectStamp; }
     SelectMode GetSelectMode() const { return selectMode; }
     void SetDebugHUD(bool mode);

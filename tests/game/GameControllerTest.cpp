@@ -391,3 +391,19 @@ TEST_F(GameControllerTest, Forwarders)
     controller->ChangeBrush();
     EXPECT_EQ(model->GetBrushID(), brush + 1);
 }
+
+TEST_F(GameControllerTest, AViewCoveredAtShutdownOutlivesItsControllerSafely)
+{
+    GameView *view = controller->GetView();
+    ui::Window prompt(ui::Point(-1, -1), ui::Point(100, 50));
+    engine.PushWindow(&prompt);
+    controller.reset();
+    // Uncovering it sends it focus and the mouse; nothing of the controller may be reached.
+    engine.PopWindow();
+    EXPECT_EQ(engine.GetWindow(), view);
+    engine.Tick();
+    engine.Draw();
+    engine.FeedKeyPress('d', 0, false, false, false, false);
+    delete view;
+    EXPECT_EQ(engine.GetWindow(), nullptr);
+}

@@ -11,6 +11,7 @@
 #include "game/GameModel.h"
 #include "game/Menu.h"
 #include "game/Tool.h"
+#include "rendering/Renderer.h"
 #include "sim/ElementIds.h"
 #include "sim/SimTool.h"
 #include "sim/Simulation.h"
@@ -191,4 +192,43 @@ TEST_F(GameMenusTest, FavouritesAreKeptInThePreferences)
     GameModel again(*client);
     EXPECT_EQ(again.GetMenuList()[GameModel::FavouritesMenu]->GetToolList().size(), 2u);
     EXPECT_TRUE(Favorite::Ref().IsFavorite("DEFAULT_PT_DUST"));
+}
+
+TEST_F(GameMenusTest, TheSampleToolPicksTheLeftButtonsTool)
+{
+    GameModel model(*client);
+    Simulation *sim = model.GetSimulation();
+    Tool *sample = model.GetToolFromIdentifier("DEFAULT_UI_SAMPLE");
+    ASSERT_NE(sample, nullptr);
+    model.SetActiveTool(1, sample);
+    sim->CreatePart(-1, 10, 10, PT_WATR);
+    sim->CreatePart(-1, 20, 10, PT_LIFE, 5);
+    sim->CreateWalls(40, 10, 0, 0, WL_WALL, nullptr);
+
+    struct Case
+    {
+        int x, y;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {100, 100, "DEFAULT_PT_DUST"}, // empty space
+        {40, 10, "DEFAULT_PT_DUST"},   // a wall without particles
+        {10, 10, "DEFAULT_PT_WATR"},
+        {-5, 10, "DEFAULT_PT_WATR"},   // off the field
+    };
+    for (const Case &c : cases)
+    {
+        sample->Draw(sim, model.GetBrush(), ui::Point(c.x, c.y));
+        EXPECT_EQ(model.GetActiveTool(0)->GetIdentifier(), c.expected) << c.x << "," << c.y;
+    }
+    sample->Draw(sim, model.GetBrush(), ui::Point(20, 10));
+    EXPECT_EQ(model.GetActiveTool(0)->id, PT_LIFE + 5 * 512);
+    EXPECT_EQ(model.GetActiveTool(1), sample);
+
+    // With the colour selector shown it takes the rendered colour, always opaque.
+    model.GetRenderer()->SampledColour = 0x00102030;
+    model.SetColourSelectorVisibility(true);
+    sample->Draw(sim, model.GetBrush(), ui::Point(10, 10));
+    EXPECT_EQ(model.GetColourSelectorColour(), ui::Colour(0x10, 0x20, 0x30, 255));
+    EXPECT_EQ(model.GetActiveTool(0)->id, PT_LIFE + 5 * 512);
 }

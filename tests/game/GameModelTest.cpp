@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,8 @@
 
 #include "GameTestSupport.h"
 #include "RecordingView.h"
+#include "client/GameSave.h"
+#include "client/SaveFile.h"
 #include "game/Brush.h"
 #include "game/EllipseBrush.h"
 #include "game/Favorite.h"
@@ -359,4 +362,49 @@ TEST_F(GameModelTest, NewtonianGravityStartsAndStops)
     model.SetNewtonianGravity(false);
     EXPECT_FALSE(model.GetNewtonianGravity());
     EXPECT_EQ(model.GetInfoTip(), String("Newtonian Gravity: Off"));
+}
+
+TEST_F(GameModelTest, ASaveFileLoadsIntoTheFieldWithItsModes)
+{
+    std::vector<char> bytes;
+    {
+        auto source = std::make_unique<Simulation>();
+        source->CreateBox(10, 10, 19, 14, PT_DUST);
+        source->edgeMode = 1;
+        source->gravityMode = 2;
+        bytes = source->BuildSaveWhole(true)->Serialise();
+    }
+    ASSERT_FALSE(bytes.empty());
+    GameModel model(*client);
+    RecordingView view;
+    model.AddObserver(&view);
+    view.calls.clear();
+
+    SaveFile file("field.sbx");
+    auto stored = std::make_unique<GameSave>(bytes);
+    stored->Expand();
+    stored->paused = true;
+    file.SetGameSave(std::move(stored));
+    model.SetSaveFile(&file);
+    Simulation *sim = model.GetSimulation();
+    EXPECT_EQ(sim->parts[sim->pmap[12][15] >> 9].type, PT_DUST);
+    EXPECT_TRUE(model.GetPaused());
+    EXPECT_EQ(sim->gravityMode, 2);
+    EXPECT_EQ(sim->edgeMode, 1);
+    EXPECT_EQ(model.GetEdgeMode(), 0); // the user's own setting stays
+    ASSERT_NE(model.GetSaveFile(), nullptr);
+    EXPECT_NE(model.GetSaveFile(), &file);
+    EXPECT_EQ(model.GetSave(), nullptr);
+    EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "Save"), view.calls.end());
+
+    model.ClearSimulation();
+    EXPECT_EQ(sim->parts[sim->pmap[12][15] >> 9].type, 0);
+    EXPECT_EQ(sim->edgeMode, 0);
+    EXPECT_EQ(sim->gravityMode, 0);
+
+    // No file: none is current, and the field stays as it is.
+    sim->CreatePart(-1, 30, 30, PT_WATR);
+    model.SetSaveFile(nullptr);
+    EXPECT_EQ(model.GetSaveFile(), nullptr);
+    EXPECT_EQ(sim->parts[sim->pmap[30][30] >> 9].type, PT_WATR);
 }

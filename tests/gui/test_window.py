@@ -4,10 +4,12 @@ Run by ctest one case at a time (see tests/CMakeLists.txt); by hand:
   SABLIX_BINARY=build/sablix SABLIX_XTOOL=build/tests/xtool python3 tests/gui/test_window.py [WindowTest.test_x]
 """
 import os
+import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -15,6 +17,11 @@ from sablixgui import Sablix, XServer, poll  # noqa: E402
 
 GREY = (200, 200, 200)
 FIXTURES = os.environ.get("SABLIX_FIXTURES", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+# The solid edge's walls, which the game screen draws round the field in edge mode 1.
+EDGE_WALL = (128, 128, 128)
+# Every case starts the game screen with solid edges, so that its first frame shows at (0, 0).
+GAME_PREFS = {"Simulation": {"EdgeMode": 1}}
+FIELDSHOT = os.environ.get("SABLIX_FIELDSHOT", "build/tools/fieldshot/fieldshot")
 
 
 def dark(p):
@@ -26,13 +33,20 @@ def grey_frame(p):
 
 
 class WindowTest(unittest.TestCase):
-    def run_on(self, width=None, height=None, args=(), prefs=None):
+    def run_on(self, width=None, height=None, args=(), prefs=None, first_run=False):
         server = XServer(width, height)
         self.addCleanup(server.stop)
-        app = Sablix(server, args, prefs)
+        merged = None
+        if not first_run:
+            merged = dict(GAME_PREFS)
+            merged.update(prefs or {})
+        app = Sablix(server, args, merged)
         self.addCleanup(app.stop)
         app.wait_window()
         return app
+
+    def wait_game(self, app):
+        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the game screen's first frame")
 
     # The exit prompt: 250 wide, centred, its outline crossing the middle row at x = 189.
     def wait_exit_prompt(self, app, scale=1):
@@ -42,14 +56,16 @@ class WindowTest(unittest.TestCase):
         app = self.run_on()
         self.assertEqual(app.size(), (629, 424))
         self.assertEqual(len(app.titles()), 1)
-        # The root window's outline and its title in the middle: a drawn frame, not an empty window.
-        app.wait_pixel(0, 0, grey_frame, "the root window's outline")
+        # The game screen: the field's solid edge drawn round an empty, black field.
+        self.wait_game(app)
+        self.assertEqual(app.pixel(611, 383), EDGE_WALL)
+        self.assertTrue(dark(app.pixel(300, 200)))
         app.shot("first_window")
         self.assertTrue(app.running())
 
     def test_ctrl_q_quits(self):
         app = self.run_on()
-        app.wait_pixel(0, 0, grey_frame, "the first frame")
+        self.wait_game(app)
         app.key("ctrl+q")
         self.wait_exit_prompt(app)
         app.shot("exit_prompt")
@@ -63,7 +79,7 @@ class WindowTest(unittest.TestCase):
     def test_close_fast_quit(self):
         # Fast quit is on by default: the close button ends the program even with a prompt open.
         app = self.run_on()
-        app.wait_pixel(0, 0, grey_frame, "the first frame")
+        self.wait_game(app)
         app.key("ctrl+q")
         self.wait_exit_prompt(app)
         app.close_button()
@@ -72,7 +88,7 @@ class WindowTest(unittest.TestCase):
 
     def test_close_without_fast_quit(self):
         app = self.run_on(prefs={"FastQuit": False})
-        app.wait_pixel(0, 0, grey_frame, "the first frame")
+        self.wait_game(app)
         app.key("ctrl+q")
         self.wait_exit_prompt(app)
         # The first close takes the prompt away and the program goes on; the second, with only the root
@@ -84,7 +100,8 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(app.wait_exit(), 0)
 
     def test_large_screen_offer(self):
-        app = self.run_on(1600, 1200)
+        # A first run: no preference file at all.
+        app = self.run_on(1600, 1200, first_run=True)
         app.wait_size((1258, 848))
         # "Large screen detected": 250 wide, centred; the outline's left edge at 189 logical pixels.
         app.wait_pixel(189 * 2, 212 * 2, grey_frame, "the double-scale offer")
@@ -100,7 +117,7 @@ class WindowTest(unittest.TestCase):
 
     def test_screen_1288_keeps_scale(self):
         app = self.run_on(1288, 1024)
-        app.wait_pixel(0, 0, grey_frame, "the first frame")
+        self.wait_game(app)
         self.assertEqual(app.size(), (629, 424))
         # No offer: the middle row stays dark where the offer's frame would be.
         self.assertTrue(dark(app.pixel(189, 212)))
@@ -120,7 +137,7 @@ class WindowTest(unittest.TestCase):
 
     def test_fatal_signal(self):
         app = self.run_on()
-        app.wait_pixel(0, 0, grey_frame, "the first frame")
+        self.wait_game(app)
         app.signal(signal.SIGSEGV)
         # The blue tint (17, 114, 169) at alpha 210 over the black root window.
         app.wait_pixel(5, 5, lambda p: p[2] > 120 and p[1] > 80 and p[0] < 30, "the fatal-error screen")
@@ -131,6 +148,32 @@ class WindowTest(unittest.TestCase):
         self.assertTrue(app.running())
         app.close_button()
         self.assertEqual(app.wait_exit(), 255)
+
+    def test_open_save_runs(self):
+        # A field of water, sand, oil, wood on fire, plasma, lava and a fan, opened from the command line.
+        data = tempfile.mkdtemp(prefix="sablix-save-")
+        self.addCleanup(shutil.rmtree, data, True)
+        save = os.path.join(data, "demo.sbx")
+        subprocess.run([FIELDSHOT, "--demo", save], check=True, timeout=60)
+        app = self.run_on(args=["open", save], prefs={"Simulation": {"EdgeMode": 0}})
+        # The save's own walls round the field show that it was loaded.
+        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the save's walls")
+        first = app.shot("open_save_first")
+        start = time.monotonic()
+        with open(first, "rb") as f:
+            before = f.read()
+
+        def moved():
+            if time.monotonic() - start < 1.0:
+                return False
+            with open(app.shot("open_save_second"), "rb") as f:
+                return f.read() != before
+        poll(moved, what="the particles to move")
+        self.assertTrue(app.running())
+        app.key("ctrl+q")
+        self.wait_exit_prompt(app)
+        app.key("Return")
+        self.assertEqual(app.wait_exit(), 0)
 
     def test_open_missing_file(self):
         app = self.run_on(args=["open", "missing.kvs"])
@@ -147,9 +190,10 @@ class WindowTest(unittest.TestCase):
     def test_open_save_file(self):
         save = os.path.join(FIXTURES, "save123.kvs")
         app = self.run_on(args=["open", save])
-        app.wait_pixel(0, 0, grey_frame, "the first frame")
-        # Loaded without a word: no message over the root window.
-        self.assertTrue(dark(app.pixel(214, 212)))
+        self.wait_game(app)
+        # Loaded without a word: no message frame crosses the middle row.
+        self.assertFalse(grey_frame(app.pixel(214, 212)))
+        app.shot("open_save_file")
         app.key("ctrl+q")
         self.wait_exit_prompt(app)
         app.key("Return")
