@@ -199,7 +199,7 @@ class WindowTest(unittest.TestCase):
         app.key("Return")
         self.assertEqual(app.wait_exit(), 0)
 
-    def test_save_link_failure(self):
+    def start_fixture(self):
         # The loopback fixture serves the service through the proxy setting; it has a record for every
         # save but data only for save 123.
         log = tempfile.mkdtemp(prefix="sablix-http-")
@@ -207,7 +207,21 @@ class WindowTest(unittest.TestCase):
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.addCleanup(server.wait, 10)
         self.addCleanup(server.stdin.close)
-        port = server.stdout.readline().strip()
+        return server.stdout.readline().strip()
+
+    def test_save_link_loads(self):
+        port = self.start_fixture()
+        app = self.run_on(args=["proxy:127.0.0.1:" + port, "sbxsave", "sbxsave:123"])
+        # Save 123: a box in the field's top left corner, sand on its left, water on its right.
+        app.wait_pixel(60, 140, lambda p: p[0] > 200 and p[1] > 150 and p[2] < 200, "the save's sand")
+        app.wait_pixel(180, 145, lambda p: p[2] > 150 and p[0] < 100, "the save's water")
+        app.shot("save_link_loads")
+        self.assertFalse(grey_frame(app.pixel(214, 212)))
+        app.close_button()
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_save_link_failure(self):
+        port = self.start_fixture()
         app = self.run_on(args=["proxy:127.0.0.1:" + port, "sbxsave", "sbxsave:124#Some save"])
         app.wait_pixel(214, 212, grey_frame, "the error message")
         app.shot("save_link_failure")
