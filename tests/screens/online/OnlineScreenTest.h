@@ -86,6 +86,25 @@ protected:
         return sent;
     }
 
+    // The requests since the last look whose target holds the text (pictures such as avatars are
+    // fetched on the side).
+    std::vector<Sent> Requests(const std::string &only)
+    {
+        std::vector<Sent> kept;
+        for (auto &one : Requests())
+            if (one.target.find(only) != std::string::npos)
+                kept.push_back(one);
+        return kept;
+    }
+    // Answers the current dialog with Enter (1) or Escape (0) as the user would, after the tick that
+    // lets input in.
+    void Answer(bool confirm)
+    {
+        engine.Tick();
+        Key(confirm ? 13 : 27);
+        engine.Tick();
+    }
+
     void Click(ui::Component *component)
     {
         ui::Point at = component->ScreenPosition();

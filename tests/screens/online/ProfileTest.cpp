@@ -44,7 +44,7 @@ TEST_F(Profile, AnotherUsersProfileIsShownReadOnly)
 {
     LogIn("sandy");
     ProfileActivity *profile = Open("alice");
-    auto sent = Requests();
+    auto sent = Requests("/User.json");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "GET");
     EXPECT_EQ(sent[0].target, std::string(onlinetest::Api) + "/User.json?Name=alice");
@@ -111,7 +111,7 @@ TEST_F(Profile, SavingOnesOwnProfilePostsLocationAndBiographyThenCloses)
     EXPECT_EQ(profile->saveButton->GetText().ToUtf8(), "Saving...");
     EXPECT_FALSE(profile->saveButton->enabled);
     ASSERT_TRUE(Deliver([&] { return engine.GetWindow() == &root; }));
-    auto sent = Requests();
+    auto sent = Requests("/Profile.json");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "POST");
     EXPECT_EQ(sent[0].target, std::string(onlinetest::Api) + "/Profile.json");
@@ -128,8 +128,8 @@ TEST_F(Profile, ARefusedSaveKeepsTheWindowAndItsEdits)
     Click(profile->saveButton);
     ASSERT_TRUE(Deliver([&] { return Current<ErrorMessage>() != nullptr; }));
     EXPECT_TRUE(Shows("Could not save user info: "));
-    Current<ErrorMessage>()->Dismiss();
-    Ticks(2);
+    Answer(true);
+    Ticks(1);
     ASSERT_EQ(engine.GetWindow(), profile);
     EXPECT_EQ(Text(profile->bio), "A long careful biography");
     EXPECT_EQ(profile->saveButton->GetText().ToUtf8(), "Save");
@@ -139,7 +139,7 @@ TEST_F(Profile, ARefusedSaveKeepsTheWindowAndItsEdits)
     Requests();
     Click(profile->saveButton);
     ASSERT_TRUE(Deliver([&] { return engine.GetWindow() == &root; }));
-    EXPECT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests("/Profile.json").size(), 1u);
 }
 
 TEST_F(Profile, AFailedFetchIsReportedThenTheWindowCloses)
@@ -148,7 +148,8 @@ TEST_F(Profile, AFailedFetchIsReportedThenTheWindowCloses)
     auto *profile = new ProfileActivity("alice");
     ASSERT_TRUE(Deliver([&] { return Current<ErrorMessage>() != nullptr; }));
     EXPECT_TRUE(Shows("Could not load user info: "));
-    Current<ErrorMessage>()->Dismiss();
+    engine.Tick();
+    Key(13);
     EXPECT_EQ(engine.GetWindow(), profile);
     Ticks(2);
     EXPECT_EQ(engine.GetWindow(), &root);

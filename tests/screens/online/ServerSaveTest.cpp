@@ -53,7 +53,7 @@ protected:
     }
     Sent TakeUpload()
     {
-        auto sent = Requests();
+        auto sent = Requests("/Save.api");
         EXPECT_EQ(sent.size(), 1u);
         return sent.empty() ? Sent{} : sent[0];
     }
@@ -181,8 +181,7 @@ TEST_F(Upload, PublishingSomeoneElsesSaveAsksFirst)
     Key(13);
     Ticks(1);
     ASSERT_NE(Current<ConfirmPrompt>(), nullptr);
-    Current<ConfirmPrompt>()->Answer(1);
-    Ticks(1);
+    Answer(true);
     Sent sent = TakeUpload();
     EXPECT_EQ(Parts(sent)["Publish"], "Public");
     EXPECT_EQ(Authors(sent)["username"], "sandy");
@@ -212,8 +211,7 @@ TEST_F(Upload, AnEmptyNameIsRefusedAndBlanksAreAName)
     ASSERT_NE(Current<ErrorMessage>(), nullptr);
     EXPECT_TRUE(Shows("You must specify a save name."));
     EXPECT_TRUE(Requests().empty());
-    Current<ErrorMessage>()->Dismiss();
-    Ticks(1);
+    Answer(true);
     ASSERT_EQ(engine.GetWindow(), dialog);
     dialog->nameField->SetText("   ");
     CustomBody("OK 9");
@@ -232,8 +230,7 @@ TEST_F(Upload, ARefusedUploadKeepsTheDialogAndItsEdits)
     EXPECT_EQ(TakeUpload().target, std::string(onlinetest::Api) + "/Save.api");
     ASSERT_NE(Current<ErrorMessage>(), nullptr);
     EXPECT_TRUE(Shows("Upload failed with error:\nFixture refused"));
-    Current<ErrorMessage>()->Dismiss();
-    Ticks(1);
+    Answer(true);
     ASSERT_EQ(engine.GetWindow(), dialog);
     EXPECT_EQ(dialog->nameField->GetText().ToUtf8(), "Edited");
     EXPECT_EQ(dialog->descriptionField->GetText().ToUtf8(), "Long careful text");
@@ -266,8 +263,7 @@ TEST_F(Upload, HelpAndRulesOpenAboveTheDialog)
         ASSERT_NE(Current<InformationMessage>(), nullptr);
         EXPECT_TRUE(Shows(c.title));
         EXPECT_TRUE(Shows(c.start));
-        Current<InformationMessage>()->Dismiss();
-        Ticks(1);
+        Answer(true);
         EXPECT_EQ(engine.GetWindow(), dialog);
     }
     const std::string rules = ServerSaveActivity::RulesText();

@@ -60,8 +60,7 @@ protected:
         if (!error)
             return {};
         auto texts = Texts();
-        error->Dismiss();
-        engine.Tick();
+        Answer(true);
         return {texts.at(0), texts.at(1)};
     }
 
@@ -119,7 +118,7 @@ TEST_F(Tags, ShortTagsAndRefusalsShowTheirMessages)
         SCOPED_TRACE(c.tag);
         Mode(c.mode);
         TypeTag(c.tag);
-        EXPECT_EQ(Requests().size(), c.sent ? 1u : 0u);
+        EXPECT_EQ(Requests("EditTag").size(), c.sent ? 1u : 0u);
         EXPECT_EQ(TakeError(), (std::vector<std::string>{c.title, c.message}));
         EXPECT_EQ(view->tagInput->GetText().ToUtf8(), c.kept ? c.tag : "");
         EXPECT_EQ(Rows(), (std::vector<std::string>{"old1", "old2"}));
