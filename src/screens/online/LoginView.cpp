@@ -75,11 +75,6 @@ LoginView::LoginView() : ui::Window(ui::Point(-1, -1), ui::Point(200, 87))
     SetFocus(usernameField);
 }
 
-LoginView::~LoginView()
-{
-    // The components go with the window.
-}
-
 void LoginView::NotifyStatusChanged(LoginModel *sender)
 {
     if (infoLabel->visible)

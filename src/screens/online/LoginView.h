@@ -17,8 +17,8 @@ class Textbox;
 class LoginView : public ui::Window
 {
 public:
+    // The components go with the window.
     LoginView();
-    ~LoginView() override;
 
     void NotifyStatusChanged(LoginModel *sender);
 

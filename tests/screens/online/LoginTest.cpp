@@ -66,7 +66,6 @@ TEST_F(Login, ASuccessClosesTheWindowAndMakesTheUserCurrent)
     EXPECT_EQ(view->usernameField->GetText().ToUtf8(), "before");
     EXPECT_TRUE(view->IsFocused(view->usernameField));
     view->usernameField->SetText("Sandy");
-    Type("");
     view->passwordField->SetText("secret");
     // Enter runs the okay button.
     Key(13);
