@@ -88,6 +88,8 @@ public:
 namespace ServiceAddresses
 {
 constexpr const char *ApiHost = "api.sablix.example";
+// The service's web pages for people (registration).
+constexpr const char *WebHost = "sablix.example";
 // Base of the alternate start-up document and of update packages.
 constexpr const char *AlternateStartupBase = "updates.sablix.example/sablix";
 // Save data, thumbnails and avatars.
