@@ -3,6 +3,8 @@
 // in for the proxy, the engine around a surface of the test's own, and the process-wide client logged
 // out. Ticks run until a condition holds or a deadline passes; requests are read back by their paths.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -15,6 +17,8 @@
 #include "client/HttpFixtureServer.h"
 #include "client/Client.h"
 #include "client/Http.h"
+#include "core/ImageBuffer.h"
+#include "core/ImageWriters.h"
 #include "rendering/Graphics.h"
 #include "screens/local/DialogTexts.h"
 #include "ui/Engine.h"
@@ -88,8 +92,8 @@ protected:
     }
 
     // The paths (and queries) of the requests received so far, sorted, without the host of the
-    // proxy-form request line and without the avatar pictures, which the avatar buttons fetch by
-    // themselves as they are drawn.
+    // proxy-form request line and without the avatar pictures and save thumbnails, which the avatar
+    // and save buttons fetch by themselves as they tick.
     std::vector<std::string> Paths(bool clear = true) const
     {
         std::vector<std::string> paths;
@@ -100,7 +104,8 @@ protected:
             std::string target = line.substr(start, line.find(' ', start) - start);
             if (target.rfind("http://", 0) == 0)
                 target = target.substr(target.find('/', 7));
-            if (target.rfind("/avatars/", 0) != 0)
+            const bool thumbnail = target.size() > 10 && target.compare(target.size() - 10, 10, "_small.kwj") == 0;
+            if (target.rfind("/avatars/", 0) != 0 && !thumbnail)
                 paths.push_back(target);
         }
         std::sort(paths.begin(), paths.end());
@@ -115,6 +120,16 @@ protected:
             if (recorded.bytes.find(path + " HTTP") != std::string::npos)
                 return recorded.bytes;
         return std::string();
+    }
+
+    // Draws the current windows and writes the surface to the tests' output folder, to look at.
+    void WritePicture(const char *name)
+    {
+        engine.Draw();
+        ImageBuffer frame(surface.Data(), Graphics::Width, Graphics::Height);
+        auto png = EncodePNG(frame);
+        std::ofstream(std::filesystem::path(SABLIX_TEST_OUTPUT) / name, std::ios::binary)
+            .write(reinterpret_cast<const char *>(png.data()), std::streamsize(png.size()));
     }
 
     uint32_t At(int x, int y) const { return surface.Data()[y * Graphics::Width + x] & 0xFFFFFF; }

@@ -87,6 +87,7 @@ TEST_F(Preview, AsksForTheSaveItsRecordAndTheFirstCommentPageAndDrawsThem)
     EXPECT_NE(view->GetBylineLabel()->GetText().ToUtf8().find("Created:"), std::string::npos);
     EXPECT_EQ(view->GetViewCountLabel()->GetText().ToUtf8(), "\bgViews:\bw 77");
     EXPECT_EQ(view->GetCommentWidgets().size(), 60u); // avatar, name and text of 20 comments
+    WritePicture("preview_1001.png");
 
     engine.Draw();
     const int X = view->position.x, Y = view->position.y;

@@ -90,6 +90,9 @@ TEST_F(Browser, TheFrontPageShowsFifteenSavesTwentyFourTagsAndFourPages)
     SearchView *view = Open();
     ASSERT_TRUE(Listed());
     ASSERT_TRUE(TickUntil([&] { return !view->GetTagButtons().empty(); }));
+    for (int k = 0; k < 20; ++k)
+        engine.Tick();
+    WritePicture("browser_front.png");
     EXPECT_EQ(view->GetSaveButtons().size(), 15u);
     EXPECT_EQ(view->GetTagButtons().size(), 24u);
     EXPECT_EQ(view->GetPageCountLabel()->GetText().ToUtf8(), "of 4");
