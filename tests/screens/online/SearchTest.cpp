@@ -228,3 +228,74 @@ TEST_F(Browser, PagingStaysWithinThePageCount)
     EXPECT_TRUE(Searches().empty());
 }
 }
+
+namespace
+{
+TEST_F(Browser, SortAndFiltersChangeTheRequestAndThePageCount)
+{
+    SearchView *view = Open();
+    ASSERT_TRUE(Listed());
+    Paths();
+
+    controller->ChangeSort();
+    ASSERT_TRUE(Listed());
+    EXPECT_EQ(controller->GetModel()->GetSort(), "new");
+    EXPECT_EQ(view->GetSortButton()->GetText().ToUtf8(), "By date");
+    EXPECT_EQ(Searches(), (List{ "/Browse.json?Start=0&Count=20&Search_Query=sort%3Adate" }));
+    EXPECT_EQ(controller->GetModel()->GetPageCount(), 3); // no extra page off the front listing
+    EXPECT_EQ(view->GetSaveButtons().size(), 20u);
+    controller->ChangeSort();
+    ASSERT_TRUE(Listed());
+    EXPECT_EQ(controller->GetModel()->GetSort(), "best");
+    EXPECT_EQ(controller->GetModel()->GetPageCount(), 4);
+    Paths();
+
+    // Logged out: the filter being switched goes off, selection is not offered.
+    controller->ShowOwn(true);
+    ASSERT_TRUE(Listed());
+    EXPECT_FALSE(controller->GetModel()->GetShowOwn());
+    EXPECT_EQ(Searches(), (List{ "/Browse.json?Start=0&Count=20&Search_Query=" }));
+    controller->Selected(3, true);
+    EXPECT_TRUE(controller->GetModel()->GetSelected().empty());
+    EXPECT_FALSE(view->GetOwnButton()->enabled);
+
+    // Logged in: the two filters exclude each other and name their category.
+    LogIn(42, "sandy");
+    client.NotifyAuthUserChanged();
+    controller->ShowFavourite(true);
+    ASSERT_TRUE(Listed());
+    controller->ShowOwn(true);
+    ASSERT_TRUE(Listed());
+    EXPECT_FALSE(controller->GetModel()->GetShowFavourite());
+    EXPECT_EQ(Searches(), (List{ "/Browse.json?Start=0&Count=20&Search_Query=&Category=Favourites",
+                                 "/Browse.json?Start=0&Count=20&Search_Query=&Category=by%3Asandy" }));
+    EXPECT_TRUE(view->GetRemoveSelectedButton()->enabled); // own saves may be deleted
+}
+
+TEST_F(Browser, TheDeleteConfirmationCountsTheSelection)
+{
+    LogIn();
+    SearchView *view = Open();
+    ASSERT_TRUE(Listed());
+    struct Case
+    {
+        std::vector<int> ids;
+        const char *message;
+    } cases[] = {
+        { { 3 }, "Are you sure you want to delete 1 save?" },
+        { { 3, 4 }, "Are you sure you want to delete 2 saves?" },
+    };
+    for (const Case &c : cases)
+    {
+        controller->ClearSelection();
+        for (int id : c.ids)
+            controller->Selected(id, true);
+        controller->RemoveSelected();
+        std::vector<std::string> shown = DismissAbove(view); // Escape cancels: nothing deleted
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(c.message), std::string::npos) << shown[0];
+    }
+    for (auto &path : Paths())
+        EXPECT_EQ(path.find("Delete.json"), std::string::npos) << path;
+}
+}
