@@ -236,6 +236,31 @@ TEST_F(Preview, PostingSendsTheCommentAndReloadsTheFirstPage)
     EXPECT_EQ(view->GetPageNumberLabel()->GetText().ToUtf8(), "Page 1 of 2");
 }
 
+TEST_F(Preview, APostedCommentCountsTowardsThePages)
+{
+    struct Case
+    {
+        int id;
+        const char *before, *after;
+    } cases[] = {
+        { 404, "Page 1 of 1", "Page 1 of 1" },  // no comments yet
+        { 1020, "Page 1 of 1", "Page 1 of 2" }, // twenty, then one more
+        { 1001, "Page 1 of 2", "Page 1 of 2" },
+    };
+    LogIn();
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        PreviewView *view = Open(c.id);
+        ASSERT_TRUE(Loaded(false));
+        ASSERT_TRUE(TickUntil([&] { return controller->GetView()->GetCommentList()->innerSize.y > 0; }));
+        EXPECT_EQ(view->GetPageNumberLabel()->GetText().ToUtf8(), c.before);
+        EXPECT_TRUE(controller->PostComment("A comment"));
+        EXPECT_EQ(view->GetPageNumberLabel()->GetText().ToUtf8(), c.after);
+        controller.reset();
+    }
+}
+
 TEST_F(Preview, TheCommentRowFollowsTheLogin)
 {
     PreviewView *view = Open(1001);

@@ -102,7 +102,10 @@ TEST_F(Browser, TheFrontPageShowsFifteenSavesTwentyFourTagsAndFourPages)
     EXPECT_EQ(view->GetSaveButtons()[0]->position, ui::Point(2, 121));
     EXPECT_EQ(view->GetSaveButtons()[14]->position, ui::Point(502, 311));
     EXPECT_EQ(view->GetTagButtons()[23]->position, ui::Point(522, 103));
+    // Shades follow the count relative to the first tag's; one counting more than the first stays white.
     EXPECT_EQ(view->GetTagButtons()[0]->style.textNormal.red, 255);
+    EXPECT_EQ(view->GetTagButtons()[1]->style.textNormal.red, 59 * 128 / 60 + 127);
+    EXPECT_EQ(view->GetTagButtons()[5]->style.textNormal.red, 255);
     EXPECT_EQ(Paths(), (List{ "/Browse.json?Start=0&Count=20&Search_Query=", "/Browse/Tags.json?Start=0&Count=24" }));
 
     // Page 2 has no tag cloud and starts at the service's second page of 20.
