@@ -1,6 +1,6 @@
 #include "screens/online/LoginController.h"
 
-#include "screens/online/ControllerCallback.h"
+#include "screens/ControllerCallback.h"
 #include "screens/online/LoginModel.h"
 #include "screens/online/LoginView.h"
 

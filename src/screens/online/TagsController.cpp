@@ -1,6 +1,6 @@
 #include "screens/online/TagsController.h"
 
-#include "screens/online/ControllerCallback.h"
+#include "screens/ControllerCallback.h"
 #include "screens/online/TagsModel.h"
 #include "screens/online/TagsView.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "OnlineScreenTest.h"
-#include "screens/online/ControllerCallback.h"
+#include "screens/ControllerCallback.h"
 #include "screens/online/LoginController.h"
 #include "screens/online/LoginModel.h"
 #include "screens/online/LoginView.h"

@@ -3,7 +3,7 @@
 
 #include "OnlineScreenTest.h"
 #include "client/SaveInfo.h"
-#include "screens/online/ControllerCallback.h"
+#include "screens/ControllerCallback.h"
 #include "screens/online/TagsController.h"
 #include "screens/online/TagsView.h"
 #include "ui/ErrorMessage.h"
