@@ -203,3 +203,43 @@ TEST_F(OptionsScreenTest, AChangeRefreshesEveryControlOfEveryView)
     }
 }
 }
+
+#include <chrono>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <thread>
+
+namespace
+{
+// A stand-in opener that waits on a pipe before it records its argument: the call must come back while
+// the opener still runs, and the path must arrive as one argument, spaces and quotes untouched.
+TEST(DataFolderOpener, StartsWithoutAShellAndDoesNotWait)
+{
+    screentest::DataDirectory directory;
+    std::filesystem::create_directory("bin");
+    ASSERT_EQ(mkfifo("gate", 0600), 0);
+    {
+        std::ofstream script("bin/xdg-open");
+        script << "#!/bin/sh\nread line < \"" << (directory.path / "gate").string() << "\"\n"
+               << "printf '%s|%s' \"$1\" \"$#\" > \"" << (directory.path / "opened").string() << "\"\n";
+    }
+    std::filesystem::permissions("bin/xdg-open", std::filesystem::perms::owner_all);
+    const char *oldPath = getenv("PATH");
+    std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", ((directory.path / "bin").string() + ":" + savedPath).c_str(), 1);
+
+    ByteString folder = "/tmp/a folder; with 'quotes' $HOME";
+    bool started = OpenFolderInDesktop(folder);
+    setenv("PATH", savedPath.c_str(), 1);
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(std::filesystem::exists("opened")) << "the opener is still waiting";
+
+    std::ofstream("gate") << "go\n";
+    for (int i = 0; i < 5000 && (!std::filesystem::exists("opened") || std::filesystem::file_size("opened") == 0); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::ifstream in("opened");
+    std::string opened;
+    std::getline(in, opened);
+    EXPECT_EQ(opened, std::string(folder) + "|1");
+}
+}

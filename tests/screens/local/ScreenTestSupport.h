@@ -96,3 +96,41 @@ public:
     }
 };
 }
+
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/Window.h"
+
+#include <string>
+#include <vector>
+
+namespace screentest
+{
+inline void CollectTexts(ui::Component *component, std::vector<std::string> &texts)
+{
+    if (auto *label = dynamic_cast<ui::Label *>(component))
+        texts.push_back(label->GetText().ToUtf8());
+    if (auto *panel = dynamic_cast<ui::Panel *>(component))
+        for (int i = 0; i < panel->ChildCount(); i++)
+            CollectTexts(panel->ChildAt(i), texts);
+}
+
+// The texts of the labels of the current window (also inside panels), in component order: what a
+// dialog says.
+inline std::vector<std::string> CurrentTexts()
+{
+    std::vector<std::string> texts;
+    ui::Window *window = ui::Engine::Instance().GetWindow();
+    for (int i = 0; window && i < window->ComponentCount(); i++)
+        CollectTexts(window->ComponentAt(i), texts);
+    return texts;
+}
+
+inline bool CurrentWindowSays(const std::string &text)
+{
+    for (const std::string &shown : CurrentTexts())
+        if (shown.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+}
