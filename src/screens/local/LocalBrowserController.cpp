@@ -137,6 +137,7 @@ void LocalBrowserController::removeSelectedC()
             : controller(controller_), ids(std::move(ids_)), client(client_)
         {
         }
+        ~RemoveSavesTask() override { WaitForWorker(); }
         bool Work() override
         {
             for (size_t i = 0; i < ids.size(); i++)
