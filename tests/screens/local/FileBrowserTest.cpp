@@ -42,8 +42,9 @@ public:
 
     void TearDown() override
     {
-        if (browser && engine.GetWindow() == browser)
-            browser->Exit(), engine.Tick();
+        // Still open: deleted from outside any of its events, as the engine's own shutdown does.
+        if (browser)
+            browser->DeleteNow();
         screentest::Fixture::TearDown();
     }
     static void WriteSave(const std::string &name)
