@@ -186,6 +186,10 @@ public:
     ByteString AddStamp(GameSave *save);
     SaveFile *GetStamp(ByteString stampID);
     void DeleteStamp(ByteString stampID);
+    // Removes the stamp's file and then its id from the index in memory, without writing the index (a
+    // caller removing several writes it once). A file that cannot be removed keeps its id: false. A file
+    // already gone counts as removed.
+    bool RemoveStamp(ByteString stampID);
     void MoveStampToFront(ByteString stampID);
     void RescanStamps();
     std::vector<ByteString> GetStamps(int start, int count);

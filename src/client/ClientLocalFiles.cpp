@@ -275,6 +275,20 @@ void Client::DeleteStamp(ByteString stampID)
     WriteStampIndex();
 }
 
+bool Client::RemoveStamp(ByteString stampID)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (!IsStampID(stampID))
+        return false;
+    auto found = std::find(stampIDs.begin(), stampIDs.end(), stampID);
+    if (found == stampIDs.end())
+        return false;
+    if (unlink(StampPath(stampID).c_str()) != 0 && errno != ENOENT)
+        return false;
+    stampIDs.erase(found);
+    return true;
+}
+
 void Client::MoveStampToFront(ByteString stampID)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
