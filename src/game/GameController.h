@@ -115,6 +115,9 @@ public:
     void DrawLine(int selection, ui::Point point1, ui::Point point2);
     void DrawRect(int selection, ui::Point point1, ui::Point point2);
     void DrawFill(int selection, ui::Point point);
+    // Chooses the tool for the selection; the property tool's choice opens its window.
+    void SetActiveTool(int selection, Tool *tool);
+    void SetActiveToolByIdentifier(int selection, const ByteString &identifier);
     void AdjustBrushSize(int delta, bool logarithmic, bool xOnly, bool yOnly);
     void SetBrushSize(ui::Point radius);
     // The region is given by its top-left and bottom-right field points.

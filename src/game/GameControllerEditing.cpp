@@ -12,7 +12,10 @@
 #include "game/Brush.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
+#include "game/Menu.h"
+#include "game/PropertyTool.h"
 #include "game/Tool.h"
+#include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 #include "sim/Snapshot.h"
 #include "ui/ErrorMessage.h"
@@ -97,6 +100,35 @@ void GameController::DrawFill(int selection, ui::Point point)
     gameModel->SetLastTool(tool);
     tool->strength = 1.0f;
     tool->DrawFill(gameModel->GetSimulation(), brush, point);
+}
+
+// Tool choice.
+
+void GameController::SetActiveTool(int selection, Tool *tool)
+{
+    if (gameModel->GetActiveMenu() == GameModel::DecorationMenu && selection == 2)
+        selection = 0;
+    gameModel->SetActiveTool(selection, tool);
+    if (selection == 3)
+        gameModel->GetSimulation()->editElement = tool ? tool->id : 0;
+    Renderer *ren = gameModel->GetRenderer();
+    ren->ShowGravityZones = false;
+    gameModel->SetLastTool(tool);
+    std::vector<Menu *> menus = gameModel->GetMenuList();
+    Tool *gravityWall = nullptr;
+    if (!menus.empty() && menus[0]->GetToolList().size() > 14)
+        gravityWall = menus[0]->GetToolList()[14];
+    for (int i = 0; i < 3; i++)
+        if (gravityWall && gameModel->GetActiveTool(i) == gravityWall)
+            ren->ShowGravityZones = true;
+    if (tool && tool->GetIdentifier() == "DEFAULT_UI_PROPERTY")
+        static_cast<PropertyTool *>(tool)->OpenWindow(gameModel->GetSimulation());
+}
+
+void GameController::SetActiveToolByIdentifier(int selection, const ByteString &identifier)
+{
+    if (Tool *tool = gameModel->GetToolFromIdentifier(identifier))
+        SetActiveTool(selection, tool);
 }
 
 // Brush size.

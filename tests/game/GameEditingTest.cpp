@@ -12,6 +12,9 @@
 #include "game/Brush.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
+#include "game/PropertyWindow.h"
+#include "game/Tool.h"
+#include "rendering/Renderer.h"
 #include "sim/ElementIds.h"
 #include "sim/Air.h"
 #include "sim/Simulation.h"
@@ -257,4 +260,34 @@ TEST_F(GameEditingTest, BrushSizeSteps)
     controller->SetBrushSize({5000, -7});
     EXPECT_EQ(model->GetBrush()->GetRadius().x, 200);
     EXPECT_EQ(model->GetBrush()->GetRadius().y, 0);
+}
+
+TEST_F(GameEditingTest, ChoosingToolsShowsGravityZonesAndOpensThePropertyWindow)
+{
+    Tool *gravityWall = model->GetToolFromIdentifier("DEFAULT_WL_GRVTY");
+    Tool *dust = model->GetToolFromIdentifier("DEFAULT_PT_DUST");
+    ASSERT_NE(gravityWall, nullptr);
+    ASSERT_NE(dust, nullptr);
+    Renderer *ren = model->GetRenderer();
+    controller->SetActiveTool(1, gravityWall);
+    EXPECT_TRUE(ren->ShowGravityZones);
+    controller->SetActiveTool(0, dust);
+    EXPECT_TRUE(ren->ShowGravityZones); // the right button still holds it
+    controller->SetActiveTool(1, dust);
+    EXPECT_FALSE(ren->ShowGravityZones);
+
+    controller->SetActiveTool(3, dust);
+    EXPECT_EQ(sim->editElement, PT_DUST);
+
+    ui::Window *before = engine.GetWindow();
+    controller->SetActiveToolByIdentifier(0, "DEFAULT_UI_PROPERTY");
+    ui::Window *shown = engine.GetWindow();
+    EXPECT_NE(shown, before);
+    EXPECT_NE(dynamic_cast<PropertyWindow *>(shown), nullptr);
+    EXPECT_EQ(model->GetActiveTool(0)->GetIdentifier(), "DEFAULT_UI_PROPERTY");
+    if (shown != before)
+    {
+        shown->CloseIfCurrent();
+        delete shown;
+    }
 }
