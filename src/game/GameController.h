@@ -133,6 +133,12 @@ public:
     void TransformSave(Matrix2 transform);
     void PlaceSave(ui::Point position, bool includePressure);
     void ClearSim();
+    // Puts the current save or file back into the field (after an undo snapshot); nothing without one.
+    void ReloadSave();
+    // Saves the field to disk: over the current file as it is (a quick save) or through the save window.
+    void OpenLocalSaveWindow(bool asCurrent);
+    // A stamp chosen in the stamps browser becomes the placement save (none when it could not be read).
+    void OpenStamp(SaveFile *file, bool moveToFront);
     void HistorySnapshot();
     void HistoryRestore();
     void HistoryForward();

@@ -7,11 +7,14 @@
 #include <json/json.h>
 
 #include "client/GameSave.h"
+#include "client/SaveFile.h"
+#include "client/SaveInfo.h"
 #include "core/Matrix2.h"
 #include "core/Vector2.h"
 #include "game/Brush.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
+#include "game/GameScreens.h"
 #include "game/Menu.h"
 #include "game/PropertyTool.h"
 #include "game/Tool.h"
@@ -276,6 +279,91 @@ void GameController::ClearSim()
 {
     HistorySnapshot();
     gameModel->ClearSimulation();
+}
+
+void GameController::ReloadSave()
+{
+    SaveInfo *save = gameModel->GetSave();
+    SaveFile *file = gameModel->GetSaveFile();
+    if (save && save->GetGameSave())
+    {
+        HistorySnapshot();
+        LoadSave(save);
+    }
+    else if (file && file->GetGameSave())
+    {
+        HistorySnapshot();
+        LoadSaveFile(file);
+    }
+}
+
+void GameController::OpenLocalSaveWindow(bool asCurrent)
+{
+    std::unique_ptr<GameSave> save = gameModel->GetSimulation()->BuildSaveWhole(true);
+    if (!save)
+    {
+        ShowError("Error", "Unable to build save.");
+        return;
+    }
+    save->paused = gameModel->GetPaused();
+    SaveFile *current = gameModel->GetSaveFile();
+    auto file = std::make_unique<SaveFile>(ByteString());
+    if (current)
+    {
+        file->SetFileName(current->GetFileName());
+        file->SetDisplayName(current->GetDisplayName());
+    }
+    if (!asCurrent || !current)
+    {
+        file->SetGameSave(std::move(save));
+        screens->OpenLocalSave(file.release());
+        return;
+    }
+    Json::Value authors(Json::objectValue);
+    authors["type"] = "localsave";
+    authors["username"] = client.GetAuthUser().Username;
+    authors["title"] = current->GetFileName();
+    authors["date"] = Json::UInt64(std::time(nullptr));
+    client.MergeAuthorInfo(authors);
+    save->authors = authors;
+    std::vector<char> bytes = save->Serialise();
+    file->SetGameSave(std::move(save));
+    // The model copies the file; the field it loads is the one just built.
+    gameModel->SetSaveFile(file.get());
+    client.MakeDirectory("Saves");
+    if (bytes.empty())
+    {
+        ShowError("Error", "Unable to serialize game data.");
+        return;
+    }
+    // WriteFile answers true for a failure.
+    if (client.WriteFile(bytes, file->GetFileName()))
+        ShowError("Error", "Unable to write save file.");
+    else
+        gameModel->SetInfoTip("Saved Successfully");
+}
+
+void GameController::OpenStamp(SaveFile *file, bool moveToFront)
+{
+    if (!file)
+        return;
+    if (!file->GetLoadError().empty())
+        ShowError("Error loading stamp", file->GetLoadError());
+    else if (!file->GetGameSave())
+        // A stamp listed in the index whose file is gone would otherwise vanish without a word.
+        ShowError("Error loading stamp", "Stamp file not found");
+    else if (moveToFront)
+        client.MoveStampToFront(file->GetFileName());
+    try
+    {
+        gameModel->SetPlaceSave(file->GetGameSave());
+        ExpandPlaceSave(gameModel);
+    }
+    catch (const std::exception &error)
+    {
+        gameModel->SetPlaceSave(nullptr);
+        ShowError("Error loading stamp", ByteString(error.what()).FromUtf8());
+    }
 }
 
 // Undo history. The position counts the snapshots that lie before the current state.

@@ -9,6 +9,9 @@
 
 #include "GameTestSupport.h"
 #include "client/GameSave.h"
+#include "client/SaveFile.h"
+#include "game/GameScreens.h"
+#include "ui/ErrorMessage.h"
 #include "game/Brush.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
@@ -290,4 +293,93 @@ TEST_F(GameEditingTest, ChoosingToolsShowsGravityZonesAndOpensThePropertyWindow)
         shown->CloseIfCurrent();
         delete shown;
     }
+}
+
+namespace
+{
+// The window on top when it is of the type, taken off the engine and deleted; its text is returned.
+template<class W>
+bool TakeWindow(ui::Engine &engine)
+{
+    ui::Window *top = engine.GetWindow();
+    if (!dynamic_cast<W *>(top))
+        return false;
+    top->CloseIfCurrent();
+    delete top;
+    return true;
+}
+}
+
+TEST_F(GameEditingTest, AQuickSaveWritesTheFieldOverTheCurrentFile)
+{
+    Add(100, 100, PT_DUST);
+    Add(101, 100, PT_WATR);
+    SaveFile file("Saves/x.kvs");
+    file.SetGameSave(sim->BuildSaveWhole(true));
+    controller->LoadSaveFile(&file);
+    Add(102, 100, PT_STNE);
+    controller->OpenLocalSaveWindow(true);
+    EXPECT_EQ(model->GetInfoTip().ToUtf8(), "Saved Successfully");
+    ASSERT_TRUE(std::filesystem::exists("Saves/x.kvs"));
+
+    std::vector<char> bytes = client->ReadFile("Saves/x.kvs");
+    GameSave reread(bytes);
+    EXPECT_EQ(reread.authors["type"].asString(), "localsave");
+    auto other = std::make_unique<Simulation>(); // far too big for the stack
+    ASSERT_EQ(other->LoadFromSaveAtOrigin(&reread, true), 0);
+    int stone = other->pmap[100][102];
+    ASSERT_NE(stone, 0);
+    EXPECT_EQ(other->parts[stone >> 9].type, PT_STNE);
+    ASSERT_NE(model->GetSaveFile(), nullptr);
+    EXPECT_EQ(model->GetSaveFile()->GetFileName(), "Saves/x.kvs");
+}
+
+TEST_F(GameEditingTest, ASaveNotAsCurrentGoesToTheSaveWindow)
+{
+    struct Screens : GameScreens
+    {
+        int &opened;
+        explicit Screens(int &opened_) : opened(opened_) {}
+        void OpenLocalSave(SaveFile *file) override
+        {
+            opened += file && file->GetGameSave() ? 1 : 100;
+            delete file;
+        }
+    };
+    int opened = 0;
+    controller->SetScreens(std::make_unique<Screens>(opened));
+    controller->OpenLocalSaveWindow(true); // no current file yet
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(std::filesystem::exists("Saves"));
+}
+
+TEST_F(GameEditingTest, StampsOpenForPlacingAndAMissingOneSaysSo)
+{
+    Add(200, 200, PT_STNE);
+    ByteString id = controller->StampRegion({196, 196}, {211, 211}, true);
+    ASSERT_FALSE(id.empty());
+    std::unique_ptr<SaveFile> stamp(client->GetStamp(id));
+    controller->OpenStamp(stamp.get(), true);
+    EXPECT_FALSE(TakeWindow<ErrorMessage>(engine));
+    ASSERT_NE(model->GetPlaceSave(), nullptr);
+
+    std::filesystem::remove("stamps/" + id + ".stm");
+    std::unique_ptr<SaveFile> gone(client->GetStamp(id));
+    controller->OpenStamp(gone.get(), true);
+    EXPECT_TRUE(TakeWindow<ErrorMessage>(engine));
+    EXPECT_EQ(model->GetPlaceSave(), nullptr);
+}
+
+TEST_F(GameEditingTest, ReloadPutsTheCurrentFileBackAfterASnapshot)
+{
+    Add(10, 10, PT_DUST);
+    SaveFile file("Saves/r.kvs");
+    file.SetGameSave(sim->BuildSaveWhole(true));
+    controller->LoadSaveFile(&file);
+    Add(11, 10, PT_DUST);
+    Add(12, 10, PT_DUST);
+    controller->ReloadSave();
+    EXPECT_EQ(Count(), 1);
+    controller->HistoryRestore();
+    EXPECT_EQ(Count(), 3);
 }
