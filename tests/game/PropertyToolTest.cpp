@@ -9,6 +9,8 @@
 #include "game/Brush.h"
 #include "game/PropertyTool.h"
 #include "game/PropertyWindow.h"
+#include "game/SampleTool.h"
+#include "core/ImageBuffer.h"
 #include "sim/ElementIds.h"
 #include "sim/Simulation.h"
 #include "ui/DropDown.h"
@@ -188,4 +190,18 @@ TEST_F(PropertyToolTest, LinesAndRectanglesTouchTheirPoints)
     EXPECT_EQ(covered, 9);
     EXPECT_EQ(sim->parts[sim->pmap[3][3] >> 9].tmp, 2);
     EXPECT_EQ(sim->parts[sim->pmap[5][5] >> 9].tmp, 2);
+}
+
+TEST(SampleToolIcon, FramedWithThePipetteTip)
+{
+    std::unique_ptr<ImageBuffer> icon = SampleTool::MakeIcon(0, 26, 14);
+    ASSERT_NE(icon, nullptr);
+    auto at = [&](int x, int y) { return icon->pixels[y * icon->width + x]; };
+    EXPECT_EQ(at(0, 0), 0x9F9F9Fu);
+    EXPECT_EQ(at(25, 13), 0x9F9F9Fu);
+    EXPECT_EQ(at(12, 7), 0x64B4FFu);
+    EXPECT_EQ(at(10, 9), 0x64B4FFu);
+    // A picture too small for the tip keeps it out rather than writing past the pixels.
+    std::unique_ptr<ImageBuffer> tiny = SampleTool::MakeIcon(0, 4, 4);
+    EXPECT_EQ(tiny->width, 4);
 }
