@@ -15,6 +15,7 @@
 #include "game/Brush.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
+#include "game/GameView.h"
 #include "game/PropertyWindow.h"
 #include "game/Tool.h"
 #include "rendering/Renderer.h"
@@ -38,6 +39,8 @@ protected:
         controller = std::make_unique<GameController>(GameController::InterpreterFactory(), *client);
         model = controller->GetModel();
         sim = model->GetSimulation();
+        // The controller deletes its view on the way out only when it is the current window.
+        engine.PushWindow(controller->GetView());
     }
     void TearDown() override
     {
