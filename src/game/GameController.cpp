@@ -16,6 +16,7 @@
 #include "sim/Simulation.h"
 #include "sim/Snapshot.h"
 #include "sim/elements/Element_STKM.h"
+#include "ui/ErrorMessage.h"
 
 namespace
 {
@@ -93,12 +94,27 @@ void GameController::SetScreens(std::unique_ptr<GameScreens> screens_)
 
 void GameController::LoadSaveFile(SaveFile *file)
 {
-    gameModel->SetSaveFile(file);
+    // A save that does not parse is refused before the field or the record change; say so.
+    try
+    {
+        gameModel->SetSaveFile(file);
+    }
+    catch (const std::exception &error)
+    {
+        new ErrorMessage("Cannot open save", ByteString(error.what()).FromUtf8(), nullptr);
+    }
 }
 
 void GameController::LoadSave(SaveInfo *save)
 {
-    gameModel->SetSave(save);
+    try
+    {
+        gameModel->SetSave(save);
+    }
+    catch (const std::exception &error)
+    {
+        new ErrorMessage("Cannot open save", ByteString(error.what()).FromUtf8(), nullptr);
+    }
 }
 
 // Raw events.

@@ -22,6 +22,8 @@ class Tool;
 class Notification;
 class SaveFile;
 class SaveInfo;
+class GameSave;
+struct Matrix2;
 
 class GameController : public ClientListener
 {
@@ -106,6 +108,40 @@ public:
     String GetSignText(int sign) const;
     static ui::Point NormaliseBlockCoord(ui::Point point);
     void RemoveNotification(Notification *notification);
+
+    // Editing (GameControllerEditing.cpp). Selections are 0..3; a missing tool or brush does nothing.
+    void ToolClick(int selection, ui::Point point);
+    void DrawPoints(int selection, ui::Point previous, ui::Point point, bool held);
+    void DrawLine(int selection, ui::Point point1, ui::Point point2);
+    void DrawRect(int selection, ui::Point point1, ui::Point point2);
+    void DrawFill(int selection, ui::Point point);
+    // Chooses the tool for the selection; the property tool's choice opens its window.
+    void SetActiveTool(int selection, Tool *tool);
+    void SetActiveToolByIdentifier(int selection, const ByteString &identifier);
+    void AdjustBrushSize(int delta, bool logarithmic, bool xOnly, bool yOnly);
+    void SetBrushSize(ui::Point radius);
+    // The region is given by its top-left and bottom-right field points.
+    void CopyRegion(ui::Point point1, ui::Point point2, bool includePressure);
+    void CutRegion(ui::Point point1, ui::Point point2, bool includePressure);
+    // Empty on failure, after an error message.
+    ByteString StampRegion(ui::Point point1, ui::Point point2, bool includePressure);
+    bool LoadClipboard();
+    // Keeps a copy of the save.
+    void LoadStamp(GameSave *stamp);
+    // The translation the placement save reports back.
+    ui::Point TranslateSave(ui::Point move);
+    void TransformSave(Matrix2 transform);
+    void PlaceSave(ui::Point position, bool includePressure);
+    void ClearSim();
+    // Puts the current save or file back into the field (after an undo snapshot); nothing without one.
+    void ReloadSave();
+    // Saves the field to disk: over the current file as it is (a quick save) or through the save window.
+    void OpenLocalSaveWindow(bool asCurrent);
+    // A stamp chosen in the stamps browser becomes the placement save (none when it could not be read).
+    void OpenStamp(SaveFile *file, bool moveToFront);
+    void HistorySnapshot();
+    void HistoryRestore();
+    void HistoryForward();
 
     unsigned int GetDebugFlags() const { return debugFlags; }
     void SetDebugFlags(unsigned int flags) { debugFlags = flags; }

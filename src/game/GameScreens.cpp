@@ -1,10 +1,16 @@
 #include "game/GameScreens.h"
 
 #include "client/Client.h"
+#include "client/SaveFile.h"
 
 void GameScreens::OpenSearch(const String &) {}
 void GameScreens::OpenSavePreview(int, int, bool) {}
 void GameScreens::ShowConsole() {}
+
+void GameScreens::OpenLocalSave(SaveFile *file)
+{
+    delete file;
+}
 
 void GameScreens::OpenLink(const ByteString &address)
 {

@@ -4,6 +4,8 @@
 // and hands links to the client's opener, which takes http and https addresses only.
 #include "core/String.h"
 
+class SaveFile;
+
 class GameScreens
 {
 public:
@@ -12,4 +14,7 @@ public:
     virtual void OpenSavePreview(int saveID, int saveDate, bool instant);
     virtual void ShowConsole();
     virtual void OpenLink(const ByteString &address);
+    // The save-to-disk window for a file not named yet; the screen takes the copy over and hands the
+    // saved file back through GameController::LoadSaveFile's model (GameModel::SetSaveFile).
+    virtual void OpenLocalSave(SaveFile *file);
 };

@@ -1,5 +1,6 @@
 #include "game/SampleTool.h"
 
+#include "core/ImageBuffer.h"
 #include "game/GameModel.h"
 #include "game/Menu.h"
 #include "rendering/Renderer.h"
@@ -7,8 +8,26 @@
 #include "sim/Simulation.h"
 
 SampleTool::SampleTool(GameModel *model_)
-    : Tool(0, "SMPL", "Sample an element on the screen.", 0, 0, 0, "DEFAULT_UI_SAMPLE"), model(model_)
+    : Tool(0, "SMPL", "Sample an element on the screen.", 0, 0, 0, "DEFAULT_UI_SAMPLE", &SampleTool::MakeIcon),
+      model(model_)
 {
+}
+
+std::unique_ptr<ImageBuffer> SampleTool::MakeIcon(int, int width, int height)
+{
+    auto icon = std::make_unique<ImageBuffer>(width, height);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+        {
+            bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            icon->pixels[y * width + x] = edge ? 0x9F9F9Fu : 0x000000u;
+        }
+    icon->AddGlyph(width / 2 - 5, height / 2 - 5, 0xE066, 255, 255, 255, 255);
+    const int tip[3][2] = {{10, 9}, {11, 8}, {12, 7}};
+    for (const auto &p : tip)
+        if (p[0] < width && p[1] < height)
+            icon->pixels[p[1] * width + p[0]] = 0x64B4FFu;
+    return icon;
 }
 
 void SampleTool::Draw(Simulation *sim, Brush *, ui::Point position)

@@ -1,7 +1,11 @@
 #pragma once
 // Picks up what lies under the cursor: the element tool of the particle there becomes the left button's
 // tool; while the colour selector is shown, the rendered colour becomes the decoration colour instead.
+#include <memory>
+
 #include "game/Tool.h"
+
+class ImageBuffer;
 
 class GameModel;
 
@@ -9,6 +13,7 @@ class SampleTool : public Tool
 {
 public:
     explicit SampleTool(GameModel *model);
+    static std::unique_ptr<ImageBuffer> MakeIcon(int toolID, int width, int height);
     void Click(Simulation *, Brush *, ui::Point) override {}
     void Draw(Simulation *sim, Brush *brush, ui::Point position) override;
     void DrawLine(Simulation *, Brush *, ui::Point, ui::Point, bool) override {}

@@ -1,0 +1,441 @@
+// The controller's editing commands: the tools with the brush, the brush size, the clipboard, stamps,
+// placing a save and the undo history. The state they work on lives in the model and the simulation.
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+#include <json/json.h>
+
+#include "client/GameSave.h"
+#include "client/SaveFile.h"
+#include "client/SaveInfo.h"
+#include "core/Matrix2.h"
+#include "core/Vector2.h"
+#include "game/Brush.h"
+#include "game/GameController.h"
+#include "game/GameModel.h"
+#include "game/GameScreens.h"
+#include "game/Menu.h"
+#include "game/PropertyTool.h"
+#include "game/Tool.h"
+#include "rendering/Renderer.h"
+#include "sim/Simulation.h"
+#include "sim/Snapshot.h"
+#include "ui/ErrorMessage.h"
+
+namespace
+{
+constexpr int MaxBrushRadius = 200;
+
+// The preference flips the meaning of the caller's flag rather than overriding it.
+bool PressureFlag(Client &client, const char *preference, bool requested)
+{
+    return client.GetPrefBool(preference, true) ? requested : !requested;
+}
+
+// The authorship of the field follows undo and redo exactly, an empty record included.
+void RestoreAuthors(Client &client, const Json::Value &authors)
+{
+    client.ClearAuthorInfo();
+    client.OverwriteAuthorInfo(authors);
+}
+
+void ShowError(const String &title, const String &message)
+{
+    // The message shows itself and is deleted when dismissed.
+    new ErrorMessage(title, message, nullptr);
+}
+}
+
+// Tools.
+
+void GameController::ToolClick(int selection, ui::Point point)
+{
+    Tool *tool = gameModel->GetActiveTool(selection);
+    Brush *brush = gameModel->GetBrush();
+    if (!tool || !brush)
+        return;
+    tool->Click(gameModel->GetSimulation(), brush, point);
+}
+
+void GameController::DrawPoints(int selection, ui::Point previous, ui::Point point, bool held)
+{
+    Tool *tool = gameModel->GetActiveTool(selection);
+    Brush *brush = gameModel->GetBrush();
+    if (!tool || !brush)
+        return;
+    gameModel->SetLastTool(tool);
+    tool->strength = gameModel->GetToolStrength();
+    if (held)
+        tool->DrawLine(gameModel->GetSimulation(), brush, previous, point, true);
+    else
+        tool->Draw(gameModel->GetSimulation(), brush, point);
+}
+
+void GameController::DrawLine(int selection, ui::Point point1, ui::Point point2)
+{
+    Tool *tool = gameModel->GetActiveTool(selection);
+    Brush *brush = gameModel->GetBrush();
+    if (!tool || !brush)
+        return;
+    gameModel->SetLastTool(tool);
+    tool->strength = 1.0f;
+    tool->DrawLine(gameModel->GetSimulation(), brush, point1, point2, false);
+}
+
+void GameController::DrawRect(int selection, ui::Point point1, ui::Point point2)
+{
+    Tool *tool = gameModel->GetActiveTool(selection);
+    Brush *brush = gameModel->GetBrush();
+    if (!tool || !brush)
+        return;
+    gameModel->SetLastTool(tool);
+    tool->strength = 1.0f;
+    tool->DrawRect(gameModel->GetSimulation(), brush, point1, point2);
+}
+
+void GameController::DrawFill(int selection, ui::Point point)
+{
+    Tool *tool = gameModel->GetActiveTool(selection);
+    Brush *brush = gameModel->GetBrush();
+    if (!tool || !brush)
+        return;
+    gameModel->SetLastTool(tool);
+    tool->strength = 1.0f;
+    tool->DrawFill(gameModel->GetSimulation(), brush, point);
+}
+
+// Tool choice.
+
+void GameController::SetActiveTool(int selection, Tool *tool)
+{
+    if (gameModel->GetActiveMenu() == GameModel::DecorationMenu && selection == 2)
+        selection = 0;
+    gameModel->SetActiveTool(selection, tool);
+    if (selection == 3)
+        gameModel->GetSimulation()->editElement = tool ? tool->id : 0;
+    Renderer *ren = gameModel->GetRenderer();
+    ren->ShowGravityZones = false;
+    gameModel->SetLastTool(tool);
+    std::vector<Menu *> menus = gameModel->GetMenuList();
+    Tool *gravityWall = nullptr;
+    if (!menus.empty() && menus[0]->GetToolList().size() > 14)
+        gravityWall = menus[0]->GetToolList()[14];
+    for (int i = 0; i < 3; i++)
+        if (gravityWall && gameModel->GetActiveTool(i) == gravityWall)
+            ren->ShowGravityZones = true;
+    if (tool && tool->GetIdentifier() == "DEFAULT_UI_PROPERTY")
+        static_cast<PropertyTool *>(tool)->OpenWindow(gameModel->GetSimulation());
+}
+
+void GameController::SetActiveToolByIdentifier(int selection, const ByteString &identifier)
+{
+    if (Tool *tool = gameModel->GetToolFromIdentifier(identifier))
+        SetActiveTool(selection, tool);
+}
+
+// Brush size.
+
+void GameController::AdjustBrushSize(int delta, bool logarithmic, bool xOnly, bool yOnly)
+{
+    if (xOnly && yOnly)
+        return;
+    Brush *brush = gameModel->GetBrush();
+    if (!brush)
+        return;
+    BrushPoint old = brush->GetRadius();
+    // Worked in 64 bits: a script's delta times a radius must not overflow before the clamp.
+    auto step = [&](int r) {
+        long long s = logarithmic ? (long long)delta * std::max(1, r / 5) : (long long)delta;
+        return int(std::clamp((long long)r + s, 0LL, (long long)MaxBrushRadius));
+    };
+    BrushPoint now = old;
+    int newX = step(old.x), newY = step(old.y);
+    now.x = yOnly ? old.x : newX;
+    now.y = xOnly ? old.y : newY;
+    brush->SetRadius(now);
+}
+
+void GameController::SetBrushSize(ui::Point radius)
+{
+    Brush *brush = gameModel->GetBrush();
+    if (!brush)
+        return;
+    BrushPoint r = brush->GetRadius();
+    r.x = std::clamp(radius.x, 0, MaxBrushRadius);
+    r.y = std::clamp(radius.y, 0, MaxBrushRadius);
+    brush->SetRadius(r);
+}
+
+// Clipboard, stamps and placement.
+
+void GameController::CopyRegion(ui::Point point1, ui::Point point2, bool includePressure)
+{
+    bool pressure = PressureFlag(client, "Simulation.IncludePressure", includePressure);
+    std::unique_ptr<GameSave> save =
+        gameModel->GetSimulation()->BuildSave(point1.x, point1.y, point2.x, point2.y, pressure);
+    if (!save)
+        return;
+    Json::Value authors(Json::objectValue);
+    authors["type"] = "clipboard";
+    authors["username"] = client.GetAuthUser().Username;
+    authors["date"] = Json::UInt64(std::time(nullptr));
+    client.MergeAuthorInfo(authors);
+    save->authors = authors;
+    save->paused = gameModel->GetPaused();
+    gameModel->SetClipboard(save.release());
+}
+
+void GameController::CutRegion(ui::Point point1, ui::Point point2, bool includePressure)
+{
+    // The cut can be undone, and nothing is cleared unless the clipboard really took the copy: a failed
+    // copy would otherwise lose the material for good.
+    HistorySnapshot();
+    GameSave *before = gameModel->GetClipboard();
+    CopyRegion(point1, point2, includePressure);
+    GameSave *after = gameModel->GetClipboard();
+    if (!after || after == before)
+        return;
+    gameModel->GetSimulation()->ClearRect(point1.x, point1.y, point2.x - point1.x, point2.y - point1.y);
+}
+
+ByteString GameController::StampRegion(ui::Point point1, ui::Point point2, bool includePressure)
+{
+    bool pressure = PressureFlag(client, "Simulation.IncludePressure", includePressure);
+    std::unique_ptr<GameSave> save =
+        gameModel->GetSimulation()->BuildSave(point1.x, point1.y, point2.x, point2.y, pressure);
+    if (!save)
+    {
+        ShowError("Could not create stamp", "Error generating save file");
+        return "";
+    }
+    save->paused = gameModel->GetPaused();
+    ByteString id = client.AddStamp(save.get());
+    if (id.empty())
+        ShowError("Could not create stamp", "Error serializing save file");
+    return id;
+}
+
+static void ExpandPlaceSave(GameModel *model)
+{
+    GameSave *place = model->GetPlaceSave();
+    if (place && place->NeedsExpand())
+        place->Expand();
+}
+
+bool GameController::LoadClipboard()
+{
+    GameSave *clipboard = gameModel->GetClipboard();
+    if (!clipboard)
+        return false;
+    gameModel->SetPlaceSave(clipboard);
+    ExpandPlaceSave(gameModel);
+    return true;
+}
+
+void GameController::LoadStamp(GameSave *stamp)
+{
+    gameModel->SetPlaceSave(stamp);
+    ExpandPlaceSave(gameModel);
+}
+
+ui::Point GameController::TranslateSave(ui::Point move)
+{
+    GameSave *place = gameModel->GetPlaceSave();
+    if (!place)
+        return ui::Point(0, 0);
+    Vector2 moved = place->Translate(Vector2(float(move.x), float(move.y)));
+    // The model keeps a copy: hand it the moved save before anything else refers to it.
+    std::unique_ptr<GameSave> copy = std::make_unique<GameSave>(*place);
+    gameModel->SetPlaceSave(copy.get());
+    return ui::Point(int(moved.x), int(moved.y));
+}
+
+void GameController::TransformSave(Matrix2 transform)
+{
+    GameSave *place = gameModel->GetPlaceSave();
+    if (!place)
+        return;
+    place->TransformByMatrix(transform, Vector2(0.0f, 0.0f));
+    std::unique_ptr<GameSave> copy = std::make_unique<GameSave>(*place);
+    gameModel->SetPlaceSave(copy.get());
+}
+
+void GameController::PlaceSave(ui::Point position, bool includePressure)
+{
+    bool pressure = PressureFlag(client, "Simulation.LoadPressure", includePressure);
+    GameSave *place = gameModel->GetPlaceSave();
+    if (!place)
+        return;
+    HistorySnapshot();
+    if (gameModel->GetSimulation()->LoadFromSave(position.x, position.y, place, pressure) == 0)
+    {
+        gameModel->SetPaused(place->paused || gameModel->GetPaused());
+        client.OverwriteAuthorInfo(place->authors);
+    }
+}
+
+void GameController::ClearSim()
+{
+    HistorySnapshot();
+    gameModel->ClearSimulation();
+}
+
+void GameController::ReloadSave()
+{
+    SaveInfo *save = gameModel->GetSave();
+    SaveFile *file = gameModel->GetSaveFile();
+    if (save && save->GetGameSave())
+    {
+        HistorySnapshot();
+        LoadSave(save);
+    }
+    else if (file && file->GetGameSave())
+    {
+        HistorySnapshot();
+        LoadSaveFile(file);
+    }
+}
+
+void GameController::OpenLocalSaveWindow(bool asCurrent)
+{
+    std::unique_ptr<GameSave> save = gameModel->GetSimulation()->BuildSaveWhole(true);
+    if (!save)
+    {
+        ShowError("Error", "Unable to build save.");
+        return;
+    }
+    save->paused = gameModel->GetPaused();
+    SaveFile *current = gameModel->GetSaveFile();
+    auto file = std::make_unique<SaveFile>(ByteString());
+    if (current)
+    {
+        file->SetFileName(current->GetFileName());
+        file->SetDisplayName(current->GetDisplayName());
+    }
+    if (!asCurrent || !current)
+    {
+        file->SetGameSave(std::move(save));
+        screens->OpenLocalSave(file.release());
+        return;
+    }
+    Json::Value authors(Json::objectValue);
+    authors["type"] = "localsave";
+    authors["username"] = client.GetAuthUser().Username;
+    authors["title"] = current->GetFileName();
+    authors["date"] = Json::UInt64(std::time(nullptr));
+    client.MergeAuthorInfo(authors);
+    save->authors = authors;
+    std::vector<char> bytes = save->Serialise();
+    file->SetGameSave(std::move(save));
+    // The model copies the file; the field it loads is the one just built.
+    gameModel->SetSaveFile(file.get());
+    client.MakeDirectory("Saves");
+    if (bytes.empty())
+    {
+        ShowError("Error", "Unable to serialize game data.");
+        return;
+    }
+    // WriteFile answers true for a failure.
+    if (client.WriteFile(bytes, file->GetFileName()))
+        ShowError("Error", "Unable to write save file.");
+    else
+        gameModel->SetInfoTip("Saved Successfully");
+}
+
+void GameController::OpenStamp(SaveFile *file, bool moveToFront)
+{
+    if (!file)
+        return;
+    if (!file->GetLoadError().empty())
+        ShowError("Error loading stamp", file->GetLoadError());
+    else if (!file->GetGameSave())
+        // A stamp listed in the index whose file is gone would otherwise vanish without a word.
+        ShowError("Error loading stamp", "Stamp file not found");
+    else if (moveToFront)
+        client.MoveStampToFront(file->GetFileName());
+    try
+    {
+        gameModel->SetPlaceSave(file->GetGameSave());
+        ExpandPlaceSave(gameModel);
+    }
+    catch (const std::exception &error)
+    {
+        gameModel->SetPlaceSave(nullptr);
+        ShowError("Error loading stamp", ByteString(error.what()).FromUtf8());
+    }
+}
+
+// Undo history. The position counts the snapshots that lie before the current state.
+
+void GameController::HistorySnapshot()
+{
+    std::unique_ptr<Snapshot> taken = gameModel->GetSimulation()->TakeSnapshot();
+    if (!taken)
+        return;
+    taken->authors = client.GetAuthorInfo();
+    std::deque<Snapshot *> history = gameModel->GetHistory();
+    unsigned int position = unsigned(std::max(0, gameModel->GetHistoryPosition()));
+    unsigned int limit = gameModel->GetUndoHistoryLimit();
+    while (history.size() > position)
+    {
+        delete history.back();
+        history.pop_back();
+    }
+    if (!history.empty() && history.size() >= limit)
+    {
+        delete history.front();
+        history.pop_front();
+        if (history.size() < position)
+            position--;
+    }
+    history.push_back(taken.release());
+    position = std::min(unsigned(history.size()), position + 1);
+    gameModel->SetHistory(history);
+    gameModel->SetHistoryPosition(int(position));
+    delete gameModel->GetRedoHistory();
+    gameModel->SetRedoHistory(nullptr);
+}
+
+void GameController::HistoryRestore()
+{
+    std::deque<Snapshot *> history = gameModel->GetHistory();
+    if (history.empty())
+        return;
+    int position = gameModel->GetHistoryPosition();
+    int newPosition = std::max(0, position - 1);
+    if (position == int(history.size()))
+    {
+        std::unique_ptr<Snapshot> current = gameModel->GetSimulation()->TakeSnapshot();
+        if (current)
+            current->authors = client.GetAuthorInfo();
+        delete gameModel->GetRedoHistory();
+        gameModel->SetRedoHistory(current.release());
+    }
+    Snapshot *restore = history[size_t(std::min(newPosition, int(history.size()) - 1))];
+    gameModel->GetSimulation()->RestoreSnapshot(*restore);
+    RestoreAuthors(client, restore->authors);
+    gameModel->SetHistory(history);
+    gameModel->SetHistoryPosition(newPosition);
+}
+
+void GameController::HistoryForward()
+{
+    std::deque<Snapshot *> history = gameModel->GetHistory();
+    if (history.empty())
+        return;
+    int next = gameModel->GetHistoryPosition() + 1;
+    Snapshot *restore = nullptr;
+    if (next >= int(history.size()))
+    {
+        restore = gameModel->GetRedoHistory();
+        next = int(history.size());
+    }
+    else
+        restore = history[size_t(next)];
+    if (!restore)
+        return;
+    gameModel->GetSimulation()->RestoreSnapshot(*restore);
+    RestoreAuthors(client, restore->authors);
+    gameModel->SetHistoryPosition(next);
+}
