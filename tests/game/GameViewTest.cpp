@@ -10,6 +10,7 @@
 
 #include "GameTestSupport.h"
 #include "game/Brush.h"
+#include "game/Favorite.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/GameView.h"
@@ -385,4 +386,27 @@ TEST_F(GameViewTest, LogKeepsTwentyNewestFirst)
     ASSERT_EQ(log.size(), 20u);
     EXPECT_EQ(log.front().first, String("24"));
     EXPECT_EQ(log.back().first, String("5"));
+}
+
+// Ctrl+Shift+click toggles the favourite and rebuilds the bar while the clicked button's own action
+// runs; the button must outlive that event (the sanitizer build catches a use after free here).
+TEST_F(GameViewTest, FavouriteToggleFromItsOwnButtonIsSafe)
+{
+    controller->SetActiveMenu(0);
+    engine.Tick();
+    ASSERT_FALSE(view->GetToolButtons().empty());
+    ToolButton *button = view->GetToolButtons()[0];
+    const ByteString identifier = button->GetToolIdentifier();
+    const int x = button->position.x + 5, y = button->position.y + 5;
+    engine.FeedKeyPress(KeyLShift, 0, false, true, false, false);
+    engine.FeedKeyPress(KeyLCtrl, 0, false, true, true, false);
+    engine.FeedMouseMove(x, y);
+    engine.FeedMouseDown(x, y, 1);
+    engine.FeedMouseUp(x, y, 1);
+    engine.Tick();
+    engine.Draw();
+    EXPECT_TRUE(Favorite::Ref().IsFavorite(identifier));
+    // The tool was not selected by the toggle.
+    EXPECT_NE(model->GetActiveTool(0)->GetIdentifier(), identifier);
+    Favorite::Ref().RemoveFavorite(identifier);
 }
