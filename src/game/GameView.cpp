@@ -1,38 +1,345 @@
 #include "game/GameView.h"
 
+#include "core/ImageBuffer.h"
+#include "game/Brush.h"
+#include "game/Favorite.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
+#include "game/Menu.h"
+#include "game/Tool.h"
+#include "game/ToolButton.h"
 #include "rendering/Graphics.h"
 #include "rendering/Renderer.h"
+#include "ui/Button.h"
 
-GameView::GameView() : ui::Window(ui::Point(0, 0), ui::Point(Graphics::Width, Graphics::Height)) {}
+namespace
+{
+constexpr int WindowWidth = 629;
+constexpr int WindowHeight = 424;
 
-GameView::~GameView() = default;
+// A menu button: the decoration menu opens on a click, the others as the mouse passes over them.
+class MenuAction : public ui::ButtonAction
+{
+public:
+    MenuAction(GameView *view_, GameController *controller_, int menu_, bool needsClick_)
+        : view(view_), controller(controller_), menu(menu_), needsClick(needsClick_) {}
+    void OnAction(ui::Button *) override
+    {
+        if (controller)
+            controller->SetActiveMenu(menu);
+    }
+    void OnMouseEnter(ui::Button *) override
+    {
+        if (!needsClick && !view->IsMouseDown() && controller)
+            controller->SetActiveMenu(menu);
+    }
+
+private:
+    GameView *view;
+    GameController *controller;
+    int menu;
+    bool needsClick;
+};
+
+class ToolAction : public ui::ButtonAction
+{
+public:
+    ToolAction(GameView *view_, Tool *tool_) : view(view_), tool(tool_) {}
+    void OnAction(ui::Button *sender) override { view->ToolClicked(static_cast<ToolButton *>(sender), tool); }
+
+private:
+    GameView *view;
+    Tool *tool;
+};
+}
+
+GameView::GameView() : ui::Window(ui::Point(0, 0), ui::Point(Graphics::Width, Graphics::Height))
+{
+    sample.insideField = true;
+    scrollBar = new ui::Button(ui::Point(0, 405), ui::Point(FieldWidth, 2));
+    scrollBar->style.borderHover = scrollBar->style.borderNormal;
+    scrollBar->style.borderActive = scrollBar->style.borderNormal;
+    AddComponent(scrollBar);
+    const char *intro[] = {
+        "\blSablix - Version 93.3 - sablix.example, #sablix on the chat",
+        "\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\n",
+        "\bgControl+C/V/X are Copy, Paste and cut respectively.",
+        "\bgTo choose a material, hover over one of the icons on the right, it will show a selection of elements in that group.",
+        "\bgPick your material from the menu using mouse left/right buttons.",
+        "Draw freeform lines by dragging your mouse left/right button across the drawing area.",
+        "Shift+drag will create straight lines of particles.",
+        "Ctrl+drag will result in filled rectangles.",
+        "Ctrl+Shift+click will flood-fill a closed area.",
+        "Use the mouse scroll wheel, or '[' and ']', to change the tool size for particles.",
+        "Middle click or Alt+Click to \"sample\" the particles.",
+        "Ctrl+Z will act as Undo.\n",
+        "\boUse 'Z' for a zoom tool. Click to make the drawable zoom window stay around. Use the wheel to change the zoom strength.",
+        "The spacebar can be used to pause physics. Use 'F' to step ahead by one frame.",
+        "Use 'S' to save parts of the window as 'stamps'. 'L' loads the most recent stamp, 'K' shows a library of stamps you saved.",
+        "Use 'P' to take a screenshot and save it into the current directory.",
+        "Use 'H' to toggle the HUD. Use 'D' to toggle debug mode in the HUD.\n",
+        "\bgThe physics engine, the element set and the interface were written by the Sablix developers.",
+        "\bgThanks to everyone who sent elements, fixes and saves.",
+        "\bgSee the online service for the full list of contributors.\n",
+        "\bgTo use online features such as saving, you need to register at: \brsablix.example/Register\n",
+        "\bt93.3.340 LIN32 MODVER 1 X86 X86_SSE X86_SSE2 LUACONSOLE GRAVFFT ",
+    };
+    ByteString text;
+    for (const char *line : intro)
+        text += ByteString(line) + "\n";
+    introTextMessage = text.WidenToString();
+}
+
+GameView::~GameView()
+{
+    DeleteRetired();
+}
+
+void GameView::SetModel(GameModel *model_)
+{
+    model = model_;
+    if (model)
+        return;
+    ren = nullptr;
+    activeBrush = nullptr;
+    ClearToolButtons();
+    ClearButtons(menuButtons);
+}
+
+void GameView::Retire(ui::Component *component)
+{
+    RemoveComponent(component);
+    retired.push_back(component);
+}
+
+void GameView::DeleteRetired()
+{
+    for (ui::Component *component : retired)
+        delete component;
+    retired.clear();
+}
+
+void GameView::ClearButtons(std::vector<ui::Button *> &buttons)
+{
+    for (ui::Button *button : buttons)
+        Retire(button);
+    buttons.clear();
+}
+
+void GameView::ClearToolButtons()
+{
+    for (ToolButton *button : toolButtons)
+        Retire(button);
+    toolButtons.clear();
+    toolButtonTools.clear();
+}
 
 void GameView::SetDebugHUD(bool mode)
 {
     showDebug = mode;
-    if (model)
+    if (ren)
+        ren->ShowDebugLines = mode;
+    else if (model)
         model->GetRenderer()->ShowDebugLines = mode;
 }
 
+void GameView::BeginStampSelection()
+{
+    EnterRegionMode(SelectStamp);
+}
+
 void GameView::NotifySimulationChanged(GameModel *) {}
-void GameView::NotifyRendererChanged(GameModel *) {}
+
+void GameView::NotifyRendererChanged(GameModel *sender)
+{
+    ren = sender->GetRenderer();
+}
+
 void GameView::NotifyPausedChanged(GameModel *) {}
-void GameView::NotifySaveChanged(GameModel *) {}
-void GameView::NotifyBrushChanged(GameModel *) {}
-void GameView::NotifyMenuListChanged(GameModel *) {}
-void GameView::NotifyToolListChanged(GameModel *) {}
+
+void GameView::NotifySaveChanged(GameModel *sender)
+{
+    if (sender->GetSave() && introText > 50)
+        introText = 50;
+}
+
+void GameView::NotifyBrushChanged(GameModel *sender)
+{
+    activeBrush = sender->GetBrush();
+}
+
+void GameView::NotifyMenuListChanged(GameModel *sender)
+{
+    ClearButtons(menuButtons);
+    ClearToolButtons();
+    const std::vector<Menu *> menus = sender->GetMenuList();
+    int y = 376;
+    for (int n = int(menus.size()) - 1; n >= 0; n--)
+    {
+        Menu *menu = menus[size_t(n)];
+        if (!menu->GetVisible())
+            continue;
+        String tip = menu->GetDescription();
+        if (n == GameModel::FavouritesMenu && !Favorite::Ref().AnyFavorites())
+            tip += String(" (Use ctrl+shift+click to toggle the favorite status of an element)");
+        auto *button = new ui::Button(ui::Point(613, y), ui::Point(15, 15), String(1, char32_t(menu->GetIcon())), tip);
+        button->SetToggleMode(true);
+        button->SetAction(new MenuAction(this, controller, n, n == GameModel::DecorationMenu));
+        AddComponent(button);
+        menuButtons.push_back(button);
+        y -= 16;
+    }
+}
+
+void GameView::NotifyToolListChanged(GameModel *sender)
+{
+    const std::vector<Menu *> menus = sender->GetMenuList();
+    // Buttons were made from the last menu to the first, visible ones only.
+    size_t buttonIndex = 0;
+    for (int n = int(menus.size()) - 1; n >= 0 && buttonIndex < menuButtons.size(); n--)
+    {
+        if (!menus[size_t(n)]->GetVisible())
+            continue;
+        menuButtons[buttonIndex++]->SetToggled(n == sender->GetActiveMenu());
+    }
+    ClearToolButtons();
+    const std::vector<Tool *> tools = sender->GetToolList();
+    for (size_t i = 0; i < tools.size(); i++)
+    {
+        Tool *tool = tools[i];
+        std::unique_ptr<ImageBuffer> icon = tool->GetIcon(26, 14);
+        auto *button = new ToolButton(ui::Point(-31 * int(i), 385), ui::Point(30, 18),
+            icon ? ByteString() : tool->GetName(), tool->GetIdentifier(), tool->GetDescription());
+        if (icon)
+            button->style.SetIconImage(icon.get());
+        button->SetAction(new ToolAction(this, tool));
+        button->style.backgroundNormal = ui::Colour(tool->colRed, tool->colGreen, tool->colBlue, 255);
+        for (int slot = 0; slot < 4; slot++)
+            if (sender->GetActiveTool(slot) == tool)
+            {
+                button->SetSelectionState(slot);
+                break;
+            }
+        AddComponent(button);
+        toolButtons.push_back(button);
+        toolButtonTools.push_back(tool);
+    }
+    if (sender->GetActiveMenu() != GameModel::DecorationMenu)
+        lastMenu = sender->GetActiveMenu();
+    UpdateToolButtonScroll();
+}
+
+void GameView::UpdateToolButtonScroll()
+{
+    if (toolButtons.empty())
+        return;
+    const int width = toolButtons[0]->size.x;
+    const int total = int(toolButtons.size()) * (width + 1);
+    const int mx = currentMouse.x;
+    const int barWidth = std::min(int(354025.0 / total), 611);
+    int offset = 573;
+    scrollBar->size.x = barWidth;
+    if (total > 597)
+    {
+        const int m = std::clamp(mx, 0, 612);
+        scrollBar->position.x = int(float(612 - barWidth) * (float(m) * 0.0016339869f));
+        offset = int(float(610 - m) * 0.0016420361f * float(total - 595) + 573);
+    }
+    else
+        scrollBar->position.x = 1;
+    for (size_t i = 0; i < toolButtons.size(); i++)
+    {
+        ToolButton *button = toolButtons[i];
+        button->position.x = offset - 31 * int(i);
+        const int right = button->position.x + button->size.x - 1;
+        button->visible = right >= 0 && right <= 609;
+    }
+    const int top = toolButtons[0]->position.y;
+    if (currentMouse.y > top && currentMouse.y < top + toolButtons[0]->size.y)
+        for (ToolButton *button : toolButtons)
+        {
+            if (mx > button->position.x && mx < button->position.x + button->size.x)
+                button->OnMouseEnter(mx, currentMouse.y);
+            else
+                button->OnMouseLeave(mx, currentMouse.y);
+        }
+}
+
+void GameView::ToolClicked(ToolButton *button, Tool *tool)
+{
+    int slot = button->GetSelectionState();
+    if (shiftBehaviour && ctrlBehaviour && !altBehaviour)
+    {
+        Favorite &favourites = Favorite::Ref();
+        const ByteString identifier = tool->GetIdentifier();
+        if (slot == 0)
+        {
+            if (favourites.IsFavorite(identifier))
+                favourites.RemoveFavorite(identifier);
+            else
+                favourites.AddFavorite(identifier);
+        }
+        else if (slot == 1)
+            favourites.RemoveFavorite(identifier);
+        else
+            return;
+        // Rebuilding the bar retires this very button; it is deleted once the event is over.
+        if (controller)
+            controller->RebuildFavoritesMenu();
+        return;
+    }
+    if (ctrlBehaviour && altBehaviour && !shiftBehaviour && tool->GetIdentifier().rfind("DEFAULT_PT_", 0) == 0)
+    {
+        button->SetSelectionState(3);
+        slot = 3;
+    }
+    if (slot >= 0 && slot <= 3 && model)
+        model->SetActiveTool(slot, tool);
+}
 
 void GameView::NotifyActiveToolsChanged(GameModel *sender)
 {
+    decoBrush = false;
+    for (size_t i = 0; i < toolButtons.size(); i++)
+    {
+        Tool *tool = toolButtonTools[i];
+        const ByteString identifier = tool->GetIdentifier();
+        const bool deco = identifier.rfind("DEFAULT_DECOR_", 0) == 0;
+        if (tool == sender->GetActiveTool(0))
+        {
+            toolButtons[i]->SetSelectionState(0);
+            windTool = identifier == "DEFAULT_UI_WIND";
+            decoBrush = decoBrush || deco;
+        }
+        else if (tool == sender->GetActiveTool(1))
+        {
+            toolButtons[i]->SetSelectionState(1);
+            decoBrush = decoBrush || deco;
+        }
+        else if (tool == sender->GetActiveTool(2))
+            toolButtons[i]->SetSelectionState(2);
+        else if (tool == sender->GetActiveTool(3))
+            toolButtons[i]->SetSelectionState(3);
+        else
+            toolButtons[i]->SetSelectionState(-1);
+    }
+    if (Tool *first = sender->GetActiveTool(0))
+        windTool = first->GetIdentifier() == "DEFAULT_UI_WIND";
     if (!controller)
         return;
     for (int selection = 0; selection < 4; selection++)
         controller->ActiveToolChanged(selection, sender->GetActiveTool(selection));
 }
 
-void GameView::NotifyLastToolChanged(GameModel *) {}
+void GameView::NotifyLastToolChanged(GameModel *sender)
+{
+    if (Tool *tool = sender->GetLastTool())
+    {
+        wallBrush = tool->blocky;
+        toolBrush = tool->GetIdentifier().rfind("DEFAULT_TOOL_", 0) == 0;
+    }
+}
+
 void GameView::NotifyUserChanged(GameModel *) {}
 
 void GameView::NotifyZoomChanged(GameModel *sender)
@@ -44,80 +351,49 @@ void GameView::NotifyColourSelectorVisibilityChanged(GameModel *) {}
 void GameView::NotifyColourSelectorColourChanged(GameModel *) {}
 void GameView::NotifyColourPresetsChanged(GameModel *) {}
 void GameView::NotifyColourActivePresetChanged(GameModel *) {}
-void GameView::NotifyPlaceSaveChanged(GameModel *) {}
+
+void GameView::NotifyPlaceSaveChanged(GameModel *sender)
+{
+    if (!sender->GetPlaceSave() && selectMode == SelectPlace)
+        selectMode = SelectNone;
+}
+
 void GameView::NotifyNotificationsChanged(GameModel *) {}
 void GameView::NotifyQuickOptionsChanged(GameModel *) {}
-void GameView::NotifyLogChanged(GameModel *, String) {}
-void GameView::NotifyInfoTipChanged(GameModel *) {}
-void GameView::NotifyToolTipChanged(GameModel *) {}
 
-void GameView::DispatchMouseMove(int x, int y, int dx, int dy)
+void GameView::NotifyLogChanged(GameModel *, String entry)
 {
-    currentMouse = ui::Point(x, y);
-    if (controller && !controller->MouseMove(x, y, dx, dy))
-        return;
-    ui::Window::DispatchMouseMove(x, y, dx, dy);
+    logEntries.emplace_front(std::move(entry), 600);
+    if (logEntries.size() > size_t(MaxLogEntries))
+        logEntries.pop_back();
 }
 
-void GameView::DispatchMouseDown(int x, int y, int button)
+void GameView::NotifyInfoTipChanged(GameModel *sender)
 {
-    currentMouse = ui::Point(x, y);
-    if (controller && !controller->MouseDown(x, y, button))
-        return;
-    ui::Window::DispatchMouseDown(x, y, button);
+    infoTip = sender->GetInfoTip();
+    infoTipPresence = 120;
 }
 
-void GameView::DispatchMouseUp(int x, int y, int button)
+void GameView::NotifyToolTipChanged(GameModel *sender)
 {
-    currentMouse = ui::Point(x, y);
-    if (controller && !controller->MouseUp(x, y, button, 0))
-        return;
-    ui::Window::DispatchMouseUp(x, y, button);
+    buttonTip = sender->GetToolTip();
 }
 
-void GameView::DispatchMouseWheel(int x, int y, int delta)
+void GameView::ShowHint(ui::Point where, String text)
 {
-    if (controller && !controller->MouseWheel(x, y, delta))
-        return;
-    ui::Window::DispatchMouseWheel(x, y, delta);
-}
-
-void GameView::DispatchKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
-{
-    if (controller && !controller->KeyPress(key, scan, repeat, shift, ctrl, alt))
-        return;
-    ui::Window::DispatchKeyPress(key, scan, repeat, shift, ctrl, alt);
-}
-
-void GameView::DispatchKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
-{
-    if (controller && !controller->KeyRelease(key, scan, repeat, shift, ctrl, alt))
-        return;
-    ui::Window::DispatchKeyRelease(key, scan, repeat, shift, ctrl, alt);
-}
-
-void GameView::DispatchTick(float dt)
-{
-    if (controller)
-        controller->MouseTick();
-    ui::Window::DispatchTick(dt);
-    if (controller)
-        controller->Update();
-}
-
-void GameView::OnDraw()
-{
-    if (!model)
-        return;
-    Renderer *ren = model->GetRenderer();
-    ren->ClearScreen();
-    ren->RenderFrame();
-    ren->DrawZoomWindow();
-}
-
-void GameView::DispatchDraw()
-{
-    ui::Window::DispatchDraw();
-    if (controller)
-        controller->Tick();
+    if (where.y < WindowHeight - 16)
+    {
+        buttonTip = text;
+        isButtonTipFadingIn = true;
+        const int x = WindowWidth - 27 - Graphics::TextWidth(text);
+        if (where.x < WindowWidth - 16 || where.y + 3 + 9 >= WindowHeight - 40)
+            buttonTipPosition = ui::Point(x, WindowHeight - 50);
+        else
+            buttonTipPosition = ui::Point(x, where.y + 3);
+    }
+    else if (selectMode == SelectNone || selectMode == SelectPlace)
+    {
+        toolTip = text;
+        isToolTipFadingIn = true;
+    }
 }

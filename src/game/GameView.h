@@ -1,8 +1,15 @@
 #pragma once
-// The window of the game screen. It draws the field through the model's renderer every frame and hands
-// every raw input event to the controller first: a false answer swallows the event, so the window's own
-// dispatch does not run. The model tells it of every change through the notifications below, which it
-// reads back through the model's getters.
+// The window of the game screen. It draws the field through the model's renderer every frame, lays the
+// tool feedback and the HUD over it, and turns the mouse and keys into drawing. Every raw input event
+// goes to the controller first: a false answer swallows the event, so the window's own dispatch does not
+// run. The model tells it of every change through the notifications below, which it reads back through
+// the model's getters.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "core/String.h"
 #include "sim/Simulation.h"
 #include "ui/Point.h"
@@ -10,6 +17,15 @@
 
 class GameController;
 class GameModel;
+class Renderer;
+class Brush;
+class Tool;
+class ToolButton;
+class ImageBuffer;
+namespace ui
+{
+class Button;
+}
 
 class GameView : public ui::Window
 {
@@ -30,11 +46,16 @@ public:
         SelectPlace = 4,
     };
 
+    static constexpr int FieldWidth = 612;
+    static constexpr int FieldHeight = 384;
+    static constexpr int MaxLogEntries = 20;
+
     GameView();
     ~GameView() override;
 
     void AttachController(GameController *controller_) { controller = controller_; }
-    void SetModel(GameModel *model_) { model = model_; }
+    // Without a model the view lets go of everything the model owned (renderer, brush, tools).
+    void SetModel(GameModel *model_);
 
     // Window pixels of the cursor, as the engine last reported it to this window.
     ui::Point GetMousePosition() const { return currentMouse; }
@@ -43,12 +64,66 @@ public:
     bool IsSelecting() const { return selectMode != SelectNone; }
     // The zoom window follows the cursor until a click fixes it.
     bool IsPositioningZoom() const { return zoomEnabled && !zoomCursorFixed; }
-    void BeginStampSelection() { selectMode = SelectStamp; }
+    void BeginStampSelection();
     SelectMode GetSelectMode() const { return selectMode; }
+    DrawMode GetDrawMode() const { return drawMode; }
+    int GetToolIndex() const { return toolIndex; }
+    bool IsMouseDown() const { return isMouseDown; }
     void SetDebugHUD(bool mode);
     bool GetDebugHUD() const { return showDebug; }
     void SetHudEnable(bool enabled) { showHud = enabled; }
     bool GetHudEnable() const { return showHud; }
+    int GetIntroText() const { return introText; }
+    void SetIntroText(int presence) { introText = presence; }
+    const std::deque<std::pair<String, int>> &GetLogEntries() const { return logEntries; }
+    String GetInfoTip() const { return infoTip; }
+    String GetButtonTip() const { return buttonTip; }
+    String GetBottomToolTip() const { return toolTip; }
+
+    // The texts of the top right corner as the next frame draws them (empty without a HUD line).
+    String SampleText() const;
+    String DebugSampleText() const;
+    String FrameRateText() const;
+
+    // Screenshots: the next drawn frame is written to the first free "screenshot_NNNNNN.png" of the
+    // working directory. The path of the last one written (empty before the first).
+    void RequestScreenshot() { screenshotRequested = true; }
+    const ByteString &GetLastScreenshot() const { return lastScreenshot; }
+    // On: every drawn frame goes to recordings/<folder>/frame_NNNNNN.ppm. Returns the folder number, 0
+    // when off, declined or when the folder cannot be made (the error goes to the log).
+    int Record(bool on);
+    bool IsRecording() const { return recording; }
+    // Asked before a recording starts; the default accepts (the window layer sets a real prompt).
+    std::function<bool()> confirmRecording = [] { return true; };
+
+    // Undo history, run by whoever keeps the snapshots: a snapshot before every press, Ctrl+Z, and
+    // Ctrl+Shift+Z or Ctrl+Y.
+    std::function<void()> historySnapshot;
+    std::function<void()> historyRestore;
+    std::function<void()> historyForward;
+
+    // Snapped end points of lines (horizontal, vertical or diagonal) and of boxes (squares).
+    static ui::Point LineSnapCoords(ui::Point point1, ui::Point point2);
+    static ui::Point RectSnapCoords(ui::Point point1, ui::Point point2);
+
+    // The brush radius changes by delta (logarithmic: by a tenth of its size); keepX/keepY hold one axis.
+    void AdjustBrushSize(int delta, bool logarithmic, bool keepX, bool keepY);
+    void AdjustZoomSize(int delta, bool logarithmic);
+
+    void EnableShiftBehaviour();
+    void DisableShiftBehaviour();
+    void EnableCtrlBehaviour();
+    void DisableCtrlBehaviour();
+    void EnableAltBehaviour();
+    void DisableAltBehaviour();
+
+    const std::vector<ToolButton *> &GetToolButtons() const { return toolButtons; }
+    const std::vector<ui::Button *> &GetMenuButtons() const { return menuButtons; }
+    const std::vector<ui::Button *> &GetQuickOptionButtons() const { return quickOptionButtons; }
+    void UpdateToolButtonScroll();
+    // A tool button was clicked; its selection state names the slot.
+    void ToolClicked(ToolButton *button, Tool *tool);
+    void ShowHint(ui::Point position, String text) override;
 
     // Model notifications.
     virtual void NotifySimulationChanged(GameModel *sender);
@@ -86,15 +161,97 @@ public:
 
 protected:
     void OnDraw() override;
+    void OnTick(float dt) override;
+    void OnBlur() override;
+    void OnMouseMove(int x, int y, int dx, int dy) override;
+    void OnMouseDown(int x, int y, int button) override;
+    void OnMouseUp(int x, int y, int button) override;
+    void OnMouseWheel(int x, int y, int delta) override;
+    void OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
+    void OnKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
 
 private:
+    // A window point clamped to the field, through the zoom window when it magnifies that point.
+    ui::Point PointTranslate(ui::Point point) const;
+    void UpdateDrawMode();
+    void UpdateToolStrength();
+    void EnterRegionMode(SelectMode mode);
+    void ToggleZoomOn();
+    // The drawing gestures, applied with the tool of the slot and the model's brush.
+    void ApplyPoints(int slot, ui::Point from, ui::Point to, bool held);
+    void ApplyLine(int slot, ui::Point from, ui::Point to);
+    void ApplyRect(int slot, ui::Point from, ui::Point to);
+    void ApplyFill(int slot, ui::Point point);
+    void ApplyClick(int slot, ui::Point point);
+    void DrawBrushFeedback(Renderer *ren);
+    void DrawRegionShade(Renderer *ren);
+    void DrawHud();
+    void WriteScreenshot(Renderer *ren);
+    void WriteRecordedFrame(Renderer *ren);
+    void ClearToolButtons();
+    void ClearButtons(std::vector<ui::Button *> &buttons);
+    // Buttons whose action is still running when their list is rebuilt are deleted after the event.
+    void Retire(ui::Component *component);
+    void DeleteRetired();
+
     GameController *controller = nullptr;
     GameModel *model = nullptr;
-    ui::Point currentMouse;
-    FieldSample sample{};
-    SelectMode selectMode = SelectNone;
+    Renderer *ren = nullptr;
+    Brush *activeBrush = nullptr;
+
+    bool isMouseDown = false;
+    bool drawnByMove = false;
     bool zoomEnabled = false;
     bool zoomCursorFixed = false;
-    bool showDebug = false;
+    bool mouseInZoom = false;
+    bool drawSnap = false;
+    bool shiftBehaviour = false;
+    bool ctrlBehaviour = false;
+    bool altBehaviour = false;
     bool showHud = true;
+    bool showDebug = false;
+    int delayedActiveMenu = -1;
+    bool wallBrush = false;
+    bool toolBrush = false;
+    bool decoBrush = false;
+    bool windTool = false;
+    int toolIndex = 0;
+    DrawMode drawMode = DrawPoints;
+    SelectMode selectMode = SelectNone;
+    ui::Point drawPoint1 { 0, 0 };
+    ui::Point drawPoint2 { 0, 0 };
+    ui::Point currentPoint { 0, 0 };
+    ui::Point lastPoint { 0, 0 };
+    ui::Point selectPoint1 { 0, 0 };
+    ui::Point selectPoint2 { 0, 0 };
+    ui::Point currentMouse { 0, 0 };
+    ui::Point mousePosition { 0, 0 };
+    int lastMenu = -1;
+    FieldSample sample{};
+
+    std::deque<std::pair<String, int>> logEntries;
+    String buttonTip;
+    ui::Point buttonTipPosition { -1, -1 };
+    int buttonTipShow = 0;
+    bool isButtonTipFadingIn = false;
+    String infoTip;
+    int infoTipPresence = 0;
+    String toolTip;
+    int toolTipPresence = 0;
+    bool isToolTipFadingIn = false;
+    int introText = 2048;
+    String introTextMessage;
+    bool screenshotRequested = false;
+    int screenshotIndex = 0;
+    ByteString lastScreenshot;
+    bool recording = false;
+    int recordingFolder = 0;
+    int recordingIndex = 0;
+
+    std::vector<ToolButton *> toolButtons;
+    std::vector<Tool *> toolButtonTools;
+    std::vector<ui::Button *> menuButtons;
+    std::vector<ui::Button *> quickOptionButtons;
+    ui::Button *scrollBar = nullptr;
+    std::vector<ui::Component *> retired;
 };

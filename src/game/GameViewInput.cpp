@@ -1,0 +1,741 @@
+// The view's mouse and key handling: which slot a press uses, the four drawing modes, the freehand
+// stroke held between frames, region selections, the zoom window and the key table.
+#include <algorithm>
+#include <cstdint>
+
+#include "game/Brush.h"
+#include "game/GameController.h"
+#include "game/GameModel.h"
+#include "game/GameView.h"
+#include "game/Tool.h"
+#include "rendering/Renderer.h"
+#include "ui/Engine.h"
+
+namespace
+{
+constexpr int KeyTab = 9;
+constexpr int KeyEscape = 27;
+constexpr int KeyDelete = 127;
+constexpr int KeyInsert = 0x40000049;
+constexpr int KeyF1 = 0x4000003A;
+constexpr int KeyF2 = 0x4000003B;
+constexpr int KeyF3 = 0x4000003C;
+constexpr int KeyRight = 0x4000004F;
+constexpr int KeyLeft = 0x40000050;
+constexpr int KeyDown = 0x40000051;
+constexpr int KeyUp = 0x40000052;
+constexpr int KeyLCtrl = 0x400000E0;
+constexpr int KeyLShift = 0x400000E1;
+constexpr int KeyLAlt = 0x400000E2;
+constexpr int KeyRCtrl = 0x400000E4;
+constexpr int KeyRShift = 0x400000E5;
+constexpr int KeyRAlt = 0x400000E6;
+constexpr int ScanGrave = 53;
+
+bool OutsideField(int x, int y)
+{
+    return x < 0 || y < 0 || x >= GameView::FieldWidth || y >= GameView::FieldHeight;
+}
+
+int ClampedStep(int value, int64_t step, int low, int high)
+{
+    return int(std::clamp<int64_t>(int64_t(value) + step, low, high));
+}
+}
+
+ui::Point GameView::PointTranslate(ui::Point point) const
+{
+    if (model)
+        point = model->AdjustZoomCoords(point);
+    return ui::Point(std::clamp(point.x, 0, FieldWidth - 1), std::clamp(point.y, 0, FieldHeight - 1));
+}
+
+ui::Point GameView::LineSnapCoords(ui::Point point1, ui::Point point2)
+{
+    const int dx = point2.x - point1.x, dy = point2.y - point1.y;
+    if (std::abs(dy) < std::abs(dx / 2))
+        return ui::Point(point2.x, point1.y);
+    if (std::abs(dx) < std::abs(dy / 2))
+        return ui::Point(point1.x, point2.y);
+    return RectSnapCoords(point1, point2);
+}
+
+ui::Point GameView::RectSnapCoords(ui::Point point1, ui::Point point2)
+{
+    const int dx = point2.x - point1.x, dy = point2.y - point1.y;
+    if (int64_t(dx) * dy <= 0)
+        return ui::Point(point1.x + (dx - dy) / 2, point1.y + (dy - dx) / 2);
+    const int t = (dx + dy) / 2;
+    return ui::Point(point1.x + t, point1.y + t);
+}
+
+void GameView::AdjustBrushSize(int delta, bool logarithmic, bool keepX, bool keepY)
+{
+    if ((keepX && keepY) || !model)
+        return;
+    Brush *brush = model->GetBrush();
+    if (!brush)
+        return;
+    const BrushPoint r = brush->GetRadius();
+    const int64_t stepX = logarithmic ? int64_t(delta) * std::max(1, r.x / 5) : delta;
+    const int64_t stepY = logarithmic ? int64_t(delta) * std::max(1, r.y / 5) : delta;
+    const int nx = ClampedStep(r.x, stepX, 0, 200), ny = ClampedStep(r.y, stepY, 0, 200);
+    brush->SetRadius(BrushPoint{keepX ? nx : (keepY ? r.x : nx), keepY ? ny : (keepX ? r.y : ny)});
+}
+
+void GameView::AdjustZoomSize(int delta, bool logarithmic)
+{
+    if (!model)
+        return;
+    const int current = model->GetZoomSize();
+    const int64_t step = logarithmic ? int64_t(delta) * std::max(1, current / 10) : delta;
+    const int s = ClampedStep(current, step, 5, 64);
+    model->SetZoomSize(s);
+    model->SetZoomFactor(256 / s);
+}
+
+void GameView::UpdateToolStrength()
+{
+    if (!controller)
+        return;
+    if (shiftBehaviour)
+        controller->SetToolStrength(10.0f);
+    else if (ctrlBehaviour)
+        controller->SetToolStrength(0.1f);
+    else
+        controller->SetToolStrength(1.0f);
+}
+
+void GameView::UpdateDrawMode()
+{
+    if (ctrlBehaviour && shiftBehaviour)
+        drawMode = toolBrush ? DrawPoints : DrawFill;
+    else if (ctrlBehaviour)
+        drawMode = DrawRect;
+    else if (shiftBehaviour)
+        drawMode = DrawLine;
+    else
+        drawMode = DrawPoints;
+}
+
+void GameView::EnableShiftBehaviour()
+{
+    if (shiftBehaviour)
+        return;
+    shiftBehaviour = true;
+    if (!isMouseDown || selectMode != SelectNone)
+        UpdateDrawMode();
+    UpdateToolStrength();
+}
+
+void GameView::DisableShiftBehaviour()
+{
+    shiftBehaviour = false;
+    if (!isMouseDown || selectMode != SelectNone)
+        UpdateDrawMode();
+    UpdateToolStrength();
+}
+
+void GameView::EnableCtrlBehaviour()
+{
+    if (ctrlBehaviour)
+        return;
+    ctrlBehaviour = true;
+    if (!isMouseDown || selectMode != SelectNone)
+        UpdateDrawMode();
+    UpdateToolStrength();
+}
+
+void GameView::DisableCtrlBehaviour()
+{
+    ctrlBehaviour = false;
+    if (!isMouseDown || selectMode != SelectNone)
+        UpdateDrawMode();
+    UpdateToolStrength();
+}
+
+void GameView::EnableAltBehaviour()
+{
+    altBehaviour = true;
+    drawSnap = true;
+}
+
+void GameView::DisableAltBehaviour()
+{
+    altBehaviour = false;
+    drawSnap = false;
+}
+
+void GameView::EnterRegionMode(SelectMode mode)
+{
+    selectMode = mode;
+    isMouseDown = false;
+    selectPoint1 = selectPoint2 = ui::Point(-1, -1);
+    const char *texts[] = {
+        "",
+        "Click-and-drag to specify an area to create a stamp (right click = cancel)",
+        "Click-and-drag to specify an area to copy (right click = cancel)",
+        "Click-and-drag to specify an area to copy then cut (right click = cancel)",
+    };
+    toolTip = String(U"\x0F\xEF\xEF\x10") + String(texts[mode]);
+    toolTipPresence = 120;
+}
+
+void GameView::ToggleZoomOn()
+{
+    isMouseDown = false;
+    zoomCursorFixed = false;
+    if (controller)
+        controller->SetZoomEnabled(true);
+}
+
+// The gestures: the slot's tool with the model's brush.
+
+void GameView::ApplyPoints(int slot, ui::Point from, ui::Point to, bool held)
+{
+    Tool *tool = model ? model->GetActiveTool(slot) : nullptr;
+    if (!tool)
+        return;
+    model->SetLastTool(tool);
+    tool->strength = model->GetToolStrength();
+    if (held)
+        tool->DrawLine(model->GetSimulation(), model->GetBrush(), from, to, true);
+    else
+        tool->Draw(model->GetSimulation(), model->GetBrush(), to);
+}
+
+void GameView::ApplyLine(int slot, ui::Point from, ui::Point to)
+{
+    Tool *tool = model ? model->GetActiveTool(slot) : nullptr;
+    if (!tool)
+        return;
+    model->SetLastTool(tool);
+    tool->strength = 1.0f;
+    tool->DrawLine(model->GetSimulation(), model->GetBrush(), from, to, false);
+}
+
+void GameView::ApplyRect(int slot, ui::Point from, ui::Point to)
+{
+    Tool *tool = model ? model->GetActiveTool(slot) : nullptr;
+    if (!tool)
+        return;
+    model->SetLastTool(tool);
+    tool->strength = 1.0f;
+    tool->DrawRect(model->GetSimulation(), model->GetBrush(), from, to);
+}
+
+void GameView::ApplyFill(int slot, ui::Point point)
+{
+    Tool *tool = model ? model->GetActiveTool(slot) : nullptr;
+    if (!tool)
+        return;
+    model->SetLastTool(tool);
+    tool->strength = 1.0f;
+    tool->DrawFill(model->GetSimulation(), model->GetBrush(), point);
+}
+
+void GameView::ApplyClick(int slot, ui::Point point)
+{
+    Tool *tool = model ? model->GetActiveTool(slot) : nullptr;
+    if (tool)
+        tool->Click(model->GetSimulation(), model->GetBrush(), point);
+}
+
+// Raw events: the controller (and through it the scripts) first.
+
+void GameView::DispatchMouseMove(int x, int y, int dx, int dy)
+{
+    currentMouse = ui::Point(x, y);
+    if (controller && !controller->MouseMove(x, y, dx, dy))
+        return;
+    ui::Window::DispatchMouseMove(x, y, dx, dy);
+}
+
+void GameView::DispatchMouseDown(int x, int y, int button)
+{
+    DeleteRetired();
+    if (introText > 50)
+        introText = 50;
+    if (controller && !controller->MouseDown(x, y, button))
+        return;
+    ui::Window::DispatchMouseDown(x, y, button);
+}
+
+void GameView::DispatchMouseUp(int x, int y, int button)
+{
+    if (controller && !controller->MouseUp(x, y, button, 0))
+        return;
+    ui::Window::DispatchMouseUp(x, y, button);
+}
+
+void GameView::DispatchMouseWheel(int x, int y, int delta)
+{
+    if (controller && !controller->MouseWheel(x, y, delta))
+        return;
+    ui::Window::DispatchMouseWheel(x, y, delta);
+}
+
+void GameView::DispatchKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
+{
+    if (controller && !controller->KeyPress(key, scan, repeat, shift, ctrl, alt))
+        return;
+    ui::Window::DispatchKeyPress(key, scan, repeat, shift, ctrl, alt);
+}
+
+void GameView::DispatchKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
+{
+    if (controller && !controller->KeyRelease(key, scan, repeat, shift, ctrl, alt))
+        return;
+    ui::Window::DispatchKeyRelease(key, scan, repeat, shift, ctrl, alt);
+}
+
+void GameView::DispatchTick(float dt)
+{
+    DeleteRetired();
+    if (controller && !controller->MouseTick())
+    {
+        isMouseDown = false;
+        selectMode = SelectNone;
+        drawMode = DrawPoints;
+    }
+    ui::Window::DispatchTick(dt);
+}
+
+void GameView::DispatchDraw()
+{
+    ui::Window::DispatchDraw();
+    if (controller)
+        controller->Tick();
+}
+
+// The window's own handlers, reached after the components.
+
+void GameView::OnMouseDown(int x, int y, int button)
+{
+    currentMouse = ui::Point(x, y);
+    if (altBehaviour && !shiftBehaviour && !ctrlBehaviour)
+    {
+        if (IsPositioningZoom())
+            return;
+        if (selectMode != SelectNone)
+        {
+            isMouseDown = true;
+            return;
+        }
+        if (OutsideField(x, y))
+            return;
+        toolIndex = 2;
+    }
+    else
+    {
+        if (IsPositioningZoom())
+            return;
+        if (selectMode != SelectNone)
+        {
+            isMouseDown = true;
+            if (button == 1 && selectPoint1.x == -1)
+                selectPoint1 = selectPoint2 = PointTranslate(currentMouse);
+            return;
+        }
+        if (OutsideField(x, y))
+            return;
+        if (button == 1)
+            toolIndex = 0;
+        else if (button == 3)
+            toolIndex = 1;
+        else if (button == 2)
+            toolIndex = 2;
+    }
+    if (model)
+        model->SetLastTool(model->GetActiveTool(toolIndex));
+    UpdateDrawMode();
+    isMouseDown = true;
+    if (historySnapshot)
+        historySnapshot();
+    const ui::Point point = PointTranslate(currentMouse);
+    switch (drawMode)
+    {
+    case DrawLine:
+    case DrawRect:
+        drawPoint1 = point;
+        break;
+    case DrawPoints:
+        currentPoint = lastPoint = point;
+        ApplyPoints(toolIndex, lastPoint, currentPoint, false);
+        break;
+    case DrawFill:
+        ApplyFill(toolIndex, point);
+        break;
+    }
+}
+
+void GameView::OnMouseMove(int x, int y, int, int)
+{
+    const bool inZoom = model && model->MouseInZoom(ui::Point(x, y));
+    currentMouse = ui::Point(x, y);
+    mousePosition = PointTranslate(currentMouse);
+    if (selectMode != SelectNone)
+    {
+        if (selectMode == SelectPlace)
+            selectPoint1 = mousePosition;
+        if (selectPoint1.x != -1)
+            selectPoint2 = mousePosition;
+    }
+    else if (isMouseDown)
+    {
+        if (inZoom == mouseInZoom)
+        {
+            if (drawMode == DrawPoints)
+            {
+                currentPoint = mousePosition;
+                ApplyPoints(toolIndex, lastPoint, currentPoint, true);
+                lastPoint = currentPoint;
+                drawnByMove = true;
+            }
+            else if (drawMode == DrawFill)
+            {
+                ApplyFill(toolIndex, mousePosition);
+                drawnByMove = true;
+            }
+        }
+        else if (drawMode == DrawPoints || drawMode == DrawFill)
+        {
+            // The stroke crossed the zoom window's edge: it ends there.
+            isMouseDown = false;
+            drawMode = DrawPoints;
+            if (controller)
+                controller->MouseUp(x, y, 0, 2);
+        }
+    }
+    mouseInZoom = inZoom;
+    if (delayedActiveMenu != -1)
+    {
+        if (controller)
+            controller->SetActiveMenu(delayedActiveMenu);
+        delayedActiveMenu = -1;
+    }
+    UpdateToolButtonScroll();
+}
+
+void GameView::OnMouseUp(int x, int y, int button)
+{
+    currentMouse = ui::Point(x, y);
+    if (IsPositioningZoom())
+    {
+        zoomCursorFixed = true;
+        drawMode = DrawPoints;
+        isMouseDown = false;
+        UpdateDrawMode();
+        return;
+    }
+    if (isMouseDown)
+    {
+        isMouseDown = false;
+        if (selectMode != SelectNone)
+        {
+            // Copy, cut, stamp and placement belong to the editing commands; a release leaves the mode.
+            selectMode = SelectNone;
+            return;
+        }
+        const ui::Point point = PointTranslate(ui::Point(x, y));
+        switch (drawMode)
+        {
+        case DrawLine:
+        case DrawRect:
+        {
+            drawPoint2 = point;
+            const ui::Point start = PointTranslate(drawPoint1);
+            ui::Point end = drawPoint2;
+            if (drawMode == DrawRect)
+            {
+                if (drawSnap)
+                    end = RectSnapCoords(start, end);
+                ApplyRect(toolIndex, start, end);
+            }
+            else
+            {
+                if (drawSnap)
+                    end = LineSnapCoords(start, end);
+                ApplyLine(toolIndex, start, end);
+            }
+            break;
+        }
+        case DrawPoints:
+            ApplyPoints(toolIndex, lastPoint, point, true);
+            ApplyClick(toolIndex, point);
+            break;
+        case DrawFill:
+            ApplyFill(toolIndex, point);
+            break;
+        }
+    }
+    if (!isMouseDown && button != 1 && selectMode != SelectNone)
+        selectMode = SelectNone;
+    UpdateDrawMode();
+}
+
+void GameView::OnMouseWheel(int, int, int delta)
+{
+    if (!delta || selectMode != SelectNone)
+        return;
+    if (IsPositioningZoom())
+        AdjustZoomSize(delta, false);
+    else
+        AdjustBrushSize(delta, false, shiftBehaviour, ctrlBehaviour);
+}
+
+void GameView::OnBlur()
+{
+    DisableAltBehaviour();
+    DisableCtrlBehaviour();
+    DisableShiftBehaviour();
+    isMouseDown = false;
+    drawMode = DrawPoints;
+    if (controller)
+    {
+        controller->MouseUp(0, 0, 0, 1);
+        controller->KeyRelease(0, 0, false, false, false, false);
+    }
+}
+
+void GameView::OnTick(float dt)
+{
+    if (selectMode == SelectPlace && !(model && model->GetPlaceSave()))
+        selectMode = SelectNone;
+    if (IsPositioningZoom() && model)
+    {
+        const int s = model->GetZoomSize(), f = model->GetZoomFactor(), h = s / 2;
+        const int zx = std::min(std::max(0, currentMouse.x - h), FieldWidth - s);
+        const int zy = std::min(std::max(0, currentMouse.y - h), FieldHeight - s);
+        model->SetZoomPosition(ui::Point(zx, zy));
+        model->SetZoomWindowPosition(ui::Point(currentMouse.x <= 305 ? FieldWidth - s * f : 0, 0));
+    }
+    if (drawnByMove)
+        drawnByMove = false;
+    else if (selectMode == SelectNone && isMouseDown)
+    {
+        if (drawMode == DrawPoints)
+        {
+            ApplyPoints(toolIndex, lastPoint, currentPoint, true);
+            lastPoint = currentPoint;
+        }
+        else if (drawMode == DrawFill)
+            ApplyFill(toolIndex, PointTranslate(currentMouse));
+        else if (drawMode == DrawLine && windTool)
+        {
+            const ui::Point start = PointTranslate(drawPoint1);
+            ApplyLine(toolIndex, start, altBehaviour ? LineSnapCoords(start, currentMouse) : currentMouse);
+        }
+    }
+
+    const int step = int(dt);
+    if (introText)
+    {
+        const float d = step < 1 ? 1.0f : (dt < 5 ? dt : 5.0f);
+        introText = std::max(0, int(float(introText) - d));
+    }
+    if (infoTipPresence > 0)
+        infoTipPresence = std::max(0, infoTipPresence - std::max(1, step));
+    const bool region = selectMode == SelectStamp || selectMode == SelectCopy || selectMode == SelectCut;
+    if (isToolTipFadingIn || region)
+    {
+        isToolTipFadingIn = false;
+        if (toolTipPresence <= 119)
+            toolTipPresence = std::min(120, toolTipPresence + std::max(1, int(2 * dt)));
+    }
+    else if (toolTipPresence > 0)
+        toolTipPresence = std::max(0, toolTipPresence - std::max(1, step));
+    if (isButtonTipFadingIn)
+    {
+        isButtonTipFadingIn = false;
+        if (buttonTipShow <= 119)
+            buttonTipShow = std::min(120, buttonTipShow + std::max(1, int(2 * dt)));
+    }
+    else if (buttonTipShow > 0)
+        buttonTipShow = std::max(0, buttonTipShow - std::max(1, step));
+    if (controller)
+        controller->Update();
+}
+
+void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
+{
+    if (introText > 50)
+        introText = 50;
+    if (selectMode == SelectPlace && (key == 'r' || key == KeyRight || key == KeyLeft || key == KeyUp || key == KeyDown))
+        return; // turning and nudging a save being placed belong to the editing commands
+    if (repeat)
+        return;
+    if (scan == ScanGrave)
+    {
+        if (controller)
+            controller->ShowConsole();
+        return;
+    }
+    switch (key)
+    {
+    case KeyTab:
+        if (controller)
+            controller->ChangeBrush();
+        break;
+    case KeyEscape:
+    case 'q':
+        ui::Engine::Instance().ConfirmExit();
+        break;
+    case ' ':
+        if (controller)
+            controller->TogglePaused();
+        break;
+    case ';':
+        if (controller)
+            controller->SetReplaceModeFlags(controller->GetReplaceModeFlags() ^ (ctrl ? 2 : 1));
+        break;
+    case KeyInsert:
+        if (controller)
+            controller->SetReplaceModeFlags(controller->GetReplaceModeFlags() ^ 1);
+        break;
+    case KeyDelete:
+        if (controller)
+            controller->SetReplaceModeFlags(controller->GetReplaceModeFlags() ^ 2);
+        break;
+    case '[':
+    case ']':
+    {
+        const int delta = key == '[' ? -1 : 1;
+        if (IsPositioningZoom())
+            AdjustZoomSize(delta, !alt);
+        else
+            AdjustBrushSize(delta, !alt, shiftBehaviour, ctrlBehaviour);
+        break;
+    }
+    case 'b':
+        if (ctrl)
+        {
+            if (controller)
+                controller->ToggleDecoration();
+        }
+        else if (controller && model)
+        {
+            if (model->GetActiveMenu() == GameModel::DecorationMenu)
+                controller->SetActiveMenu(lastMenu);
+            else
+            {
+                controller->SetDecoration(true);
+                controller->SetPaused(true);
+                controller->SetActiveMenu(GameModel::DecorationMenu);
+            }
+        }
+        break;
+    case 'c':
+        if (ctrl)
+            EnterRegionMode(SelectCopy);
+        break;
+    case 'x':
+        if (ctrl)
+            EnterRegionMode(SelectCut);
+        break;
+    case 'f':
+        if (!ctrl && controller)
+            controller->FrameStep();
+        break;
+    case 'g':
+        if (ctrl && controller)
+            controller->ToggleGravityGrid();
+        break;
+    case 'h':
+        if (!ctrl)
+        {
+            showHud = !showHud;
+            break;
+        }
+        [[fallthrough]];
+    case KeyF1:
+        introText = introText ? 0 : 8047;
+        break;
+    case 'm':
+        if (controller)
+            controller->ToggleBrokenState();
+        break;
+    case 'n':
+        if (controller)
+            controller->ToggleNewtonianGravity();
+        break;
+    case 'p':
+    case KeyF2:
+        if (ctrl)
+        {
+            if (Tool *property = model ? model->GetToolFromIdentifier("DEFAULT_UI_PROPERTY") : nullptr)
+                model->SetActiveTool(shift ? 1 : 0, property);
+        }
+        else
+            RequestScreenshot();
+        break;
+    case 'u':
+        if (controller)
+            controller->ToggleAHeat();
+        break;
+    case 'y':
+        if (ctrl)
+        {
+            if (historyForward)
+                historyForward();
+            return;
+        }
+        break;
+    case 'z':
+        if (selectMode != SelectNone && isMouseDown)
+            break;
+        if (!ctrl || isMouseDown)
+            ToggleZoomOn();
+        else
+        {
+            if (shift ? bool(historyForward) : bool(historyRestore))
+                (shift ? historyForward : historyRestore)();
+            return;
+        }
+        break;
+    case KeyF3:
+        SetDebugHUD(!showDebug);
+        break;
+    case KeyLShift:
+    case KeyRShift:
+        EnableShiftBehaviour();
+        break;
+    case KeyLCtrl:
+    case KeyRCtrl:
+        EnableCtrlBehaviour();
+        break;
+    case KeyLAlt:
+    case KeyRAlt:
+        EnableAltBehaviour();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameView::OnKeyRelease(int key, int, bool repeat, bool, bool, bool alt)
+{
+    if (repeat)
+        return;
+    switch (key)
+    {
+    case 'z':
+        if (IsPositioningZoom() && !alt && controller)
+            controller->SetZoomEnabled(false);
+        break;
+    case KeyLCtrl:
+    case KeyRCtrl:
+        DisableCtrlBehaviour();
+        break;
+    case KeyLShift:
+    case KeyRShift:
+        DisableShiftBehaviour();
+        break;
+    case KeyLAlt:
+    case KeyRAlt:
+        DisableAltBehaviour();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,412 @@
+// The game view driven through the engine like a person would: mouse drags that draw, the modifier keys
+// that pick the drawing mode, the key table, the tool bar's buttons, the HUD line and screenshots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.h"
+#include "game/Brush.h"
+#include "game/Favorite.h"
+#include "game/GameController.h"
+#include "game/GameModel.h"
+#include "game/GameView.h"
+#include "game/Tool.h"
+#include "game/ToolButton.h"
+#include "rendering/Renderer.h"
+#include "sim/ElementIds.h"
+#include "sim/Simulation.h"
+#include "sim/Snapshot.h"
+
+namespace
+{
+constexpr int KeyLCtrl = 0x400000E0;
+constexpr int KeyLShift = 0x400000E1;
+constexpr int KeyLAlt = 0x400000E2;
+
+class GameViewTest : public gametest::Fixture
+{
+protected:
+    std::unique_ptr<GameController> controller;
+    GameModel *model = nullptr;
+    GameView *view = nullptr;
+    Simulation *sim = nullptr;
+    std::vector<std::unique_ptr<Snapshot>> undo, redo;
+
+    void SetUp() override
+    {
+        gametest::Fixture::SetUp();
+        controller = std::make_unique<GameController>(GameController::InterpreterFactory{}, *client);
+        model = controller->GetModel();
+        view = controller->GetView();
+        sim = model->GetSimulation();
+        engine.PushWindow(view);
+        // A plain undo history in place of the editing commands' one.
+        view->historySnapshot = [this] {
+            undo.push_back(sim->TakeSnapshot());
+            redo.clear();
+        };
+        view->historyRestore = [this] {
+            if (undo.empty())
+                return;
+            redo.push_back(sim->TakeSnapshot());
+            sim->RestoreSnapshot(*undo.back());
+            undo.pop_back();
+        };
+        view->historyForward = [this] {
+            if (redo.empty())
+                return;
+            undo.push_back(sim->TakeSnapshot());
+            sim->RestoreSnapshot(*redo.back());
+            redo.pop_back();
+        };
+        model->SetActiveTool(0, model->GetElementTool(PT_DMND));
+        model->SetActiveTool(1, model->GetElementTool(PT_DUST));
+        controller->SetPaused(true);
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        gametest::Fixture::TearDown();
+    }
+
+    int Count(int type = -1) const
+    {
+        int n = 0;
+        for (const Particle &p : sim->parts)
+            if (p.type && (type < 0 || p.type == type))
+                n++;
+        return n;
+    }
+    void Key(int key, bool shift = false, bool ctrl = false, bool alt = false)
+    {
+        engine.FeedKeyPress(key, 0, false, shift, ctrl, alt);
+        engine.FeedKeyRelease(key, 0, false, shift, ctrl, alt);
+    }
+    void Drag(ui::Point from, ui::Point to, int button = 1)
+    {
+        engine.FeedMouseMove(from.x, from.y);
+        engine.FeedMouseDown(from.x, from.y, button);
+        engine.FeedMouseMove(to.x, to.y);
+        engine.FeedMouseUp(to.x, to.y, button);
+    }
+    void SetBrushRadius(int r) { model->GetBrush()->SetRadius(BrushPoint{r, r}); }
+};
+}
+
+TEST_F(GameViewTest, ModifiersChooseTheShapeOfADrag)
+{
+    struct Case
+    {
+        const char *name;
+        bool shift, ctrl;
+        ui::Point from, to;
+        int expected;
+    };
+    // A box covers both corners; a line from (10, 10) to (20, 10) is eleven cells with a point brush.
+    const Case cases[] = {
+        { "box", false, true, { 10, 10 }, { 14, 12 }, 15 },
+        { "line", true, false, { 10, 10 }, { 20, 10 }, 11 },
+    };
+    SetBrushRadius(0);
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.shift)
+            engine.FeedKeyPress(KeyLShift, 0, false, true, c.ctrl, false);
+        if (c.ctrl)
+            engine.FeedKeyPress(KeyLCtrl, 0, false, c.shift, true, false);
+        Drag(c.from, c.to);
+        EXPECT_EQ(Count(PT_DMND), c.expected);
+        if (c.ctrl)
+            engine.FeedKeyRelease(KeyLCtrl, 0, false, c.shift, false, false);
+        if (c.shift)
+            engine.FeedKeyRelease(KeyLShift, 0, false, false, false, false);
+        EXPECT_EQ(view->GetDrawMode(), GameView::DrawPoints);
+        sim->Clear();
+    }
+}
+
+TEST_F(GameViewTest, CtrlZUndoesTheBoxAndBothRedoKeysBringItBack)
+{
+    SetBrushRadius(0);
+    engine.FeedKeyPress(KeyLCtrl, 0, false, false, true, false);
+    Drag({ 10, 10 }, { 14, 12 });
+    ASSERT_EQ(Count(), 15);
+    Key('z', false, true);
+    EXPECT_EQ(Count(), 0);
+    Key('z', true, true);
+    EXPECT_EQ(Count(), 15);
+    Key('z', false, true);
+    EXPECT_EQ(Count(), 0);
+    Key('y', false, true);
+    EXPECT_EQ(Count(), 15);
+    engine.FeedKeyRelease(KeyLCtrl, 0, false, false, false, false);
+}
+
+TEST_F(GameViewTest, TheModeStaysFixedForTheWholeDrag)
+{
+    SetBrushRadius(0);
+    engine.FeedKeyPress(KeyLCtrl, 0, false, false, true, false);
+    engine.FeedMouseMove(10, 10);
+    engine.FeedMouseDown(10, 10, 1);
+    // Ctrl goes up mid-drag: still a box on release.
+    engine.FeedKeyRelease(KeyLCtrl, 0, false, false, false, false);
+    EXPECT_EQ(view->GetDrawMode(), GameView::DrawRect);
+    engine.FeedMouseMove(12, 12);
+    engine.FeedMouseUp(12, 12, 1);
+    EXPECT_EQ(Count(PT_DMND), 9);
+}
+
+TEST_F(GameViewTest, ButtonsPickTheirSlotAndAltPicksTheMiddleOne)
+{
+    struct Case
+    {
+        int button;
+        bool alt;
+        int slot;
+    };
+    const Case cases[] = { { 1, false, 0 }, { 3, false, 1 }, { 2, false, 2 }, { 3, true, 2 }, { 1, true, 2 } };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "button " << c.button << " alt " << c.alt);
+        if (c.alt)
+            engine.FeedKeyPress(KeyLAlt, 0, false, false, false, true);
+        engine.FeedMouseMove(50, 50);
+        engine.FeedMouseDown(50, 50, c.button);
+        EXPECT_EQ(view->GetToolIndex(), c.slot);
+        engine.FeedMouseUp(50, 50, c.button);
+        if (c.alt)
+            engine.FeedKeyRelease(KeyLAlt, 0, false, false, false, false);
+    }
+    // The right button draws with the right slot's element.
+    sim->Clear();
+    SetBrushRadius(0);
+    Drag({ 30, 30 }, { 30, 30 }, 3);
+    EXPECT_EQ(Count(PT_DUST), 1);
+    EXPECT_EQ(Count(PT_DMND), 0);
+}
+
+TEST_F(GameViewTest, PressesOutsideTheFieldDrawNothing)
+{
+    Drag({ 615, 10 }, { 615, 10 });
+    Drag({ 10, 390 }, { 10, 390 });
+    EXPECT_EQ(Count(), 0);
+    EXPECT_FALSE(view->IsMouseDown());
+}
+
+TEST_F(GameViewTest, HeldButtonKeepsDrawingAtItsPointEachFrame)
+{
+    SetBrushRadius(0);
+    model->SetActiveTool(0, model->GetElementTool(PT_DUST));
+    engine.FeedMouseMove(100, 100);
+    engine.FeedMouseDown(100, 100, 1);
+    ASSERT_EQ(Count(), 1);
+    // A still cursor keeps drawing: after the field is emptied, the next tick places the dust again.
+    sim->Clear();
+    ASSERT_EQ(Count(), 0);
+    engine.Tick();
+    EXPECT_EQ(Count(), 1);
+    engine.FeedMouseUp(100, 100, 1);
+}
+
+TEST_F(GameViewTest, SpaceTogglesPause)
+{
+    controller->SetPaused(false);
+    Key(' ');
+    EXPECT_TRUE(model->GetPaused());
+    Key(' ');
+    EXPECT_FALSE(model->GetPaused());
+}
+
+TEST_F(GameViewTest, BrushAndZoomSizesStayInRange)
+{
+    SetBrushRadius(10);
+    engine.FeedMouseMove(100, 100);
+    engine.FeedMouseWheel(100, 100, 1000000);
+    EXPECT_EQ(model->GetBrush()->GetRadius(), (BrushPoint{ 200, 200 }));
+    engine.FeedMouseWheel(100, 100, -2000000000);
+    EXPECT_EQ(model->GetBrush()->GetRadius(), (BrushPoint{ 0, 0 }));
+    // Brackets step by a fifth of the radius.
+    SetBrushRadius(50);
+    Key(']');
+    EXPECT_EQ(model->GetBrush()->GetRadius(), (BrushPoint{ 60, 60 }));
+
+    // Z held: the zoom follows the cursor and the wheel sizes it, within 5..64.
+    engine.FeedKeyPress('z', 0, false, false, false, false);
+    ASSERT_TRUE(view->IsPositioningZoom());
+    engine.FeedMouseWheel(100, 100, 2000000000);
+    EXPECT_EQ(model->GetZoomSize(), 64);
+    EXPECT_EQ(model->GetZoomFactor(), 4);
+    engine.FeedMouseWheel(100, 100, -2000000000);
+    EXPECT_EQ(model->GetZoomSize(), 5);
+    EXPECT_EQ(model->GetZoomFactor(), 51);
+    engine.FeedKeyRelease('z', 0, false, false, false, false);
+    EXPECT_FALSE(model->GetZoomEnabled());
+}
+
+TEST_F(GameViewTest, SnappingTable)
+{
+    struct Case
+    {
+        ui::Point a, b, line, rect;
+    };
+    const Case cases[] = {
+        { { 0, 0 }, { 10, 2 }, { 10, 0 }, { 6, 6 } },
+        { { 0, 0 }, { 2, 10 }, { 0, 10 }, { 6, 6 } },
+        { { 0, 0 }, { 10, -9 }, { 9, -9 }, { 9, -9 } },
+        { { 5, 5 }, { 5, 5 }, { 5, 5 }, { 5, 5 } },
+    };
+    for (const Case &c : cases)
+    {
+        EXPECT_EQ(GameView::LineSnapCoords(c.a, c.b), c.line);
+        EXPECT_EQ(GameView::RectSnapCoords(c.a, c.b), c.rect);
+    }
+}
+
+TEST_F(GameViewTest, HudReadsTheCellUnderTheCursor)
+{
+    engine.FeedMouseMove(200, 200);
+    engine.Tick();
+    EXPECT_EQ(view->SampleText(), String("Empty, Pressure: 0.00"));
+    sim->CreatePartsAt(200, 200, PT_DMND, 0);
+    engine.Tick();
+    const std::string text = view->SampleText().ToUtf8();
+    EXPECT_EQ(text.rfind("DMND, Temp: ", 0), 0u) << text;
+    EXPECT_NE(text.find(", Pressure: 0.00"), std::string::npos) << text;
+    Key('h');
+    EXPECT_FALSE(view->GetHudEnable());
+}
+
+TEST_F(GameViewTest, ToolButtonBordersFollowTheMouseButton)
+{
+    controller->SetActiveMenu(0);
+    engine.Tick(); // the window holds back events for the rest of a frame in which its widgets changed
+    ASSERT_GE(view->GetToolButtons().size(), 3u);
+    // One button per mouse button: a tool held by two slots shows the first slot's colour.
+    ByteString identifier;
+    auto find = [&]() -> ToolButton * {
+        for (ToolButton *b : view->GetToolButtons())
+            if (b->GetToolIdentifier() == identifier)
+                return b;
+        return nullptr;
+    };
+    struct Case
+    {
+        int mouse;
+        int slot;
+        ui::Colour border;
+    };
+    const Case cases[] = { { 1, 0, { 255, 0, 0 } }, { 3, 1, { 0, 0, 255 } }, { 2, 2, { 0, 255, 0 } } };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.mouse);
+        identifier = view->GetToolButtons()[size_t(c.slot)]->GetToolIdentifier();
+        ToolButton *button = find();
+        ASSERT_NE(button, nullptr);
+        const int x = button->position.x + 5, y = button->position.y + 5;
+        engine.FeedMouseMove(x, y);
+        engine.FeedMouseDown(x, y, c.mouse);
+        engine.FeedMouseUp(x, y, c.mouse);
+        engine.Tick();
+        button = find();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetSelectionState(), c.slot);
+        EXPECT_EQ(button->style.borderNormal, c.border);
+        ASSERT_NE(model->GetActiveTool(c.slot), nullptr);
+        EXPECT_EQ(model->GetActiveTool(c.slot)->GetIdentifier(), identifier);
+    }
+}
+
+TEST(ToolButton, NamesShadeAndStates)
+{
+    ToolButton seven(ui::Point(0, 0), ui::Point(30, 18), "ABCDEFG", "X", String());
+    EXPECT_EQ(seven.GetDisplayText(), String("ABCDEFG"));
+    ToolButton eight(ui::Point(0, 0), ui::Point(30, 18), "ABCDEFGH", "X", String());
+    EXPECT_EQ(eight.GetDisplayText(), String("ABCDEFG"));
+    eight.SetSelectionState(3);
+    EXPECT_EQ(eight.style.borderNormal, ui::Colour(0, 255, 255));
+    eight.SetSelectionState(-1);
+    EXPECT_EQ(eight.style.borderNormal, ui::Colour(0, 0, 0));
+    // A fourth button runs the action with the state untouched.
+    eight.OnMousePressInside(1, 1, 4);
+    eight.OnMouseReleaseInside(1, 1, 4);
+    EXPECT_EQ(eight.GetSelectionState(), -1);
+}
+
+TEST_F(GameViewTest, ScreenshotsTakeTheNextFreeNumber)
+{
+    std::ofstream("screenshot_000000.png") << "keep";
+    for (const char *expected : { "screenshot_000001.png", "screenshot_000002.png" })
+    {
+        Key('p');
+        engine.Draw();
+        EXPECT_EQ(view->GetLastScreenshot(), ByteString(expected));
+        std::ifstream in(expected, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(bytes.size(), 24u);
+        const auto be32 = [&](size_t at) {
+            return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
+        };
+        EXPECT_EQ(bytes[1], 'P');
+        EXPECT_EQ(be32(16), 612);
+        EXPECT_EQ(be32(20), 384);
+    }
+    std::ifstream kept("screenshot_000000.png");
+    std::string content;
+    kept >> content;
+    EXPECT_EQ(content, "keep");
+}
+
+TEST_F(GameViewTest, RecordingNeedsItsFolder)
+{
+    // A file where the recordings folder should be: refused, logged, no REC.
+    std::ofstream("recordings") << "x";
+    EXPECT_EQ(view->Record(true), 0);
+    EXPECT_FALSE(view->IsRecording());
+    ASSERT_FALSE(view->GetLogEntries().empty());
+    std::filesystem::remove("recordings");
+    const int folder = view->Record(true);
+    EXPECT_NE(folder, 0);
+    EXPECT_TRUE(view->IsRecording());
+    engine.Draw();
+    EXPECT_TRUE(std::filesystem::exists("recordings/" + std::to_string(folder) + "/frame_000000.ppm"));
+    EXPECT_EQ(view->Record(false), 0);
+    EXPECT_FALSE(view->IsRecording());
+}
+
+TEST_F(GameViewTest, LogKeepsTwentyNewestFirst)
+{
+    for (int i = 0; i < 25; i++)
+        model->Log(String(std::to_string(i).c_str()), false);
+    const auto &log = view->GetLogEntries();
+    ASSERT_EQ(log.size(), 20u);
+    EXPECT_EQ(log.front().first, String("24"));
+    EXPECT_EQ(log.back().first, String("5"));
+}
+
+// Ctrl+Shift+click toggles the favourite and rebuilds the bar while the clicked button's own action
+// runs; the button must outlive that event (the sanitizer build catches a use after free here).
+TEST_F(GameViewTest, FavouriteToggleFromItsOwnButtonIsSafe)
+{
+    controller->SetActiveMenu(0);
+    engine.Tick();
+    ASSERT_FALSE(view->GetToolButtons().empty());
+    ToolButton *button = view->GetToolButtons()[0];
+    const ByteString identifier = button->GetToolIdentifier();
+    const int x = button->position.x + 5, y = button->position.y + 5;
+    engine.FeedKeyPress(KeyLShift, 0, false, true, false, false);
+    engine.FeedKeyPress(KeyLCtrl, 0, false, true, true, false);
+    engine.FeedMouseMove(x, y);
+    engine.FeedMouseDown(x, y, 1);
+    engine.FeedMouseUp(x, y, 1);
+    engine.Tick();
+    engine.Draw();
+    EXPECT_TRUE(Favorite::Ref().IsFavorite(identifier));
+    // The tool was not selected by the toggle.
+    EXPECT_NE(model->GetActiveTool(0)->GetIdentifier(), identifier);
+    Favorite::Ref().RemoveFavorite(identifier);
+}
