@@ -46,7 +46,11 @@ class WindowTest(unittest.TestCase):
         return app
 
     def wait_game(self, app):
-        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the game screen's first frame")
+        # The first frames show the field's edge under the dimmed introduction text; any key cuts the
+        # introduction short, and the edge then shows in its own grey.
+        app.wait_pixel(0, 0, lambda p: p[0] == p[1] == p[2] and 40 <= p[0] <= 128, "the game screen's first frame")
+        app.key("shift")
+        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the introduction to fade")
 
     # The exit prompt: 250 wide, centred, its outline crossing the middle row at x = 189.
     def wait_exit_prompt(self, app, scale=1):
@@ -156,7 +160,9 @@ class WindowTest(unittest.TestCase):
         save = os.path.join(data, "demo.sbx")
         subprocess.run([FIELDSHOT, "--demo", save], check=True, timeout=60)
         app = self.run_on(args=["open", save], prefs={"Simulation": {"EdgeMode": 0}})
-        # The save's own walls round the field show that it was loaded.
+        # The save's own walls round the field show that it was loaded, once a key has cut the
+        # introduction short.
+        app.key("shift")
         app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the save's walls")
         first = app.shot("open_save_first")
         start = time.monotonic()
