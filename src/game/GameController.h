@@ -135,6 +135,8 @@ public:
     void ClearSim();
     // Puts the current save or file back into the field (after an undo snapshot); nothing without one.
     void ReloadSave();
+    // Once per save, for a logged-in user and an online save: 1 up, -1 down.
+    void Vote(int direction);
     // Saves the field to disk: over the current file as it is (a quick save) or through the save window.
     void OpenLocalSaveWindow(bool asCurrent);
     // A stamp chosen in the stamps browser becomes the placement save (none when it could not be read).

@@ -297,6 +297,21 @@ void GameController::ReloadSave()
     }
 }
 
+void GameController::Vote(int direction)
+{
+    SaveInfo *save = gameModel->GetSave();
+    if (!save || gameModel->GetUser().ID == 0 || save->GetID() == 0 || save->GetScoreMine() != 0)
+        return;
+    try
+    {
+        gameModel->SetVote(direction);
+    }
+    catch (const GameModelException &error)
+    {
+        ShowError("Error while voting", error.Message());
+    }
+}
+
 void GameController::OpenLocalSaveWindow(bool asCurrent)
 {
     std::unique_ptr<GameSave> save = gameModel->GetSimulation()->BuildSaveWhole(true);

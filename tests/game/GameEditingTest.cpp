@@ -10,6 +10,7 @@
 #include "GameTestSupport.h"
 #include "client/GameSave.h"
 #include "client/SaveFile.h"
+#include "client/SaveInfo.h"
 #include "game/GameScreens.h"
 #include "ui/ErrorMessage.h"
 #include "game/Brush.h"
@@ -385,4 +386,22 @@ TEST_F(GameEditingTest, ReloadPutsTheCurrentFileBackAfterASnapshot)
     EXPECT_EQ(Count(), 1);
     controller->HistoryRestore();
     EXPECT_EQ(Count(), 3);
+}
+
+TEST_F(GameEditingTest, ARefusedVoteLeavesTheRecordAndSaysWhy)
+{
+    SaveInfo record(5, 0, 0, 0, 0, "someone", String("a save"));
+    controller->LoadSave(&record);
+    ASSERT_NE(model->GetSave(), nullptr);
+    // Nobody is logged in: the client refuses before any request.
+    EXPECT_THROW(model->SetVote(1), GameModelException);
+    EXPECT_EQ(model->GetSave()->GetScoreMine(), 0);
+
+    ui::Window *before = engine.GetWindow();
+    controller->Vote(1); // the model's user is id 0: nothing happens
+    EXPECT_EQ(engine.GetWindow(), before);
+    model->SetUser(User(7, "voter"));
+    controller->Vote(1);
+    EXPECT_TRUE(TakeWindow<ErrorMessage>(engine));
+    EXPECT_EQ(model->GetSave()->GetScoreMine(), 0);
 }
