@@ -118,6 +118,16 @@ public:
     // Chooses the tool for the selection; the property tool's choice opens its window.
     void SetActiveTool(int selection, Tool *tool);
     void SetActiveToolByIdentifier(int selection, const ByteString &identifier);
+    void AdjustZoomSize(int delta, bool logarithmic);
+    void SetZoomPosition(ui::Point position);
+    bool MouseInZoom(ui::Point position) const;
+    // The field point under a window point, through the zoom window when the point lies in it.
+    ui::Point PointTranslate(ui::Point point) const;
+    void AdjustGridSize(int direction);
+    void ResetSpark();
+    void ResetAir();
+    void InvertAirSim();
+    void SwitchAir();
     void AdjustBrushSize(int delta, bool logarithmic, bool xOnly, bool yOnly);
     void SetBrushSize(ui::Point radius);
     // The region is given by its top-left and bottom-right field points.
@@ -135,6 +145,8 @@ public:
     void ClearSim();
     // Puts the current save or file back into the field (after an undo snapshot); nothing without one.
     void ReloadSave();
+    // Once per save, for a logged-in user and an online save: 1 up, -1 down.
+    void Vote(int direction);
     // Saves the field to disk: over the current file as it is (a quick save) or through the save window.
     void OpenLocalSaveWindow(bool asCurrent);
     // A stamp chosen in the stamps browser becomes the placement save (none when it could not be read).

@@ -19,7 +19,10 @@
 #include "game/PropertyTool.h"
 #include "game/Tool.h"
 #include "rendering/Renderer.h"
+#include "sim/Air.h"
+#include "sim/ElementIds.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationConfig.h"
 #include "sim/Snapshot.h"
 #include "ui/ErrorMessage.h"
 
@@ -167,6 +170,101 @@ void GameController::SetBrushSize(ui::Point radius)
     brush->SetRadius(r);
 }
 
+// Zoom, grid and the field's resets.
+
+namespace
+{
+ui::Point ClampToField(ui::Point point)
+{
+    return ui::Point(std::clamp(point.x, 0, XRES - 1), std::clamp(point.y, 0, YRES - 1));
+}
+}
+
+void GameController::AdjustZoomSize(int delta, bool logarithmic)
+{
+    int size = gameModel->GetZoomSize();
+    long long step = logarithmic ? (long long)delta * std::max(1, size / 10) : (long long)delta;
+    int s = int(std::clamp((long long)size + step, 5LL, 64LL));
+    gameModel->SetZoomSize(s);
+    gameModel->SetZoomFactor(256 / s);
+}
+
+void GameController::SetZoomPosition(ui::Point position)
+{
+    int s = gameModel->GetZoomSize(), f = gameModel->GetZoomFactor(), h = s / 2;
+    int zx = std::min(std::max(0, position.x - h), XRES - s);
+    int zy = std::min(std::max(0, position.y - h), YRES - s);
+    int wx = position.x <= XRES / 2 - 1 ? XRES - s * f : 0;
+    gameModel->SetZoomPosition(ui::Point(zx, zy));
+    gameModel->SetZoomWindowPosition(ui::Point(wx, 0));
+}
+
+bool GameController::MouseInZoom(ui::Point position) const
+{
+    return gameModel->MouseInZoom(ClampToField(position));
+}
+
+ui::Point GameController::PointTranslate(ui::Point point) const
+{
+    return gameModel->AdjustZoomCoords(ClampToField(point));
+}
+
+void GameController::AdjustGridSize(int direction)
+{
+    Renderer *ren = gameModel->GetRenderer();
+    int size = ((ren->GridSize % 10) + 10) % 10;
+    ren->GridSize = direction > 0 ? (size + 1) % 10 : (size + 9) % 10;
+}
+
+void GameController::ResetSpark()
+{
+    Simulation *sim = gameModel->GetSimulation();
+    for (int i = 0; i < MAX_PARTICLES; i++)
+    {
+        Particle &part = sim->parts[i];
+        if (part.type != PT_SPRK)
+            continue;
+        unsigned ctype = unsigned(part.ctype);
+        if (ctype < unsigned(PT_NUM) && sim->elements[ctype].Enabled)
+        {
+            part.type = int(ctype);
+            part.life = 0;
+            part.ctype = 0;
+        }
+        else
+            sim->KillPart(i);
+    }
+    for (auto &channel : sim->wirelessChannels)
+        channel[0] = channel[1] = 0;
+    sim->wirelessPending = 0;
+}
+
+void GameController::ResetAir()
+{
+    Simulation *sim = gameModel->GetSimulation();
+    sim->air->ClearFields();
+    for (int i = 0; i < MAX_PARTICLES; i++)
+    {
+        Particle &part = sim->parts[i];
+        if (part.type == PT_GLAS || part.type == PT_QRTZ || part.type == PT_TUNG)
+            part.pavg[0] = part.pavg[1] = 0.0f;
+    }
+}
+
+void GameController::InvertAirSim()
+{
+    gameModel->GetSimulation()->air->NegateFields();
+}
+
+void GameController::SwitchAir()
+{
+    static const char *const names[] = {"Air: On", "Air: Pressure Off", "Air: Velocity Off", "Air: Off",
+                                        "Air: No Update"};
+    Air &air = *gameModel->GetSimulation()->air;
+    air.airMode = (((air.airMode % 5) + 5) % 5 + 1) % 5;
+    gameModel->SetInfoTip(names[air.airMode]);
+}
+
 // Clipboard, stamps and placement.
 
 void GameController::CopyRegion(ui::Point point1, ui::Point point2, bool includePressure)
@@ -294,6 +392,21 @@ void GameController::ReloadSave()
     {
         HistorySnapshot();
         LoadSaveFile(file);
+    }
+}
+
+void GameController::Vote(int direction)
+{
+    SaveInfo *save = gameModel->GetSave();
+    if (!save || gameModel->GetUser().ID == 0 || save->GetID() == 0 || save->GetScoreMine() != 0)
+        return;
+    try
+    {
+        gameModel->SetVote(direction);
+    }
+    catch (const GameModelException &error)
+    {
+        ShowError("Error while voting", error.Message());
     }
 }
 

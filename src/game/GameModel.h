@@ -143,6 +143,9 @@ public:
     void SetSave(SaveInfo *save);
     void SetSaveFile(SaveFile *file);
     void ClearSimulation();
+    // Votes on the current online save (1 up, anything else down); a refused vote throws
+    // GameModelException and leaves the record as it was. Nothing without a current save.
+    void SetVote(int direction);
 
     // Undo history containers; the controller keeps and deletes the snapshots.
     std::deque<Snapshot *> GetHistory() const { return history; }

@@ -10,6 +10,7 @@
 #include "GameTestSupport.h"
 #include "client/GameSave.h"
 #include "client/SaveFile.h"
+#include "client/SaveInfo.h"
 #include "game/GameScreens.h"
 #include "ui/ErrorMessage.h"
 #include "game/Brush.h"
@@ -385,4 +386,79 @@ TEST_F(GameEditingTest, ReloadPutsTheCurrentFileBackAfterASnapshot)
     EXPECT_EQ(Count(), 1);
     controller->HistoryRestore();
     EXPECT_EQ(Count(), 3);
+}
+
+TEST_F(GameEditingTest, ARefusedVoteLeavesTheRecordAndSaysWhy)
+{
+    SaveInfo record(5, 0, 0, 0, 0, "someone", String("a save"));
+    controller->LoadSave(&record);
+    ASSERT_NE(model->GetSave(), nullptr);
+    // Nobody is logged in: the client refuses before any request.
+    EXPECT_THROW(model->SetVote(1), GameModelException);
+    EXPECT_EQ(model->GetSave()->GetScoreMine(), 0);
+
+    ui::Window *before = engine.GetWindow();
+    controller->Vote(1); // the model's user is id 0: nothing happens
+    EXPECT_EQ(engine.GetWindow(), before);
+    model->SetUser(User(7, "voter"));
+    controller->Vote(1);
+    EXPECT_TRUE(TakeWindow<ErrorMessage>(engine));
+    EXPECT_EQ(model->GetSave()->GetScoreMine(), 0);
+}
+
+TEST_F(GameEditingTest, ZoomGridAndAirModesStepWithinTheirRanges)
+{
+    struct Zoom
+    {
+        int from, delta;
+        bool logarithmic;
+        int size, factor;
+    } zooms[] = {{32, 1, true, 35, 7}, {64, 1, true, 64, 4}, {5, -1, false, 5, 51}, {32, 0, false, 32, 8}};
+    for (const Zoom &z : zooms)
+    {
+        model->SetZoomSize(z.from);
+        controller->AdjustZoomSize(z.delta, z.logarithmic);
+        EXPECT_EQ(model->GetZoomSize(), z.size) << z.from;
+        EXPECT_EQ(model->GetZoomFactor(), z.factor) << z.from;
+    }
+    model->SetZoomSize(32);
+    model->SetZoomFactor(8);
+    controller->SetZoomPosition({5, 380});
+    EXPECT_EQ(model->GetZoomPosition(), ui::Point(0, 384 - 32));
+    EXPECT_EQ(model->GetZoomWindowPosition(), ui::Point(612 - 256, 0));
+    controller->SetZoomPosition({306, 10});
+    EXPECT_EQ(model->GetZoomWindowPosition(), ui::Point(0, 0));
+
+    Renderer *ren = model->GetRenderer();
+    ren->GridSize = 0;
+    controller->AdjustGridSize(-1);
+    EXPECT_EQ(ren->GridSize, 9);
+    controller->AdjustGridSize(1);
+    EXPECT_EQ(ren->GridSize, 0);
+
+    const char *tips[] = {"Air: Pressure Off", "Air: Velocity Off", "Air: Off", "Air: No Update", "Air: On"};
+    for (const char *tip : tips)
+    {
+        controller->SwitchAir();
+        EXPECT_EQ(model->GetInfoTip().ToUtf8(), tip);
+    }
+}
+
+TEST_F(GameEditingTest, ResettingSparksRestoresOrRemovesThem)
+{
+    int metal = sim->CreatePart(-1, 10, 10, PT_METL);
+    int stray = sim->CreatePart(-1, 20, 10, PT_METL);
+    ASSERT_GE(metal, 0);
+    ASSERT_GE(stray, 0);
+    sim->parts[metal].type = PT_SPRK;
+    sim->parts[metal].ctype = PT_METL;
+    sim->parts[metal].life = 4;
+    sim->parts[stray].type = PT_SPRK;
+    sim->parts[stray].ctype = 9999; // names no element
+    sim->wirelessChannels[3][0] = 1;
+    controller->ResetSpark();
+    EXPECT_EQ(sim->parts[metal].type, PT_METL);
+    EXPECT_EQ(sim->parts[metal].life, 0);
+    EXPECT_EQ(sim->parts[stray].type, 0);
+    EXPECT_EQ(sim->wirelessChannels[3][0], 0);
 }
