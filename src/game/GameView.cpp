@@ -10,6 +10,7 @@
 #include "game/ToolButton.h"
 #include "rendering/Graphics.h"
 #include "rendering/Renderer.h"
+#include "sim/Snapshot.h"
 #include "ui/Button.h"
 
 namespace
@@ -102,6 +103,8 @@ void GameView::SetModel(GameModel *model_)
         return;
     ren = nullptr;
     activeBrush = nullptr;
+    ownUndo.clear();
+    ownRedo.reset();
     ClearToolButtons();
     ClearButtons(menuButtons);
 }

@@ -22,6 +22,7 @@ class Brush;
 class Tool;
 class ToolButton;
 class ImageBuffer;
+class Snapshot;
 namespace ui
 {
 class Button;
@@ -97,7 +98,7 @@ public:
     std::function<bool()> confirmRecording = [] { return true; };
 
     // Undo history, run by whoever keeps the snapshots: a snapshot before every press, Ctrl+Z, and
-    // Ctrl+Shift+Z or Ctrl+Y.
+    // Ctrl+Shift+Z or Ctrl+Y. Until they are set the view keeps a short history of its own.
     std::function<void()> historySnapshot;
     std::function<void()> historyRestore;
     std::function<void()> historyForward;
@@ -171,6 +172,9 @@ protected:
     void OnKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
 
 private:
+    void HistorySnapshot();
+    void HistoryRestore();
+    void HistoryForward();
     // A window point clamped to the field, through the zoom window when it magnifies that point.
     ui::Point PointTranslate(ui::Point point) const;
     void UpdateDrawMode();
@@ -254,4 +258,6 @@ private:
     std::vector<ui::Button *> quickOptionButtons;
     ui::Button *scrollBar = nullptr;
     std::vector<ui::Component *> retired;
+    std::deque<std::unique_ptr<Snapshot>> ownUndo;
+    std::unique_ptr<Snapshot> ownRedo;
 };

@@ -9,6 +9,7 @@
 #include "game/GameView.h"
 #include "game/Tool.h"
 #include "rendering/Renderer.h"
+#include "sim/Snapshot.h"
 #include "ui/Engine.h"
 
 namespace
@@ -189,6 +190,42 @@ void GameView::ToggleZoomOn()
         controller->SetZoomEnabled(true);
 }
 
+void GameView::HistorySnapshot()
+{
+    if (historySnapshot)
+        return historySnapshot();
+    if (!model)
+        return;
+    ownUndo.push_back(model->GetSimulation()->TakeSnapshot());
+    while (ownUndo.size() > std::max(1u, model->GetUndoHistoryLimit()))
+        ownUndo.pop_front();
+    ownRedo.reset();
+}
+
+void GameView::HistoryRestore()
+{
+    if (historyRestore)
+        return historyRestore();
+    if (!model || ownUndo.empty())
+        return;
+    Simulation *sim = model->GetSimulation();
+    ownRedo = sim->TakeSnapshot();
+    sim->RestoreSnapshot(*ownUndo.back());
+    ownUndo.pop_back();
+}
+
+void GameView::HistoryForward()
+{
+    if (historyForward)
+        return historyForward();
+    if (!model || !ownRedo)
+        return;
+    Simulation *sim = model->GetSimulation();
+    ownUndo.push_back(sim->TakeSnapshot());
+    sim->RestoreSnapshot(*ownRedo);
+    ownRedo.reset();
+}
+
 // The gestures: the slot's tool with the model's brush.
 
 void GameView::ApplyPoints(int slot, ui::Point from, ui::Point to, bool held)
@@ -350,8 +387,7 @@ void GameView::OnMouseDown(int x, int y, int button)
         model->SetLastTool(model->GetActiveTool(toolIndex));
     UpdateDrawMode();
     isMouseDown = true;
-    if (historySnapshot)
-        historySnapshot();
+    HistorySnapshot();
     const ui::Point point = PointTranslate(currentMouse);
     switch (drawMode)
     {
@@ -676,8 +712,7 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
     case 'y':
         if (ctrl)
         {
-            if (historyForward)
-                historyForward();
+            HistoryForward();
             return;
         }
         break;
@@ -688,8 +723,10 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
             ToggleZoomOn();
         else
         {
-            if (shift ? bool(historyForward) : bool(historyRestore))
-                (shift ? historyForward : historyRestore)();
+            if (shift)
+                HistoryForward();
+            else
+                HistoryRestore();
             return;
         }
         break;

@@ -410,3 +410,20 @@ TEST_F(GameViewTest, FavouriteToggleFromItsOwnButtonIsSafe)
     EXPECT_NE(model->GetActiveTool(0)->GetIdentifier(), identifier);
     Favorite::Ref().RemoveFavorite(identifier);
 }
+
+// Without an outside history the view keeps its own: the same keys undo and redo.
+TEST_F(GameViewTest, OwnHistoryUndoesWhenNoneIsSet)
+{
+    view->historySnapshot = nullptr;
+    view->historyRestore = nullptr;
+    view->historyForward = nullptr;
+    SetBrushRadius(0);
+    engine.FeedKeyPress(KeyLCtrl, 0, false, false, true, false);
+    Drag({ 10, 10 }, { 14, 12 });
+    ASSERT_EQ(Count(), 15);
+    Key('z', false, true);
+    EXPECT_EQ(Count(), 0);
+    Key('y', false, true);
+    EXPECT_EQ(Count(), 15);
+    engine.FeedKeyRelease(KeyLCtrl, 0, false, false, false, false);
+}

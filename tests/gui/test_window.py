@@ -19,6 +19,8 @@ GREY = (200, 200, 200)
 FIXTURES = os.environ.get("SABLIX_FIXTURES", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
 # The solid edge's walls, which the game screen draws round the field in edge mode 1.
 EDGE_WALL = (128, 128, 128)
+# The same wall under the introduction text's dimming, shown for the first seconds.
+DIMMED_EDGE_WALL = (76, 76, 76)
 # Every case starts the game screen with solid edges, so that its first frame shows at (0, 0).
 GAME_PREFS = {"Simulation": {"EdgeMode": 1}}
 FIELDSHOT = os.environ.get("SABLIX_FIELDSHOT", "build/tools/fieldshot/fieldshot")
@@ -62,7 +64,7 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(len(app.titles()), 1)
         # The game screen: the field's solid edge drawn round an empty, black field.
         self.wait_game(app)
-        self.assertEqual(app.pixel(611, 383), EDGE_WALL)
+        self.assertIn(app.pixel(611, 383), (EDGE_WALL, DIMMED_EDGE_WALL))
         self.assertTrue(dark(app.pixel(300, 200)))
         app.shot("first_window")
         self.assertTrue(app.running())

@@ -1,0 +1,109 @@
+// The game view's draw against the renderer's field draw on the full bench field (604 x 376 pixels, the
+// left half SAND, the right half WATR, solid edges), the simulation paused:
+//   ViewDraw:  what the engine's draw runs for the game screen: the field, brush outline, zoom, the HUD
+//              texts, the bars' widgets and the frame hook.
+//   FieldDraw: Renderer::ClearScreen and Renderer::RenderFrame alone.
+//   Split:     both in turn in each iteration; "view_over_field" is the view's draw over the field's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "client/Client.h"
+#include "core/RandomGenerator.h"
+#include "game/GameController.h"
+#include "game/GameModel.h"
+#include "game/GameView.h"
+#include "rendering/Graphics.h"
+#include "rendering/Renderer.h"
+#include "sim/ElementIds.h"
+#include "sim/Simulation.h"
+#include "ui/Engine.h"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+struct Screen
+{
+    Graphics surface;
+    Client client;
+    std::unique_ptr<GameController> controller;
+    Renderer *ren;
+
+    Screen()
+    {
+        ui::Engine &engine = ui::Engine::Instance();
+        engine.SetSurface(&surface);
+        engine.Begin(Graphics::Width, Graphics::Height);
+        SeedRandomSources(2);
+        controller = std::make_unique<GameController>(GameController::InterpreterFactory(), client);
+        engine.PushWindow(controller->GetView());
+        GameModel *model = controller->GetModel();
+        Simulation *sim = model->GetSimulation();
+        ren = model->GetRenderer();
+        model->SetEdgeMode(1);
+        for (int y = 4; y < YRES - 4; y++)
+            for (int x = 4; x < XRES - 4; x++)
+                sim->CreatePart(-1, x, y, x < XRES / 2 ? PT_SAND : PT_WATR);
+        controller->SetPaused(true);
+        controller->GetView()->SetIntroText(0);
+        controller->GetView()->SetDebugHUD(true);
+        engine.FeedMouseMove(300, 200);
+        engine.Tick();
+    }
+    ~Screen()
+    {
+        controller.reset();
+        while (!ui::Engine::Instance().PopWindow())
+            ;
+        ui::Engine::Instance().SetSurface(nullptr);
+    }
+    void View()
+    {
+        ui::Engine::Instance().Draw();
+        benchmark::ClobberMemory();
+    }
+    void Field()
+    {
+        ren->ClearScreen();
+        ren->RenderFrame();
+        benchmark::ClobberMemory();
+    }
+};
+
+void ViewDraw(benchmark::State &state)
+{
+    Screen screen;
+    for (auto _ : state)
+        screen.View();
+}
+
+void FieldDraw(benchmark::State &state)
+{
+    Screen screen;
+    for (auto _ : state)
+        screen.Field();
+}
+
+void Split(benchmark::State &state)
+{
+    Screen screen;
+    double view = 0, field = 0;
+    for (auto _ : state)
+    {
+        const auto t0 = Clock::now();
+        screen.View();
+        const auto t1 = Clock::now();
+        screen.Field();
+        const auto t2 = Clock::now();
+        view += std::chrono::duration<double>(t1 - t0).count();
+        field += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["view_over_field"] = field > 0 ? view / field : 0;
+}
+}
+
+BENCHMARK(ViewDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(FieldDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Split)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1,0 +1,55 @@
+"""Playing on the game screen through the X server: pick an element, draw, pause, undo.
+
+  SABLIX_BINARY=build/sablix SABLIX_XTOOL=build/tests/xtool python3 tests/gui/test_game.py
+"""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sablixgui import Sablix, XServer  # noqa: E402
+
+EDGE_WALL = (128, 128, 128)
+PREFS = {"Simulation": {"EdgeMode": 1}}
+
+
+def lit(p):
+    return max(p) >= 60
+
+
+class GameTest(unittest.TestCase):
+    def test_draw_pause_undo(self):
+        server = XServer()
+        self.addCleanup(server.stop)
+        app = Sablix(server, (), PREFS)
+        self.addCleanup(app.stop)
+        app.wait_window()
+        app.wait_pixel(0, 0, lambda p: max(p) > 60, "the game screen's first frame")
+        w = app.window
+        app.key("F1")  # the introduction text off
+        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the field without the introduction")
+        app.key("space")  # paused: what is drawn stays where it was drawn
+        # The lowest menu button opens its menu as the mouse passes; its first tool sits at the right.
+        app.x("xdotool", "mousemove", "--window", w, "620", "383")
+        app.x("xdotool", "mousemove", "--window", w, "620", "380")
+        app.x("xdotool", "mousemove", "--window", w, "588", "394", "click", "1")
+        before = app.shot("game_before_line")
+        self.assertTrue(all(not lit(app.pixel(x, 200)) for x in range(100, 301, 20)))
+        # Shift+drag: a straight line from (100, 200) to (300, 200).
+        app.x("xdotool", "mousemove", "--window", w, "100", "200", "keydown", "shift", "mousedown", "1",
+              "mousemove", "--window", w, "200", "200", "mousemove", "--window", w, "300", "200",
+              "mouseup", "1", "keyup", "shift")
+        app.wait_pixel(300, 200, lit, "the end of the line")
+        drawn = app.shot("game_line")
+        self.assertTrue(all(lit(app.pixel(x, 200)) for x in range(100, 301, 10)))
+        self.assertFalse(lit(app.pixel(350, 200)))
+        self.assertFalse(lit(app.pixel(200, 250)))
+        app.key("ctrl+z")
+        app.wait_pixel(200, 200, lambda p: not lit(p), "the undone line")
+        app.shot("game_undone")
+        self.assertTrue(all(not lit(app.pixel(x, 200)) for x in range(100, 301, 20)))
+        print(before, drawn)
+
+
+if __name__ == "__main__":
+    unittest.main()
