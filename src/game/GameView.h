@@ -98,7 +98,8 @@ public:
     std::function<bool()> confirmRecording = [] { return true; };
 
     // Undo history, run by whoever keeps the snapshots: a snapshot before every press, Ctrl+Z, and
-    // Ctrl+Shift+Z or Ctrl+Y. Until they are set the view keeps a short history of its own.
+    // Ctrl+Shift+Z or Ctrl+Y. The game controller sets them to its history; a view without them keeps
+    // a short history of its own.
     std::function<void()> historySnapshot;
     std::function<void()> historyRestore;
     std::function<void()> historyForward;
