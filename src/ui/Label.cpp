@@ -1,6 +1,7 @@
 #include "ui/Label.h"
 
 #include "core/Format.h"
+#include "rendering/Font.h"
 #include "rendering/Graphics.h"
 #include "ui/Clipboard.h"
 #include "ui/ContextMenu.h"
@@ -117,7 +118,9 @@ void Label::RewrapText()
     char32_t previous = 0;
     int breakPoint = -1;
     int lines = 1;
-    for (int k = 0; k < int(w.size()); ++k)
+    // What lies past a code point 0 is never drawn, so it takes no lines either.
+    const int length = int(font::TextLength(w));
+    for (int k = 0; k < length; ++k)
     {
         const char32_t ch = w[k];
         int width;

@@ -45,6 +45,14 @@ TEST(LabelWrap, BlanksBeforeAWordBreakAndLongWordsLoseTheOverflowingCharacter)
         EXPECT_EQ(label.size.y, c.height) << c.text << " in " << c.width;
         EXPECT_EQ(label.GetText(), String(c.text));
     }
+    // A text ends at its first code point 0: what follows it is kept but takes no lines.
+    String hidden = String("aa");
+    hidden.push_back(0);
+    hidden += String("ccc ccc\nccc");
+    ui::Label cut(ui::Point(0, 0), ui::Point(38, -1), hidden);
+    cut.SetWordWrap(true);
+    EXPECT_EQ(cut.size.y, 15);
+    EXPECT_EQ(cut.GetWrappedText(), hidden);
     // A fixed height stays until asked to fit, and then stays fixed.
     ui::Label label(ui::Point(0, 0), ui::Point(38, 20), String("aaa ccc xxx"));
     label.SetWordWrap(true);
