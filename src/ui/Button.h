@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The push button: a framed rectangle with a text shortened with "..." to fit, an optional icon and tool
 // tip, an optional on/off state, and an action object that runs on a left click (the action) and on a
 // right click (the alternate action). A click runs only when the press and the release both land on the
@@ -19,6 +20,17 @@ public:
     virtual void OnAltAction(Button *sender);
     virtual void OnMouseEnter(Button *sender);
     virtual ~ButtonAction();
+};
+
+// An action that runs one function on a press: what most dialogs' buttons need.
+class CallAction : public ButtonAction
+{
+public:
+    explicit CallAction(std::function<void()> call_) : call(std::move(call_)) {}
+    void OnAction(Button *) override { call(); }
+
+private:
+    std::function<void()> call;
 };
 
 class Button : public Component

@@ -28,16 +28,6 @@ private:
     ColourPickerActivity *picker;
 };
 
-class OkayAction : public ui::ButtonAction
-{
-public:
-    explicit OkayAction(ColourPickerActivity *picker_) : picker(picker_) {}
-    void OnAction(ui::Button *) override { picker->Pick(); }
-
-private:
-    ColourPickerActivity *picker;
-};
-
 int HueAt(int column)
 {
     return std::clamp(int(float(column) * HuePerColumn), 0, 359);
@@ -61,7 +51,7 @@ ColourPickerActivity::ColourPickerActivity(ui::Colour initial, ColourPickedCallb
     AddComponent(hexLabel);
 
     auto *done = new ui::Button({ size.x - 45, size.y - 23 }, { 40, 17 }, "Done");
-    done->SetAction(new OkayAction(this));
+    done->SetAction(new ui::CallAction([this] { Pick(); }));
     AddComponent(done);
     SetOkayButton(done);
 

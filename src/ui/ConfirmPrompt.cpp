@@ -14,17 +14,6 @@ ConfirmDialogueCallback::~ConfirmDialogueCallback() = default;
 
 namespace
 {
-class CloseAction : public ui::ButtonAction
-{
-public:
-    CloseAction(ConfirmPrompt *prompt_, PromptResult result_) : prompt(prompt_), result(result_) {}
-    void OnAction(ui::Button *) override { prompt->Answer(result); }
-
-private:
-    ConfirmPrompt *prompt;
-    PromptResult result;
-};
-
 class BlockingPromptCallback : public ConfirmDialogueCallback
 {
 public:
@@ -80,7 +69,7 @@ void ConfirmPrompt::Build(String title, String message, String buttonText)
     cancel->style.horizontalAlign = 0;
     cancel->style.verticalAlign = 1;
     cancel->style.borderNormal = ui::Colour(200, 200, 200, 255);
-    cancel->SetAction(new CloseAction(this, 0));
+    cancel->SetAction(new ui::CallAction([this] { Answer(0); }));
     AddComponent(cancel);
     SetCancelButton(cancel);
 
@@ -88,7 +77,7 @@ void ConfirmPrompt::Build(String title, String message, String buttonText)
     confirm->style.horizontalAlign = 0;
     confirm->style.verticalAlign = 1;
     confirm->style.textNormal = ui::WarnTitleColour;
-    confirm->SetAction(new CloseAction(this, 1));
+    confirm->SetAction(new ui::CallAction([this] { Answer(1); }));
     AddComponent(confirm);
     SetOkayButton(confirm);
 

@@ -12,16 +12,6 @@ ErrorMessageCallback::~ErrorMessageCallback() = default;
 
 namespace
 {
-class DismissAction : public ui::ButtonAction
-{
-public:
-    explicit DismissAction(ErrorMessage *message_) : message(message_) {}
-    void OnAction(ui::Button *) override { message->Dismiss(); }
-
-private:
-    ErrorMessage *message;
-};
-
 class BlockingDismissCallback : public ErrorMessageCallback
 {
 public:
@@ -59,7 +49,7 @@ ErrorMessage::ErrorMessage(String title, String message, ErrorMessageCallback *c
     dismiss->style.horizontalAlign = 0;
     dismiss->style.verticalAlign = 1;
     dismiss->style.borderNormal = ui::Colour(200, 200, 200, 255);
-    dismiss->SetAction(new DismissAction(this));
+    dismiss->SetAction(new ui::CallAction([this] { Dismiss(); }));
     AddComponent(dismiss);
     SetOkayButton(dismiss);
     SetCancelButton(dismiss);

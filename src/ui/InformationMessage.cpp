@@ -7,19 +7,6 @@
 #include "ui/Label.h"
 #include "ui/ScrollPanel.h"
 
-namespace
-{
-class DismissAction : public ui::ButtonAction
-{
-public:
-    explicit DismissAction(InformationMessage *message_) : message(message_) {}
-    void OnAction(ui::Button *) override { message->Dismiss(); }
-
-private:
-    InformationMessage *message;
-};
-}
-
 InformationMessage::InformationMessage(String title, String message, bool large)
     : ui::Window({ -1, -1 }, { 200, 35 })
 {
@@ -52,7 +39,7 @@ InformationMessage::InformationMessage(String title, String message, bool large)
     dismiss->style.horizontalAlign = 0;
     dismiss->style.verticalAlign = 1;
     dismiss->style.borderNormal = ui::Colour(200, 200, 200, 255);
-    dismiss->SetAction(new DismissAction(this));
+    dismiss->SetAction(new ui::CallAction([this] { Dismiss(); }));
     AddComponent(dismiss);
     SetOkayButton(dismiss);
     SetCancelButton(dismiss);

@@ -8,19 +8,6 @@
 #include "ui/DialogFrame.h"
 #include "ui/Label.h"
 
-namespace
-{
-class DismissAction : public ui::ButtonAction
-{
-public:
-    explicit DismissAction(SaveIDMessage *message_) : message(message_) {}
-    void OnAction(ui::Button *) override { message->Dismiss(); }
-
-private:
-    SaveIDMessage *message;
-};
-}
-
 SaveIDMessage::SaveIDMessage(int saveID) : ui::Window({ 184, 147 }, { 244, 90 })
 {
     const String title("Save ID");
@@ -52,7 +39,7 @@ SaveIDMessage::SaveIDMessage(int saveID) : ui::Window({ 184, 147 }, { 244, 90 })
     auto *ok = new ui::Button({ 0, size.y - 16 }, { size.x, 16 }, "OK");
     ok->style.horizontalAlign = 0;
     ok->style.verticalAlign = 1;
-    ok->SetAction(new DismissAction(this));
+    ok->SetAction(new ui::CallAction([this] { Dismiss(); }));
     AddComponent(ok);
     SetOkayButton(ok);
     SetCancelButton(ok);

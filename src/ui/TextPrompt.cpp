@@ -13,17 +13,6 @@ TextDialogueCallback::~TextDialogueCallback() = default;
 
 namespace
 {
-class CloseAction : public ui::ButtonAction
-{
-public:
-    CloseAction(TextPrompt *prompt_, PromptResult result_) : prompt(prompt_), result(result_) {}
-    void OnAction(ui::Button *) override { prompt->Answer(result); }
-
-private:
-    TextPrompt *prompt;
-    PromptResult result;
-};
-
 class BlockingTextCallback : public TextDialogueCallback
 {
 public:
@@ -77,7 +66,7 @@ TextPrompt::TextPrompt(String title, String message, String text, String placeho
     cancel->style.horizontalAlign = 0;
     cancel->style.verticalAlign = 1;
     cancel->style.borderNormal = ui::Colour(200, 200, 200, 255);
-    cancel->SetAction(new CloseAction(this, 0));
+    cancel->SetAction(new ui::CallAction([this] { Answer(0); }));
     AddComponent(cancel);
     SetCancelButton(cancel);
 
@@ -85,7 +74,7 @@ TextPrompt::TextPrompt(String title, String message, String text, String placeho
     okay->style.horizontalAlign = 2;
     okay->style.verticalAlign = 1;
     okay->style.textNormal = ui::WarnTitleColour;
-    okay->SetAction(new CloseAction(this, 1));
+    okay->SetAction(new ui::CallAction([this] { Answer(1); }));
     AddComponent(okay);
     SetOkayButton(okay);
 
