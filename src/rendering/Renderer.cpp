@@ -1,8 +1,8 @@
 #include "rendering/Renderer.h"
 
 #include "core/ImageBuffer.h"
-#include "rendering/Graphics.h"
-#include "rendering/Pixel.h"
+#include "graphics/Graphics.h"
+#include "graphics/Pixel.h"
 #include "sim/SimulationData.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // constructs a Renderer links sablix_rendering.
 #include "core/RandomGenerator.h"
 #include "core/String.h"
-#include "rendering/Raster.h"
+#include "graphics/Raster.h"
 #include "sim/ElementDefs.h"
 
 #include <cstdint>

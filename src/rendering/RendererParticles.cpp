@@ -1,7 +1,7 @@
 // The particle pass of a frame: every particle through its element's graphics (or the cached result),
 // the colour modes, decoration and search, its pixel modes, and its share of the fire maps.
 #include "rendering/HeatPalette.h"
-#include "rendering/Pixel.h"
+#include "graphics/Pixel.h"
 #include "rendering/PixelVector.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"

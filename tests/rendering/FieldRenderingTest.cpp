@@ -1,7 +1,7 @@
 // Pixels of hand-filled fields: particles, walls, fire, air and the frame's layers.
 #include "core/ImageBuffer.h"
 #include "core/RandomGenerator.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/HeatPalette.h"
 #include "rendering/Renderer.h"
 #include "sim/NewtonianGravity.h"

@@ -2,7 +2,7 @@
 #include "ReferenceDrawing.h"
 
 #include "rendering/HeatPalette.h"
-#include "rendering/Pixel.h"
+#include "graphics/Pixel.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 
