@@ -39,6 +39,19 @@ Renderer::Renderer(Simulation *simulation, Graphics *surface) : Sim(simulation),
 
 Renderer::~Renderer() = default;
 
+GraphicsContext Renderer::ElementContext()
+{
+    GraphicsContext context;
+    context.Sim = Sim;
+    context.Rng = &rng;
+    context.Decorations = Decorations;
+    context.NearBlackDecorationsOnly = NearBlackDecorationsOnly;
+    context.FlamePalette = FlamePalette;
+    context.PlasmaPalette = PlasmaPalette;
+    context.GraphicsCache = GraphicsCache;
+    return context;
+}
+
 void Renderer::Construct()
 {
     // The wall table's icon maker is ours; the simulation library carries only the hook. Registered here,
