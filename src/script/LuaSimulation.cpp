@@ -21,7 +21,6 @@ LuaScriptInterface &Host(lua_State *L)
 #define ENTRY(name, function) {name, &Protected<function>}
 const luaL_Reg functions[] = {
     ENTRY("partNeighbours", partNeighbours),
-    ENTRY("partNeighbors", partNeighbours),
     ENTRY("partChangeType", partChangeType),
     ENTRY("partCreate", partCreate),
     ENTRY("partProperty", partProperty),
@@ -47,7 +46,6 @@ const luaL_Reg functions[] = {
     ENTRY("decoBrush", decoBrush),
     ENTRY("decoLine", decoLine),
     ENTRY("decoBox", decoBox),
-    ENTRY("decoColor", decoColour),
     ENTRY("decoColour", decoColour),
     ENTRY("clearSim", clearSim),
     ENTRY("clearRect", clearRect),
@@ -66,7 +64,6 @@ const luaL_Reg functions[] = {
     ENTRY("gravityMode", gravityMode),
     ENTRY("airMode", airMode),
     ENTRY("waterEqualisation", waterEqualisation),
-    ENTRY("waterEqualization", waterEqualisation),
     ENTRY("ambientAirTemp", ambientAirTemp),
     ENTRY("elementCount", elementCount),
     ENTRY("can_move", can_move),
@@ -75,7 +72,6 @@ const luaL_Reg functions[] = {
     ENTRY("pmap", pmap),
     ENTRY("photons", photons),
     ENTRY("neighbours", neighbours),
-    ENTRY("neighbors", neighbours),
     ENTRY("framerender", framerender),
     ENTRY("gspeed", gspeed),
     ENTRY("takeSnapshot", takeSnapshot),
@@ -176,6 +172,18 @@ BrushRadiusScope::~BrushRadiusScope()
 void Open(lua_State *L)
 {
     LuaScript::RegisterTable(L, "simulation", "sim", functions);
+    // The second names are the same functions, not copies.
+    const char *const aliases[][2] = {
+        {"partNeighbors", "partNeighbours"},
+        {"decoColor", "decoColour"},
+        {"waterEqualization", "waterEqualisation"},
+        {"neighbors", "neighbours"},
+    };
+    for (const auto &alias : aliases)
+    {
+        lua_getfield(L, -1, alias[1]);
+        lua_setfield(L, -2, alias[0]);
+    }
     const Simulation &sim = Sim(L);
     const LuaScript::Constant constants[] = {
         {"XRES", XRES},
