@@ -121,14 +121,26 @@ int OptInt(lua_State *L, int index, int fallback)
     return LuaScript::CheckInt(L, index);
 }
 
-long long CheckWideInt(lua_State *L, int index)
+namespace
 {
-    const lua_Number value = luaL_checknumber(L, index);
-    // Outside the 64-bit range (NaN included) the engine's conversion has no meaning: such a value lies
-    // outside every range a caller tests.
+// Outside the 64-bit range (NaN included) the engine's conversion has no meaning: such a value lies
+// outside every range a caller tests.
+long long WideInt(lua_Number value)
+{
     if (!(value > -9.2e18 && value < 9.2e18))
         return value < 0 ? -(1LL << 62) : (1LL << 62);
-    return luaL_checkinteger(L, index);
+    return (long long)value;
+}
+}
+
+long long CheckWideInt(lua_State *L, int index)
+{
+    return WideInt(luaL_checknumber(L, index));
+}
+
+long long LenientWideInt(lua_State *L, int index)
+{
+    return WideInt(lua_tonumber(L, index));
 }
 
 bool InRange(long long value, long long low, long long high)

@@ -35,6 +35,8 @@ int OptInt(lua_State *L, int index, int fallback);
 // A required integer that the caller compares against a range: kept at 64 bits, so that a huge value
 // never wraps into the range. NaN reads as a value outside every range.
 long long CheckWideInt(lua_State *L, int index);
+// The same for a value read leniently (0 for what is no number).
+long long LenientWideInt(lua_State *L, int index);
 bool InRange(long long value, long long low, long long high);
 
 // Raises a script error with the text (the position of the calling script line in front, as luaL_error

@@ -173,7 +173,7 @@ long long ProxyPosition(lua_State *L)
 {
     lua_pushliteral(L, "id");
     lua_rawget(L, 1);
-    const long long id = lua_isnumber(L, -1) ? (long long)lua_tointeger(L, -1) : 0;
+    const long long id = LenientWideInt(L, -1);
     lua_pop(L, 1);
     return id - 1;
 }
