@@ -333,7 +333,10 @@ int loadStamp(lua_State *L)
     {
         // Taken as a position in the stamp list.
         if (!lua_isnumber(L, 1))
-            return 0;
+        {
+            lua_pushnil(L);
+            return 1;
+        }
         const int count = client.GetStampsCount();
         const long long index = CheckWideInt(L, 1);
         if (!InRange(index, 0, count - 1))

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "LuaTestSupport.h"
+#include "client/Client.h"
+#include "client/GameSave.h"
 #include "game/Brush.h"
 #include "game/Tool.h"
 #include "sim/Air.h"
@@ -405,4 +407,41 @@ TEST_F(LuaSimulationTest, ResetTempReachesTheHighestParticle)
     EXPECT_EQ(Exec("sim.resetTemp()"), "");
     EXPECT_EQ(sim->parts[a].temp, sim->elements[PT_DUST].Temperature);
     EXPECT_EQ(sim->parts[b].temp, sim->elements[PT_DUST].Temperature);
+}
+
+TEST_F(LuaSimulationTest, StampsLoadByNameOrPositionAndDelete)
+{
+    Client &stamps = Client::Instance();
+    Dust(10, 10);
+    std::unique_ptr<GameSave> save = sim->BuildSave(0, 0, 20, 20, false);
+    ASSERT_TRUE(save);
+    const ByteString id = stamps.AddStamp(save.get());
+    ASSERT_FALSE(id.empty());
+    const std::string name(id.c_str());
+    sim->Clear();
+
+    EXPECT_EQ(Eval("sim.loadStamp('" + name + "', 100, 100)"), "1");
+    EXPECT_EQ(sim->elementCount[PT_DUST], 1);
+    EXPECT_TRUE(sim->pmap[110][110]);
+    EXPECT_EQ(Eval("sim.loadStamp(0, 200, 100)"), "1"); // the newest stamp is at position 0
+    EXPECT_EQ(sim->elementCount[PT_DUST], 2);
+    EXPECT_EQ(Eval("sim.loadStamp('no such stamp'), sim.loadStamp({})"), "nil, nil");
+    const std::string count = std::to_string(stamps.GetStampsCount());
+    EXPECT_EQ(ErrorOf("sim.loadStamp(" + count + ")"), "Invalid stamp ID: " + count);
+    EXPECT_EQ(ErrorOf("sim.loadStamp(-1)"), "Invalid stamp ID: -1");
+    EXPECT_EQ(Eval("sim.deleteStamp('no such stamp')"), "-1");
+    EXPECT_EQ(ErrorOf("sim.deleteStamp(" + count + ")"), "Invalid stamp ID: " + count);
+    EXPECT_EQ(Eval("sim.deleteStamp('" + name + "')"), "");
+    EXPECT_EQ(Eval("sim.loadStamp('" + name + "')"), "nil");
+}
+
+TEST_F(LuaSimulationTest, GameScreenFunctionsNeedTheGameScreen)
+{
+    for (const char *call : {"sim.saveStamp()", "sim.loadSave(1)", "sim.reloadSave()", "sim.adjustCoords(1, 2)",
+                             "sim.takeSnapshot()"})
+        EXPECT_EQ(ErrorOf(call), "No game screen") << call;
+    EXPECT_EQ(Eval("sim.getSaveID()"), "");
+    Dust();
+    EXPECT_EQ(Exec("sim.clearSim()"), "");
+    EXPECT_EQ(sim->particleCount + sim->elementCount[PT_DUST], 0);
 }

@@ -86,8 +86,9 @@ protected:
         if (result.rfind("error: ", 0) != 0)
             return "";
         result = result.substr(7);
+        // The position of the calling line, when the call was no tail call.
         const size_t colon = result.find(": ");
-        return colon == std::string::npos ? result : result.substr(colon + 2);
+        return result.rfind("test:", 0) == 0 && colon != std::string::npos ? result.substr(colon + 2) : result;
     }
 
     // One frame of the simulation as the game screen runs it unpaused.
