@@ -3,10 +3,12 @@
 // finding; afterwards every particle in use is one the simulation can hold, and the field still steps.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "LuaTestSupport.h"
 #include "game/Brush.h"
+#include "rendering/Renderer.h"
 #include "sim/ElementIds.h"
 
 namespace
@@ -23,7 +25,7 @@ for name, f in pairs(sim) do
   if type(f) == "function" and not skip[name] then names[#names + 1] = name end
 end
 table.sort(names)
-math.randomseed(12345)
+math.randomseed(hostileSeed or 12345)
 local function pick() return values[math.random(#values)] end
 local calls, failures = 0, 0
 local function try(f, ...)
@@ -53,6 +55,18 @@ for _, name in ipairs(names) do
     try(f, unpack(args, 1, n))
   end
 end
+-- Every particle field written with every value, on particles of many kinds.
+for x = 0, 60 do sim.partCreate(-1, 300 + x, 300, x * 7 % 200 + 1) end
+local ids = {}
+for i in sim.parts() do ids[#ids + 1] = i end
+assert(#ids > 20, "too few particles to write")
+for _, field in ipairs({"type", "life", "ctype", "x", "y", "vx", "vy", "temp", "flags", "tmp", "tmp2", "dcolour",
+                        "pavg0", "pavg1"}) do
+  for _, v in ipairs(values) do
+    try(sim.partProperty, ids[math.random(#ids)], field, v)
+    try(sim.partPosition, ids[math.random(#ids)], v, pick())
+  end
+end
 -- The sign proxies and their functions.
 for _, key in ipairs({"text", "displayText", "x", "y", "justification", "screenX", "screenY", "width", "height",
                       "id", "other", 1, 0/0}) do
@@ -77,6 +91,11 @@ TEST_F(LuaSimulationHostileTest, WildArgumentsGiveErrorsAndLeaveAFieldThatSteps)
     for (int x = 100; x < 200; x++)
         sim->CreatePart(-1, x, 100, x % 2 ? PT_DUST : PT_WATR);
     sim->CreatePart(-1, 50, 50, PT_PHOT);
+    // Another seed explores other mixtures: SABLIX_HOSTILE_SEED=n.
+    if (const char *seed = std::getenv("SABLIX_HOSTILE_SEED"))
+    {
+        ASSERT_EQ(Exec(std::string("hostileSeed = tonumber('") + seed + "')"), "");
+    }
     const std::string result = Eval(std::string("(function() ") + hostileCalls + " end)()");
     ASSERT_EQ(result.rfind("error", 0), std::string::npos) << result;
     // Most wild calls are refused, and many go through.
@@ -104,5 +123,8 @@ TEST_F(LuaSimulationHostileTest, WildArgumentsGiveErrorsAndLeaveAFieldThatSteps)
     for (Brush *brush : model->GetBrushList())
         EXPECT_EQ(brush->GetRadius(), (BrushPoint{4, 4}));
     for (int frame = 0; frame < 3; frame++)
+    {
         Frame();
+        model->GetRenderer()->RenderFrame();
+    }
 }
