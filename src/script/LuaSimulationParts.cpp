@@ -196,10 +196,11 @@ int partProperty(lua_State *L)
 
 int partNeighbours(lua_State *L)
 {
+    // The type filter is on with exactly four arguments.
+    const bool filtered = lua_gettop(L) == 4;
     lua_newtable(L);
     const Simulation &sim = Sim(L);
     const int x = LenientInt(L, 1), y = LenientInt(L, 2), radius = LenientInt(L, 3);
-    const bool filtered = lua_gettop(L) == 5;
     const int type = filtered ? LenientInt(L, 4) : 0;
     if (radius < 0)
         return 1;

@@ -199,19 +199,24 @@ TEST_F(LuaSimulationTest, ParticleFunctionsTakeIndicesLeniently)
 
 TEST_F(LuaSimulationTest, PartNeighboursWalksColumnsFromKeyZero)
 {
-    const int centre = Dust(10, 10);
+    Dust(10, 10); // the centre is skipped
     const int left = Dust(9, 11), right = Dust(11, 9);
-    const int far = Dust(20, 20);
-    ASSERT_GE(far, 0);
-    (void)centre;
+    const int photon = sim->CreatePart(-1, 10, 11, PT_PHOT);
+    ASSERT_GE(Dust(20, 20), 0);
+    const std::string l = std::to_string(left), r = std::to_string(right), p = std::to_string(photon);
+    const std::string dust = std::to_string(PT_DUST), phot = std::to_string(PT_PHOT);
     EXPECT_EQ(Exec("t = sim.partNeighbours(10, 10, 1)"), "");
-    EXPECT_EQ(Eval("t[0], t[1], t[2], #t"), std::to_string(left) + ", " + std::to_string(right) + ", nil, 1");
-    EXPECT_EQ(Eval("#sim.partNeighbours(10, 10, -1), sim.partNeighbours(10, 10, 1, " + std::to_string(PT_WATR) +
-                   ")[0]"),
-              "0, nil");
-    // A fifth argument switches the type filter off; a huge radius costs no more than the field.
-    EXPECT_EQ(Eval("sim.partNeighbours(10, 10, 1, 2, 0)[1]"), std::to_string(right));
-    EXPECT_EQ(Eval("#sim.partNeighbours(10, 10, 2147483647) + 1"), "3");
+    EXPECT_EQ(Eval("t[0], t[1], t[2], t[3], #t"), l + ", " + p + ", " + r + ", nil, 2");
+    // With a fourth argument only particles of that type, from either map.
+    EXPECT_EQ(Exec("t = sim.partNeighbours(10, 10, 1, " + phot + ")"), "");
+    EXPECT_EQ(Eval("t[0], t[1]"), p + ", nil");
+    EXPECT_EQ(Exec("t = sim.partNeighbors(10, 10, 1, " + dust + ")"), "");
+    EXPECT_EQ(Eval("t[0], t[1], t[2]"), l + ", " + r + ", nil");
+    // A fifth argument switches the filter off again.
+    EXPECT_EQ(Eval("sim.partNeighbours(10, 10, 1, " + phot + ", 0)[2]"), r);
+    EXPECT_EQ(Eval("next(sim.partNeighbours(10, 10, -1))"), "nil");
+    // A huge radius costs no more than the field.
+    EXPECT_EQ(Eval("#sim.partNeighbours(10, 10, 2147483647) + 1"), "4");
 }
 
 TEST_F(LuaSimulationTest, CellFieldsClampWhatTheyStore)
