@@ -326,22 +326,18 @@ int brush(lua_State *L)
     }
     Brush &chosen = CheckBrush(L, OptInt(L, 5, model.GetBrushID()));
     CheckBrushRadius(L, rx, ry);
-    BrushWalk walk{};
-    const unsigned char *bitmap;
     {
         BrushRadiusScope scope(chosen, rx, ry);
         if (!chosen.GetBitmap())
             chosen.GenerateBitmap();
         const BrushPoint radius = chosen.GetRadius(), size = chosen.GetSize();
-        walk = BrushWalk{x, y, radius.x, radius.y, std::max(size.x, 0), std::max(size.y, 0), 0};
-        bitmap = chosen.GetBitmap();
-        const size_t bytes = size_t(walk.width) * size_t(walk.height);
-        auto *copy = static_cast<BrushWalk *>(lua_newuserdata(L, sizeof(BrushWalk) + bytes));
-        *copy = walk;
-        if (bitmap)
-            std::memcpy(copy->Bitmap(), bitmap, bytes);
-        else
-            copy->width = copy->height = 0;
+        const unsigned char *bitmap = chosen.GetBitmap();
+        const int width = bitmap ? std::max(size.x, 0) : 0, height = bitmap ? std::max(size.y, 0) : 0;
+        const size_t bytes = size_t(width) * size_t(height);
+        auto *walk = static_cast<BrushWalk *>(lua_newuserdata(L, sizeof(BrushWalk) + bytes));
+        *walk = BrushWalk{x, y, radius.x, radius.y, width, height, 0};
+        if (bytes)
+            std::memcpy(walk->Bitmap(), bitmap, bytes);
     }
     lua_pushcclosure(L, BrushStep, 1);
     return 1;
