@@ -2,7 +2,7 @@
 #include "client/RequestBroker.h"
 
 #include "client/Client.h"
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "client/ImageRequest.h"
 #include "client/ThumbRenderRequest.h"
 #include "core/Format.h"

@@ -1,6 +1,6 @@
 #include "client/ThumbRenderRequest.h"
 
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "core/ImageBuffer.h"
 #include "rendering/SaveRenderer.h"
 

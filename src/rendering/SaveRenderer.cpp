@@ -1,6 +1,6 @@
 #include "rendering/SaveRenderer.h"
 
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "core/ImageBuffer.h"
 #include "graphics/Graphics.h"
 #include "rendering/Renderer.h"

@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 #include "OnlineTestSupport.h"
 #include "client/APIRequest.h"
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "client/ImageRequest.h"
 #include "client/RequestBroker.h"
 #include "client/RequestListener.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "client/UserInfo.h"
 #include "client/WebRequest.h"
 #include "core/ImageBuffer.h"

@@ -3,12 +3,12 @@
 // and drawn on the surface.
 #include "UiTest.h"
 
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "client/Http.h"
 #include "client/HttpFixtureServer.h"
 #include "client/RequestBroker.h"
-#include "client/SaveFile.h"
-#include "client/SaveInfo.h"
+#include "save/SaveFile.h"
+#include "save/SaveInfo.h"
 #include "core/ImageBuffer.h"
 #include "core/ImageWriters.h"
 #include "ui/AvatarButton.h"
