@@ -84,3 +84,8 @@ std::unique_ptr<ImageBuffer> SaveRenderer::Render(const unsigned char *data, siz
     }
     return Render(save.get(), decorations, fire);
 }
+
+std::unique_ptr<ImageBuffer> SaveRenderer::RenderShared(GameSave &save, bool decorations, bool fire)
+{
+    return Ref().Render(&save, decorations, fire);
+}

@@ -107,9 +107,14 @@ protected:
     {
         Buttons::SetUp();
         HttpInit(server.HostPort().c_str());
+        // The toolkit links no renderer: a black picture of the save's size stands in for one.
+        RequestBroker::Instance().SetThumbnailRenderer([](GameSave &save, bool, bool) {
+            return std::make_unique<ImageBuffer>(save.blockWidth * 4, save.blockHeight * 4);
+        });
     }
     void TearDown() override
     {
+        RequestBroker::Instance().SetThumbnailRenderer(nullptr);
         RequestBroker::Instance().Shutdown();
         HttpDone();
         Buttons::TearDown();
