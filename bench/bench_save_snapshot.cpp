@@ -10,7 +10,7 @@
 //    memory one snapshot holds.
 #include <benchmark/benchmark.h>
 #include <memory>
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 #include "sim/Snapshot.h"

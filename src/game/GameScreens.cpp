@@ -1,7 +1,7 @@
 #include "game/GameScreens.h"
 
 #include "client/Client.h"
-#include "client/SaveFile.h"
+#include "save/SaveFile.h"
 
 void GameScreens::OpenSearch(const String &) {}
 void GameScreens::OpenSavePreview(int, int, bool) {}

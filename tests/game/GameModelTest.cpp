@@ -10,8 +10,8 @@
 
 #include "GameTestSupport.h"
 #include "RecordingView.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
 #include "game/Brush.h"
 #include "game/EllipseBrush.h"
 #include "game/Favorite.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 #include <vector>
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "core/RandomGenerator.h"
 #include "sim/Air.h"
 #include "sim/Simulation.h"

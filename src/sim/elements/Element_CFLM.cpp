@@ -2,7 +2,7 @@
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
-#include "sim/elements/ColourRamp.h"
+#include "core/ColourRamp.h"
 
 Element_CFLM::Element_CFLM()
 {
