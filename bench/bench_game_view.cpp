@@ -36,11 +36,11 @@ struct Screen
         ui::Engine &engine = ui::Engine::Instance();
         engine.SetSurface(&surface);
         engine.Begin(Graphics::Width, Graphics::Height);
-        SeedRandomSources(2);
         controller = std::make_unique<GameController>(GameController::InterpreterFactory(), client);
         engine.PushWindow(controller->GetView());
         GameModel *model = controller->GetModel();
         Simulation *sim = model->GetSimulation();
+        sim->Seed(2);
         ren = model->GetRenderer();
         model->SetEdgeMode(1);
         for (int y = 4; y < YRES - 4; y++)

@@ -116,9 +116,10 @@ protected:
 
     void SetUp() override
     {
-        SeedRandomSources(4321);
         sim = std::make_unique<Simulation>();
+        sim->Seed(4321);
         other = std::make_unique<Simulation>();
+        other->Seed(4321);
     }
 
     // A field with particles of many families, walls with fans, signs, air, stickmen and linked SOAP.
