@@ -69,6 +69,8 @@ GameController::GameController(InterpreterFactory factory, Client &client_) : cl
 GameController::~GameController()
 {
     client.RemoveListener(this);
+    // The child screens and their callbacks refer to the controller and the model.
+    screens.reset();
     debugInfo.clear();
     for (Snapshot *snapshot : gameModel->GetHistory())
         delete snapshot;
@@ -358,6 +360,9 @@ void GameController::Update()
         if (!sim->player2.spawned)
             Element_STKM::SetElement(sim, &sim->player2, element);
     }
+
+    // Child screens whose windows have closed; their callbacks have run by now.
+    screens->Update();
 }
 
 void GameController::Tick()
@@ -365,6 +370,8 @@ void GameController::Tick()
     if (firstTick)
     {
         commandInterface->Init();
+        if (client.IsFirstRun())
+            Install();
         firstTick = false;
     }
     for (auto &overlay : debugInfo)
@@ -385,23 +392,6 @@ int GameController::GetSignAt(int x, int y)
             return i;
     }
     return -1;
-}
-
-// Screens.
-
-void GameController::OpenSearch(String query)
-{
-    screens->OpenSearch(query);
-}
-
-void GameController::OpenSavePreview(int saveID, int saveDate, bool instant)
-{
-    screens->OpenSavePreview(saveID, saveDate, instant);
-}
-
-void GameController::ShowConsole()
-{
-    screens->ShowConsole();
 }
 
 // Forwarders.
