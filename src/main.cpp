@@ -10,6 +10,7 @@
 #include "game/GameModel.h"
 #include "game/GameView.h"
 #include "rendering/Graphics.h"
+#include "screens/ProgramScreens.h"
 #include "script/CommandInterface.h"
 #include "ui/Engine.h"
 
@@ -89,6 +90,7 @@ int main(int argc, char *argv[])
         root = new GameController([](GameController *controller, GameModel *model) {
             return std::unique_ptr<ScriptEvents>(new CommandInterface(controller, model));
         });
+        root->SetScreens(std::make_unique<ProgramScreens>(root));
         engine.PushWindow(root->GetView());
 
         if (!arguments["open"].empty())

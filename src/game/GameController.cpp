@@ -98,28 +98,32 @@ void GameController::SetScreens(std::unique_ptr<GameScreens> screens_)
     screens = screens_ ? std::move(screens_) : std::make_unique<GameScreens>();
 }
 
-void GameController::LoadSaveFile(SaveFile *file)
+bool GameController::LoadSaveFile(SaveFile *file)
 {
     // A save that does not parse is refused before the field or the record change; say so.
     try
     {
         gameModel->SetSaveFile(file);
+        return true;
     }
     catch (const std::exception &error)
     {
         new ErrorMessage("Cannot open save", ByteString(error.what()).FromUtf8(), nullptr);
+        return false;
     }
 }
 
-void GameController::LoadSave(SaveInfo *save)
+bool GameController::LoadSave(SaveInfo *save)
 {
     try
     {
         gameModel->SetSave(save);
+        return true;
     }
     catch (const std::exception &error)
     {
         new ErrorMessage("Cannot open save", ByteString(error.what()).FromUtf8(), nullptr);
+        return false;
     }
 }
 

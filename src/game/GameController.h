@@ -46,9 +46,9 @@ public:
     // Takes the screens over (null restores the built-in ones).
     void SetScreens(std::unique_ptr<GameScreens> screens);
 
-    // The caller keeps its object; the model keeps a copy.
-    void LoadSaveFile(SaveFile *file);
-    void LoadSave(SaveInfo *save);
+    // The caller keeps its object; the model keeps a copy. False after "Cannot open save" was shown.
+    bool LoadSaveFile(SaveFile *file);
+    bool LoadSave(SaveInfo *save);
 
     // Raw events from the view; false swallows the event.
     bool MouseMove(int x, int y, int dx, int dy);
@@ -79,7 +79,7 @@ public:
     void OpenLogin();
     // The logged-in user's profile, or the login screen when nobody is logged in.
     void OpenProfile();
-    // The tag editor of the current online save; "No save open" without one.
+    // The tag editor of the current online save, which it edits; "No save open" without one.
     void OpenTags();
     void OpenOptions();
     void OpenRenderOptions();

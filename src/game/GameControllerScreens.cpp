@@ -159,7 +159,7 @@ void GameController::OpenTags()
 {
     SaveInfo *save = gameModel->GetSave();
     if (save && save->GetID())
-        screens->OpenTags(*save);
+        screens->OpenTags(save);
     else
         ShowError("Error", "No save open");
 }

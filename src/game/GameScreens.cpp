@@ -9,7 +9,7 @@ void GameScreens::OpenSavePreview(int, int, bool) {}
 void GameScreens::OpenLocalBrowse() {}
 void GameScreens::OpenLogin() {}
 void GameScreens::OpenProfile(const ByteString &) {}
-void GameScreens::OpenTags(const SaveInfo &) {}
+void GameScreens::OpenTags(SaveInfo *) {}
 void GameScreens::OpenOptions() {}
 void GameScreens::OpenRenderOptions() {}
 void GameScreens::ShowConsole() {}

@@ -23,8 +23,8 @@ public:
     virtual void OpenLocalBrowse();
     virtual void OpenLogin();
     virtual void OpenProfile(const ByteString &username);
-    // The tag editor for a copy of the record (the caller keeps its own).
-    virtual void OpenTags(const SaveInfo &save);
+    // The tag editor for the record, which it changes in place; the caller keeps it.
+    virtual void OpenTags(SaveInfo *save);
     virtual void OpenOptions();
     virtual void OpenRenderOptions();
     virtual void ShowConsole();
