@@ -9,9 +9,9 @@
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/GameView.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "screens/ProgramScreens.h"
-#include "script/CommandInterface.h"
+#include "script/LuaScriptInterface.h"
 #include "ui/Engine.h"
 
 #include <cstdio>
@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
     {
         // Start-up step 15: the game screen, with the interpreter behind its script events.
         root = new GameController([](GameController *controller, GameModel *model) {
-            return std::unique_ptr<ScriptEvents>(new CommandInterface(controller, model));
+            return std::unique_ptr<ScriptEvents>(new LuaScriptInterface(controller, model));
         });
         root->SetScreens(std::make_unique<ProgramScreens>(root));
         engine.PushWindow(root->GetView());

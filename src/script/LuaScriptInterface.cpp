@@ -1,0 +1,182 @@
+#include "script/LuaScriptInterface.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "client/Client.h"
+#include "game/GameModel.h"
+#include "script/LuaApis.h"
+#include "script/LuaScriptHelpers.h"
+#include "ui/Engine.h"
+
+extern "C" int luaopen_socket_core(lua_State *L);
+// LuaSocket's support module, kept in the program (written by the build from the installed package).
+extern const char *const luaSocketSupportModule;
+
+namespace
+{
+LuaScriptInterface *current = nullptr;
+
+int LuaPanicHandler(lua_State *L)
+{
+    const char *text = lua_tostring(L, -1);
+    throw std::runtime_error(ByteString("Unprotected lua panic: ") + (text ? text : "(error object is not a string)"));
+}
+}
+
+LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *model) : CommandInterface(controller, model)
+{
+    current = this;
+    sim = model->GetSimulation();
+    ren = model->GetRenderer();
+    surface = ui::Engine::Instance().Surface();
+
+    L = luaL_newstate();
+    if (!L)
+        throw std::runtime_error("Could not create the script state");
+    lua_atpanic(L, LuaPanicHandler);
+    luaL_openlibs(L);
+    // LuaJIT has the bit library built in and luaL_openlibs opened it.
+    // The support module requires the native one as "socket.core".
+    luaopen_socket_core(L);
+    const int native = lua_gettop(L);
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "loaded");
+    lua_pushvalue(L, native);
+    lua_setfield(L, -2, "socket.core");
+    lua_settop(L, 0);
+    if (luaL_loadbuffer(L, luaSocketSupportModule, std::strlen(luaSocketSupportModule), "@builtin socket.lua"))
+        lua_error(L);
+    lua_call(L, 0, 0);
+
+    lua_pushlightuserdata(L, this);
+    lua_setfield(L, LUA_REGISTRYINDEX, "Luacon_ci");
+
+    const lua_CFunction openers[] = {
+        [](lua_State *S) { return LuaSimulation::Open(S), 0; },
+        [](lua_State *S) { return LuaInterface::Open(S), 0; },
+        [](lua_State *S) { return LuaRenderer::Open(S), 0; },
+        [](lua_State *S) { return LuaElements::Open(S), 0; },
+        [](lua_State *S) { return LuaGraphics::Open(S), 0; },
+        [](lua_State *S) { return LuaFileSystem::Open(S), 0; },
+        [](lua_State *S) { return LuaPlatform::Open(S), 0; },
+    };
+    for (lua_CFunction open : openers)
+    {
+        // Each opener starts on an empty stack and leaves nothing behind.
+        open(L);
+        lua_settop(L, 0);
+    }
+    LuaLegacy::Open(L);
+    legacyTableIndex = lua_gettop(L);
+}
+
+LuaScriptInterface::~LuaScriptInterface()
+{
+    if (L)
+        lua_close(L);
+    if (current == this)
+        current = nullptr;
+}
+
+LuaScriptInterface *LuaScriptInterface::Current()
+{
+    return current;
+}
+
+LuaScriptInterface *LuaScriptInterface::FromState(lua_State *L)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, "Luacon_ci");
+    auto *self = static_cast<LuaScriptInterface *>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return self;
+}
+
+void LuaScriptInterface::Init()
+{
+    if (!Client::Instance().FileExists("autorun.lua"))
+        return;
+    if (luaL_loadfile(L, "autorun.lua") || lua_pcall(L, 0, 0, 0))
+    {
+        Log(ScriptLogError, LuaErrorText(L));
+        lua_pop(L, 1);
+    }
+    else
+        Log(ScriptLogStatus, "Loaded autorun.lua");
+}
+
+void LuaScriptInterface::SetWindow(ui::Window *value)
+{
+    window = value;
+}
+
+int LuaScriptInterface::Command(String command)
+{
+    if (!command.empty() && command[0] == '!')
+    {
+        lastError = String();
+        if (!legacyInterpreter)
+        {
+            lastError = "No interpreter";
+            return -1;
+        }
+        const int status = legacyInterpreter->Command(command.substr(1));
+        lastError = legacyInterpreter->GetLastError();
+        return status;
+    }
+    const int level = lua_gettop(L);
+    lastError = String();
+    consoleCommandRunning = true;
+    if (!pendingCommand.empty())
+        pendingCommand += U"\n";
+    pendingCommand += command;
+    const ByteString withReturn = (String("return ") + pendingCommand).ToUtf8();
+    luaL_loadbuffer(L, withReturn.data(), withReturn.size(), "@console");
+    if (!lua_isfunction(L, -1))
+    {
+        lua_pop(L, 1);
+        const ByteString plain = pendingCommand.ToUtf8();
+        luaL_loadbuffer(L, plain.data(), plain.size(), "@console");
+    }
+    int status = -1;
+    if (!lua_isfunction(L, -1))
+    {
+        lastError = LuaErrorText(L);
+        if (lastError.find(String("near '<eof>'")) != String::npos)
+            lastError = "...";
+        else
+            pendingCommand = String();
+    }
+    else
+    {
+        pendingCommand = String();
+        status = lua_pcall(L, 0, LUA_MULTRET, 0);
+        if (status)
+            lastError = LuaErrorText(L);
+        else
+        {
+            String joined;
+            for (int index = level + 1; index <= lua_gettop(L); index++)
+            {
+                LuaValueToText(L, index);
+                size_t size = 0;
+                const char *text = luaL_optlstring(L, -1, "", &size);
+                const String piece = ByteString(text, size).FromUtf8(true);
+                lua_pop(L, 1);
+                if (!joined.empty())
+                    joined += U", ";
+                joined += piece;
+            }
+            if (!joined.empty())
+                lastError = lastError.empty() ? joined : lastError + String("; ") + joined;
+        }
+    }
+    lua_settop(L, level);
+    consoleCommandRunning = false;
+    return status;
+}
+
+String LuaScriptInterface::FormatCommand(String command)
+{
+    return command;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The Lua interpreter: one LuaJIT state for the whole run, with the API tables, the event hooks, the
+// scriptable elements, the script windows and widgets and the run-time limit. Lines beginning with "!"
+// go to the console command language instead.
+//
+// Every API function reaches the program through the script context (LuaScriptInterface::Current and
+// its accessors), never through globals of its own.
+#include <array>
+#include <memory>
+
+#include "core/String.h"
+#include "script/CommandInterface.h"
+
+struct lua_State;
+class Simulation;
+class Renderer;
+class Graphics;
+
+namespace ui
+{
+class Window;
+}
+
+class LuaScriptInterface : public CommandInterface
+{
+public:
+    LuaScriptInterface(GameController *controller, GameModel *model);
+    ~LuaScriptInterface() override;
+    LuaScriptInterface(const LuaScriptInterface &) = delete;
+    LuaScriptInterface &operator=(const LuaScriptInterface &) = delete;
+
+    int Command(String command) override;
+    String FormatCommand(String command) override;
+
+    void Init() override;
+    void SetWindow(ui::Window *window) override;
+
+    // The one interface whose state is running; null when none exists.
+    static LuaScriptInterface *Current();
+    // The interface that owns a state, through the registry's "Luacon_ci" entry.
+    static LuaScriptInterface *FromState(lua_State *L);
+
+    lua_State *State() const { return L; }
+    GameModel *Model() const { return m; }
+    GameController *Controller() const { return c; }
+    Simulation *Sim() const { return sim; }
+    Renderer *Ren() const { return ren; }
+    Graphics *Surface() const { return surface; }
+    ui::Window *Window() const { return window; }
+
+    // Last cursor position and button seen by the event hooks; the four selected tools' identifiers
+    // (0 left, 1 right, 2 alternate, 3 replace).
+    int mouseX = 0, mouseY = 0;
+    int mouseButton = 0;
+    bool mouseHeld = false;
+    std::array<ByteString, 4> selectedTools;
+    bool consoleCommandRunning = false;
+    // The stack index of the legacy table, which stays on the stack for the state's whole life.
+    int legacyTableIndex = 0;
+    // sbx.set_shortcuts: the key hook lets the program's shortcuts run while this is on.
+    bool shortcuts = true;
+    // The pending text of an unfinished multi-line console command.
+    String pendingCommand;
+
+private:
+    lua_State *L = nullptr;
+    Simulation *sim = nullptr;
+    Renderer *ren = nullptr;
+    Graphics *surface = nullptr;
+    ui::Window *window = nullptr;
+    std::unique_ptr<CommandInterface> legacyInterpreter;
+};
