@@ -224,7 +224,7 @@ TEST_F(GameScreensTest, UpdateOffersBecomeNotificationsThatAskBeforeRunningTheUp
     ASSERT_NE(prompt, nullptr);
     prompt->Answer(0);
     EXPECT_TRUE(opened.empty());
-    TakeTop();
+    delete prompt; // answered outside an event: nobody else deletes it
     offer->Action();
     prompt = dynamic_cast<ConfirmPrompt *>(engine.GetWindow());
     ASSERT_NE(prompt, nullptr);

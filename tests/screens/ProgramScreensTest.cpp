@@ -33,6 +33,7 @@
 #include "screens/online/ServerSaveActivity.h"
 #include "sim/ElementIds.h"
 #include "sim/Simulation.h"
+#include "ui/SaveButton.h"
 #include "ui/Textbox.h"
 
 using namespace screentest;
@@ -231,9 +232,8 @@ TEST_F(GameWithScreens, AFileChosenInTheLocalBrowserOpensAfterASnapshot)
     auto *browser = Current<FileBrowserActivity>();
     ASSERT_NE(browser, nullptr);
     ASSERT_TRUE(Deliver([&] { return !browser->IsLoading() && browser->GetShownButtons().size() == 1; }));
-    SaveFile file("Saves/demo.kvs");
-    file.SetGameSave(std::make_unique<GameSave>(FixtureSave()));
-    browser->OpenFile(&file);
+    engine.Tick();
+    Click(browser->GetShownButtons()[0]);
     ASSERT_TRUE(Deliver([&] { return GameOnTop(); }));
     ASSERT_NE(model->GetSaveFile(), nullptr);
     EXPECT_EQ(model->GetSaveFile()->GetFileName(), "Saves/demo.kvs");
