@@ -10,6 +10,7 @@
 #include "game/GameModel.h"
 #include "game/GameView.h"
 #include "graphics/Graphics.h"
+#include "screens/ProgramScreens.h"
 #include "script/LuaScriptInterface.h"
 #include "ui/Engine.h"
 
@@ -90,6 +91,7 @@ int main(int argc, char *argv[])
         root = new GameController([](GameController *controller, GameModel *model) {
             return std::unique_ptr<ScriptEvents>(new LuaScriptInterface(controller, model));
         });
+        root->SetScreens(std::make_unique<ProgramScreens>(root));
         engine.PushWindow(root->GetView());
 
         if (!arguments["open"].empty())

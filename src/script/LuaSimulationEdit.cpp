@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "client/Client.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
-#include "client/SaveInfo.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
+#include "save/SaveInfo.h"
 #include "game/Brush.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"

@@ -6,7 +6,7 @@
 
 #include "LuaTestSupport.h"
 #include "client/Client.h"
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "game/Brush.h"
 #include "game/Tool.h"
 #include "sim/Air.h"
