@@ -61,6 +61,7 @@ GameView::GameView() : ui::Window(ui::Point(0, 0), ui::Point(Graphics::Width, Gr
     scrollBar->style.borderHover = scrollBar->style.borderNormal;
     scrollBar->style.borderActive = scrollBar->style.borderNormal;
     AddComponent(scrollBar);
+    BuildBottomBar();
     const char *intro[] = {
         "\blSablix - Version 93.3 - sablix.example, #sablix on the chat",
         "\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\n",
@@ -94,6 +95,13 @@ GameView::GameView() : ui::Window(ui::Point(0, 0), ui::Point(Graphics::Width, Gr
 GameView::~GameView()
 {
     DeleteRetired();
+    // The window deletes what it holds; the decoration widgets are out of it while the selector is hidden.
+    if (colourPickerButton->GetParentWindow() != this)
+        delete colourPickerButton;
+    for (ToolButton *button : colourPresetButtons)
+        if (button->GetParentWindow() != this)
+            delete button;
+    *quickOptionsAlive = false;
 }
 
 void GameView::SetModel(GameModel *model_)
@@ -107,6 +115,10 @@ void GameView::SetModel(GameModel *model_)
     ownRedo.reset();
     ClearToolButtons();
     ClearButtons(menuButtons);
+    *quickOptionsAlive = false;
+    ClearButtons(quickOptionButtons);
+    ClearButtons(notificationComponents);
+    ClearPresetButtons();
 }
 
 void GameView::Retire(ui::Component *component)
@@ -158,14 +170,6 @@ void GameView::NotifyRendererChanged(GameModel *sender)
     ren = sender->GetRenderer();
 }
 
-void GameView::NotifyPausedChanged(GameModel *) {}
-
-void GameView::NotifySaveChanged(GameModel *sender)
-{
-    if (sender->GetSave() && introText > 50)
-        introText = 50;
-}
-
 void GameView::NotifyBrushChanged(GameModel *sender)
 {
     activeBrush = sender->GetBrush();
@@ -210,7 +214,7 @@ void GameView::NotifyToolListChanged(GameModel *sender)
     for (size_t i = 0; i < tools.size(); i++)
     {
         Tool *tool = tools[i];
-        std::unique_ptr<ImageBuffer> icon = tool->GetIcon(26, 14);
+        std::unique_ptr<ImageBuffer> icon = ToolIcon(sender, tool);
         auto *button = new ToolButton(ui::Point(-31 * int(i), 385), ui::Point(30, 18),
             icon ? ByteString() : tool->GetName(), tool->GetIdentifier(), tool->GetDescription());
         if (icon)
@@ -343,17 +347,10 @@ void GameView::NotifyLastToolChanged(GameModel *sender)
     }
 }
 
-void GameView::NotifyUserChanged(GameModel *) {}
-
 void GameView::NotifyZoomChanged(GameModel *sender)
 {
     zoomEnabled = sender->GetZoomEnabled();
 }
-
-void GameView::NotifyColourSelectorVisibilityChanged(GameModel *) {}
-void GameView::NotifyColourSelectorColourChanged(GameModel *) {}
-void GameView::NotifyColourPresetsChanged(GameModel *) {}
-void GameView::NotifyColourActivePresetChanged(GameModel *) {}
 
 void GameView::NotifyPlaceSaveChanged(GameModel *sender)
 {
@@ -361,8 +358,6 @@ void GameView::NotifyPlaceSaveChanged(GameModel *sender)
         selectMode = SelectNone;
 }
 
-void GameView::NotifyNotificationsChanged(GameModel *) {}
-void GameView::NotifyQuickOptionsChanged(GameModel *) {}
 
 void GameView::NotifyLogChanged(GameModel *, String entry)
 {

@@ -12,6 +12,7 @@
 
 #include "core/String.h"
 #include "sim/Simulation.h"
+#include "ui/Colour.h"
 #include "ui/Point.h"
 #include "ui/Window.h"
 
@@ -23,6 +24,7 @@ class Tool;
 class ToolButton;
 class ImageBuffer;
 class Snapshot;
+class SplitButton;
 namespace ui
 {
 class Button;
@@ -126,6 +128,25 @@ public:
     // A tool button was clicked; its selection state names the slot.
     void ToolClicked(ToolButton *button, Tool *tool);
     void ShowHint(ui::Point position, String text) override;
+    const std::vector<ToolButton *> &GetColourPresetButtons() const { return colourPresetButtons; }
+    ui::Button *GetColourPickerButton() const { return colourPickerButton; }
+    // A preset button was clicked: it becomes the active preset and its colour the decoration colour.
+    void ColourPresetClicked(int preset, ui::Colour colour);
+    // The 26 x 14 picture of a decoration tool of the mode (0 set .. 6 smudge) painting with the colour.
+    static std::unique_ptr<ImageBuffer> DecorationIcon(int mode, int r, int g, int b, int a);
+    // The two tool tips of the save button, by who is logged in, Ctrl and whose save is open.
+    void SetSaveButtonTooltips();
+
+    // The bottom bar, for tests and the window cases.
+    SplitButton *GetSaveButton() const { return saveSimulationButton; }
+    SplitButton *GetLoginButton() const { return loginButton; }
+    ui::Button *GetSearchButton() const { return searchButton; }
+    ui::Button *GetReloadButton() const { return reloadButton; }
+    ui::Button *GetUpVoteButton() const { return upVoteButton; }
+    ui::Button *GetDownVoteButton() const { return downVoteButton; }
+    ui::Button *GetTagButton() const { return tagSimulationButton; }
+    ui::Button *GetPauseButton() const { return pauseButton; }
+    const std::vector<ui::Button *> &GetNotificationButtons() const { return notificationComponents; }
 
     // Model notifications.
     virtual void NotifySimulationChanged(GameModel *sender);
@@ -173,6 +194,13 @@ protected:
     void OnKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
 
 private:
+    void BuildBottomBar();
+    std::unique_ptr<ImageBuffer> ToolIcon(GameModel *sender, Tool *tool);
+    void ShowColourPresetSelection(GameModel *sender);
+    void ClearPresetButtons();
+    void ShowNoVotes();
+    // The save and open buttons' look and tips while Ctrl is held (or not).
+    void ShowCtrlLook(bool ctrl);
     void HistorySnapshot();
     void HistoryRestore();
     void HistoryForward();
@@ -258,6 +286,25 @@ private:
     std::vector<ui::Button *> menuButtons;
     std::vector<ui::Button *> quickOptionButtons;
     ui::Button *scrollBar = nullptr;
+    ui::Button *searchButton = nullptr;
+    ui::Button *reloadButton = nullptr;
+    SplitButton *saveSimulationButton = nullptr;
+    ui::Button *upVoteButton = nullptr;
+    ui::Button *downVoteButton = nullptr;
+    ui::Button *tagSimulationButton = nullptr;
+    ui::Button *clearSimButton = nullptr;
+    SplitButton *loginButton = nullptr;
+    ui::Button *simulationOptionButton = nullptr;
+    ui::Button *displayModeButton = nullptr;
+    ui::Button *pauseButton = nullptr;
+    ui::Button *colourPickerButton = nullptr;
+    std::vector<ui::Button *> notificationComponents;
+    std::vector<ToolButton *> colourPresetButtons;
+    // Shared with the quick options' listeners, which the options own and may keep past a rebuild.
+    std::shared_ptr<bool> quickOptionsAlive = std::make_shared<bool>(true);
+    int currentSaveType = 0;
+    bool userKnown = false;
+    bool saveAllowed = true;
     std::vector<ui::Component *> retired;
     std::deque<std::unique_ptr<Snapshot>> ownUndo;
     std::unique_ptr<Snapshot> ownRedo;

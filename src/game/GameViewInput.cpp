@@ -145,6 +145,7 @@ void GameView::EnableCtrlBehaviour()
     if (!isMouseDown || selectMode != SelectNone)
         UpdateDrawMode();
     UpdateToolStrength();
+    ShowCtrlLook(true);
 }
 
 void GameView::DisableCtrlBehaviour()
@@ -153,6 +154,7 @@ void GameView::DisableCtrlBehaviour()
     if (!isMouseDown || selectMode != SelectNone)
         UpdateDrawMode();
     UpdateToolStrength();
+    ShowCtrlLook(false);
 }
 
 void GameView::EnableAltBehaviour()
