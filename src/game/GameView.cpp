@@ -10,6 +10,8 @@
 #include "game/ToolButton.h"
 #include "rendering/Graphics.h"
 #include "rendering/Renderer.h"
+#include "rendering/SaveRenderer.h"
+#include "ui/ConfirmPrompt.h"
 #include "sim/Snapshot.h"
 #include "ui/Button.h"
 
@@ -90,6 +92,11 @@ GameView::GameView() : ui::Window(ui::Point(0, 0), ui::Point(Graphics::Width, Gr
     for (const char *line : intro)
         text += ByteString(line) + "\n";
     introTextMessage = text.WidenToString();
+    confirmRecording = [] {
+        return ConfirmPrompt::Blocking(String("Recording"),
+            String("You're about to start recording all drawn frames. This will use a load of disk space."),
+            String("Confirm"));
+    };
 }
 
 GameView::~GameView()
@@ -334,7 +341,14 @@ void GameView::NotifyActiveToolsChanged(GameModel *sender)
         windTool = first->GetIdentifier() == "DEFAULT_UI_WIND";
     if (!controller)
         return;
-    for (int selection = 0; selection < 4; selection++)
+    controller->ActiveToolChanged(0, sender->GetActiveTool(0));
+    if (ren && ren->SearchedElement)
+    {
+        Tool *active = sender->GetActiveTool(0);
+        ren->SearchedElement =
+            active && active->GetIdentifier().find("_PT_") != ByteString::npos ? active->id % 256 : 0;
+    }
+    for (int selection = 1; selection < 4; selection++)
         controller->ActiveToolChanged(selection, sender->GetActiveTool(selection));
 }
 
@@ -354,8 +368,18 @@ void GameView::NotifyZoomChanged(GameModel *sender)
 
 void GameView::NotifyPlaceSaveChanged(GameModel *sender)
 {
-    if (!sender->GetPlaceSave() && selectMode == SelectPlace)
+    placeSaveOffset = ui::Point(0, 0);
+    if (GameSave *save = sender->GetPlaceSave())
+    {
+        placeSaveThumb = SaveRenderer::Ref().Render(save, true, true);
+        selectMode = SelectPlace;
+        selectPoint2 = mousePosition;
+    }
+    else
+    {
+        placeSaveThumb.reset();
         selectMode = SelectNone;
+    }
 }
 
 

@@ -52,6 +52,8 @@ public:
     static constexpr int FieldWidth = 612;
     static constexpr int FieldHeight = 384;
     static constexpr int MaxLogEntries = 20;
+    // The first row of the bottom bar: a placement released on it places nothing.
+    static constexpr int WindowBottomBar = 408;
 
     GameView();
     ~GameView() override;
@@ -69,6 +71,8 @@ public:
     bool IsPositioningZoom() const { return zoomEnabled && !zoomCursorFixed; }
     void BeginStampSelection();
     SelectMode GetSelectMode() const { return selectMode; }
+    ui::Point GetPlaceSaveOffset() const { return placeSaveOffset; }
+    const ImageBuffer *GetPlaceSaveThumb() const { return placeSaveThumb.get(); }
     DrawMode GetDrawMode() const { return drawMode; }
     int GetToolIndex() const { return toolIndex; }
     bool IsMouseDown() const { return isMouseDown; }
@@ -96,8 +100,8 @@ public:
     // when off, declined or when the folder cannot be made (the error goes to the log).
     int Record(bool on);
     bool IsRecording() const { return recording; }
-    // Asked before a recording starts; the default accepts (the window layer sets a real prompt).
-    std::function<bool()> confirmRecording = [] { return true; };
+    // Asked before a recording starts; by default a prompt that waits for the answer.
+    std::function<bool()> confirmRecording;
 
     // Undo history, run by whoever keeps the snapshots: a snapshot before every press, Ctrl+Z, and
     // Ctrl+Shift+Z or Ctrl+Y. The game controller sets them to its history; a view without them keeps
@@ -209,6 +213,16 @@ private:
     void UpdateDrawMode();
     void UpdateToolStrength();
     void EnterRegionMode(SelectMode mode);
+    // R and the arrow keys while a save is being placed; false for any other key.
+    bool PlacementKey(int key, bool repeat, bool shift, bool ctrl);
+    // The top-left field corner of the placement picture centred on the point, inside the field; round
+    // moves it by that much before it is rounded down to a cell corner (0: not rounded).
+    ui::Point PlacementCorner(ui::Point centre, int round) const;
+    // A left release with both corners set: copy, cut, stamp or place.
+    void FinishRegion(int releaseY);
+    void LoadLastStamp();
+    // The bottom tool tip of a link sign under the cursor.
+    void ShowSignHint();
     void ToggleZoomOn();
     // The drawing gestures, applied with the tool of the slot and the model's brush.
     void ApplyPoints(int slot, ui::Point from, ui::Point to, bool held);
@@ -260,6 +274,8 @@ private:
     ui::Point currentMouse { 0, 0 };
     ui::Point mousePosition { 0, 0 };
     int lastMenu = -1;
+    std::unique_ptr<ImageBuffer> placeSaveThumb;
+    ui::Point placeSaveOffset { 0, 0 };
     FieldSample sample{};
 
     std::deque<std::pair<String, int>> logEntries;
