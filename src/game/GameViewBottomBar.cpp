@@ -64,12 +64,8 @@ ui::Button *BarButton(ui::Point position, ui::Point size, const char *toolTip, I
 void GameView::BuildBottomBar()
 {
     const int y = WindowHeight - 16;
-    auto withController = [this](void (GameController::*call)()) {
-        return [this, call](ui::Button *) {
-            if (controller)
-                (controller->*call)();
-        };
-    };
+    // A click that runs one controller operation (when there is a controller).
+#define SABLIX_CONTROLLER_CALL(call) [this](ui::Button *) { if (controller) controller->call(); }
 
     searchButton = BarButton(ui::Point(1, y), ui::Point(17, 15),
         "Find & open a simulation. Hold Ctrl to load offline saves.", 1);
@@ -85,10 +81,7 @@ void GameView::BuildBottomBar()
 
     reloadButton = BarButton(ui::Point(19, y), ui::Point(17, 15), "Reload the simulation", 2);
     reloadButton->style.paddingLeft += 2;
-    reloadButton->SetAction(new ViewAction(withController(&GameController::ReloadSave), [this](ui::Button *) {
-        if (controller && model && model->GetSave())
-            controller->OpenSavePreview(model->GetSave()->GetID(), 0, false);
-    }));
+    reloadButton->SetAction(new ViewAction(SABLIX_CONTROLLER_CALL(ReloadSave), SABLIX_CONTROLLER_CALL(OpenSavePreview)));
     AddComponent(reloadButton);
 
     saveSimulationButton = new SplitButton(ui::Point(37, y), ui::Point(150, 15), String("[untitled simulation]"),
@@ -138,12 +131,12 @@ void GameView::BuildBottomBar()
     tagSimulationButton = BarButton(ui::Point(242, y), ui::Point(227, 15), "Add simulation tags", 6);
     tagSimulationButton->SetText(String("[no tags set]"));
     tagSimulationButton->style.horizontalAlign = 0;
-    tagSimulationButton->SetAction(new ViewAction(withController(&GameController::OpenTags)));
+    tagSimulationButton->SetAction(new ViewAction(SABLIX_CONTROLLER_CALL(OpenTags)));
     AddComponent(tagSimulationButton);
 
     clearSimButton = BarButton(ui::Point(WindowWidth - 159, y), ui::Point(17, 15), "Erase everything", 7);
     clearSimButton->style.paddingLeft += 2;
-    clearSimButton->SetAction(new ViewAction(withController(&GameController::ClearSim)));
+    clearSimButton->SetAction(new ViewAction(SABLIX_CONTROLLER_CALL(ClearSim)));
     AddComponent(clearSimButton);
 
     loginButton = new SplitButton(ui::Point(WindowWidth - 141, y), ui::Point(92, 15), String("[sign in]"),
@@ -164,12 +157,12 @@ void GameView::BuildBottomBar()
 
     simulationOptionButton = BarButton(ui::Point(WindowWidth - 48, y), ui::Point(15, 15), "Simulation options", 10);
     simulationOptionButton->style.paddingLeft += 2;
-    simulationOptionButton->SetAction(new ViewAction(withController(&GameController::OpenOptions)));
+    simulationOptionButton->SetAction(new ViewAction(SABLIX_CONTROLLER_CALL(OpenOptions)));
     AddComponent(simulationOptionButton);
 
     displayModeButton = BarButton(ui::Point(WindowWidth - 32, y), ui::Point(15, 15), "Renderer options", 9);
     displayModeButton->style.paddingLeft += 2;
-    displayModeButton->SetAction(new ViewAction(withController(&GameController::OpenRenderOptions)));
+    displayModeButton->SetAction(new ViewAction(SABLIX_CONTROLLER_CALL(OpenRenderOptions)));
     AddComponent(displayModeButton);
 
     pauseButton = BarButton(ui::Point(WindowWidth - 16, y), ui::Point(15, 15), "Pause/Resume the simulation", 11);
@@ -186,12 +179,13 @@ void GameView::BuildBottomBar()
     elementSearch->style.paddingRight = 2;
     elementSearch->style.paddingBottom = 3;
     elementSearch->style.paddingLeft = 2;
-    elementSearch->SetAction(new ViewAction(withController(&GameController::OpenElementSearch)));
+    elementSearch->SetAction(new ViewAction(SABLIX_CONTROLLER_CALL(OpenElementSearch)));
     AddComponent(elementSearch);
 
     // In the window only while the decoration colour selector is shown.
     colourPickerButton = new ui::Button(ui::Point(298, 385), ui::Point(16, 16), String(), String("Pick Colour"));
-    colourPickerButton->SetAction(new ViewAction(withController(&GameController::OpenColourPicker)));
+    colourPickerButton->SetAction(new ViewAction(SABLIX_CONTROLLER_CALL(OpenColourPicker)));
+#undef SABLIX_CONTROLLER_CALL
 }
 
 void GameView::SetSaveButtonTooltips()
