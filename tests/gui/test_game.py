@@ -81,6 +81,32 @@ class GameTest(unittest.TestCase):
         app.x("xdotool", "mousemove", "--window", w, "300", "300")
         app.wait_pixel(300, 150, lambda p: not lit(p), "the dust falling")
 
+    def test_element_search(self):
+        server = XServer()
+        self.addCleanup(server.stop)
+        app = Sablix(server, (), PREFS)
+        self.addCleanup(app.stop)
+        app.wait_window()
+        app.wait_pixel(0, 0, lambda p: max(p) > 60, "the game screen's first frame")
+        w = app.window
+        app.key("F1")
+        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the field without the introduction")
+        app.key("space")
+        # The search window (236 x 302, centred: its frame's left edge at x = 196) opens on E.
+        app.key("e")
+        app.wait_pixel(196, 200, lambda p: p == (255, 255, 255), "the element search window")
+        app.x("xdotool", "type", "--delay", "50", "dmnd")
+        # One result left: the second grid place (x = 196 + 41) is empty again.
+        app.wait_pixel(196 + 41 + 15, 61 + 50 + 9, lambda p: max(p) < 40, "the grid narrowed to one result")
+        app.shot("game_element_search")
+        app.key("Return")
+        app.wait_pixel(196, 200, lambda p: p != (255, 255, 255), "the search window closed")
+        app.x("xdotool", "mousemove", "--window", w, "300", "150", "click", "1")
+        app.wait_pixel(300, 150, lit, "the diamond under the cursor")
+        app.x("xdotool", "mousemove", "--window", w, "300", "300")
+        app.shot("game_element_search_drawn")
+        self.assertEqual(app.pixel(300, 150), (204, 255, 255))
+
 
 if __name__ == "__main__":
     unittest.main()
