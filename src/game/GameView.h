@@ -74,6 +74,9 @@ public:
     ui::Point GetPlaceSaveOffset() const { return placeSaveOffset; }
     const ImageBuffer *GetPlaceSaveThumb() const { return placeSaveThumb.get(); }
     DrawMode GetDrawMode() const { return drawMode; }
+    // The press point of the line or box being drawn, in window pixels.
+    ui::Point GetDrawPoint1() const { return drawPoint1; }
+    bool GetDrawSnap() const { return drawSnap; }
     int GetToolIndex() const { return toolIndex; }
     bool IsMouseDown() const { return isMouseDown; }
     void SetDebugHUD(bool mode);
