@@ -55,6 +55,7 @@ GameController::GameController(InterpreterFactory factory, Client &client_) : cl
     gameModel->AddObserver(gameView);
     gameView->SetDebugHUD(client.GetPrefBool("Renderer.DebugMode", false));
     ParticleDebug::AddAll(this);
+    gameView->SetClient(&client);
 
     if (factory)
         commandInterface = factory(this, gameModel);

@@ -16,6 +16,7 @@
 #include "ui/Point.h"
 #include "ui/Window.h"
 
+class Client;
 class GameController;
 class GameModel;
 class Renderer;
@@ -59,6 +60,8 @@ public:
     ~GameView() override;
 
     void AttachController(GameController *controller_) { controller = controller_; }
+    // The client whose stamps and authorship the keys read (the process-wide one until set).
+    void SetClient(Client *client_) { client = client_; }
     // Without a model the view lets go of everything the model owned (renderer, brush, tools).
     void SetModel(GameModel *model_);
 
@@ -246,6 +249,7 @@ private:
 
     GameController *controller = nullptr;
     GameModel *model = nullptr;
+    Client *client = nullptr;
     Renderer *ren = nullptr;
     Brush *activeBrush = nullptr;
 

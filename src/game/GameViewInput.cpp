@@ -697,7 +697,8 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
         if (ctrl && model && model->GetUser().ID &&
             (model->GetUser().Elevation == ElevationAdmin || model->GetUser().Elevation == ElevationModerator))
         {
-            const ByteString authors = Client::Instance().GetAuthorInfo().toStyledString();
+            Client &source = client ? *client : Client::Instance();
+            const ByteString authors = source.GetAuthorInfo().toStyledString();
             new InformationMessage(String("Save authorship info"), authors.FromUtf8(), true);
         }
         break;
@@ -946,9 +947,9 @@ void GameView::ShowSignHint()
 
 void GameView::LoadLastStamp()
 {
-    Client &client = Client::Instance();
-    const std::vector<ByteString> stamps = client.GetStamps(0, 1);
-    std::unique_ptr<SaveFile> stamp(stamps.empty() ? nullptr : client.GetStamp(stamps[0]));
+    Client &source = client ? *client : Client::Instance();
+    const std::vector<ByteString> stamps = source.GetStamps(0, 1);
+    std::unique_ptr<SaveFile> stamp(stamps.empty() ? nullptr : source.GetStamp(stamps[0]));
     if (!stamp || !stamp->GetGameSave())
     {
         selectPoint1 = selectPoint2 = ui::Point(-1, -1);

@@ -284,3 +284,22 @@ TEST_F(GameViewKeysTest, DeclinedRecordingStaysOff)
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(view->IsRecording());
 }
+
+TEST_F(GameViewKeysTest, LPlacesTheNewestStamp)
+{
+    // Without stamps L opens the stamp browser and leaves no mode behind.
+    Key('l');
+    EXPECT_EQ(view->GetSelectMode(), GameView::SelectNone);
+    Block();
+    Key('s');
+    ASSERT_EQ(view->GetSelectMode(), GameView::SelectStamp);
+    Drag({ 40, 40 }, { 59, 47 });
+    EXPECT_EQ(view->GetSelectMode(), GameView::SelectNone);
+    ASSERT_EQ(client->GetStamps(0, 1).size(), 1u);
+    engine.FeedMouseMove(300, 200);
+    Key('l');
+    ASSERT_EQ(view->GetSelectMode(), GameView::SelectPlace);
+    engine.FeedMouseDown(300, 200, 1);
+    engine.FeedMouseUp(300, 200, 1);
+    EXPECT_EQ(Count(), 320);
+}
