@@ -19,9 +19,10 @@ namespace
 {
 constexpr int WindowWidth = 629;
 constexpr int WindowHeight = 424;
+}
 
 // A menu button: the decoration menu opens on a click, the others as the mouse passes over them.
-class MenuAction : public ui::ButtonAction
+class GameView::MenuAction : public ui::ButtonAction
 {
 public:
     MenuAction(GameView *view_, GameController *controller_, int menu_, bool needsClick_)
@@ -44,7 +45,7 @@ private:
     bool needsClick;
 };
 
-class ToolAction : public ui::ButtonAction
+class GameView::ToolAction : public ui::ButtonAction
 {
 public:
     ToolAction(GameView *view_, Tool *tool_) : view(view_), tool(tool_) {}
@@ -54,7 +55,6 @@ private:
     GameView *view;
     Tool *tool;
 };
-}
 
 GameView::GameView() : ui::Window(ui::Point(0, 0), ui::Point(Graphics::Width, Graphics::Height))
 {

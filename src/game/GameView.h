@@ -59,6 +59,12 @@ public:
     GameView();
     ~GameView() override;
 
+    // The actions of the bars' buttons and the quick options' listener.
+    class ToolAction;
+    class MenuAction;
+    class OptionAction;
+    class OptionListener;
+
     void AttachController(GameController *controller_) { controller = controller_; }
     // The client whose stamps and authorship the keys read (the process-wide one until set).
     void SetClient(Client *client_) { client = client_; }

@@ -11,9 +11,7 @@
 #include "game/ToolButton.h"
 #include "ui/Button.h"
 
-namespace
-{
-class OptionAction : public ui::ButtonAction
+class GameView::OptionAction : public ui::ButtonAction
 {
 public:
     explicit OptionAction(QuickOption *option_) : option(option_) {}
@@ -28,7 +26,7 @@ private:
 };
 
 // Owned by the option, which may outlive the button: a rebuild of the column marks the buttons gone.
-class OptionListener : public QuickOptionListener
+class GameView::OptionListener : public QuickOptionListener
 {
 public:
     OptionListener(ui::Button *button_, std::shared_ptr<bool> alive_) : button(button_), alive(std::move(alive_)) {}
@@ -45,6 +43,8 @@ private:
     std::shared_ptr<bool> alive;
 };
 
+namespace
+{
 class ColourPresetAction : public ui::ButtonAction
 {
 public:
