@@ -105,7 +105,10 @@ class Sablix:
                 raise AssertionError("sablix ended with %s before its window appeared\n--- its standard error:\n%s"
                                      "\n--- its standard output:\n%s"
                                      % (self.process.returncode, self.stderr, self.stdout))
-            out = self.x("xdotool", "search", "--onlyvisible", "--name", "^Sablix$", check=False).split()
+            # Only a window of this run: on the shared display the window of the previous case can outlive
+            # its killed program for a moment, and acting on it fails at once.
+            out = self.x("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), "--name", "^Sablix$",
+                         check=False).split()
             return out[0] if out else None
         self.window = poll(find, what="the Sablix window")
         return self.window
