@@ -225,6 +225,11 @@ TEST_F(GameViewKeysTest, KeysReachTheirSettings)
     Key('p', false, true);
     ASSERT_NE(model->GetActiveTool(0), nullptr);
     EXPECT_EQ(model->GetActiveTool(0)->GetIdentifier(), "DEFAULT_UI_PROPERTY");
+    // The property window goes, so that the game screen is current again when it is taken down.
+    ui::Window *property = engine.GetWindow();
+    ASSERT_NE(property, view);
+    engine.PopWindow();
+    delete property;
 }
 
 TEST_F(GameViewKeysTest, BTogglesTheDecorationMenu)
