@@ -66,12 +66,15 @@ void LuaComponent::FinishCall(int argumentCount)
 
 int LuaComponent::SetCallback(lua_State *L, int &reference)
 {
+    if (!lua_isnil(L, 1))
+        luaL_checktype(L, 1, LUA_TFUNCTION);
+    // The function replaced may be running: the stack keeps it alive without the reference.
+    // (0 names the registry's free list, never a function.)
+    if (reference > 0)
+        luaL_unref(L, LUA_REGISTRYINDEX, reference);
+    reference = 0;
     if (lua_isnil(L, 1))
-    {
-        reference = 0;
         return 0;
-    }
-    luaL_checktype(L, 1, LUA_TFUNCTION);
     lua_pushvalue(L, 1);
     reference = luaL_ref(L, LUA_REGISTRYINDEX);
     return 0;

@@ -200,12 +200,15 @@ int LuaWindow::removeComponent(lua_State *L)
 
 int LuaWindow::SetHook(lua_State *L, Hook hook)
 {
+    if (!lua_isnil(L, 1))
+        luaL_checktype(L, 1, LUA_TFUNCTION);
+    // The function replaced may be running: the stack keeps it alive without the reference.
+    // (0 names the registry's free list, never a function.)
+    if (hooks[hook] > 0)
+        luaL_unref(L, LUA_REGISTRYINDEX, hooks[hook]);
+    hooks[hook] = 0;
     if (lua_isnil(L, 1))
-    {
-        hooks[hook] = 0;
         return 0;
-    }
-    luaL_checktype(L, 1, LUA_TFUNCTION);
     lua_pushvalue(L, 1);
     hooks[hook] = luaL_ref(L, LUA_REGISTRYINDEX);
     return 0;

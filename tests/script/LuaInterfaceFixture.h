@@ -36,6 +36,9 @@ protected:
     }
     void TearDown() override
     {
+        // Script windows still shown go first: the controller deletes its view only when it is current.
+        while (engine.GetWindow() && engine.GetWindow() != controller->GetView())
+            engine.PopWindow();
         controller.reset();
         gametest::Fixture::TearDown();
     }
