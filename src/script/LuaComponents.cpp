@@ -398,6 +398,7 @@ public:
         textbox = new ui::Textbox(box.position, box.size, text, placeholder);
         component.reset(textbox);
         textbox->style.horizontalAlign = 0;
+        textbox->RequestRelayout();
         forward = new Action(this);
         textbox->SetTextChangedAction(forward);
     }
