@@ -72,12 +72,16 @@ class XServer:
 class Sablix:
     """One run of the program in a fresh data directory."""
 
-    def __init__(self, server, args=(), prefs=None):
+    def __init__(self, server, args=(), prefs=None, files=None):
         self.server = server
         self.data = tempfile.mkdtemp(prefix="sablix-gui-")
         if prefs is not None:
             with open(os.path.join(self.data, "sablix.pref"), "w") as f:
                 json.dump(prefs, f)
+        # Files the program finds in its data directory at start (an autorun.lua, a save).
+        for name, text in (files or {}).items():
+            with open(os.path.join(self.data, name), "w") as f:
+                f.write(text)
         # The program's output goes to files, not pipes: a pipe nobody reads until the end would stall a
         # program that writes much, and the files can still be read when it ends early.
         self.out = tempfile.TemporaryFile(mode="w+")
@@ -159,6 +163,13 @@ class Sablix:
 
     def files(self):
         return sorted(os.listdir(self.data))
+
+    def read(self, name):
+        path = os.path.join(self.data, name)
+        if not os.path.exists(path):
+            return None
+        with open(path) as f:
+            return f.read()
 
     def stop(self):
         if self.process.poll() is None:
