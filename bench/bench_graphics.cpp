@@ -7,7 +7,7 @@
 // Run with --benchmark_repetitions=5 (the default below) and compare the medians.
 #include "core/ImageBuffer.h"
 #include "core/String.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 
 #include <benchmark/benchmark.h>
 

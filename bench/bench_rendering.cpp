@@ -9,7 +9,7 @@
 //   Streamlines: 1,000 streamline walls in a uniform wind on an empty field, default modes.
 // The surface is cleared before each frame outside the timing, as the window engine clears it.
 // Run with --benchmark_repetitions=5 and compare the medians.
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 

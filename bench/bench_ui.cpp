@@ -9,7 +9,7 @@
 //                        the window beneath (saved-screen copy, full-surface blend, the dialog).
 // Run with --benchmark_repetitions=5 (the default below) and compare the medians.
 #include "core/String.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Engine.h"
 #include "ui/ScrollPanel.h"
 #include "ui/Window.h"

@@ -9,7 +9,7 @@
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/GameView.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "script/LuaScriptInterface.h"
 #include "ui/Engine.h"
 

@@ -5,7 +5,7 @@
 // The whole picture interface is declared here. The record, the thumbnail format, raw RGB unpacking and
 // colour ramps live in the core library (the image file writers encode the record); the resizing
 // functions are defined beside the resampler (src/resampler/ImageResize.cpp) and the glyph functions
-// with the font (src/rendering/Font.cpp), so only code that links sablix_rendering may call those.
+// with the font (src/graphics/Font.cpp), so only code that links sablix_graphics may call those.
 #include <cstddef>
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "frontend/Frontend.h"
 
 #include "Platform.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Engine.h"
 
 #include <SDL2/SDL.h>

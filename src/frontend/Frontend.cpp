@@ -3,7 +3,7 @@
 #include "client/Client.h"
 #include "frontend/FatalSignals.h"
 #include "frontend/FramePacing.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Clipboard.h"
 #include "ui/ConfirmPrompt.h"
 #include "ui/Engine.h"

@@ -4,7 +4,7 @@
 #include "client/GameSave.h"
 #include "client/SaveFile.h"
 #include "client/SaveInfo.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Engine.h"
 #include "ui/ErrorMessage.h"
 

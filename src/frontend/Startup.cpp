@@ -1,7 +1,7 @@
 #include "frontend/Startup.h"
 
 #include "client/Client.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,7 +1,7 @@
 #include "game/DecorationTool.h"
 
 #include "game/Brush.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 

@@ -8,7 +8,7 @@
 #include "game/Menu.h"
 #include "game/Tool.h"
 #include "game/ToolButton.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/Snapshot.h"
 #include "ui/Button.h"

@@ -12,7 +12,7 @@
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/GameView.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/ElementDefs.h"
 #include "sim/ElementIds.h"

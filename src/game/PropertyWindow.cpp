@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/PropertyTool.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Button.h"
 #include "ui/Colour.h"
 #include "ui/DropDown.h"

@@ -2,7 +2,7 @@
 
 #include "game/GameModel.h"
 #include "game/SignTool.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "sim/Simulation.h"
 #include "sim/SimulationConfig.h"
 #include "ui/Button.h"

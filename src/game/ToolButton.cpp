@@ -2,7 +2,7 @@
 
 #include "core/ImageBuffer.h"
 #include "game/Favorite.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 
 ToolButton::ToolButton(ui::Point position_, ui::Point size_, ByteString text_, ByteString toolIdentifier_,
     String toolTip_)

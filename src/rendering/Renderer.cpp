@@ -1,8 +1,8 @@
 #include "rendering/Renderer.h"
 
 #include "core/ImageBuffer.h"
-#include "rendering/Graphics.h"
-#include "rendering/Pixel.h"
+#include "graphics/Graphics.h"
+#include "graphics/Pixel.h"
 #include "sim/SimulationData.h"
 
 #include <algorithm>
@@ -38,6 +38,19 @@ Renderer::Renderer(Simulation *simulation, Graphics *surface) : Sim(simulation),
 }
 
 Renderer::~Renderer() = default;
+
+GraphicsContext Renderer::ElementContext()
+{
+    GraphicsContext context;
+    context.Sim = Sim;
+    context.Rng = &rng;
+    context.Decorations = Decorations;
+    context.NearBlackDecorationsOnly = NearBlackDecorationsOnly;
+    context.FlamePalette = FlamePalette;
+    context.PlasmaPalette = PlasmaPalette;
+    context.GraphicsCache = GraphicsCache;
+    return context;
+}
 
 void Renderer::Construct()
 {

@@ -1,13 +1,12 @@
 #pragma once
 // Draws one Simulation into one Graphics surface under render, display and colour modes. Bound to both
-// for its whole life, owning neither. Element graphics functions receive the renderer and read the
-// fields below; they draw random numbers from rng only. The simulation library includes this header for
-// them but links no rendering code, so element code reads fields and calls no member function; whatever
-// constructs a Renderer links sablix_rendering.
+// for its whole life, owning neither. Element graphics functions receive a GraphicsContext the renderer
+// fills from its fields (ElementContext); they draw random numbers from rng only.
 #include "core/RandomGenerator.h"
 #include "core/String.h"
-#include "rendering/Raster.h"
+#include "graphics/Raster.h"
 #include "sim/ElementDefs.h"
+#include "sim/GraphicsContext.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,7 +68,7 @@ public:
     static constexpr int PresetCount = 11;
     static constexpr int FireRows = 96;    // one value per 4 x 4 cell of the field
     static constexpr int FireColumns = 153;
-    static constexpr int PaletteEntries = 200;
+    static constexpr int PaletteEntries = GraphicsContext::PaletteEntries;
 
     Simulation *Sim;
     Graphics *Surface;
@@ -141,6 +140,9 @@ public:
     Renderer(const Renderer &) = delete;
     Renderer &operator=(const Renderer &) = delete;
     ~Renderer();
+
+    // What element graphics functions read of this renderer, as it stands now; each frame takes a fresh one.
+    GraphicsContext ElementContext();
 
     uint32_t *RasterPixels() { return Pixels; }
 

@@ -1,7 +1,7 @@
 // The layers of a frame drawn from the cell grids rather than the particles: the air displays, the
 // gravity field lines, zones and lensing, the flash tint and the fire glow with its fading.
 #include "rendering/HeatPalette.h"
-#include "rendering/Pixel.h"
+#include "graphics/Pixel.h"
 #include "rendering/PixelVector.h"
 #include "rendering/Renderer.h"
 #include "sim/Air.h"

@@ -1,8 +1,8 @@
 // What the renderer draws over the field: the signs (the last step of a frame) and the magnified zoom
 // window its owners call for after a frame. Sign::ScreenBox lives here because it measures with the font.
-#include "rendering/Font.h"
-#include "rendering/Graphics.h"
-#include "rendering/Pixel.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
+#include "graphics/Pixel.h"
 #include "rendering/Renderer.h"
 #include "sim/Sign.h"
 #include "sim/Simulation.h"

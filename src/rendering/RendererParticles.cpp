@@ -1,7 +1,7 @@
 // The particle pass of a frame: every particle through its element's graphics (or the cached result),
 // the colour modes, decoration and search, its pixel modes, and its share of the fire maps.
 #include "rendering/HeatPalette.h"
-#include "rendering/Pixel.h"
+#include "graphics/Pixel.h"
 #include "rendering/PixelVector.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
@@ -410,6 +410,7 @@ void Renderer::RenderParticles()
     Simulation &sim = *Sim;
     const Canvas canvas { Pixels };
     PrepareFlatColours();
+    const GraphicsContext context = ElementContext();
     const int last = std::min(sim.lastActiveIndex, MAX_PARTICLES - 1);
     uint32_t maskedFrom = 0, maskedUnder = 0, masked = MaskedMode(0, 0);
     for (int i = 0; i <= last; ++i)
@@ -478,7 +479,7 @@ void Renderer::RenderParticles()
                 cacheable = GraphicsReplacement(this, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA,
                     &fireR, &fireG, &fireB, i);
             else
-                cacheable = el.Graphics(this, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA, &fireR,
+                cacheable = el.Graphics(&context, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA, &fireR,
                     &fireG, &fireB);
             if (cacheable)
             {

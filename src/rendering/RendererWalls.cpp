@@ -1,7 +1,7 @@
 // Walls on the cell grid, each in its type's 4 x 4 pattern (with halos in blob view and glow while
 // powered), and the wall tools' icons in the same styles.
 #include "core/ImageBuffer.h"
-#include "rendering/Pixel.h"
+#include "graphics/Pixel.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 #include "sim/SimulationData.h"

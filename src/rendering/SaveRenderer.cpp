@@ -2,7 +2,7 @@
 
 #include "client/GameSave.h"
 #include "core/ImageBuffer.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 

@@ -1,7 +1,7 @@
 #include "sim/Element.h"
 #include <cmath>
 #include <cstddef>
-#include "rendering/Renderer.h"
+#include "sim/GraphicsContext.h"
 #include "sim/Simulation.h"
 
 Element::Element() :
@@ -60,12 +60,12 @@ Element::Element() :
 {
 }
 
-int Element::BasicGraphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
-                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element::BasicGraphics(const GraphicsContext *gc, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     // The element's bits as they are now: a script may have changed them since the table was built.
     int t = cpart->type;
-    int props = (ren && ren->Sim && t >= 0 && t < PT_NUM) ? ren->Sim->elements[t].Properties : 0;
+    int props = (gc && gc->Sim && t >= 0 && t < PT_NUM) ? gc->Sim->elements[t].Properties : 0;
     if (props & PROP_RADIOACTIVE)
         *pixelMode |= PMODE_GLOW;
     if (props & TYPE_LIQUID)

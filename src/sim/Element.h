@@ -6,13 +6,17 @@
 #include "sim/Particle.h"
 
 class Simulation;
-class Renderer;
+struct GraphicsContext;
 class ImageBuffer;
 
 typedef int (*ElementUpdateFunc)(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours,
                                  Particle *parts, int pmap[YRES][XRES]);
-typedef int (*ElementGraphicsFunc)(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
-                                   int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+// The look of one particle at (nx, ny): reads the particle and the drawer's record (sim/GraphicsContext.h),
+// draws random numbers from the record's generator alone, and may run on a worker thread. A non-zero result
+// lets the drawer cache the look for every particle of the element during the frame.
+typedef int (*ElementGraphicsFunc)(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode,
+                                   int *colA, int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG,
+                                   int *fireB);
 // Start values of a new particle of this element in slot i at (x, y), after the common ones are set and
 // before it enters the particle or photon map (it may read what lies there); v is the creation variant
 // (a life rule, a filter mode, a lightning strength). Draws only from the simulation's generator, in a
@@ -87,8 +91,8 @@ public:
 
     Element();
 
-    static int BasicGraphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
-                             int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+    static int BasicGraphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                             int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
     static std::vector<FieldInfo> PropertyTable();
     // The water, ice and fuel rules of the legacy heat mode, run by the particle pass; always 0.
     static int LegacyUpdate(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours,

@@ -1,7 +1,7 @@
 #include "ui/AvatarButton.h"
 
 #include "client/RequestBroker.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 
 namespace ui
 {

@@ -1,6 +1,6 @@
 #include "ui/Button.h"
 
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Window.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ui/Checkbox.h"
 
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Window.h"
 
 namespace ui

@@ -3,7 +3,7 @@
 #include "core/Colour.h"
 #include "core/Numeric.h"
 #include "core/StringBuilder.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Textbox.h"

@@ -1,6 +1,6 @@
 #include "ui/Component.h"
 
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Engine.h"
 #include "ui/Panel.h"
 #include "ui/Window.h"

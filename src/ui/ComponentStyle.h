@@ -2,7 +2,7 @@
 // The appearance every component carries: colours for its four states, text alignment and padding,
 // which border sides are drawn, and an optional icon or icon picture.
 #include "core/ImageBuffer.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Colour.h"
 
 #include <memory>

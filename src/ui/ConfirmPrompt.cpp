@@ -1,6 +1,6 @@
 #include "ui/ConfirmPrompt.h"
 
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Button.h"
 #include "ui/Colour.h"
 #include "ui/DialogFrame.h"

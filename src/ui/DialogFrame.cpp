@@ -1,6 +1,6 @@
 #include "ui/DialogFrame.h"
 
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Engine.h"
 
 namespace ui

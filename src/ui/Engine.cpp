@@ -1,7 +1,7 @@
 #include "ui/Engine.h"
 
 #include "Platform.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/ConfirmPrompt.h"
 #include "ui/Window.h"
 

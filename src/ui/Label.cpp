@@ -1,8 +1,8 @@
 #include "ui/Label.h"
 
 #include "core/Format.h"
-#include "rendering/Font.h"
-#include "rendering/Graphics.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
 #include "ui/Clipboard.h"
 #include "ui/ContextMenu.h"
 

@@ -1,6 +1,6 @@
 #include "ui/Panel.h"
 
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Engine.h"
 #include "ui/Window.h"
 

@@ -1,6 +1,6 @@
 #include "ui/ProgressBar.h"
 
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "ui/RichLabel.h"
 
 #include "Platform.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 
 #include <cctype>
 

@@ -7,7 +7,7 @@
 #include "client/SaveFile.h"
 #include "client/SaveInfo.h"
 #include "core/StringBuilder.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/ContextMenu.h"
 
 namespace ui

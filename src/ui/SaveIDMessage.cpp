@@ -1,7 +1,7 @@
 #include "ui/SaveIDMessage.h"
 
 #include "core/StringBuilder.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Button.h"
 #include "ui/Colour.h"
 #include "ui/CopyTextButton.h"

@@ -1,7 +1,7 @@
 #include "ui/Slider.h"
 
 #include "core/ImageBuffer.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ui/Spinner.h"
 
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "ui/TaskWindow.h"
 
 #include "core/StringBuilder.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Colour.h"
 #include "ui/ErrorMessage.h"
 #include "ui/Label.h"

@@ -1,7 +1,7 @@
 #include "ui/Textbox.h"
 
 #include "core/Format.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Clipboard.h"
 #include "ui/ContextMenu.h"
 #include "ui/Window.h"

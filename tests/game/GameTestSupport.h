@@ -14,7 +14,7 @@
 #include <json/json.h>
 
 #include "client/Client.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Engine.h"
 
 namespace gametest

@@ -1,7 +1,7 @@
 // Pixels of hand-filled fields: particles, walls, fire, air and the frame's layers.
 #include "core/ImageBuffer.h"
 #include "core/RandomGenerator.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/HeatPalette.h"
 #include "rendering/Renderer.h"
 #include "sim/NewtonianGravity.h"
@@ -27,30 +27,35 @@ uint32_t PaletteColour(int index)
 }
 
 // Graphics functions of a test element: the mode and colour are the test's.
-int blendHalf(Renderer *, Particle *, int, int, int *mode, int *a, int *r, int *g, int *b, int *, int *, int *, int *)
+int blendHalf(const GraphicsContext *, Particle *, int, int, int *mode, int *a, int *r, int *g, int *b, int *, int *,
+              int *, int *)
 {
     *mode = PMODE_BLEND;
     *a = 128, *r = 200, *g = 100, *b = 0;
     return 1;
 }
-int addHalf(Renderer *, Particle *, int, int, int *mode, int *a, int *r, int *g, int *b, int *, int *, int *, int *)
+int addHalf(const GraphicsContext *, Particle *, int, int, int *mode, int *a, int *r, int *g, int *b, int *, int *,
+            int *, int *)
 {
     *mode = PMODE_ADD;
     *a = 128, *r = 200, *g = 100, *b = 0;
     return 1;
 }
-int sparks(Renderer *, Particle *, int, int, int *mode, int *, int *, int *, int *, int *, int *, int *, int *)
+int sparks(const GraphicsContext *, Particle *, int, int, int *mode, int *, int *, int *, int *, int *, int *, int *,
+           int *)
 {
     *mode = PMODE_SPARK | PMODE_FLARE;
     return 0;
 }
-int linked(Renderer *, Particle *, int, int, int *mode, int *, int *, int *, int *, int *, int *, int *, int *)
+int linked(const GraphicsContext *, Particle *, int, int, int *mode, int *, int *, int *, int *, int *, int *, int *,
+           int *)
 {
     *mode |= EFFECT_LINES;
     return 1;
 }
 int calls = 0;
-int counted(Renderer *, Particle *, int, int, int *mode, int *, int *, int *, int *, int *, int *, int *, int *)
+int counted(const GraphicsContext *, Particle *, int, int, int *mode, int *, int *, int *, int *, int *, int *, int *,
+            int *)
 {
     ++calls;
     *mode = PMODE_GLOW;

@@ -1,5 +1,5 @@
 // A frame allocates nothing: counted through the program's global allocation functions.
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 

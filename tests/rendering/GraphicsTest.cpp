@@ -1,5 +1,5 @@
 #include "core/ImageBuffer.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "ReferenceDrawing.h"
 
 #include "rendering/HeatPalette.h"
-#include "rendering/Pixel.h"
+#include "graphics/Pixel.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 
@@ -278,6 +278,7 @@ void ReferenceDrawing::RenderParticles(Renderer &ren)
     Simulation &sim = *ren.Sim;
     const Canvas canvas { ren.Pixels };
     ren.PrepareFlatColours();
+    const GraphicsContext context = ren.ElementContext();
     const int last = std::min(sim.lastActiveIndex, MAX_PARTICLES - 1);
     for (int i = 0; i <= last; ++i)
     {
@@ -345,7 +346,7 @@ void ReferenceDrawing::RenderParticles(Renderer &ren)
                 cacheable = ren.GraphicsReplacement(&ren, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA,
                     &fireR, &fireG, &fireB, i);
             else
-                cacheable = el.Graphics(&ren, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA, &fireR,
+                cacheable = el.Graphics(&context, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA, &fireR,
                     &fireG, &fireB);
             if (cacheable)
             {

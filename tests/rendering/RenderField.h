@@ -1,6 +1,6 @@
 #pragma once
 // A simulation drawn by its own renderer onto its own surface, with helpers to fill and read it.
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 

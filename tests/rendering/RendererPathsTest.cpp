@@ -1,7 +1,7 @@
 // The faster particle and fire paths draw exactly the previous drawing (ReferenceDrawing): the same pixels and fire maps,
 // frame after frame, for a table of fields and every preset, with the renderer's generator seeded alike.
 #include "core/RandomGenerator.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 #include "ReferenceDrawing.h"

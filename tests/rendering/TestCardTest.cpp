@@ -2,7 +2,7 @@
 // to test_card.png in the build tree (build/tests) for a person to look at.
 #include "core/ImageBuffer.h"
 #include "core/ImageWriters.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
 

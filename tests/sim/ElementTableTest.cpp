@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <memory>
 #include <set>
-#include "rendering/Renderer.h"
 #include "sim/Element.h"
+#include "sim/GraphicsContext.h"
 #include "sim/Simulation.h"
 
 namespace
@@ -387,16 +387,18 @@ struct GraphicsOut
     int pixelMode = PMODE_FLAT, colA = 255, colR = 0, colG = 0, colB = 0, fireA = 0, fireR = 0, fireG = 0, fireB = 0;
 };
 
+// With a record of the field alone: element graphics need nothing of a renderer.
 int CallBasic(Simulation *sim, int type, GraphicsOut &o)
 {
-    Renderer ren(sim);
+    GraphicsContext context;
+    context.Sim = sim;
     Particle p{};
     p.type = type;
     unsigned c = sim->elements[type].Colour;
     o.colR = int(c >> 16 & 0xFF);
     o.colG = int(c >> 8 & 0xFF);
     o.colB = int(c & 0xFF);
-    return Element::BasicGraphics(&ren, &p, 10, 10, &o.pixelMode, &o.colA, &o.colR, &o.colG, &o.colB, &o.fireA,
+    return Element::BasicGraphics(&context, &p, 10, 10, &o.pixelMode, &o.colA, &o.colR, &o.colG, &o.colB, &o.fireA,
                                   &o.fireR, &o.fireG, &o.fireB);
 }
 }

@@ -1,5 +1,5 @@
 #include "core/String.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Clipboard.h"
 #include "ui/ContextMenu.h"
 #include "ui/Textbox.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the toolkit's tests share: an engine set up afresh around a surface of the test's own, and a
 // component that records every call it receives.
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Component.h"
 #include "ui/Engine.h"
 #include "ui/Window.h"

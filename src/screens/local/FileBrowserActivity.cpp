@@ -3,7 +3,7 @@
 #include "client/Client.h"
 #include "client/GameSave.h"
 #include "client/SaveFile.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/ConfirmPrompt.h"
 #include "ui/ErrorMessage.h"
 #include "ui/Label.h"

@@ -1,7 +1,7 @@
 #include "screens/local/LocalBrowserView.h"
 
 #include "client/SaveFile.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "screens/local/LocalBrowserController.h"
 #include "ui/Button.h"
 #include "ui/Clipboard.h"

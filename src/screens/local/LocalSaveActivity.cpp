@@ -4,7 +4,7 @@
 #include "client/GameSave.h"
 #include "client/RequestBroker.h"
 #include "core/ImageBuffer.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Button.h"
 #include "ui/ConfirmPrompt.h"
 #include "ui/ErrorMessage.h"

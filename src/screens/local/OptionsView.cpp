@@ -1,6 +1,6 @@
 #include "screens/local/OptionsView.h"
 
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "screens/local/OptionsController.h"
 #include "screens/local/OptionsModel.h"
 #include "ui/Button.h"

@@ -1,6 +1,6 @@
 #include "screens/local/RenderView.h"
 
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "screens/local/RenderController.h"
 #include "ui/Button.h"

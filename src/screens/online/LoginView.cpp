@@ -2,7 +2,7 @@
 
 #include "client/Client.h"
 #include "core/Numeric.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "screens/online/LoginController.h"
 #include "screens/online/LoginModel.h"
 #include "ui/Button.h"

@@ -11,7 +11,7 @@
 #include "client/SaveInfo.h"
 #include "core/Format.h"
 #include "core/RandomGenerator.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/SaveRenderer.h"
 #include "screens/online/PreviewController.h"
 #include "screens/online/PreviewModel.h"

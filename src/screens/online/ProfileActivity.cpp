@@ -6,7 +6,7 @@
 #include "client/APIRequest.h"
 #include "client/Client.h"
 #include "client/RequestBroker.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/AvatarButton.h"
 #include "ui/Button.h"
 #include "ui/ErrorMessage.h"

@@ -6,7 +6,7 @@
 #include "client/Client.h"
 #include "client/SaveInfo.h"
 #include "screens/ControllerCallback.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "screens/online/PreviewController.h"
 #include "screens/online/PreviewView.h"
 #include "screens/online/SearchModel.h"

@@ -8,7 +8,7 @@
 #include "client/GameSave.h"
 #include "client/RequestBroker.h"
 #include "core/ImageBuffer.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "ui/Button.h"
 #include "ui/Checkbox.h"
 #include "ui/ConfirmPrompt.h"

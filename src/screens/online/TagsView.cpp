@@ -2,7 +2,7 @@
 
 #include "client/Client.h"
 #include "client/SaveInfo.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "screens/online/TagsController.h"
 #include "screens/online/TagsModel.h"
 #include "screens/online/TagsModelException.h"

@@ -57,8 +57,8 @@ int Element_ACEL::Update(Simulation *sim, int i, int x, int y, int, int, Particl
 }
 
 // Glows in a frame in which it changed a velocity.
-int Element_ACEL::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *, int *, int *, int *,
-                           int *, int *, int *)
+int Element_ACEL::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *, int *,
+                           int *, int *, int *, int *, int *)
 {
     if (cpart->tmp)
         *pixelMode |= PMODE_GLOW;

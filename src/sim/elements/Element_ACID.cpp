@@ -105,8 +105,8 @@ int Element_ACID::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_ACID::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
-                           int *, int *, int *, int *)
+int Element_ACID::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *, int *, int *, int *)
 {
     const int life = cpart->life;
     const int s = life > 75 ? 78 : life >= 50 ? 3 * life - 147 : 1;

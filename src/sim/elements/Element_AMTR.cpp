@@ -67,8 +67,8 @@ int Element_AMTR::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_AMTR::Graphics(Renderer *, Particle *, int, int, int *, int *, int *, int *, int *, int *, int *, int *,
-                           int *)
+int Element_AMTR::Graphics(const GraphicsContext *, Particle *, int, int, int *, int *, int *, int *, int *, int *,
+                           int *, int *, int *)
 {
     return 1;
 }

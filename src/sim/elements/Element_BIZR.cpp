@@ -100,8 +100,8 @@ int Element_BIZR::Update(Simulation *, int i, int x, int y, int, int, Particle *
     return 0;
 }
 
-int Element_BIZR::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
-                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_BIZR::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     // The wavelength mask: bit 0 the blue end, bit 29 the red end; the bands overlap in bits 9..11 and 18..20.
     const unsigned mask = unsigned(cpart->ctype) & 0x3FFFFFFFu;

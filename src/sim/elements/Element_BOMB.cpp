@@ -98,8 +98,8 @@ int Element_BOMB::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 1;
 }
 
-int Element_BOMB::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *, int *,
-                           int *, int *)
+int Element_BOMB::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *,
+                           int *, int *, int *, int *)
 {
     *pixelMode |= PMODE_FLARE;
     return 1;

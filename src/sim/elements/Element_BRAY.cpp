@@ -33,8 +33,8 @@ void Element_BRAY::Create(Simulation *sim, int i, int, int, int, int)
     part.life = 30;
 }
 
-int Element_BRAY::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR, int *colG,
-                           int *colB, int *, int *, int *, int *)
+int Element_BRAY::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR,
+                           int *colG, int *colB, int *, int *, int *, int *)
 {
     // The fading alphas are worked out in 64 bits, since a save or a script can give a point any life;
     // what lies below 0 the renderer clamps anyway.

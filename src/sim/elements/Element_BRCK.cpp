@@ -46,8 +46,8 @@ Element_BRCK::Element_BRCK()
     Element::Graphics = &Element_BRCK::Graphics;
 }
 
-int Element_BRCK::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
-                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_BRCK::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     if (cpart->tmp == 1)
     {

@@ -91,8 +91,8 @@ int Element_C5::Update(Simulation *sim, int i, int x, int y, int, int, Particle 
     return 0;
 }
 
-int Element_C5::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
-                         int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_C5::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                         int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     if (!cpart->ctype)
         return 0;

@@ -150,8 +150,8 @@ int Element_CBNW::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return gone ? 1 : 0;
 }
 
-int Element_CBNW::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
-                           int *, int *, int *)
+int Element_CBNW::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
 {
     // Beyond +-255 every channel is already saturated; the bound keeps the sums inside the int range.
     const int d = std::clamp(cpart->tmp2, -1000, 1000) - 20;

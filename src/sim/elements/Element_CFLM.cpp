@@ -55,8 +55,8 @@ const std::array<unsigned char, 600> &Element_CFLM::ColourTable()
     return coldFlameColours;
 }
 
-int Element_CFLM::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
-                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_CFLM::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     // Entry min(max(life / 2, 0), 199).
     const int k = int(ClampFloat(ClampFloat(float(cpart->life / 2), 0.0f, 200.0f) * 3.0f, 0.0f, 597.0f));

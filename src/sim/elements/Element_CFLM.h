@@ -9,6 +9,6 @@ public:
     static void Create(Simulation *sim, int i, int x, int y, int type, int v);
     // The cold-flame colours: 200 entries of red, green, blue.
     static const std::array<unsigned char, 600> &ColourTable();
-    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,
-                        int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+    static int Graphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                        int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
 };

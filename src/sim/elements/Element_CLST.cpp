@@ -99,8 +99,8 @@ int Element_CLST::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_CLST::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
-                           int *, int *, int *)
+int Element_CLST::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
 {
     // Past the bound every channel is saturated anyway; it keeps a wild tmp from overflowing the product.
     const int shade = (std::clamp(cpart->tmp, -100, 100) - 5) * 16;

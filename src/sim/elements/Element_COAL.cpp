@@ -76,8 +76,8 @@ int Element_COAL::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_COAL::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB,
-                           int *, int *, int *, int *)
+int Element_COAL::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
 {
     // A grey that brightens with the hottest temperature reached, never darker than the coal itself.
     const float lift = (float(cpart->tmp2) - 295.15f) * 0.33333334f + float(*colR);

@@ -63,8 +63,8 @@ int Element_CRMC::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_CRMC::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
-                           int *, int *, int *)
+int Element_CRMC::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
 {
     // Shades 0..4 from darker to lighter; any other value (a save's or a script's) is left unshaded.
     const int shade = cpart->tmp2;

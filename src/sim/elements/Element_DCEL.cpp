@@ -39,8 +39,8 @@ int Element_DCEL::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_DCEL::Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
-                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_DCEL::Graphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                           int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
-    return Element_ACEL::Graphics(ren, cpart, nx, ny, pixelMode, colA, colR, colG, colB, fireA, fireR, fireG, fireB);
+    return Element_ACEL::Graphics(gc, cpart, nx, ny, pixelMode, colA, colR, colG, colB, fireA, fireR, fireG, fireB);
 }

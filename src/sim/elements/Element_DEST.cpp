@@ -78,8 +78,8 @@ int Element_DEST::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_DEST::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *, int *, int *, int *,
-                           int *, int *, int *)
+int Element_DEST::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *, int *,
+                           int *, int *, int *, int *, int *)
 {
     *pixelMode |= cpart->life ? PMODE_LFLARE : PMODE_SPARK;
     return 0;

@@ -88,8 +88,8 @@ int Element_DLAY::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_DLAY::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
-                           int *, int *, int *)
+int Element_DLAY::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
 {
     // The share of the delay still to run. At 273.15 K or below (an EMP has just scrambled the line, or
     // a tool cooled it) there is no delay to share: the line is drawn plain until its update restores it.

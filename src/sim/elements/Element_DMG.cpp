@@ -90,8 +90,8 @@ int Element_DMG::Update(Simulation *sim, int i, int x, int y, int, int, Particle
     return 1;
 }
 
-int Element_DMG::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *, int *,
-                          int *, int *)
+int Element_DMG::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *,
+                          int *, int *, int *, int *)
 {
     *pixelMode |= PMODE_FLARE;
     return 1;

@@ -120,8 +120,8 @@ int Element_ELEC::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_ELEC::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
-                           int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_ELEC::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG,
+                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     *fireA = 70;
     *fireR = *colR;

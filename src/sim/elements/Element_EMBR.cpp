@@ -1,6 +1,6 @@
 #include "sim/elements/Element_EMBR.h"
 #include <algorithm>
-#include "rendering/Renderer.h"
+#include "sim/GraphicsContext.h"
 #include "sim/Simulation.h"
 #include "sim/elements/NeighbourScan.h"
 
@@ -53,7 +53,7 @@ int Element_EMBR::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return gone ? 1 : 0;
 }
 
-int Element_EMBR::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR,
+int Element_EMBR::Graphics(const GraphicsContext *gc, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR,
                            int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     if (cpart->ctype & 0xFFFFFF)
@@ -76,7 +76,7 @@ int Element_EMBR::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelM
         *colR = *colG = *colB = 255;
 
     const unsigned deco = cpart->dcolour;
-    if (ren->Decorations && deco)
+    if (gc->Decorations && deco)
     {
         const int a = int(deco >> 24);
         *colR = (*colR * (255 - a) + int((deco >> 16) & 0xFF) * a) >> 8;

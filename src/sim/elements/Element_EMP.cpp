@@ -204,8 +204,8 @@ int Element_EMP::Discharge(Simulation *sim, int triggerCount)
     return 0;
 }
 
-int Element_EMP::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
-                          int *, int *, int *)
+int Element_EMP::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
+                          int *colB, int *, int *, int *, int *)
 {
     if (cpart->life)
     {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
-#include "rendering/Renderer.h"
+#include "sim/GraphicsContext.h"
 #include "sim/Simulation.h"
 #include "sim/elements/NeighbourScan.h"
 #include "sim/elements/SaturatedInt.h"
@@ -191,7 +191,7 @@ int Element_EXOT::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_EXOT::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR,
+int Element_EXOT::Graphics(const GraphicsContext *gc, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR,
                            int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     const int q = TruncateToInt(cpart->temp);
@@ -200,7 +200,7 @@ int Element_EXOT::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelM
     {
         // The flash odds come from the renderer's generator: this also runs on the thumbnail thread.
         const int odds = cpart->tmp2 > INT_MIN ? cpart->tmp2 - 1 : -1;
-        if (ren->rng.Chance(odds, 1000))
+        if (gc->Rng->Chance(odds, 1000))
         {
             const float m = float(cpart->tmp2) * 0.04045f;
             *colR = int(std::sin(double(m + 4.0f)) * 127.0 + 150.0);

@@ -25,8 +25,8 @@ Element_FILT::Element_FILT()
     Element::Create = &Element_FILT::Create;
 }
 
-int Element_FILT::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR, int *colG,
-                           int *colB, int *, int *, int *, int *)
+int Element_FILT::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR,
+                           int *colG, int *colB, int *, int *, int *, int *)
 {
     WavelengthColour(Wavelengths(*cpart), *colR, *colG, *colB);
     // A ray crossing the filter lights it up for four frames.

@@ -15,7 +15,7 @@ public:
     // The colour of a wavelength set: three overlapping twelve-band counts (red 18-29, green 9-20,
     // blue 0-11) scaled by 624 / (sum + 1); channels can exceed 255. Bits 30 and 31 do not count.
     static void WavelengthColour(int wavelengths, int &r, int &g, int &b);
-    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
-                        int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+    static int Graphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                        int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
     static void Create(Simulation *sim, int i, int x, int y, int type, int v);
 };

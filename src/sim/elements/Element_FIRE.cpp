@@ -3,7 +3,7 @@
 #include <climits>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
-#include "rendering/Renderer.h"
+#include "sim/GraphicsContext.h"
 #include "sim/Simulation.h"
 #include "sim/elements/NeighbourScan.h"
 
@@ -295,10 +295,10 @@ void Element_FIRE::PaletteGraphics(const unsigned char *palette, int mode, const
     *pixelMode = mode;
 }
 
-int Element_FIRE::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
-                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_FIRE::Graphics(const GraphicsContext *gc, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
-    PaletteGraphics(ren->FlamePalette, FIRE_ADD, cpart, pixelMode, colR, colG, colB, fireA, fireR, fireG, fireB);
+    PaletteGraphics(gc->FlamePalette, FIRE_ADD, cpart, pixelMode, colR, colG, colB, fireA, fireR, fireG, fireB);
     return 0;
 }
 

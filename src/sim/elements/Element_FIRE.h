@@ -12,8 +12,8 @@ public:
     // The contact rules of the legacy heat mode; 1 when it removed or converted particle i.
     static int AffectNeighbours(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours,
                                 Particle *parts, int pmap[YRES][XRES]);
-    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,
-                        int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+    static int Graphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                        int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
     // The flame and plasma look: the palette entry of the particle's life as colour and fire colour.
     static void PaletteGraphics(const unsigned char *palette, int mode, const Particle *cpart, int *pixelMode,
                                 int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);

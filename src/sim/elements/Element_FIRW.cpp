@@ -131,8 +131,8 @@ int Element_FIRW::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return Burst(sim, i, x, y, TableColour(entry));
 }
 
-int Element_FIRW::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *, int *, int *, int *,
-                           int *, int *, int *)
+int Element_FIRW::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *, int *,
+                           int *, int *, int *, int *, int *)
 {
     if (cpart->tmp > 0)
         *pixelMode |= PMODE_GLOW;

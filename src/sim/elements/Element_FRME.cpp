@@ -23,8 +23,8 @@ Element_FRME::Element_FRME()
 }
 
 // A frame that leaves what it touches behind when it retracts (non-zero tmp) is drawn lighter.
-int Element_FRME::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB,
-                           int *, int *, int *, int *)
+int Element_FRME::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
 {
     if (cpart->tmp)
     {

@@ -59,8 +59,8 @@ int Element_GAMMA::Update(Simulation *sim, int i, int x, int y, int, int, Partic
     return 0;
 }
 
-int Element_GAMMA::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *colA, int *colR, int *colG,
-                            int *colB, int *, int *, int *, int *)
+int Element_GAMMA::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *colA, int *colR,
+                            int *colG, int *colB, int *, int *, int *, int *)
 {
     *pixelMode = PMODE_ADD;
     *colA = 128;

@@ -43,8 +43,8 @@ Element_GASEOUS::Element_GASEOUS()
     Element::Graphics = &Element_GASEOUS::Graphics;
 }
 
-int Element_GASEOUS::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *fireA,
-                              int *fireR, int *fireG, int *fireB)
+int Element_GASEOUS::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *,
+                              int *fireA, int *fireR, int *fireG, int *fireB)
 {
     // The base colour is the carried element's, prepared by the renderer; the glow is the same for all.
     *fireA = 255;

@@ -52,8 +52,8 @@ int Element_GBMB::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_GBMB::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *, int *, int *, int *,
-                           int *, int *, int *)
+int Element_GBMB::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *, int *,
+                           int *, int *, int *, int *, int *)
 {
     *pixelMode |= cpart->life > 0 ? PMODE_SPARK : PMODE_FLARE;
     return 0;

@@ -153,8 +153,8 @@ int Element_GEL::Update(Simulation *sim, int i, int x, int y, int, int, Particle
     return 0;
 }
 
-int Element_GEL::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
-                          int *, int *, int *, int *)
+int Element_GEL::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                          int *colG, int *colB, int *, int *, int *, int *)
 {
     // Orange when dry, blue when full. The bound keeps the products inside the int range.
     const int q = std::clamp(cpart->tmp, -1000000, 1000000);

@@ -81,8 +81,8 @@ int Element_GLOW::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_GLOW::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
-                           int *, int *fireR, int *fireG, int *fireB)
+int Element_GLOW::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *, int *fireR, int *fireG, int *fireB)
 {
     const float pressure = float(cpart->ctype), motion = float(cpart->tmp);
     *fireR = int(ClampFloat(cpart->temp - 307.13f, 0.0f, 128.0f) * 0.02f);

@@ -1,7 +1,7 @@
 #include "sim/elements/Element_GOLD.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
-#include "rendering/Renderer.h"
+#include "sim/GraphicsContext.h"
 
 Element_GOLD::Element_GOLD()
 {
@@ -94,10 +94,10 @@ int Element_GOLD::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_GOLD::Graphics(Renderer *ren, Particle *, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
-                           int *, int *, int *)
+int Element_GOLD::Graphics(const GraphicsContext *gc, Particle *, int, int, int *, int *, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
 {
-    const int r = ren->rng.Next31();
+    const int r = gc->Rng->Next31();
     *colR += (r % 10) - 5;
     *colG += ((r >> 4) % 10) - 5;
     *colB += ((r >> 8) % 10) - 5;

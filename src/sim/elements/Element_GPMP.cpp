@@ -33,8 +33,8 @@ int Element_GPMP::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_GPMP::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *, int *colG, int *colB, int *,
-                           int *, int *, int *)
+int Element_GPMP::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *, int *colG,
+                           int *colB, int *, int *, int *, int *)
 {
     const int power = Element_PUMP::Power(*cpart);
     *colG += 19 * power;

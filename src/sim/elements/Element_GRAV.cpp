@@ -2,7 +2,7 @@
 #include <algorithm>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
-#include "rendering/Renderer.h"
+#include "sim/GraphicsContext.h"
 #include "sim/Simulation.h"
 
 Element_GRAV::Element_GRAV()
@@ -76,10 +76,10 @@ int AddTerm(int colour, float term)
 }
 }
 
-int Element_GRAV::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR, int *colG,
-                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_GRAV::Graphics(const GraphicsContext *gc, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR,
+                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
-    const long long frame = ren && ren->Sim ? ren->Sim->frameCount : 0;
+    const long long frame = gc && gc->Sim ? gc->Sim->frameCount : 0;
     const float t0 = float(Triangle(frame, 120)), t60 = float(Triangle(frame + 60, 120)),
                 t120 = float(Triangle(frame + 120, 120));
     const float s0 = float(Triangle(frame, 60)), s30 = float(Triangle(frame + 30, 60)),

@@ -56,8 +56,8 @@ int Element_GRVT::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_GRVT::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *fireA,
-                           int *fireR, int *fireG, int *fireB)
+int Element_GRVT::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *,
+                           int *fireA, int *fireR, int *fireG, int *fireB)
 {
     *fireA = 5;
     *fireR = 0;

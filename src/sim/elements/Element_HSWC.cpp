@@ -56,8 +56,8 @@ int Element_HSWC::Update(Simulation *, int i, int x, int y, int, int, Particle *
     return 0;
 }
 
-int Element_HSWC::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *, int *, int *, int *,
-                           int *, int *)
+int Element_HSWC::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *, int *,
+                           int *, int *, int *, int *)
 {
     // Any life below -20 already takes red to 0 once the renderer clamps it.
     *colR += 19 * std::clamp(cpart->life, -20, 10);

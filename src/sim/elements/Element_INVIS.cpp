@@ -33,8 +33,8 @@ int Element_INVIS::Update(Simulation *sim, int i, int x, int y, int, int, Partic
     return 0;
 }
 
-int Element_INVIS::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR, int *colG,
-                            int *colB, int *, int *, int *, int *)
+int Element_INVIS::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR,
+                            int *colG, int *colB, int *, int *, int *, int *)
 {
     if (cpart->tmp2)
     {

@@ -43,8 +43,8 @@ Element_LAVA::Element_LAVA()
     Element::Graphics = &Element_LAVA::Graphics;
 }
 
-int Element_LAVA::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
-                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_LAVA::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     // No lower limit: the renderer clamps what a negative life gives.
     const int life = cpart->life;

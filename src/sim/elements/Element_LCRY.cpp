@@ -1,6 +1,6 @@
 #include "sim/elements/Element_LCRY.h"
 #include <algorithm>
-#include "rendering/Renderer.h"
+#include "sim/GraphicsContext.h"
 #include "sim/Simulation.h"
 #include "sim/elements/NeighbourScan.h"
 
@@ -73,13 +73,13 @@ int Element_LCRY::Update(Simulation *, int i, int x, int y, int, int, Particle *
     return 0;
 }
 
-int Element_LCRY::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
-                           int *colB, int *, int *, int *, int *)
+int Element_LCRY::Graphics(const GraphicsContext *gc, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *, int *, int *, int *)
 {
     const unsigned deco = cpart->dcolour;
     const int r = (deco >> 16) & 0xFF, g = (deco >> 8) & 0xFF, b = deco & 0xFF;
-    bool decorated = ren->Decorations && deco && (deco >> 24);
-    if (decorated && ren->NearBlackDecorationsOnly)
+    bool decorated = gc->Decorations && deco && (deco >> 24);
+    if (decorated && gc->NearBlackDecorationsOnly)
         decorated = deco > 0xF9FFFFFFu && r <= 5 && g <= 5 && b <= 5;
     if (decorated)
     {

@@ -1,6 +1,6 @@
 #include "sim/elements/Element_LIFE.h"
 #include <mutex>
-#include "rendering/Renderer.h"
+#include "sim/GraphicsContext.h"
 #include "sim/Simulation.h"
 #include "sim/SimulationData.h"
 
@@ -76,8 +76,8 @@ void Element_LIFE::Create(Simulation *sim, int i, int, int, int, int v)
     }
 }
 
-int Element_LIFE::Graphics(Renderer *ren, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB,
-                           int *, int *, int *, int *)
+int Element_LIFE::Graphics(const GraphicsContext *gc, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
 {
     // The rules with several states, LOTE, FRG2, STAR, FROG and BRAN: entry s of a row is the colour of
     // state s for s = 1..4, entry 0 that of every other state.
@@ -101,8 +101,8 @@ int Element_LIFE::Graphics(Renderer *ren, Particle *cpart, int, int, int *, int 
     {
         // No rule: the element's own colour.
         c = 0x0CAC00;
-        if (ren && ren->Sim && cpart->type > 0 && cpart->type < PT_NUM)
-            c = int(ren->Sim->elements[cpart->type].Colour);
+        if (gc && gc->Sim && cpart->type > 0 && cpart->type < PT_NUM)
+            c = int(gc->Sim->elements[cpart->type].Colour);
     }
     *colR = (c >> 16) & 0xFF;
     *colG = (c >> 8) & 0xFF;

@@ -8,6 +8,6 @@ public:
     static void Create(Simulation *sim, int i, int x, int y, int type, int v);
 
     // Colours a cell by its rule (ctype) and, for the rules with several states, by its state (tmp).
-    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
-                        int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+    static int Graphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                        int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
 };

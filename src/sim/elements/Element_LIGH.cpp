@@ -273,8 +273,8 @@ bool Element_LIGH::CreateSegmentCell(Simulation *sim, int x, int y, int type, in
     return false;
 }
 
-int Element_LIGH::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
-                           int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_LIGH::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG,
+                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     *colR = *fireR = 235;
     *colG = *fireG = 245;

@@ -9,8 +9,8 @@ public:
     // (tmp2). Always 1.
     static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
                       int pmap[YRES][XRES]);
-    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
-                        int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+    static int Graphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                        int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
     // One straight segment of new bolt particles from (x1, y1) to (x2, y2); it stops early at the field's
     // edge and at anything that would swallow the bolt.
     static void DrawSegment(Simulation *sim, int x1, int y1, int x2, int y2, int type, int temp, int life, int tmp,

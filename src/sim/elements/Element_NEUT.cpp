@@ -274,8 +274,8 @@ int Element_NEUT::DeuteriumExplosion(Simulation *sim, int n, int x, int y, float
     return DeuteriumBurst(sim, n, x, y, temperature, type, 1);
 }
 
-int Element_NEUT::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *, int *, int *,
-                           int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_NEUT::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *, int *,
+                           int *, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     // Larger bundles glow brighter; a count a script made negative draws as a single neutron.
     const int bundle = cpart->tmp2 >= 0 ? cpart->tmp2 : 1;

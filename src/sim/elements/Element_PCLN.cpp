@@ -84,8 +84,8 @@ int Element_PCLN::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_PCLN::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *, int *,
-                           int *, int *, int *)
+int Element_PCLN::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
+                           int *, int *, int *, int *, int *)
 {
     // A life far below 0 takes both channels to 0 once the renderer limits them, as -100 already does.
     const int v = 10 * std::clamp(cpart->life, -100, 10);

@@ -106,8 +106,8 @@ int Element_PHOT::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
     return 0;
 }
 
-int Element_PHOT::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
-                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_PHOT::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     Element_FILT::WavelengthColour(cpart->ctype, *colR, *colG, *colB);
     *fireA = 100;

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
-#include "rendering/Renderer.h"
+#include "sim/GraphicsContext.h"
 #include "sim/Simulation.h"
 #include "sim/elements/Element_SOAP.h"
 #include "sim/elements/NeighbourScan.h"
@@ -508,10 +508,10 @@ int Element_PIPE::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
     return 0;
 }
 
-int Element_PIPE::Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
-                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_PIPE::Graphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                           int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
-    const Simulation *sim = ren->Sim;
+    const Simulation *sim = gc->Sim;
     const int s = cpart->ctype & PMAPMASK;
     if (!s || !sim->elements[s].Enabled)
     {
@@ -533,7 +533,7 @@ int Element_PIPE::Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *
     }
     if (s == PT_STKM || s == PT_STKM2 || s == PT_FIGH)
         return 0;
-    const int *cache = ren->GraphicsCache[s];
+    const int *cache = gc->GraphicsCache[s];
     if (cache[0])
     {
         *pixelMode = cache[1];
@@ -561,6 +561,6 @@ int Element_PIPE::Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *
     *colG = int(el.Colour >> 8) & 0xFF;
     *colB = int(el.Colour) & 0xFF;
     ElementGraphicsFunc draw = el.Graphics ? el.Graphics : &Element::BasicGraphics;
-    draw(ren, &shown, nx, ny, pixelMode, colA, colR, colG, colB, fireA, fireR, fireG, fireB);
+    draw(gc, &shown, nx, ny, pixelMode, colA, colR, colG, colB, fireA, fireR, fireG, fireB);
     return 0;
 }

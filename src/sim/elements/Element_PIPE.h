@@ -13,8 +13,8 @@ public:
     static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
                       int pmap[YRES][XRES]);
     // The look of PIPE and PPIP: the stored particle's, or the colour code when empty; never cached.
-    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
-                        int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+    static int Graphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                        int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
     static void Create(Simulation *sim, int i, int x, int y, int type, int v);
 
     // The colour-code cycle 0x40000 -> 0x80000 -> 0xC0000 -> 0x40000 (only bits 0xC0000 are read).

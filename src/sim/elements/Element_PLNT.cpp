@@ -119,8 +119,8 @@ void Element_PLNT::RememberHeat(Particle &part)
         part.tmp2 = TruncateToInt(part.temp);
 }
 
-int Element_PLNT::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
-                           int *, int *, int *)
+int Element_PLNT::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
 {
     // A plant once heated keeps a brown tint through tmp2.
     const float t = std::max(cpart->temp, float(cpart->tmp2));

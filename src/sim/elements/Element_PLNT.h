@@ -9,6 +9,6 @@ public:
                       int pmap[YRES][XRES]);
     // Keeps the highest temperature above 350 K the particle has had (the tint of a heated plant).
     static void RememberHeat(Particle &part);
-    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,
-                        int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+    static int Graphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                        int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
 };

@@ -1,7 +1,7 @@
 #include "sim/elements/Element_PLSM.h"
 #include <algorithm>
 #include "core/RandomGenerator.h"
-#include "rendering/Renderer.h"
+#include "sim/GraphicsContext.h"
 #include "sim/Simulation.h"
 #include "sim/elements/Element_FIRE.h"
 
@@ -36,10 +36,10 @@ Element_PLSM::Element_PLSM()
     Element::Graphics = &Element_PLSM::Graphics;
 }
 
-int Element_PLSM::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
-                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_PLSM::Graphics(const GraphicsContext *gc, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
-    Element_FIRE::PaletteGraphics(ren->PlasmaPalette, FIRE_ADD | PMODE_ADD | PMODE_GLOW, cpart, pixelMode, colR, colG,
+    Element_FIRE::PaletteGraphics(gc->PlasmaPalette, FIRE_ADD | PMODE_ADD | PMODE_GLOW, cpart, pixelMode, colR, colG,
                                   colB, fireA, fireR, fireG, fireB);
     return 0;
 }

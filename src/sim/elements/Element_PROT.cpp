@@ -190,8 +190,8 @@ int Element_PROT::ReleaseBurst(Simulation *sim, int n, int x, int y, float tempe
     return DeuteriumBurst(sim, n, x, y, temperature, type, -1);
 }
 
-int Element_PROT::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *fireA,
-                           int *fireR, int *fireG, int *fireB)
+int Element_PROT::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *,
+                           int *fireA, int *fireR, int *fireG, int *fireB)
 {
     *fireA = 7;
     *fireR = 250;

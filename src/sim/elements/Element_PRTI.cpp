@@ -148,8 +148,8 @@ void Element_PRTI::MoveOrbits(Particle &self, RandomGenerator &rng, int step, in
     Simulation::PackBytes4x2(self.life, self.ctype, radius, angle);
 }
 
-int Element_PRTI::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *fireA,
-                           int *fireR, int *fireG, int *fireB)
+int Element_PRTI::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *,
+                           int *fireA, int *fireR, int *fireG, int *fireB)
 {
     *fireA = 8;
     *fireR = 255;

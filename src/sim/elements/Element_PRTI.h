@@ -9,8 +9,8 @@ public:
     Element_PRTI();
     static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
                       int pmap[YRES][XRES]);
-    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR, int *colG,
-                        int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+    static int Graphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                        int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
     // The channel of a portal at this temperature, 0..1000.
     static int Channel(float temp);
     // One frame of the four orbit points a portal draws, packed in its life and ctype (drawn afresh when

@@ -157,8 +157,8 @@ int Element_PRTO::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_PRTO::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *fireA,
-                           int *fireR, int *fireG, int *fireB)
+int Element_PRTO::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *,
+                           int *fireA, int *fireR, int *fireG, int *fireB)
 {
     *fireA = 8;
     *fireR = 0;

@@ -327,8 +327,8 @@ int Element_PSTN::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_PSTN::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *, int *,
-                           int *, int *, int *)
+int Element_PSTN::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
+                           int *, int *, int *, int *, int *)
 {
     if (cpart->life)
     {

@@ -101,8 +101,8 @@ int Element_PUMP::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_PUMP::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *, int *, int *colB, int *, int *,
-                           int *, int *)
+int Element_PUMP::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *, int *, int *colB,
+                           int *, int *, int *, int *)
 {
     *colB += 19 * Power(*cpart);
     return 0;

@@ -12,8 +12,8 @@ public:
     static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
                       int pmap[YRES][XRES]);
     // Bluer the more it is on; never cached.
-    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
-                        int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+    static int Graphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                        int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
     static void Create(Simulation *sim, int i, int x, int y, int type, int v);
 
     // The start of a pump's turn: false (after counting a switching-off life down) unless it is on; when

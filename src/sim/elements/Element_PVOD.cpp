@@ -58,8 +58,8 @@ int Element_PVOD::Update(Simulation *, int i, int x, int y, int, int, Particle *
     return 0;
 }
 
-int Element_PVOD::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *, int *, int *, int *,
-                           int *, int *)
+int Element_PVOD::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *, int *,
+                           int *, int *, int *, int *)
 {
     *colR += 16 * std::clamp(cpart->life, -20, 10);
     return 0;

@@ -1,5 +1,4 @@
 #include "sim/elements/Element_SMKE.h"
-#include "rendering/Renderer.h"
 
 Element_SMKE::Element_SMKE()
 {
@@ -33,8 +32,8 @@ Element_SMKE::Element_SMKE()
     Element::Graphics = &Element_SMKE::Graphics;
 }
 
-int Element_SMKE::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
-                           int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_SMKE::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG,
+                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     *colR = *colG = *colB = 55;
     *fireA = 75;

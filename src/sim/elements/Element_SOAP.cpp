@@ -240,8 +240,8 @@ int Element_SOAP::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_SOAP::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *, int *,
-                           int *, int *)
+int Element_SOAP::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *,
+                           int *, int *, int *, int *)
 {
     *pixelMode |= PMODE_BLUR | EFFECT_LINES;
     return 1;

@@ -217,8 +217,8 @@ int Element_SPNG::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_SPNG::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
-                           int *, int *, int *)
+int Element_SPNG::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
 {
     // Past 20 units every channel is at its floor; a negative load (a script's) counts as dry.
     int held = cpart->life < 0 ? 0 : (cpart->life > 20 ? 20 : cpart->life);

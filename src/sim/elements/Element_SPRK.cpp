@@ -386,8 +386,8 @@ int Element_SPRK::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
     return 0;
 }
 
-int Element_SPRK::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
-                           int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_SPRK::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG,
+                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     *fireA = 60;
     *fireR = *colR / 2;

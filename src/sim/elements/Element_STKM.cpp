@@ -49,8 +49,8 @@ int Element_STKM::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_STKM::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *colA, int *colR, int *colG,
-                           int *colB, int *, int *, int *, int *)
+int Element_STKM::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *colA, int *colR,
+                           int *colG, int *colB, int *, int *, int *, int *)
 {
     *pixelMode = PSPEC_STICKMAN;
     *colA = 0;

@@ -10,8 +10,8 @@ public:
     static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
                       int pmap[YRES][XRES]);
     // Shared by STKM, STKM2 and FIGH: the renderer draws the figure itself from its record.
-    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
-                        int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+    static int Graphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                        int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
 
     // One turn of a figure whose head is particle i at pixel (x, y): controls, health, walking, jumping,
     // flying, picking up and shooting. 1 when the head was removed during the turn, otherwise 0.

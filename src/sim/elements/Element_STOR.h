@@ -13,8 +13,8 @@ public:
     static int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours, Particle *parts,
                       int pmap[YRES][XRES]);
     // Glows while full; never cached.
-    static int Graphics(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
-                        int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
+    static int Graphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA,
+                        int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB);
     // Lets the stored particle out into the first of the nine pixels around (x, y) that takes it (rows
     // below first, the middle column first): only temp, life, tmp and ctype come from the store, the rest
     // stay as creation set them; the store is emptied and rests 10 frames. When none takes it, it stays.

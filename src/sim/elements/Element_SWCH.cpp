@@ -70,8 +70,8 @@ int Element_SWCH::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_SWCH::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
-                           int *colB, int *, int *, int *, int *)
+int Element_SWCH::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *, int *, int *, int *)
 {
     if (cpart->life > 9)
     {

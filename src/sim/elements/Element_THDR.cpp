@@ -63,8 +63,8 @@ int Element_THDR::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_THDR::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *fireA,
-                           int *fireR, int *fireG, int *fireB)
+int Element_THDR::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *,
+                           int *fireA, int *fireR, int *fireG, int *fireB)
 {
     *fireA = 160;
     *fireR = 144;

@@ -239,8 +239,8 @@ int Element_TRON::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_TRON::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR, int *colG,
-                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_TRON::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR,
+                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     const int colour = colourTable[(cpart->tmp >> HueShift) & 31];
     *colR = (colour >> 16) & 0xFF;

@@ -2,7 +2,7 @@
 #include <cmath>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
-#include "rendering/Renderer.h"
+#include "sim/GraphicsContext.h"
 #include "sim/Simulation.h"
 #include "sim/elements/NeighbourScan.h"
 
@@ -93,10 +93,10 @@ int Element_TUNG::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 1;
 }
 
-int Element_TUNG::Graphics(Renderer *ren, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
-                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_TUNG::Graphics(const GraphicsContext *gc, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
-    const double meltingPoint = double(ren->Sim->elements[PT_TUNG].HighTemperature);
+    const double meltingPoint = double(gc->Sim->elements[PT_TUNG].HighTemperature);
     const double a = (double(cpart->temp) - (meltingPoint - 1500.0)) * 0.0020943951023931952;
     // Cold (or a NaN temperature): no glow.
     if (!(a > 0.0))

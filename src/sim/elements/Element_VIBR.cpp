@@ -189,8 +189,8 @@ int Element_VIBR::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_VIBR::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
-                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_VIBR::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     const int e = cpart->tmp / 10;
     if (e > 99 || cpart->life != 0)

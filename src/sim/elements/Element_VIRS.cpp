@@ -176,8 +176,8 @@ int Element_VIRS::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
     return 0;
 }
 
-int Element_VIRS::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *, int *,
-                           int *, int *)
+int Element_VIRS::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *,
+                           int *, int *, int *, int *)
 {
     *pixelMode |= PMODE_BLUR | NO_DECO;
     return 1;

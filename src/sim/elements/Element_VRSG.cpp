@@ -44,8 +44,8 @@ Element_VRSG::Element_VRSG()
     Element::Create = &Element_VIRS::Create;
 }
 
-int Element_VRSG::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG, int *colB,
-                           int *fireA, int *fireR, int *fireG, int *fireB)
+int Element_VRSG::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG,
+                           int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {
     *pixelMode &= ~PMODE;
     *pixelMode |= FIRE_BLEND | NO_DECO;

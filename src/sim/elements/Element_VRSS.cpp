@@ -44,8 +44,8 @@ Element_VRSS::Element_VRSS()
     Element::Create = &Element_VIRS::Create;
 }
 
-int Element_VRSS::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *, int *, int *,
-                           int *, int *)
+int Element_VRSS::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *,
+                           int *, int *, int *, int *)
 {
     *pixelMode |= NO_DECO;
     return 1;

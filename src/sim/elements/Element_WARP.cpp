@@ -82,8 +82,8 @@ int Element_WARP::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_WARP::Graphics(Renderer *, Particle *, int, int, int *pixelMode, int *colA, int *colR, int *colG,
-                           int *colB, int *, int *, int *, int *)
+int Element_WARP::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *colA, int *colR,
+                           int *colG, int *colB, int *, int *, int *, int *)
 {
     *colA = *colR = *colG = *colB = 0;
     *pixelMode &= ~PMODE;

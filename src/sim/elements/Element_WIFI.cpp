@@ -60,8 +60,8 @@ int Element_WIFI::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_WIFI::Graphics(Renderer *, Particle *cpart, int, int, int *pixelMode, int *, int *colR, int *colG,
-                           int *colB, int *, int *, int *, int *)
+int Element_WIFI::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
+                           int *colG, int *colB, int *, int *, int *, int *)
 {
     // The channel number before it is limited to the table, so the colour keeps cycling above it.
     const int channel = TruncateToInt((cpart->temp - 73.15f) * 0.01f + 1.0f);

@@ -56,8 +56,8 @@ int Element_WIRE::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     return 0;
 }
 
-int Element_WIRE::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
-                           int *, int *, int *)
+int Element_WIRE::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
 {
     static constexpr int Colours[3][3] = {{255, 204, 0}, {50, 100, 255}, {255, 100, 50}};
     const int state = cpart->ctype;

@@ -62,8 +62,8 @@ int Element_WOOD::Update(Simulation *, int i, int, int, int, int, Particle *part
     return 0;
 }
 
-int Element_WOOD::Graphics(Renderer *, Particle *cpart, int, int, int *, int *, int *colR, int *colG, int *colB, int *,
-                           int *, int *, int *)
+int Element_WOOD::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
+                           int *colB, int *, int *, int *, int *)
 {
     // The hottest it has been, or is; a temperature that is no number leaves the remembered one.
     const float h = std::max(float(cpart->tmp), cpart->temp);

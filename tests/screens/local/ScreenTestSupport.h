@@ -10,7 +10,7 @@
 
 #include "client/Client.h"
 #include "game/GameModel.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "screens/ControllerCallback.h"
 #include "ui/Component.h"
 #include "ui/Engine.h"

@@ -2,7 +2,7 @@
 #include "client/UpdatePackage.h"
 #include "core/ImageBuffer.h"
 #include "core/ImageWriters.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "screens/local/UpdateActivity.h"
 #include "screens/local/UpdateDownloadTask.h"
 #include "ui/Engine.h"

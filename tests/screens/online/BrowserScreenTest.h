@@ -19,7 +19,7 @@
 #include "client/Http.h"
 #include "core/ImageBuffer.h"
 #include "core/ImageWriters.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "screens/local/DialogTexts.h"
 #include "ui/Engine.h"
 #include "ui/Window.h"

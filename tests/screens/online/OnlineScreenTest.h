@@ -11,7 +11,7 @@
 
 #include "client/OnlineTestSupport.h"
 #include "client/RequestBroker.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "screens/local/DialogTexts.h"
 #include "ui/Button.h"
 #include "ui/Engine.h"

@@ -17,7 +17,8 @@ Look Draw(Renderer &ren, const Particle &part)
     Particle p = part;
     const Element &el = ren.Sim->elements[p.type];
     Look l{0, PMODE_FLAT, 255, int(el.Colour >> 16) & 0xFF, int(el.Colour >> 8) & 0xFF, int(el.Colour) & 0xFF, 0, 0, 0, 0};
-    l.result = el.Graphics(&ren, &p, 100, 100, &l.mode, &l.a, &l.r, &l.g, &l.b, &l.fa, &l.fr, &l.fg, &l.fb);
+    const GraphicsContext context = ren.ElementContext();
+    l.result = el.Graphics(&context, &p, 100, 100, &l.mode, &l.a, &l.r, &l.g, &l.b, &l.fa, &l.fr, &l.fg, &l.fb);
     return l;
 }
 

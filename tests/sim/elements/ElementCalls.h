@@ -37,7 +37,8 @@ inline CalledLook DrawParticle(Simulation &sim, const Particle &part)
     CalledLook d{PMODE_FLAT, 255, int((el.Colour >> 16) & 0xFF), int((el.Colour >> 8) & 0xFF), int(el.Colour & 0xFF),
             0, 0, 0, 0, 0};
     Particle copy = part;
-    d.cached = el.Graphics(&ren, &copy, 100, 100, &d.pixelMode, &d.colA, &d.colR, &d.colG, &d.colB, &d.fireA,
+    const GraphicsContext context = ren.ElementContext();
+    d.cached = el.Graphics(&context, &copy, 100, 100, &d.pixelMode, &d.colA, &d.colR, &d.colG, &d.colB, &d.fireA,
                            &d.fireR, &d.fireG, &d.fireB);
     return d;
 }

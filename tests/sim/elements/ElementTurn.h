@@ -84,8 +84,9 @@ inline Drawn RunGraphics(Simulation &sim, Particle &part)
     Drawn d{0, PMODE_FLAT, 255, int(el.Colour >> 16 & 0xFF), int(el.Colour >> 8 & 0xFF), int(el.Colour & 0xFF), 0, 0,
             0, 0};
     EXPECT_NE(el.Graphics, nullptr);
+    const GraphicsContext context = ren.ElementContext();
     if (el.Graphics)
-        d.result = el.Graphics(&ren, &part, 100, 100, &d.pixelMode, &d.colA, &d.colR, &d.colG, &d.colB, &d.fireA,
+        d.result = el.Graphics(&context, &part, 100, 100, &d.pixelMode, &d.colA, &d.colR, &d.colG, &d.colB, &d.fireA,
                                &d.fireR, &d.fireG, &d.fireB);
     return d;
 }

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 #include "core/RandomGenerator.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/elements/ElectricityTestSupport.h"
 #include "sim/elements/ElementCalls.h"

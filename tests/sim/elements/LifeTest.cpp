@@ -22,7 +22,8 @@ protected:
         p.ctype = ctype;
         p.tmp = tmp;
         int mode = PMODE_FLAT, a = 77, r = 1, g = 2, b = 3, fa = 0, fr = 0, fg = 0, fb = 0;
-        int cached = Element_LIFE::Graphics(&ren, &p, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb);
+        const GraphicsContext context = ren.ElementContext();
+        int cached = Element_LIFE::Graphics(&context, &p, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb);
         EXPECT_EQ(cached, 0);
         EXPECT_EQ(mode, PMODE_FLAT);
         EXPECT_EQ(a, 77);
@@ -65,7 +66,8 @@ TEST_F(LifeTest, AThumbnailWorkerDrawsTheSameColours)
         p.type = PT_LIFE;
         p.ctype = 5;
         int mode = 0, a = 0, r = 0, g = 0, b = 0, fa = 0, fr = 0, fg = 0, fb = 0;
-        Element_LIFE::Graphics(&ren, &p, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb);
+        const GraphicsContext context = ren.ElementContext();
+        Element_LIFE::Graphics(&context, &p, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb);
         seen = r << 16 | g << 8 | b;
     });
     worker.join();

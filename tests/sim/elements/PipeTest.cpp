@@ -405,6 +405,7 @@ TEST(PipeLook, StoredParticleOrColourCode)
     std::copy(entry, entry + 10, cache);
     Particle sand = Part(PT_PIPE, PT_SAND);
     int mode = PMODE_FLAT, a = 255, r = 0, g = 0, b = 0, fa = 0, fr = 0, fg = 0, fb = 0;
-    EXPECT_EQ(Element_PIPE::Graphics(&ren, &sand, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb), 0);
+    const GraphicsContext context = ren.ElementContext();
+    EXPECT_EQ(Element_PIPE::Graphics(&context, &sand, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb), 0);
     EXPECT_EQ(std::vector<int>({mode, a, r, g, b, fa, fr, fg, fb}), std::vector<int>(entry + 1, entry + 10));
 }

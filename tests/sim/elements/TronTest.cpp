@@ -42,7 +42,8 @@ protected:
     {
         Renderer ren(&sim);
         Drawn d{PMODE_FLAT, 255, 0, 0, 0, 0, 0, 0, 0, 0};
-        d.cached = Element_TRON::Graphics(&ren, &part, 0, 0, &d.pixelMode, &d.colA, &d.colR, &d.colG, &d.colB,
+        const GraphicsContext context = ren.ElementContext();
+        d.cached = Element_TRON::Graphics(&context, &part, 0, 0, &d.pixelMode, &d.colA, &d.colR, &d.colG, &d.colB,
                                           &d.fireA, &d.fireR, &d.fireG, &d.fireB);
         return d;
     }

@@ -192,13 +192,14 @@ TEST_F(VirusTest, GraphicsOfTheThreeStates)
     Renderer ren(&sim);
     Particle p{};
     int mode = PMODE_FLAT, a = 255, r = 254, g = 17, b = 246, fa = 0, fr = 0, fg = 0, fb = 0;
-    EXPECT_EQ(Element_VIRS::Graphics(&ren, &p, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb), 1);
+    const GraphicsContext context = ren.ElementContext();
+    EXPECT_EQ(Element_VIRS::Graphics(&context, &p, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb), 1);
     EXPECT_EQ(mode, PMODE_FLAT | PMODE_BLUR | NO_DECO);
     mode = PMODE_FLAT;
-    EXPECT_EQ(Element_VRSS::Graphics(&ren, &p, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb), 1);
+    EXPECT_EQ(Element_VRSS::Graphics(&context, &p, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb), 1);
     EXPECT_EQ(mode, PMODE_FLAT | NO_DECO);
     mode = PMODE_FLAT | PMODE_GLOW | DECO_FIRE;
-    EXPECT_EQ(Element_VRSG::Graphics(&ren, &p, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb), 1);
+    EXPECT_EQ(Element_VRSG::Graphics(&context, &p, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb), 1);
     EXPECT_EQ(mode, FIRE_BLEND | NO_DECO | DECO_FIRE);
     EXPECT_EQ(fa, 125);
     EXPECT_EQ(fr, 127);

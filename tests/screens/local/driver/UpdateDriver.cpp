@@ -7,7 +7,7 @@
 #include "../DialogTexts.h"
 #include "client/Client.h"
 #include "client/Http.h"
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "screens/local/UpdateActivity.h"
 #include "ui/Engine.h"
 #include "ui/TaskWindow.h"

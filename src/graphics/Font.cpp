@@ -1,10 +1,10 @@
 // Glyph lookup, the text metrics and glyph drawing into pictures. Drawing text on a surface is Raster's.
-#include "rendering/Font.h"
+#include "graphics/Font.h"
 
 #include "core/ImageBuffer.h"
 #include "core/String.h"
-#include "rendering/Graphics.h"
-#include "rendering/Pixel.h"
+#include "graphics/Graphics.h"
+#include "graphics/Pixel.h"
 
 const unsigned char *font::Glyph(char32_t c)
 {

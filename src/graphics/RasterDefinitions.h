@@ -1,11 +1,13 @@
-#include "rendering/Raster.h"
+#pragma once
+// The member definitions of Raster, for the one file per owner that instantiates it: graphics/Raster.cpp
+// for the window surface, rendering/RendererRaster.cpp for the renderer. The helpers have internal
+// linkage, so each instantiation carries its own copy and the graphics library knows no owner above it.
+#include "graphics/Raster.h"
 
 #include "core/ImageBuffer.h"
 #include "core/String.h"
-#include "rendering/Font.h"
-#include "rendering/Graphics.h"
-#include "rendering/Pixel.h"
-#include "rendering/Renderer.h"
+#include "graphics/Font.h"
+#include "graphics/Pixel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -575,6 +577,3 @@ int Raster<Owner>::DrawTextOutlined(int x, int y, const String &text, int r, int
     DrawText(right, up, text, 0, 0, 0, 120);
     return DrawText(x, y, text, r, g, b, a);
 }
-
-template class Raster<Graphics>;
-template class Raster<Renderer>;

@@ -1,4 +1,4 @@
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 
 #include "core/ImageBuffer.h"
 #include "core/String.h"

@@ -1,7 +1,7 @@
 #include "core/ImageBuffer.h"
 #include "core/String.h"
-#include "rendering/Font.h"
-#include "rendering/Graphics.h"
+#include "graphics/Font.h"
+#include "graphics/Graphics.h"
 
 #include <gtest/gtest.h>
 

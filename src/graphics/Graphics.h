@@ -2,7 +2,7 @@
 // The window's drawing surface: 629 x 424 pixels 0x00RRGGBB (top byte 0), row-major, the pixel (x, y)
 // at word y * 629 + x. Every screen, widget, dialog and script draws into it through the primitives of
 // Raster and the text and icon operations here; the front end uploads it once per frame.
-#include "rendering/Raster.h"
+#include "graphics/Raster.h"
 
 #include <cstdint>
 #include <memory>
