@@ -1,6 +1,6 @@
 #include "screens/console/ConsoleView.h"
 
-#include "rendering/Graphics.h"
+#include "graphics/Graphics.h"
 #include "screens/console/ConsoleController.h"
 #include "screens/console/ConsoleModel.h"
 #include "ui/Label.h"
