@@ -52,7 +52,10 @@ ConsoleView::~ConsoleView() = default;
 void ConsoleView::NotifyPreviousCommandsChanged(ConsoleModel *model)
 {
     for (ui::Label *label : commandList)
+    {
         RemoveComponent(label);
+        delete label;
+    }
     commandList.clear();
     const std::deque<ConsoleCommand> history = model->GetPreviousCommands();
     int y = Height - 2 * RowHeight;
