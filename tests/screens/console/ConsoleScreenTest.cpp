@@ -1,15 +1,19 @@
 // The script console on the window engine, fed through the engine as the front end feeds it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../../game/GameTestSupport.h"
+#include "core/ImageWriters.h"
 #include "screens/console/ConsoleController.h"
 #include "screens/console/ConsoleModel.h"
 #include "screens/console/ConsoleView.h"
+#include "game/GameModel.h"
 #include "script/CommandInterface.h"
+#include "script/LuaScriptInterface.h"
 #include "ui/Label.h"
 #include "ui/Textbox.h"
 
@@ -225,4 +229,26 @@ TEST_F(ConsoleScreenTest, DrawsAStripAcrossTheTop)
     EXPECT_LT(separator & 0xFF, 180u);
     EXPECT_GT(edge & 0xFF, 180u);
     EXPECT_EQ(below & 0xFFFFFF, 0u);
+}
+
+TEST_F(ConsoleScreenTest, PictureWithHistoryAndAColouredLine)
+{
+    // The real interpreter's colours over a drawn field, for a person to look at.
+    surface.Clear();
+    for (int y = 0; y < 424; y += 2)
+        surface.DrawLine(0, y, 628, y, 60, 90, 140, 255);
+    GameModel model(*client);
+    LuaScriptInterface lua(nullptr, &model);
+    console = std::make_unique<ConsoleController>(nullptr, &lua, *client);
+    Open();
+    Enter("1+1");
+    Enter("!create dust 10,10");
+    Type("local x = {1, 'two'} -- note");
+    engine.Draw();
+    const ByteVector png = EncodePNG(*surface.CaptureFrame());
+    std::FILE *file = std::fopen(SABLIX_TEST_OUTPUT "/console.png", "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(png.data(), 1, png.size(), file);
+    std::fclose(file);
+    console.reset();
 }
