@@ -371,3 +371,31 @@ TEST_F(LuaLegacyTest, GetscriptAsksBeforeItStoresOrRunsAnything)
     Client::Instance().SetPref("Script.Host", Json::Value());
     HttpDone();
 }
+
+TEST_F(LuaLegacyTest, DrawingOnTheWindow)
+{
+    for (const char *line : {"sbx.drawtext(629, 0, 'a')", "sbx.drawtext(-1, 0, 'a')", "sbx.drawpixel(0, 424)",
+             "sbx.drawrect(629, 0)"})
+        EXPECT_EQ(Error(line).rfind("Screen coordinates out of range (", 0), 0u) << line;
+    EXPECT_EQ(Error("sbx.fillrect(628, 0)"), "Screen coordinates out of range (629,1)");
+
+    surface.Clear();
+    Run("sbx.drawrect(620, 0, 20, 20, 255, 0, 0)");
+    EXPECT_EQ(At(620, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(At(628, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(At(628, 20) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(At(620, 21) & 0xFFFFFF, 0u);
+
+    surface.Clear();
+    Run("sbx.fillrect(0, 0, 10, 10, 0, 255, 0)");
+    EXPECT_EQ(At(0, 0) & 0xFFFFFF, 0u);
+    EXPECT_EQ(At(1, 1) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(At(9, 9) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(At(10, 10) & 0xFFFFFF, 0u);
+    surface.Clear();
+    Run("sbx.fillrect(-1, -1, 10, 10, 0, 0, 255)");
+    EXPECT_EQ(At(0, 0) & 0xFFFFFF, 0x0000FFu);
+
+    EXPECT_EQ(Run("sbx.textwidth('ab\\x08wc')"), std::to_string(Graphics::TextWidth(String("ab\x08wc"))));
+    EXPECT_EQ(Run("sbx.textwidth('ab\\x08wc') == sbx.textwidth('abc')"), "true");
+}
