@@ -20,10 +20,12 @@
 #include "script/LuaScriptInterface.h"
 #include "sim/ElementIds.h"
 #include "sim/Simulation.h"
+#include "ui/Button.h"
 #include "ui/ConfirmPrompt.h"
 #include "ui/Label.h"
 #include "ui/MainLoop.h"
 #include "ui/Panel.h"
+#include "ui/TextPrompt.h"
 
 namespace
 {
@@ -398,4 +400,39 @@ TEST_F(LuaLegacyTest, DrawingOnTheWindow)
 
     EXPECT_EQ(Run("sbx.textwidth('ab\\x08wc')"), std::to_string(Graphics::TextWidth(String("ab\x08wc"))));
     EXPECT_EQ(Run("sbx.textwidth('ab\\x08wc') == sbx.textwidth('abc')"), "true");
+}
+
+TEST_F(LuaLegacyTest, DialogsWithTheirDefaultTexts)
+{
+    std::vector<std::string> seen;
+    ui::SetMainLoop([this, &seen] {
+        ui::Window *window = engine.GetWindow();
+        std::string texts;
+        auto note = [&texts](ui::Component *component) {
+            if (auto *label = dynamic_cast<ui::Label *>(component))
+                texts += label->GetText().ToUtf8() + "|";
+            if (auto *button = dynamic_cast<ui::Button *>(component))
+                texts += button->GetText().ToUtf8() + "|";
+        };
+        for (int i = 0; i < window->ComponentCount(); i++)
+        {
+            note(window->ComponentAt(i));
+            if (auto *panel = dynamic_cast<ui::Panel *>(window->ComponentAt(i)))
+                for (int j = 0; j < panel->ChildCount(); j++)
+                    note(panel->ChildAt(j));
+        }
+        seen.push_back(texts);
+        if (auto *confirm = dynamic_cast<ConfirmPrompt *>(window))
+            confirm->Answer(0);
+        else if (auto *text = dynamic_cast<TextPrompt *>(window))
+            text->Answer(0);
+    });
+    EXPECT_EQ(Run("sbx.confirm()"), "false");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].rfind("Title|", 0), 0u) << seen[0];
+    EXPECT_NE(seen[0].find("Confirm|"), std::string::npos) << seen[0];
+    EXPECT_EQ(Run("type(sbx.input()), #sbx.input()"), "string, 0");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NE(seen[1].find("Title|"), std::string::npos) << seen[1];
+    EXPECT_NE(seen[1].find("Enter some text:|"), std::string::npos) << seen[1];
 }
