@@ -26,7 +26,7 @@ void LuaComponent::Finalise()
     if (callDepth)
         return;
     // The widget's event may still be running (the callback that finalised it has just returned): its
-    // window deletes it when that dispatch ends.
+    // window deletes it at its next tick.
     if (eventWindow && component)
     {
         if (ui::Window *parent = component->GetParentWindow())

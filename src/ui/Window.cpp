@@ -59,6 +59,8 @@ void Window::DispatchBlur()
 
 void Window::DispatchTick(float dt)
 {
+    // Ticks never run inside another event, so every event that doomed these has ended.
+    doomed.clear();
     const Engine &engine = Engine::Instance();
     if (!halted)
     {
@@ -373,7 +375,6 @@ void Window::StopDispatch()
 
 bool Window::DeleteIfPending()
 {
-    doomed.clear();
     if (!deletePending)
         return false;
     delete this;

@@ -60,7 +60,8 @@ public:
     // and RemoveComponent (either form) hand a lent component back detached.
     void AddLentComponent(Component *component);
     // A lent component whose owner lets it go during an event of this window: out of the list now (the
-    // walk stops), deleted when the dispatch that is running ends, so that no caller touches it freed.
+    // walk stops), deleted at the window's next tick (or with the window), when no dispatch that could
+    // still touch it is running, nested ones included.
     void DeleteAfterEvent(Component *component);
 
     void SetFocus(Component *component) { focused = component; }

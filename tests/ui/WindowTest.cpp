@@ -336,7 +336,7 @@ TEST_F(WindowTest, RemovingByPointerHandsTheComponentBack)
 }
 
 // A lent component is listed once, moves between windows and goes back to its owner whole, whichever
-// way it leaves; one handed over during its own event lives until that dispatch ends.
+// way it leaves; one handed over during its own event lives until the window's next tick.
 TEST_F(WindowTest, LentComponentsAreNeverDeletedByTheWindow)
 {
     Log log;
@@ -366,5 +366,9 @@ TEST_F(WindowTest, LentComponentsAreNeverDeletedByTheWindow)
     window.DispatchMouseDown(120, 120, 1);
     EXPECT_EQ(window.ComponentCount(), 0);
     EXPECT_TRUE(Has(log, "window Down 120 120"));
+    window.DispatchTick(1);
+    log.clear();
+    window.DispatchTick(1);
+    EXPECT_TRUE(Only(log, "doomed").empty());
 }
 }
