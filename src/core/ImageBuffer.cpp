@@ -1,9 +1,9 @@
 #include "core/ImageBuffer.h"
+#include "core/Log.h"
 
 #include <bzlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -192,12 +192,12 @@ uint32_t *UnpackImage(const unsigned char *data, int length, int &width, int &he
 {
     if (!data || length < thumbnailMinimumSize)
     {
-        std::printf("Image empty\n");
+        Log(LogStream::Output, "Image empty");
         return nullptr;
     }
     if (std::memcmp(data, thumbnailMagic, 3) != 0)
     {
-        std::printf("Image header invalid\n");
+        Log(LogStream::Output, "Image header invalid");
         return nullptr;
     }
     int w = data[4] | (data[5] << 8);
@@ -207,7 +207,7 @@ uint32_t *UnpackImage(const unsigned char *data, int length, int &width, int &he
     int64_t n = int64_t(w) * h;
     if (n > ImageBuffer::MaxPixels)
     {
-        std::printf("Decompression failure, %d\n", BZ_MEM_ERROR);
+        LogFormatted(LogStream::Output, "Decompression failure, %d", BZ_MEM_ERROR);
         return nullptr;
     }
     size_t pixelCount = size_t(n);
@@ -219,19 +219,19 @@ uint32_t *UnpackImage(const unsigned char *data, int length, int &width, int &he
         produced);
     if (status != BZ_OK)
     {
-        std::printf("Decompression failure, %d\n", status);
+        LogFormatted(LogStream::Output, "Decompression failure, %d", status);
         return nullptr;
     }
     if (produced != expected)
     {
-        std::printf("Result buffer size mismatch, %d != %d\n", int(produced), int(expected));
+        LogFormatted(LogStream::Output, "Result buffer size mismatch, %d != %d", int(produced), int(expected));
         return nullptr;
     }
 
     auto *result = static_cast<uint32_t *>(std::malloc(std::max<size_t>(pixelCount, 1) * sizeof(uint32_t)));
     if (!result)
     {
-        std::printf("Decompression failure, %d\n", BZ_MEM_ERROR);
+        LogFormatted(LogStream::Output, "Decompression failure, %d", BZ_MEM_ERROR);
         return nullptr;
     }
     const unsigned char *red = planes.data();

@@ -55,8 +55,8 @@ public:
 unsigned char *PackImage(const uint32_t *pixels, int width, int height, unsigned &length);
 
 // Unpacks a thumbnail. Returns malloc'd width x height pixels (release with free) and sets width and
-// height, or prints one of "Image empty", "Image header invalid", "Decompression failure, <code>" or
-// "Result buffer size mismatch, <got> != <expected>" to standard output and returns null. A header that
+// height, or logs one of "Image empty", "Image header invalid", "Decompression failure, <code>" or
+// "Result buffer size mismatch, <got> != <expected>" on the output stream and returns null. A header that
 // asks for more than ImageBuffer::MaxPixels pixels is refused as a decompression failure with bzip2's
 // out-of-memory code, before anything is allocated for it.
 uint32_t *UnpackImage(const unsigned char *data, int length, int &width, int &height);
@@ -76,7 +76,7 @@ unsigned char *MakeGradient(uint32_t *colours, float *positions, int count, int 
 // Resizes pixels (0x00RRGGBB words) from sourceWidth x sourceHeight to destinationWidth x
 // destinationHeight with the Lanczos resampler, each channel on its own. Returns a new[] array (release
 // with delete[]), or null when a size is below 1, the result would exceed ImageBuffer::MaxPixels, or
-// memory runs out (then "Out of memory!" is printed).
+// memory runs out (then "Out of memory!" is logged on the output stream).
 uint32_t *ResampleImage(const uint32_t *source, int sourceWidth, int sourceHeight, int destinationWidth,
     int destinationHeight);
 

@@ -1,12 +1,12 @@
 #include "core/ImageBuffer.h"
 
+#include "core/Log.h"
 #include "core/Numeric.h"
 #include "resampler/Resampler.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -96,7 +96,7 @@ uint32_t *ResampleImage(const uint32_t *source, int sourceWidth, int sourceHeigh
     }
     catch (const std::bad_alloc &)
     {
-        std::printf("Out of memory!\n");
+        Log(LogStream::Output, "Out of memory!");
         return nullptr;
     }
 }
