@@ -42,18 +42,18 @@ ImageBuffer *ImageRequest::Decode(const unsigned char *data, int length)
 
 RequestBroker::RequestStatus ImageRequest::Deliver(RequestBroker &broker, const ImageBuffer &image)
 {
-    std::vector<Request *> merged = TakeChildren();
+    std::vector<std::unique_ptr<Request>> merged = TakeChildren();
     auto *copy = new ImageBuffer(image);
     copy->Resize(width, height, true, true);
     resultObject = copy;
-    broker.RequestComplete(this);
-    for (Request *child : merged)
+    broker.RequestComplete(*this);
+    for (auto &child : merged)
     {
-        auto *twin = static_cast<ImageRequest *>(child);
+        auto *twin = static_cast<ImageRequest *>(child.get());
         auto *childCopy = new ImageBuffer(image);
         childCopy->Resize(twin->width, twin->height, true, true);
         twin->resultObject = childCopy;
-        broker.RequestComplete(twin);
+        broker.RequestComplete(std::move(child));
     }
     return RequestBroker::Finished;
 }
@@ -63,7 +63,7 @@ RequestBroker::RequestStatus ImageRequest::Process(RequestBroker &broker)
     const ImageBuffer *cached = nullptr;
     for (const auto &entry : broker.imageCache)
         if (entry.first == url)
-            cached = entry.second;
+            cached = entry.second.get();
     if (cached)
         return Deliver(broker, *cached);
 
@@ -74,7 +74,7 @@ RequestBroker::RequestStatus ImageRequest::Process(RequestBroker &broker)
         });
         if (twin)
         {
-            twin->children.push_back(this);
+            broker.MergeInto(*twin, *this);
             return RequestBroker::Duplicate;
         }
         httpRequest = HttpAsyncStart(nullptr, url.c_str(), nullptr, 0, 0);
@@ -89,15 +89,13 @@ RequestBroker::RequestStatus ImageRequest::Process(RequestBroker &broker)
     started = false;
     if (status != 200 || !body)
         return RequestBroker::Failed;
-    ImageBuffer *image = Decode(reinterpret_cast<const unsigned char *>(body.get()), length);
+    std::unique_ptr<ImageBuffer> decoded(Decode(reinterpret_cast<const unsigned char *>(body.get()), length));
     body.reset();
     if (broker.imageCache.size() >= CacheSize)
-    {
-        delete broker.imageCache.front().second;
         broker.imageCache.pop_front();
-    }
-    broker.imageCache.emplace_back(url, image);
-    return Deliver(broker, *image);
+    const ImageBuffer &image = *decoded;
+    broker.imageCache.emplace_back(url, std::move(decoded));
+    return Deliver(broker, image);
 }
 
 void ImageRequest::Cleanup()

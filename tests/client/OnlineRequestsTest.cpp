@@ -129,7 +129,7 @@ TEST_F(Requests, ThumbnailAndAvatarAddresses)
 TEST_F(Requests, TheCacheKeepsTheNewest256PicturesAndAFailureIsNotCached)
 {
     for (int i = 0; i < 256; ++i)
-        broker.imageCache.emplace_back("http://cached.example/" + std::to_string(i), new ImageBuffer(2, 2));
+        broker.imageCache.emplace_back("http://cached.example/" + std::to_string(i), std::make_unique<ImageBuffer>(2, 2));
     Recorder listener(broker);
     broker.RetrieveThumbnail(9, 20, 20, &listener);
     Deliver({&listener}, 1);
