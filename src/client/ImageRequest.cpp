@@ -31,9 +31,9 @@ ImageBuffer *ImageRequest::Decode(const unsigned char *data, int length)
     if (sizeFits)
     {
         int w = 0, h = 0;
-        std::unique_ptr<uint32_t, decltype(&std::free)> pixels(UnpackImage(data, length, w, h), &std::free);
+        std::unique_ptr<uint32_t[]> pixels = UnpackImage(data, length, w, h);
         if (pixels)
-            return new ImageBuffer(pixels.get(), w, h);
+            return new ImageBuffer(std::move(pixels), w, h);
     }
     auto *placeholder = new ImageBuffer(32, 32);
     placeholder->DrawGlyph(14, 14, 'x', 255, 255, 255, 255);

@@ -81,8 +81,7 @@ std::string Picture(int width, int height)
 {
     std::vector<uint32_t> pixels(size_t(width * height), 0x00336699);
     unsigned length = 0;
-    std::unique_ptr<unsigned char, decltype(&std::free)> packed(PackImage(pixels.data(), width, height, length),
-                                                                &std::free);
+    std::unique_ptr<unsigned char[]> packed = PackImage(pixels.data(), width, height, length);
     return std::string(reinterpret_cast<char *>(packed.get()), length);
 }
 }
