@@ -45,7 +45,7 @@ void BM_CopyImage(benchmark::State &state)
 {
     Graphics g;
     ImageBuffer image(Graphics::Width, Graphics::Height);
-    std::fill(image.pixels, image.pixels + surfaceWords, 0x123456u);
+    std::fill(image.pixels.get(), image.pixels.get() + surfaceWords, 0x123456u);
     for (auto _ : state)
     {
         g.DrawImage(&image, 0, 0, 255);

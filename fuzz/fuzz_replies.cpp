@@ -49,16 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         switch (data[0] % 7)
         {
         case 3:
-            request.reset(client.SaveUserInfoAsync(UserInfo()));
+            request = client.SaveUserInfoAsync(UserInfo());
             break;
         case 4:
-            request.reset(client.GetUserInfoAsync("x"));
+            request = client.GetUserInfoAsync("x");
             break;
         case 5:
-            request.reset(client.GetSaveAsync(1, 0));
+            request = client.GetSaveAsync(1, 0);
             break;
         default:
-            request.reset(client.GetCommentsAsync(1, 0, 20));
+            request = client.GetCommentsAsync(1, 0, 20);
             break;
         }
         void *result = request->parser->ProcessResponse(body.data(), length);

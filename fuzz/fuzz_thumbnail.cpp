@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size > size_t(INT_MAX))
         return 0;
     int width = -1, height = -1;
-    uint32_t *pixels = UnpackImage(data, int(size), width, height);
+    std::unique_ptr<uint32_t[]> pixels = UnpackImage(data, int(size), width, height);
     if (!pixels)
         return 0;
     if (width < 0 || width > 0xFFFF || height < 0 || height > 0xFFFF)
@@ -23,16 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
 
     unsigned length = 0;
-    unsigned char *packed = PackImage(pixels, width, height, length);
+    std::unique_ptr<unsigned char[]> packed = PackImage(pixels.get(), width, height, length);
     if (!packed)
         std::abort();
     int againWidth = -1, againHeight = -1;
-    uint32_t *again = UnpackImage(packed, int(length), againWidth, againHeight);
+    std::unique_ptr<uint32_t[]> again = UnpackImage(packed.get(), int(length), againWidth, againHeight);
     if (!again || againWidth != width || againHeight != height ||
-        (count && std::memcmp(again, pixels, count * sizeof(uint32_t)) != 0))
+        (count && std::memcmp(again.get(), pixels.get(), count * sizeof(uint32_t)) != 0))
         std::abort();
-    std::free(again);
-    std::free(packed);
-    std::free(pixels);
     return 0;
 }

@@ -59,7 +59,7 @@ RequestBroker::RequestStatus APIRequest::Process(RequestBroker &broker)
         resultObject = parser->ProcessResponse(reinterpret_cast<unsigned char *>(body.get()), length);
         if (resultObject)
         {
-            broker.RequestComplete(this);
+            broker.RequestComplete(*this);
             return RequestBroker::Finished;
         }
     }

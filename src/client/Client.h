@@ -231,12 +231,12 @@ public:
                                                        ByteString category, int &resultCount);
     std::vector<std::pair<ByteString, int>> GetTags(int start, int count, String query, int &resultCount);
     CallStatus AddComment(int saveID, String comment);
-    // New requests that the caller owns until it hands them to RequestBroker::Start.
-    APIRequest *SaveUserInfoAsync(UserInfo info);
-    APIRequest *GetUserInfoAsync(ByteString username);
-    APIRequest *GetSaveAsync(int saveID, int saveDate);
-    APIRequest *GetCommentsAsync(int saveID, int start, int count);
-    WebRequest *GetSaveDataAsync(int saveID, int saveDate);
+    // New requests, for RequestBroker::Start.
+    std::unique_ptr<APIRequest> SaveUserInfoAsync(UserInfo info);
+    std::unique_ptr<APIRequest> GetUserInfoAsync(ByteString username);
+    std::unique_ptr<APIRequest> GetSaveAsync(int saveID, int saveDate);
+    std::unique_ptr<APIRequest> GetCommentsAsync(int saveID, int start, int count);
+    std::unique_ptr<WebRequest> GetSaveDataAsync(int saveID, int saveDate);
     void SetLastError(String error);
 
 private:

@@ -206,7 +206,7 @@ CallStatus Client::AddComment(int saveID, String comment)
     return CheckServerReply(reply.Body(), reply.status, true);
 }
 
-APIRequest *Client::SaveUserInfoAsync(UserInfo info)
+std::unique_ptr<APIRequest> Client::SaveUserInfoAsync(UserInfo info)
 {
     class StatusParser : public APIResultParser
     {
@@ -227,10 +227,10 @@ APIRequest *Client::SaveUserInfoAsync(UserInfo info)
     };
     std::map<ByteString, ByteString> fields{{"Location", info.Location.ToUtf8()},
                                             {"Biography", info.Biography.ToUtf8()}};
-    return new APIRequest(online::ApiUrl("/Profile.json"), std::move(fields), new StatusParser());
+    return std::make_unique<APIRequest>(online::ApiUrl("/Profile.json"), std::move(fields), new StatusParser());
 }
 
-APIRequest *Client::GetUserInfoAsync(ByteString username)
+std::unique_ptr<APIRequest> Client::GetUserInfoAsync(ByteString username)
 {
     class UserInfoParser : public APIResultParser
     {
@@ -266,10 +266,10 @@ APIRequest *Client::GetUserInfoAsync(ByteString username)
         }
         void Cleanup(void *objectPtr) override { delete static_cast<UserInfo *>(objectPtr); }
     };
-    return new APIRequest(online::ApiUrl("/User.json?Name=" + PercentEncode(username)), new UserInfoParser());
+    return std::make_unique<APIRequest>(online::ApiUrl("/User.json?Name=" + PercentEncode(username)), new UserInfoParser());
 }
 
-APIRequest *Client::GetSaveAsync(int saveID, int saveDate)
+std::unique_ptr<APIRequest> Client::GetSaveAsync(int saveID, int saveDate)
 {
     class SaveInfoParser : public APIResultParser
     {
@@ -287,10 +287,10 @@ APIRequest *Client::GetSaveAsync(int saveID, int saveDate)
         }
         void Cleanup(void *objectPtr) override { delete static_cast<SaveInfo *>(objectPtr); }
     };
-    return new APIRequest(online::ApiUrl(SaveQuery("/Browse/View.json", saveID, saveDate)), new SaveInfoParser());
+    return std::make_unique<APIRequest>(online::ApiUrl(SaveQuery("/Browse/View.json", saveID, saveDate)), new SaveInfoParser());
 }
 
-APIRequest *Client::GetCommentsAsync(int saveID, int start, int count)
+std::unique_ptr<APIRequest> Client::GetCommentsAsync(int saveID, int start, int count)
 {
     class CommentsParser : public APIResultParser
     {
@@ -337,10 +337,10 @@ APIRequest *Client::GetCommentsAsync(int saveID, int start, int count)
     };
     ByteStringBuilder url;
     url << "/Browse/Comments.json?ID=" << saveID << "&Start=" << start << "&Count=" << count;
-    return new APIRequest(online::ApiUrl(url.Build()), new CommentsParser());
+    return std::make_unique<APIRequest>(online::ApiUrl(url.Build()), new CommentsParser());
 }
 
-WebRequest *Client::GetSaveDataAsync(int saveID, int saveDate)
+std::unique_ptr<WebRequest> Client::GetSaveDataAsync(int saveID, int saveDate)
 {
-    return new WebRequest(online::StaticUrl(SaveDataPath(saveID, saveDate)));
+    return std::make_unique<WebRequest>(online::StaticUrl(SaveDataPath(saveID, saveDate)));
 }

@@ -8,12 +8,12 @@
 #include <ctime>
 #include <dirent.h>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "ClientFileWrites.h"
+#include "core/Log.h"
 #include "save/GameSave.h"
 #include "save/SaveFile.h"
 #include "core/StringBuilder.h"
@@ -83,7 +83,7 @@ std::vector<char> Client::ReadFileUnlocked(const ByteString &path)
     }
     catch (const std::exception &error)
     {
-        std::cerr << "Readfile: " << error.what() << std::endl;
+        Log(LogStream::Error, std::string("Readfile: ") + error.what());
         throw;
     }
 }
@@ -102,7 +102,7 @@ bool Client::WriteBytes(const char *data, size_t size, const ByteString &path)
     }
     catch (const std::exception &error)
     {
-        std::cerr << "WriteFile:" << error.what() << std::endl;
+        Log(LogStream::Error, std::string("WriteFile:") + error.what());
         return true;
     }
 }
@@ -255,7 +255,7 @@ SaveFile *Client::GetStamp(ByteString stampID)
         }
         catch (const ParseException &error)
         {
-            std::cerr << "Client: Invalid stamp file, " << stampID << " " << error.what() << std::endl;
+            Log(LogStream::Error, "Client: Invalid stamp file, " + stampID + " " + error.what());
             file->SetLoadError(ByteString(error.what()).FromUtf8());
         }
     }

@@ -1,10 +1,10 @@
 #include "client/ClientOnline.h"
 
 #include <cstring>
-#include <iostream>
 #include <stdexcept>
 
 #include "client/Http.h"
+#include "core/Log.h"
 #include "save/SaveInfo.h"
 
 namespace online
@@ -90,7 +90,7 @@ Json::Value ParseJson(const char *body)
     size_t length = body ? std::strlen(body) : 0;
     if (!reader->parse(body, body + length, &root, &errors))
     {
-        std::cerr << "Error from reader: " << errors << std::endl;
+        Log(LogStream::Error, "Error from reader: " + errors);
         throw std::runtime_error(errors);
     }
     return root;

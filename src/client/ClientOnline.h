@@ -48,8 +48,8 @@ Reply Get(const ByteString &url, const User *user);
 // A multipart post of the parts in their order, authenticated as Get is.
 Reply Post(const ByteString &url, const Parts &parts, const User *user);
 
-// The body up to its first zero byte as one JSON document. A syntax error prints "Error from reader: "
-// and the reader's errors to standard error and throws std::runtime_error with the errors as message.
+// The body up to its first zero byte as one JSON document. A syntax error logs "Error from reader: "
+// and the reader's errors on the error stream and throws std::runtime_error with the errors as message.
 Json::Value ParseJson(const char *body);
 // The text of a JSON value (a conversion fault throws) decoded leniently from UTF-8.
 String LenientText(const Json::Value &value);

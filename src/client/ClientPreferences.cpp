@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "ClientFileWrites.h"
+#include "core/Log.h"
 
 namespace
 {
@@ -136,7 +136,7 @@ void KeepAside(int fd)
         if (lstat(name.c_str(), &info) != 0)
             break; // not taken by someone else in between: the copy itself failed
     }
-    std::cerr << "Preferences: the unreadable \"" << prefsFile << "\" could not be kept aside" << std::endl;
+    Log(LogStream::Error, std::string("Preferences: the unreadable \"") + prefsFile + "\" could not be kept aside");
 }
 
 const char *ElevationText(UserElevation elevation)
@@ -385,7 +385,7 @@ void Client::ReadPrefs()
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
-        std::cerr << "Preferences: \"" << prefsFile << "\" is not a file; starting afresh" << std::endl;
+        Log(LogStream::Error, std::string("Preferences: \"") + prefsFile + "\" is not a file; starting afresh");
         return;
     }
     std::string bytes;
@@ -403,7 +403,7 @@ void Client::ReadPrefs()
     Json::Value tree;
     bool parsed = false;
     if (tooLarge)
-        std::cerr << "Preferences: \"" << prefsFile << "\" is too large to be read" << std::endl;
+        Log(LogStream::Error, std::string("Preferences: \"") + prefsFile + "\" is too large to be read");
     else
     {
         Json::CharReaderBuilder builder;
@@ -419,7 +419,7 @@ void Client::ReadPrefs()
             errors = error.what();
         }
         if (!parsed)
-            std::cerr << "Error from reader: " << errors << std::endl;
+            Log(LogStream::Error, "Error from reader: " + errors);
     }
     if (!parsed || !(tree.isObject() || tree.isNull()))
     {
@@ -469,8 +469,8 @@ bool Client::WritePrefs()
     std::string text = Json::writeString(builder, tree);
     if (!ClientFileWrites::ReplaceFile(prefsFile, 0600, text.data(), text.size()))
     {
-        std::cerr << "Preferences: \"" << prefsFile << "\" could not be written: " << std::strerror(errno)
-                  << std::endl;
+        Log(LogStream::Error,
+            std::string("Preferences: \"") + prefsFile + "\" could not be written: " + std::strerror(errno));
         return false;
     }
     preferences = tree;

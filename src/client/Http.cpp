@@ -3,6 +3,7 @@
 #include "Platform.h"
 #include "client/Download.h"
 #include "client/HttpTesting.h"
+#include "core/Log.h"
 #include "core/StringBuilder.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -503,7 +503,7 @@ HttpRequest *HttpAsyncStart(HttpRequest *request, const char *url, const char *p
     }
     if (request->state != StateResolve && request->state != StateConnected)
     {
-        std::fputs("HTTP: unclean request restart state.\n", stderr);
+        Log(LogStream::Error, "HTTP: unclean request restart state.");
         std::exit(1);
     }
     request->status = HttpInternalError;

@@ -31,9 +31,9 @@ ImageBuffer *ImageRequest::Decode(const unsigned char *data, int length)
     if (sizeFits)
     {
         int w = 0, h = 0;
-        std::unique_ptr<uint32_t, decltype(&std::free)> pixels(UnpackImage(data, length, w, h), &std::free);
+        std::unique_ptr<uint32_t[]> pixels = UnpackImage(data, length, w, h);
         if (pixels)
-            return new ImageBuffer(pixels.get(), w, h);
+            return new ImageBuffer(std::move(pixels), w, h);
     }
     auto *placeholder = new ImageBuffer(32, 32);
     placeholder->DrawGlyph(14, 14, 'x', 255, 255, 255, 255);
@@ -42,18 +42,18 @@ ImageBuffer *ImageRequest::Decode(const unsigned char *data, int length)
 
 RequestBroker::RequestStatus ImageRequest::Deliver(RequestBroker &broker, const ImageBuffer &image)
 {
-    std::vector<Request *> merged = TakeChildren();
+    std::vector<std::unique_ptr<Request>> merged = TakeChildren();
     auto *copy = new ImageBuffer(image);
     copy->Resize(width, height, true, true);
     resultObject = copy;
-    broker.RequestComplete(this);
-    for (Request *child : merged)
+    broker.RequestComplete(*this);
+    for (auto &child : merged)
     {
-        auto *twin = static_cast<ImageRequest *>(child);
+        auto *twin = static_cast<ImageRequest *>(child.get());
         auto *childCopy = new ImageBuffer(image);
         childCopy->Resize(twin->width, twin->height, true, true);
         twin->resultObject = childCopy;
-        broker.RequestComplete(twin);
+        broker.RequestComplete(std::move(child));
     }
     return RequestBroker::Finished;
 }
@@ -63,7 +63,7 @@ RequestBroker::RequestStatus ImageRequest::Process(RequestBroker &broker)
     const ImageBuffer *cached = nullptr;
     for (const auto &entry : broker.imageCache)
         if (entry.first == url)
-            cached = entry.second;
+            cached = entry.second.get();
     if (cached)
         return Deliver(broker, *cached);
 
@@ -74,7 +74,7 @@ RequestBroker::RequestStatus ImageRequest::Process(RequestBroker &broker)
         });
         if (twin)
         {
-            twin->children.push_back(this);
+            broker.MergeInto(*twin, *this);
             return RequestBroker::Duplicate;
         }
         httpRequest = HttpAsyncStart(nullptr, url.c_str(), nullptr, 0, 0);
@@ -89,15 +89,13 @@ RequestBroker::RequestStatus ImageRequest::Process(RequestBroker &broker)
     started = false;
     if (status != 200 || !body)
         return RequestBroker::Failed;
-    ImageBuffer *image = Decode(reinterpret_cast<const unsigned char *>(body.get()), length);
+    std::unique_ptr<ImageBuffer> decoded(Decode(reinterpret_cast<const unsigned char *>(body.get()), length));
     body.reset();
     if (broker.imageCache.size() >= CacheSize)
-    {
-        delete broker.imageCache.front().second;
         broker.imageCache.pop_front();
-    }
-    broker.imageCache.emplace_back(url, image);
-    return Deliver(broker, *image);
+    const ImageBuffer &image = *decoded;
+    broker.imageCache.emplace_back(url, std::move(decoded));
+    return Deliver(broker, image);
 }
 
 void ImageRequest::Cleanup()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 
 #include "Platform.h"
 #include "RequestListener.h"
@@ -23,15 +24,11 @@ RequestBroker::RequestStatus RequestBroker::Request::Process(RequestBroker &)
     return Failed;
 }
 
-RequestBroker::Request::~Request()
-{
-    for (Request *child : children)
-        delete child;
-}
+RequestBroker::Request::~Request() = default;
 
 void RequestBroker::Request::Cleanup()
 {
-    for (Request *child : children)
+    for (auto &child : children)
         child->Cleanup();
 }
 
@@ -40,14 +37,15 @@ bool RequestBroker::Request::Started() const
     return false;
 }
 
-std::vector<RequestBroker::Request *> RequestBroker::Request::TakeChildren()
+std::vector<std::unique_ptr<RequestBroker::Request>> RequestBroker::Request::TakeChildren()
 {
-    std::vector<Request *> all;
-    for (Request *child : children)
+    std::vector<std::unique_ptr<Request>> all;
+    for (auto &child : children)
     {
-        all.push_back(child);
-        std::vector<Request *> nested = child->TakeChildren();
-        all.insert(all.end(), nested.begin(), nested.end());
+        std::vector<std::unique_ptr<Request>> nested = child->TakeChildren();
+        all.push_back(std::move(child));
+        for (auto &grandchild : nested)
+            all.push_back(std::move(grandchild));
     }
     children.clear();
     return all;
@@ -64,16 +62,9 @@ RequestBroker::RequestBroker(Hooks hooks_) : hooks(std::move(hooks_))
 RequestBroker::~RequestBroker()
 {
     Shutdown();
-    for (Request *request : requestQueue)
-        delete request;
     for (Delivery &delivery : completeQueue)
         if (delivery.request)
-        {
             delivery.request->Cleanup();
-            delete delivery.request;
-        }
-    for (auto &entry : imageCache)
-        delete entry.second;
 }
 
 RequestBroker &RequestBroker::Instance()
@@ -87,7 +78,7 @@ int64_t RequestBroker::Now() const
     return hooks.clock ? hooks.clock() : int64_t(std::time(nullptr));
 }
 
-void RequestBroker::Start(Request *request, RequestListener *listener, int identifier)
+void RequestBroker::Start(std::unique_ptr<Request> request, RequestListener *listener, int identifier)
 {
     AttachRequestListener(listener);
     request->identifier = identifier;
@@ -95,7 +86,7 @@ void RequestBroker::Start(Request *request, RequestListener *listener, int ident
     request->listener = listener;
     {
         std::lock_guard<std::mutex> lock(requestQueueMutex);
-        requestQueue.push_back(request);
+        requestQueue.push_back(std::move(request));
     }
     StartThread();
 }
@@ -143,10 +134,34 @@ void RequestBroker::StartThread()
     }
 }
 
-void RequestBroker::RequestComplete(Request *request)
+std::unique_ptr<RequestBroker::Request> *RequestBroker::ActiveSlot(const Request &request)
+{
+    for (auto &slot : activeRequests)
+        if (slot.get() == &request)
+            return &slot;
+    return nullptr;
+}
+
+void RequestBroker::RequestComplete(Request &request)
+{
+    std::unique_ptr<Request> *slot = ActiveSlot(request);
+    if (slot)
+        RequestComplete(std::move(*slot));
+}
+
+void RequestBroker::RequestComplete(std::unique_ptr<Request> request)
 {
     std::lock_guard<std::mutex> lock(completeQueueMutex);
-    completeQueue.push_back({request, request->listenerID, request->listener, request->identifier});
+    int listenerID = request->listenerID, identifier = request->identifier;
+    RequestListener *listener = request->listener;
+    completeQueue.push_back({std::move(request), listenerID, listener, identifier});
+}
+
+void RequestBroker::MergeInto(Request &target, Request &request)
+{
+    std::unique_ptr<Request> *slot = ActiveSlot(request);
+    if (slot)
+        target.children.push_back(std::move(*slot));
 }
 
 void RequestBroker::QueueFailure(const Request &request)
@@ -158,9 +173,9 @@ void RequestBroker::QueueFailure(const Request &request)
 RequestBroker::Request *RequestBroker::FindMergeTarget(const Request *request,
                                                        const std::function<bool(const Request &)> &sameWork)
 {
-    for (Request *other : activeRequests)
-        if (other != request && other->type == request->type && other->Started() && sameWork(*other))
-            return other;
+    for (auto &other : activeRequests)
+        if (other && other.get() != request && other->type == request->type && other->Started() && sameWork(*other))
+            return other.get();
     return nullptr;
 }
 
@@ -181,21 +196,22 @@ void RequestBroker::WorkerLoop()
             {
                 for (size_t i = 0; i < activeRequests.size();)
                 {
-                    Request *request = activeRequests[i];
+                    Request *request = activeRequests[i].get();
                     RequestStatus status = request->Process(*this);
+                    // Finished: the slot is empty, the request is on the complete queue. Duplicate: the
+                    // slot is empty, the request lives on among another's children.
                     if (status == Finished)
                         activeRequests.erase(activeRequests.begin() + ptrdiff_t(i));
                     else if (status == Failed)
                     {
-                        activeRequests.erase(activeRequests.begin() + ptrdiff_t(i));
                         QueueFailure(*request);
                         request->Cleanup();
-                        delete request;
+                        activeRequests.erase(activeRequests.begin() + ptrdiff_t(i));
                     }
                     else if (status == Duplicate)
                     {
-                        activeRequests.erase(activeRequests.begin() + ptrdiff_t(i));
                         QueueFailure(*request);
+                        activeRequests.erase(activeRequests.begin() + ptrdiff_t(i));
                     }
                     else
                         ++i;
@@ -206,8 +222,8 @@ void RequestBroker::WorkerLoop()
                 std::lock_guard<std::mutex> lock(requestQueueMutex);
                 size_t room = maxActiveRequests - std::min(maxActiveRequests, activeRequests.size());
                 size_t take = std::min(requestQueue.size(), room);
-                activeRequests.insert(activeRequests.end(), requestQueue.begin(),
-                                      requestQueue.begin() + ptrdiff_t(take));
+                activeRequests.insert(activeRequests.end(), std::make_move_iterator(requestQueue.begin()),
+                                      std::make_move_iterator(requestQueue.begin() + ptrdiff_t(take)));
                 requestQueue.erase(requestQueue.begin(), requestQueue.begin() + ptrdiff_t(take));
             }
             Platform::SleepMilliseconds(1);
@@ -246,7 +262,7 @@ void RequestBroker::FlushCompleted()
                 delivery.listener->OnResponseReady(delivery.request->resultObject, delivery.identifier);
             else
                 delivery.request->Cleanup();
-            delete delivery.request;
+            delivery.request.reset();
         }
         else if (registered && delivery.listener)
             delivery.listener->OnResponseFailed(delivery.identifier);
@@ -263,10 +279,8 @@ void RequestBroker::Shutdown()
     }
     if (worker.joinable())
         worker.join();
-    for (Request *request : activeRequests)
-    {
-        request->Cleanup();
-        delete request;
-    }
+    for (auto &request : activeRequests)
+        if (request)
+            request->Cleanup();
     activeRequests.clear();
 }

@@ -52,7 +52,7 @@ public:
         void *resultObject = nullptr; // owned until delivered
         int listenerID;
         RequestListener *listener;    // not owned
-        std::vector<Request *> children; // requests merged into this one, owned
+        std::vector<std::unique_ptr<Request>> children; // requests merged into this one
 
         Request(RequestType type, int listenerID, RequestListener *listener, int identifier = 0);
         Request(const Request &) = delete;
@@ -60,7 +60,6 @@ public:
 
         // One step on the worker thread. Finished only after RequestComplete.
         virtual RequestStatus Process(RequestBroker &broker);
-        // Deletes the children.
         virtual ~Request();
         // Frees an undelivered result; the base cleans up every child.
         virtual void Cleanup();
@@ -71,7 +70,7 @@ public:
         virtual bool Started() const;
         // Moves every merged request out, children of children included, in the order they merged, so
         // that a delivery reaches each listener whatever the shape of the merges.
-        std::vector<Request *> TakeChildren();
+        std::vector<std::unique_ptr<Request>> TakeChildren();
     };
 
     // For tests: the wall clock in whole seconds that paces the idle stop, and a call the worker makes
@@ -91,14 +90,20 @@ public:
 
     static RequestBroker &Instance();
 
-    // Takes ownership of the request and queues it for the listener.
-    void Start(Request *request, RequestListener *listener, int identifier = 0);
+    // Queues the request for the listener.
+    void Start(std::unique_ptr<Request> request, RequestListener *listener, int identifier = 0);
     std::pair<int, RequestListener *> AttachRequestListener(RequestListener *listener);
     void DetachRequestListener(RequestListener *listener);
     bool CheckRequestListener(int listenerID, RequestListener *listener);
     void StartThread();
-    // Worker thread: a request that has set its result hands itself over for delivery.
-    void RequestComplete(Request *request);
+    // Worker thread, from a Process step: the active request, its result set, hands itself over for
+    // delivery (it must touch nothing of its own afterwards and return Finished); a merged request taken
+    // out with TakeChildren is handed over as it is.
+    void RequestComplete(Request &request);
+    void RequestComplete(std::unique_ptr<Request> request);
+    // Worker thread, from a Process step: the active request moves into target's children, to be
+    // delivered with it, and returns Duplicate.
+    void MergeInto(Request &target, Request &request);
     // Main thread: delivers every finished request and failure notice in the order they arrived.
     void FlushCompleted();
     // Stops the worker and discards the active requests; queued ones are never delivered.
@@ -123,12 +128,12 @@ public:
     Request *FindMergeTarget(const Request *request, const std::function<bool(const Request &)> &sameWork);
 
     // Decoded images by URL, oldest first; filled and read by image requests on the worker thread.
-    std::deque<std::pair<ByteString, ImageBuffer *>> imageCache;
+    std::deque<std::pair<ByteString, std::unique_ptr<ImageBuffer>>> imageCache;
 
 private:
     struct Delivery
     {
-        Request *request; // null for a failure notice
+        std::unique_ptr<Request> request; // null for a failure notice
         int listenerID;
         RequestListener *listener;
         int identifier;
@@ -137,6 +142,8 @@ private:
     void WorkerLoop();
     int64_t Now() const;
     void QueueFailure(const Request &request);
+    // The active request's slot, so that its ownership can move; null when it is not active.
+    std::unique_ptr<Request> *ActiveSlot(const Request &request);
 
     std::mutex listenersMutex;
     std::mutex runningMutex;
@@ -148,7 +155,8 @@ private:
     bool threadRunning = false;
     std::vector<std::pair<int, RequestListener *>> validListeners;
     std::deque<Delivery> completeQueue;
-    std::vector<Request *> requestQueue;
-    std::vector<Request *> activeRequests;
+    std::vector<std::unique_ptr<Request>> requestQueue;
+    // A slot is empty once its request has moved on (delivered or merged) inside a Process step.
+    std::vector<std::unique_ptr<Request>> activeRequests;
     Hooks hooks;
 };

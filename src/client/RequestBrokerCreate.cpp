@@ -10,7 +10,7 @@
 
 void RequestBroker::RetrieveImage(ByteString url, int width, int height, RequestListener *listener)
 {
-    Start(new ImageRequest(std::move(url), width, height), listener);
+    Start(std::make_unique<ImageRequest>(std::move(url), width, height), listener);
 }
 
 void RequestBroker::RetrieveThumbnail(int saveID, int saveVersion, int width, int height, RequestListener *listener)
@@ -49,7 +49,9 @@ void RequestBroker::RenderThumbnail(GameSave *save, bool decorations, bool fire,
         renderer = thumbnailRenderer;
     }
     // The request carries its own copy of the renderer, so the worker shares nothing with a later change.
-    Start(new ThumbRenderRequest(new GameSave(*save), std::move(renderer), decorations, fire, width, height), listener);
+    Start(std::make_unique<ThumbRenderRequest>(std::make_unique<GameSave>(*save), std::move(renderer), decorations, fire,
+                                               width, height),
+          listener);
 }
 
 void RequestBroker::RenderThumbnail(GameSave *save, int width, int height, RequestListener *listener)

@@ -3,11 +3,11 @@
 #include "core/ImageBuffer.h"
 #include "save/GameSave.h"
 
-ThumbRenderRequest::ThumbRenderRequest(GameSave *save_, RequestBroker::ThumbnailRenderer renderer_, bool decorations_,
+ThumbRenderRequest::ThumbRenderRequest(std::unique_ptr<GameSave> save_, RequestBroker::ThumbnailRenderer renderer_, bool decorations_,
                                        bool fire_, int width_, int height_, int listenerID_, RequestListener *listener_,
                                        int identifier_)
     : Request(RequestBroker::ThumbnailRender, listenerID_, listener_, identifier_), width(width_), height(height_),
-      decorations(decorations_), fire(fire_), save(save_), renderer(std::move(renderer_))
+      decorations(decorations_), fire(fire_), save(std::move(save_)), renderer(std::move(renderer_))
 {
 }
 
@@ -23,7 +23,7 @@ RequestBroker::RequestStatus ThumbRenderRequest::Process(RequestBroker &broker)
         return RequestBroker::Failed;
     image->Resize(width, height, true, true);
     resultObject = image.release();
-    broker.RequestComplete(this);
+    broker.RequestComplete(*this);
     return RequestBroker::Finished;
 }
 

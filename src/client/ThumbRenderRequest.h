@@ -18,7 +18,7 @@ public:
     std::unique_ptr<GameSave> save;
     RequestBroker::ThumbnailRenderer renderer;
 
-    ThumbRenderRequest(GameSave *save, RequestBroker::ThumbnailRenderer renderer, bool decorations, bool fire,
+    ThumbRenderRequest(std::unique_ptr<GameSave> save, RequestBroker::ThumbnailRenderer renderer, bool decorations, bool fire,
                        int width, int height, int listenerID = 0, RequestListener *listener = nullptr,
                        int identifier = 0);
     ~ThumbRenderRequest() override;

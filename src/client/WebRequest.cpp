@@ -46,7 +46,7 @@ RequestBroker::RequestStatus WebRequest::Process(RequestBroker &broker)
         return RequestBroker::Failed;
     auto *bytes = reinterpret_cast<unsigned char *>(body.get());
     resultObject = new std::vector<unsigned char>(bytes, bytes + length);
-    broker.RequestComplete(this);
+    broker.RequestComplete(*this);
     return RequestBroker::Finished;
 }
 

@@ -1,9 +1,9 @@
 #include "core/ImageBuffer.h"
+#include "core/Log.h"
 
 #include <bzlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -13,11 +13,11 @@
 
 namespace
 {
-uint32_t *CopyPixels(const uint32_t *source, size_t count)
+std::unique_ptr<uint32_t[]> CopyPixels(const uint32_t *source, size_t count)
 {
-    uint32_t *copy = new uint32_t[count];
+    std::unique_ptr<uint32_t[]> copy(new uint32_t[count]);
     if (count)
-        std::copy(source, source + count, copy);
+        std::copy(source, source + count, copy.get());
     return copy;
 }
 
@@ -44,7 +44,6 @@ ImageBuffer::ImageBuffer(int w, int h) :
 }
 
 ImageBuffer::ImageBuffer(const uint32_t *source, int w, int h) :
-    pixels(nullptr),
     width(w),
     height(h)
 {
@@ -54,8 +53,16 @@ ImageBuffer::ImageBuffer(const uint32_t *source, int w, int h) :
     pixels = CopyPixels(source, count);
 }
 
+ImageBuffer::ImageBuffer(std::unique_ptr<uint32_t[]> pixels_, int w, int h) :
+    pixels(std::move(pixels_)),
+    width(w),
+    height(h)
+{
+    PixelCount(w, h);
+}
+
 ImageBuffer::ImageBuffer(const ImageBuffer &other) :
-    pixels(CopyPixels(other.pixels, PixelCount(other.width, other.height))),
+    pixels(CopyPixels(other.pixels.get(), PixelCount(other.width, other.height))),
     width(other.width),
     height(other.height)
 {
@@ -73,12 +80,9 @@ ImageBuffer &ImageBuffer::operator=(const ImageBuffer &other)
     return *this;
 }
 
-ImageBuffer::~ImageBuffer()
-{
-    delete[] pixels;
-}
+ImageBuffer::~ImageBuffer() = default;
 
-unsigned char *PackImage(const uint32_t *pixels, int width, int height, unsigned &length)
+std::unique_ptr<unsigned char[]> PackImage(const uint32_t *pixels, int width, int height, unsigned &length)
 {
     // The header holds 16-bit sides; storing only the low bits of a larger side would write a file
     // that reads back as a different picture.
@@ -108,10 +112,10 @@ unsigned char *PackImage(const uint32_t *pixels, int width, int height, unsigned
         planes[2 * n + i] = pixels[i] & 0xFF;
     }
 
-    auto *result = static_cast<unsigned char *>(std::malloc(size_t(thumbnailHeaderSize) + bound));
+    std::unique_ptr<unsigned char[]> result(new (std::nothrow) unsigned char[size_t(thumbnailHeaderSize) + bound]);
     if (!result)
         return nullptr;
-    std::memcpy(result, thumbnailMagic, 3);
+    std::memcpy(result.get(), thumbnailMagic, 3);
     result[3] = 1;
     result[4] = width & 0xFF;
     result[5] = (width >> 8) & 0xFF;
@@ -119,13 +123,10 @@ unsigned char *PackImage(const uint32_t *pixels, int width, int height, unsigned
     result[7] = (height >> 8) & 0xFF;
 
     unsigned compressedLength = bound;
-    int status = BZ2_bzBuffToBuffCompress(reinterpret_cast<char *>(result + thumbnailHeaderSize), &compressedLength,
+    int status = BZ2_bzBuffToBuffCompress(reinterpret_cast<char *>(result.get() + thumbnailHeaderSize), &compressedLength,
         reinterpret_cast<char *>(planes.data()), planeBytes, 9, 0, 0);
     if (status != BZ_OK)
-    {
-        std::free(result);
         return nullptr;
-    }
     length = compressedLength + thumbnailHeaderSize;
     return result;
 }
@@ -188,16 +189,16 @@ int DecompressInto(const unsigned char *data, unsigned length, size_t expected, 
 }
 }
 
-uint32_t *UnpackImage(const unsigned char *data, int length, int &width, int &height)
+std::unique_ptr<uint32_t[]> UnpackImage(const unsigned char *data, int length, int &width, int &height)
 {
     if (!data || length < thumbnailMinimumSize)
     {
-        std::printf("Image empty\n");
+        Log(LogStream::Output, "Image empty");
         return nullptr;
     }
     if (std::memcmp(data, thumbnailMagic, 3) != 0)
     {
-        std::printf("Image header invalid\n");
+        Log(LogStream::Output, "Image header invalid");
         return nullptr;
     }
     int w = data[4] | (data[5] << 8);
@@ -207,7 +208,7 @@ uint32_t *UnpackImage(const unsigned char *data, int length, int &width, int &he
     int64_t n = int64_t(w) * h;
     if (n > ImageBuffer::MaxPixels)
     {
-        std::printf("Decompression failure, %d\n", BZ_MEM_ERROR);
+        LogFormatted(LogStream::Output, "Decompression failure, %d", BZ_MEM_ERROR);
         return nullptr;
     }
     size_t pixelCount = size_t(n);
@@ -219,19 +220,19 @@ uint32_t *UnpackImage(const unsigned char *data, int length, int &width, int &he
         produced);
     if (status != BZ_OK)
     {
-        std::printf("Decompression failure, %d\n", status);
+        LogFormatted(LogStream::Output, "Decompression failure, %d", status);
         return nullptr;
     }
     if (produced != expected)
     {
-        std::printf("Result buffer size mismatch, %d != %d\n", int(produced), int(expected));
+        LogFormatted(LogStream::Output, "Result buffer size mismatch, %d != %d", int(produced), int(expected));
         return nullptr;
     }
 
-    auto *result = static_cast<uint32_t *>(std::malloc(std::max<size_t>(pixelCount, 1) * sizeof(uint32_t)));
+    std::unique_ptr<uint32_t[]> result(new (std::nothrow) uint32_t[std::max<size_t>(pixelCount, 1)]);
     if (!result)
     {
-        std::printf("Decompression failure, %d\n", BZ_MEM_ERROR);
+        LogFormatted(LogStream::Output, "Decompression failure, %d", BZ_MEM_ERROR);
         return nullptr;
     }
     const unsigned char *red = planes.data();
@@ -244,7 +245,7 @@ uint32_t *UnpackImage(const unsigned char *data, int length, int &width, int &he
     return result;
 }
 
-uint32_t *UnpackRGBImage(const unsigned char *data, int width, int height, int length)
+std::unique_ptr<uint32_t[]> UnpackRGBImage(const unsigned char *data, int width, int height, int length)
 {
     if (!data || length < 0 || width < 0 || height < 0 || int64_t(width) * height > ImageBuffer::MaxPixels)
         return nullptr;
@@ -257,7 +258,7 @@ uint32_t *UnpackRGBImage(const unsigned char *data, int width, int height, int l
             const_cast<char *>(reinterpret_cast<const char *>(data)), unsigned(length), 0, 0);
         if (status != BZ_OK)
             return nullptr;
-        auto *pixels = new uint32_t[count];
+        std::unique_ptr<uint32_t[]> pixels(new uint32_t[count]);
         for (size_t i = 0; i < count; ++i)
             pixels[i] = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
         return pixels;
@@ -268,7 +269,7 @@ uint32_t *UnpackRGBImage(const unsigned char *data, int width, int height, int l
     }
 }
 
-unsigned char *MakeGradient(uint32_t *colours, float *positions, int count, int size)
+std::unique_ptr<unsigned char[]> MakeGradient(uint32_t *colours, float *positions, int count, int size)
 {
     if (!colours || !positions || count < 2 || size < 0)
         return nullptr;
@@ -280,7 +281,7 @@ unsigned char *MakeGradient(uint32_t *colours, float *positions, int count, int 
                 std::swap(colours[j - 1], colours[j]);
             }
 
-    auto *ramp = static_cast<unsigned char *>(std::calloc(std::max<size_t>(size_t(size) * 3, 1), 1));
+    std::unique_ptr<unsigned char[]> ramp(new (std::nothrow) unsigned char[std::max<size_t>(size_t(size) * 3, 1)]());
     if (!ramp)
         return nullptr;
     int lower = 0, upper = 1;

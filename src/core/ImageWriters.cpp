@@ -131,7 +131,7 @@ ByteVector EncodePNG(const ImageBuffer &image)
     {
         unsigned char *row = &filtered[y * rowBytes];
         row[0] = 2;
-        const uint32_t *current = image.pixels + y * width;
+        const uint32_t *current = image.pixels.get() + y * width;
         const uint32_t *above = y ? current - width : nullptr;
         for (size_t x = 0; x < width; ++x)
         {
@@ -213,7 +213,7 @@ ByteVector EncodeBMP(const ImageBuffer &image)
 
     for (size_t y = height; y-- > 0;)
     {
-        const uint32_t *row = image.pixels + y * width;
+        const uint32_t *row = image.pixels.get() + y * width;
         for (size_t x = 0; x < width; ++x)
         {
             out.push_back(row[x] & 0xFF);
@@ -244,12 +244,10 @@ ByteVector EncodePPM(const ImageBuffer &image)
 ByteVector PackImageBytes(const ImageBuffer &image)
 {
     unsigned length = 0;
-    unsigned char *packed = PackImage(image.pixels, image.width, image.height, length);
+    std::unique_ptr<unsigned char[]> packed = PackImage(image.pixels.get(), image.width, image.height, length);
     if (!packed)
         return ByteVector();
-    ByteVector out(packed, packed + length);
-    std::free(packed);
-    return out;
+    return ByteVector(packed.get(), packed.get() + length);
 }
 
 ImageBuffer *UnpackImageBytes(const ByteVector &data)
@@ -257,19 +255,8 @@ ImageBuffer *UnpackImageBytes(const ByteVector &data)
     if (data.size() > size_t(std::numeric_limits<int>::max()))
         return nullptr;
     int width = 0, height = 0;
-    uint32_t *pixels = UnpackImage(data.data(), int(data.size()), width, height);
+    std::unique_ptr<uint32_t[]> pixels = UnpackImage(data.data(), int(data.size()), width, height);
     if (!pixels)
         return nullptr;
-    ImageBuffer *image = nullptr;
-    try
-    {
-        image = new ImageBuffer(pixels, width, height);
-    }
-    catch (...)
-    {
-        std::free(pixels);
-        throw;
-    }
-    std::free(pixels);
-    return image;
+    return new ImageBuffer(std::move(pixels), width, height);
 }

@@ -39,5 +39,5 @@ unsigned Crc32(const unsigned char *data, int length);
 
 // The thumbnail format as a byte vector; empty when the picture cannot be packed.
 ByteVector PackImageBytes(const ImageBuffer &image);
-// A new picture owned by the caller, or null (UnpackImage has printed why).
+// A new picture owned by the caller, or null (UnpackImage has logged why).
 ImageBuffer *UnpackImageBytes(const ByteVector &data);

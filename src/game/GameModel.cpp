@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <iostream>
 
+#include "core/Log.h"
 #include "save/GameSave.h"
 #include "save/SaveFile.h"
 #include "save/SaveInfo.h"
@@ -132,13 +131,13 @@ void GameModel::LoadBrushFiles()
         std::vector<char> data = client.ReadFile(path);
         if (data.empty())
         {
-            std::cout << "Brushes: Skipping " << path << ". Could not open" << std::endl;
+            ::Log(LogStream::Output, "Brushes: Skipping " + path + ". Could not open");
             continue;
         }
         const int side = int(std::sqrt(float(data.size())));
         if (size_t(side) * size_t(side) != data.size())
         {
-            std::cout << "Brushes: Skipping " << path << ". Invalid bitmap size" << std::endl;
+            ::Log(LogStream::Output, "Brushes: Skipping " + path + ". Invalid bitmap size");
             continue;
         }
         brushList.push_back(std::make_unique<BitmapBrush>(data, side));
@@ -174,7 +173,7 @@ GameModel::~GameModel()
     catch (const std::exception &e)
     {
         // A preference tree a hand-edited file made unwritable must not stop the shutdown.
-        std::cerr << "Could not store the game settings: " << e.what() << std::endl;
+        ::Log(LogStream::Error, std::string("Could not store the game settings: ") + e.what());
     }
     DeleteMenus();
     for (Tool *tool : extraElementTools)
@@ -944,7 +943,7 @@ void GameModel::Log(String message, bool print)
         {
             bytes = "(unprintable line)";
         }
-        std::cout << bytes << std::endl;
+        ::Log(LogStream::Output, bytes);
     }
 }
 

@@ -171,7 +171,7 @@ public:
     // Deletes it when it is listed.
     void RemoveNotification(Notification *notification);
 
-    // Newest first, at most LogLines; print also writes the line to standard output.
+    // Newest first, at most LogLines; print also logs the line on the output stream (core/Log.h).
     void Log(String message, bool print);
     std::deque<String> GetLog() const { return consoleLog; }
     String GetInfoTip() const { return infoTip; }

@@ -8,6 +8,7 @@
 
 #include "core/ImageBuffer.h"
 #include "core/ImageWriters.h"
+#include "core/Log.h"
 #include "game/Brush.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
@@ -272,7 +273,7 @@ void GameView::WriteScreenshot(Renderer *renderer)
     if (WriteBytes(path, EncodePNG(*image)))
         lastScreenshot = path;
     else
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        LogFormatted(LogStream::Error, "cannot write %s", path.c_str());
 }
 
 void GameView::WriteRecordedFrame(Renderer *renderer)
@@ -282,7 +283,7 @@ void GameView::WriteRecordedFrame(Renderer *renderer)
         return;
     const ByteString path = ByteString("recordings/" + std::to_string(recordingFolder) + "/frame_") + SixDigits(recordingIndex++) + ByteString(".ppm");
     if (!WriteBytes(path, EncodePPM(*image)))
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        LogFormatted(LogStream::Error, "cannot write %s", path.c_str());
 }
 
 int GameView::Record(bool on)

@@ -398,7 +398,7 @@ template<class Owner>
 void Raster<Owner>::DrawImage(const ImageBuffer *image, int x, int y, int alpha)
 {
     if (image)
-        DrawImage(image->pixels, x, y, image->width, image->height, alpha);
+        DrawImage(image->pixels.get(), x, y, image->width, image->height, alpha);
 }
 
 template<class Owner>

@@ -20,10 +20,10 @@ constexpr int persistentRows = 384;
 // Copies a MakeGradient ramp of 200 entries into a palette array.
 void BuildPalette(unsigned char *palette, std::vector<uint32_t> colours, std::vector<float> positions)
 {
-    unsigned char *ramp = MakeGradient(colours.data(), positions.data(), int(colours.size()), Renderer::PaletteEntries);
+    std::unique_ptr<unsigned char[]> ramp =
+        MakeGradient(colours.data(), positions.data(), int(colours.size()), Renderer::PaletteEntries);
     if (ramp)
-        std::memcpy(palette, ramp, Renderer::PaletteEntries * 3);
-    std::free(ramp);
+        std::memcpy(palette, ramp.get(), Renderer::PaletteEntries * 3);
 }
 }
 
@@ -239,7 +239,7 @@ std::unique_ptr<ImageBuffer> Renderer::CaptureSimulationArea()
     auto image = std::make_unique<ImageBuffer>(FieldWidth, FieldHeight);
     if (Pixels)
         for (int y = 0; y < FieldHeight; ++y)
-            std::memcpy(image->pixels + size_t(y) * FieldWidth, Pixels + size_t(y) * W, FieldWidth * sizeof(uint32_t));
+            std::memcpy(image->pixels.get() + size_t(y) * FieldWidth, Pixels + size_t(y) * W, FieldWidth * sizeof(uint32_t));
     return image;
 }
 

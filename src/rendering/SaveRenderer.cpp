@@ -60,7 +60,7 @@ std::unique_ptr<ImageBuffer> SaveRenderer::Render(GameSave *save, bool decoratio
         image = std::make_unique<ImageBuffer>(w, h);
         const uint32_t *pixels = surface->Data();
         for (int y = 0; y < h; ++y)
-            std::memcpy(image->pixels + size_t(y) * size_t(w), pixels + size_t(y) * Graphics::Width,
+            std::memcpy(image->pixels.get() + size_t(y) * size_t(w), pixels + size_t(y) * Graphics::Width,
                 size_t(w) * sizeof(uint32_t));
     }
     if (collapsed)

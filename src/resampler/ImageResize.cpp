@@ -1,12 +1,12 @@
 #include "core/ImageBuffer.h"
 
+#include "core/Log.h"
 #include "core/Numeric.h"
 #include "resampler/Resampler.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -29,17 +29,16 @@ void ImageBuffer::Resize(int newWidth, int newHeight, bool resample, bool fixedR
             newHeight = TruncateToInt(float(newWidth) / float(width) * float(height));
     }
 
-    uint32_t *newPixels;
+    std::unique_ptr<uint32_t[]> newPixels;
     if (resample)
     {
-        newPixels = ResampleImage(pixels, width, height, newWidth, newHeight);
+        newPixels = ResampleImage(pixels.get(), width, height, newWidth, newHeight);
         if (!newPixels)
             return;
     }
     else
-        newPixels = ScaleImageNearest(pixels, width, height, newWidth, newHeight);
-    delete[] pixels;
-    pixels = newPixels;
+        newPixels = ScaleImageNearest(pixels.get(), width, height, newWidth, newHeight);
+    pixels = std::move(newPixels);
     width = newWidth;
     height = newHeight;
 }
@@ -49,7 +48,7 @@ void ImageBuffer::Resize(float factor, bool resample)
     Resize(TruncateToInt(float(width) * factor), TruncateToInt(float(height) * factor), resample, true);
 }
 
-uint32_t *ResampleImage(const uint32_t *source, int sourceWidth, int sourceHeight, int destinationWidth,
+std::unique_ptr<uint32_t[]> ResampleImage(const uint32_t *source, int sourceWidth, int sourceHeight, int destinationWidth,
     int destinationHeight)
 {
     if (!source || sourceWidth < 1 || sourceHeight < 1 || destinationWidth < 1 || destinationHeight < 1)
@@ -92,20 +91,20 @@ uint32_t *ResampleImage(const uint32_t *source, int sourceWidth, int sourceHeigh
                 ++rowsOut;
             }
         }
-        return destination.release();
+        return destination;
     }
     catch (const std::bad_alloc &)
     {
-        std::printf("Out of memory!\n");
+        Log(LogStream::Output, "Out of memory!");
         return nullptr;
     }
 }
 
-uint32_t *ScaleImageNearest(const uint32_t *source, int sourceWidth, int sourceHeight, int destinationWidth,
+std::unique_ptr<uint32_t[]> ScaleImageNearest(const uint32_t *source, int sourceWidth, int sourceHeight, int destinationWidth,
     int destinationHeight)
 {
     size_t count = ImageBuffer::PixelCount(destinationWidth, destinationHeight);
-    auto *destination = new uint32_t[count]();
+    std::unique_ptr<uint32_t[]> destination(new uint32_t[count]());
     // With nothing to sample from, the picture stays black.
     if (!source || sourceWidth <= 0 || sourceHeight <= 0)
         return destination;
@@ -115,7 +114,7 @@ uint32_t *ScaleImageNearest(const uint32_t *source, int sourceWidth, int sourceH
     for (int y = 0; y < destinationHeight; ++y, sourceY += sourceHeight)
     {
         const uint32_t *in = source + size_t(sourceY / destinationHeight) * size_t(sourceWidth);
-        uint32_t *out = destination + size_t(y) * size_t(destinationWidth);
+        uint32_t *out = destination.get() + size_t(y) * size_t(destinationWidth);
         int64_t sourceX = 0;
         for (int x = 0; x < destinationWidth; ++x, sourceX += sourceWidth)
             out[x] = in[sourceX / destinationWidth];
@@ -123,7 +122,7 @@ uint32_t *ScaleImageNearest(const uint32_t *source, int sourceWidth, int sourceH
     return destination;
 }
 
-uint32_t *ShrinkImage(const uint32_t *source, int width, int height, int &resultWidth, int &resultHeight,
+std::unique_ptr<uint32_t[]> ShrinkImage(const uint32_t *source, int width, int height, int &resultWidth, int &resultHeight,
     int factor)
 {
     resultWidth = 0;
@@ -132,7 +131,7 @@ uint32_t *ShrinkImage(const uint32_t *source, int width, int height, int &result
         return nullptr;
     int outWidth = int((int64_t(width) + factor - 1) / factor);
     int outHeight = int((int64_t(height) + factor - 1) / factor);
-    auto *result = new uint32_t[ImageBuffer::PixelCount(outWidth, outHeight)]();
+    std::unique_ptr<uint32_t[]> result(new uint32_t[ImageBuffer::PixelCount(outWidth, outHeight)]());
     for (int oy = 0; oy < outHeight; ++oy)
     {
         int64_t y0 = int64_t(oy) * factor;

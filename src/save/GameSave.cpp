@@ -1,7 +1,6 @@
 #include "save/GameSave.h"
+#include "core/Log.h"
 
-#include <cstdio>
-#include <iostream>
 
 ParseException::ParseException(int code, const String &message_) : message(message_.ToUtf8()), result(code)
 {
@@ -111,7 +110,7 @@ void GameSave::ConstructFromBytes(const unsigned char *data, size_t dataSize, bo
     }
     catch (const ParseException &e)
     {
-        std::cout << e.message << std::endl;
+        Log(LogStream::Output, e.message);
         DeallocateData();
         throw;
     }
@@ -214,7 +213,7 @@ void GameSave::Read(const unsigned char *data, size_t dataSize)
         ReadLegacyFormat(data, dataSize);
         return;
     }
-    std::cerr << "Got Magic number '" << char(data[0]) << char(data[1]) << char(data[2]) << "'" << std::endl;
+    Log(LogStream::Error, "Got Magic number '" + std::string(reinterpret_cast<const char *>(data), 3) + "'");
     throw ParseException(ParseException::Corrupt, "Invalid save format");
 }
 
@@ -231,7 +230,7 @@ char *GameSave::SerialiseToBuffer(unsigned int &dataLength) const
     }
     catch (const BuildException &e)
     {
-        std::cout << e.message << std::endl;
+        Log(LogStream::Output, e.message);
     }
     return nullptr;
 }
@@ -244,7 +243,7 @@ std::vector<char> GameSave::Serialise() const
     }
     catch (const BuildException &e)
     {
-        std::cout << e.message << std::endl;
+        Log(LogStream::Output, e.message);
     }
     return {};
 }

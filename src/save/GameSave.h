@@ -176,7 +176,7 @@ public:
     void ReadCurrentFormat(const unsigned char *data, size_t dataSize);
     // The current format; BuildException on failure.
     std::vector<char> WriteCurrentFormat() const;
-    // WriteCurrentFormat, reporting a BuildException on standard output: a new[] array owned by the caller
+    // WriteCurrentFormat, logging a BuildException on the output stream: a new[] array owned by the caller
     // (null on failure) and its length.
     char *SerialiseToBuffer(unsigned int &dataLength) const;
     // The same as a byte list, empty on failure.

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <iostream>
+#include "core/Log.h"
 #include "save/GameSave.h"
 #include "save/FireworkColours.h"
 
@@ -743,7 +743,7 @@ void ReadCellBlocks(GameSave &save, const ReadBlocks &blocks)
                     if (blocks.fanMap.size - fanPosition < 2)
                     {
                         if (!fanDataShort)
-                            std::cerr << "Not enough fan data\n";
+                            Log(LogStream::Error, "Not enough fan data");
                         fanDataShort = true;
                         continue;
                     }

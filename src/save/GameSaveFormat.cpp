@@ -3,11 +3,10 @@
 #include <bson/bson.h>
 #include <bzlib.h>
 #include <climits>
-#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <new>
+#include "core/Log.h"
 #include "save/GameSave.h"
 #include "save/GameSaveBlocks.h"
 #include "save/GameSaveCompress.h"
@@ -332,7 +331,7 @@ BlockView *BlockFor(save_blocks::ReadBlocks &blocks, const char *key)
 
 void WrongType(const char *key)
 {
-    std::fprintf(stderr, "Wrong type for %s\n", key);
+    LogFormatted(LogStream::Error, "Wrong type for %s", key);
 }
 
 // Fills in the block `view` of the binary member `key`.
@@ -355,7 +354,7 @@ void ReadBinaryMember(const bson_iter_t &iter, const char *key, BlockView &view)
         view.present = true;
         return;
     }
-    std::fprintf(stderr, "Invalid datatype for %s: %d[%d] %d[%d] %d[%d]\n", key, int(type), isBinary ? 1 : 0,
+    LogFormatted(LogStream::Error, "Invalid datatype for %s: %d[%d] %d[%d] %d[%d]", key, int(type), isBinary ? 1 : 0,
         int(subtype), isUserSubtype ? 1 : 0, int(length), length > 0 ? 1 : 0);
 }
 
@@ -380,7 +379,7 @@ Sign ReadSign(bson_iter_t &member)
         else if (!std::strcmp(key, "y") && type == BSON_TYPE_INT32)
             sign.y = bson_iter_int32(&member);
         else
-            std::fprintf(stderr, "Unknown sign property %s\n", key);
+            LogFormatted(LogStream::Error, "Unknown sign property %s", key);
     }
     return sign;
 }
@@ -427,7 +426,7 @@ void ReadStkm(bson_iter_t &member, StkmSaveData &stkm)
                     list->push_back(bson_iter_int32(&element));
             continue;
         }
-        std::fprintf(stderr, "Unknown stkm property %s\n", key);
+        LogFormatted(LogStream::Error, "Unknown stkm property %s", key);
     }
 }
 }
@@ -630,7 +629,7 @@ void GameSave::ReadCurrentFormat(const unsigned char *data, size_t dataSize)
     // meaningless for 16-bit element ids, so such a save keeps the default.
     if (pmapbits < 1 || pmapbits > 16)
     {
-        std::fprintf(stderr, "Invalid pmapbits %d\n", pmapbits);
+        LogFormatted(LogStream::Error, "Invalid pmapbits %d", pmapbits);
         pmapbits = 8;
     }
 

@@ -56,7 +56,7 @@ void Thumbnail::Resize(int maxWidth, int maxHeight)
     int newWidth = int(float(width) * factor);
     int newHeight = int(float(height) * factor);
     // A zero side leaves the record without a picture.
-    pixels.reset(ResampleImage(pixels.get(), width, height, newWidth, newHeight));
+    pixels = ResampleImage(pixels.get(), width, height, newWidth, newHeight);
     width = newWidth;
     height = newHeight;
 }

@@ -3,8 +3,8 @@
 // which order, and how replace mode and specific delete are honoured.
 #include <cstddef>
 #include <cstring>
-#include <iostream>
 #include <vector>
+#include "core/Log.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 #include "sim/SimulationEdit.h"
@@ -377,7 +377,7 @@ int Simulation::FloodProperty(int x, int y, const FieldInfo &field, uint32_t val
     }
     catch (const CoordStackOverflowException &e)
     {
-        std::cerr << e.what() << std::endl;
+        Log(LogStream::Error, e.what());
         return -1;
     }
     return result;

@@ -2,8 +2,8 @@
 // brushes, lines and boxes.
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 #include <vector>
+#include "core/Log.h"
 #include "sim/SimTool.h"
 #include "sim/Simulation.h"
 #include "sim/SimulationEdit.h"
@@ -363,7 +363,7 @@ void Simulation::DecoFlood(const uint32_t *picture, int x, int y, int r, int g, 
     }
     catch (const CoordStackOverflowException &e)
     {
-        std::cerr << e.what() << std::endl;
+        Log(LogStream::Error, e.what());
     }
 }
 

@@ -36,7 +36,7 @@ void Slider::SetColour(Colour first, Colour second)
     uint32_t colours[2] = { uint32_t(first.red) << 16 | uint32_t(first.green) << 8 | first.blue,
                             uint32_t(second.red) << 16 | uint32_t(second.green) << 8 | second.blue };
     float positions[2] = { 0.0f, 1.0f };
-    gradient.reset(MakeGradient(colours, positions, 2, columns));
+    gradient = MakeGradient(colours, positions, 2, columns);
 }
 
 void Slider::UpdateFromPosition(int x)

@@ -44,15 +44,10 @@ public:
     SliderAction *action = nullptr;
 
 private:
-    struct FreeDeleter
-    {
-        void operator()(unsigned char *p) const { std::free(p); }
-    };
-
     int stepCount;
     int value = 0;
     bool dragging = false;
-    std::unique_ptr<unsigned char, FreeDeleter> gradient;
+    std::unique_ptr<unsigned char[]> gradient;
     Colour firstColour;
     Colour secondColour;
 };

@@ -2,12 +2,22 @@
 
 #include "ui/TaskListener.h"
 
+void TaskStopper::operator()(Task *task) const
+{
+    task->Abandon();
+    task->WaitForWorker();
+    delete task;
+}
+
 Task::Task() = default;
 
+// The handle has joined the worker already; a joinable thread would end the process here.
 Task::~Task()
 {
     WaitForWorker();
 }
+
+void Task::Abandon() {}
 
 void Task::WaitForWorker()
 {

@@ -4,18 +4,33 @@
 // across in Poll, once per tick, and hands each change to the listener. The worker never reaches the
 // listener or anything else of the UI.
 //
-// Order of use, all on the UI thread: SetListener, Start, Poll until IsDone, delete. Whoever starts a
-// task owns it.
-//
-// Deleting a task whose worker still runs waits for the worker. A subclass whose Work touches members
-// of its own must call WaitForWorker first thing in its destructor: by the time ~Task runs, those
-// members are already gone.
+// Order of use, all on the UI thread: SetListener, Start, Poll until IsDone, release. Whoever starts a
+// task owns it, through a TaskHandle (MakeTask makes one): releasing the handle lets the task end its
+// work early (Abandon), joins a worker still running and only then destroys the task, so no subclass
+// member dies under a running worker and no subclass has to remember to wait. A task cannot be deleted
+// through a Task pointer in any other way.
 #include "core/String.h"
 
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
+class Task;
 class TaskListener;
+
+// The owner's way to release a task: abandon, join, then destroy.
+struct TaskStopper
+{
+    void operator()(Task *task) const;
+};
+using TaskHandle = std::unique_ptr<Task, TaskStopper>;
+
+template<class T, class... Arguments>
+std::unique_ptr<T, TaskStopper> MakeTask(Arguments &&...arguments)
+{
+    return std::unique_ptr<T, TaskStopper>(new T(std::forward<Arguments>(arguments)...));
+}
 
 class Task
 {
@@ -23,7 +38,6 @@ public:
     Task();
     Task(const Task &) = delete;
     Task &operator=(const Task &) = delete;
-    virtual ~Task();
 
     // Runs Work once on a fresh thread. A worker still running from an earlier Start is waited for first.
     void Start();
@@ -40,6 +54,12 @@ public:
     bool Succeeded() const { return success; }
 
 protected:
+    // Only a TaskHandle destroys a task, after the worker has ended.
+    virtual ~Task();
+
+    // UI thread, when the owner releases the task, before the worker is joined: a worker that may wait
+    // for something (a gate, a reply) is let go on here. The default does nothing.
+    virtual void Abandon();
     // UI thread, inside Start, before the worker exists.
     virtual void BeforeStart();
     // UI thread, inside the Poll that sees the end, after the worker was joined and before done is
@@ -61,10 +81,11 @@ protected:
 
     TaskListener *GetListener() const { return listener; }
 
+private:
+    friend struct TaskStopper;
+
     // Joins a worker that is still running; nothing when there is none.
     void WaitForWorker();
-
-private:
     void Entry();
 
     // UI side.

@@ -6,12 +6,12 @@
 #include "ui/ErrorMessage.h"
 #include "ui/Label.h"
 #include "ui/ProgressBar.h"
-#include "ui/Task.h"
 
 #include <algorithm>
+#include <utility>
 
-TaskWindow::TaskWindow(String title_, Task *task_, bool closeWhenDone_)
-    : ui::Window({ -1, -1 }, { 240, 60 }), task(task_), title(std::move(title_)), closeWhenDone(closeWhenDone_)
+TaskWindow::TaskWindow(String title_, TaskHandle task_, bool closeWhenDone_)
+    : ui::Window({ -1, -1 }, { 240, 60 }), task(std::move(task_)), title(std::move(title_)), closeWhenDone(closeWhenDone_)
 {
     auto *titleLabel = new ui::Label({ 4, 5 }, { size.x - 8, 15 }, title);
     titleLabel->style.horizontalAlign = 0;
@@ -29,10 +29,7 @@ TaskWindow::TaskWindow(String title_, Task *task_, bool closeWhenDone_)
     task->Start();
 }
 
-TaskWindow::~TaskWindow()
-{
-    delete task;
-}
+TaskWindow::~TaskWindow() = default;
 
 void TaskWindow::NotifyStatus(Task *)
 {

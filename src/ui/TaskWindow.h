@@ -4,10 +4,9 @@
 // shows an error in an error message, closes itself when the task is done and deletes the task with
 // itself.
 #include "core/String.h"
+#include "ui/Task.h"
 #include "ui/TaskListener.h"
 #include "ui/Window.h"
-
-class Task;
 
 namespace ui
 {
@@ -18,7 +17,7 @@ class TaskWindow : public ui::Window, public TaskListener
 {
 public:
     // Takes ownership of the task; shows the window and starts the task.
-    TaskWindow(String title, Task *task, bool closeWhenDone = true);
+    TaskWindow(String title, TaskHandle task, bool closeWhenDone = true);
     ~TaskWindow() override;
 
     void NotifyStatus(Task *task) override;
@@ -33,7 +32,7 @@ protected:
     void OnDraw() override;
 
 private:
-    Task *task;
+    TaskHandle task;
     String title;
     int progress = 0;
     // Where the moving block of a progress without measure is, 0 to 100.

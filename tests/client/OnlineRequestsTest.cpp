@@ -81,8 +81,7 @@ std::string Picture(int width, int height)
 {
     std::vector<uint32_t> pixels(size_t(width * height), 0x00336699);
     unsigned length = 0;
-    std::unique_ptr<unsigned char, decltype(&std::free)> packed(PackImage(pixels.data(), width, height, length),
-                                                                &std::free);
+    std::unique_ptr<unsigned char[]> packed = PackImage(pixels.data(), width, height, length);
     return std::string(reinterpret_cast<char *>(packed.get()), length);
 }
 }
@@ -129,7 +128,7 @@ TEST_F(Requests, ThumbnailAndAvatarAddresses)
 TEST_F(Requests, TheCacheKeepsTheNewest256PicturesAndAFailureIsNotCached)
 {
     for (int i = 0; i < 256; ++i)
-        broker.imageCache.emplace_back("http://cached.example/" + std::to_string(i), new ImageBuffer(2, 2));
+        broker.imageCache.emplace_back("http://cached.example/" + std::to_string(i), std::make_unique<ImageBuffer>(2, 2));
     Recorder listener(broker);
     broker.RetrieveThumbnail(9, 20, 20, &listener);
     Deliver({&listener}, 1);

@@ -79,7 +79,7 @@ public:
         if (fail)
             return RequestBroker::Failed;
         resultObject = NewResult(value);
-        broker.RequestComplete(this);
+        broker.RequestComplete(*this);
         return RequestBroker::Finished;
     }
 
@@ -110,7 +110,7 @@ public:
             });
             if (twin)
             {
-                twin->children.push_back(this);
+                broker.MergeInto(*twin, *this);
                 return RequestBroker::Duplicate;
             }
             started = true;
@@ -118,13 +118,13 @@ public:
         }
         if (++downloadSteps < 3)
             return RequestBroker::Processing;
-        std::vector<Request *> merged = TakeChildren();
+        std::vector<std::unique_ptr<Request>> merged = TakeChildren();
         resultObject = NewResult(value);
-        broker.RequestComplete(this);
-        for (Request *child : merged)
+        broker.RequestComplete(*this);
+        for (auto &child : merged)
         {
-            child->resultObject = NewResult(static_cast<MergingRequest *>(child)->value);
-            broker.RequestComplete(child);
+            child->resultObject = NewResult(static_cast<MergingRequest *>(child.get())->value);
+            broker.RequestComplete(std::move(child));
         }
         return RequestBroker::Finished;
     }
@@ -209,8 +209,9 @@ TEST_F(Broker, SevenRequestsRunSixAtATimeAndArriveInTheOrderTheyFinished)
     GatedRequest *requests[7];
     for (int i = 0; i < 7; ++i)
     {
-        requests[i] = new GatedRequest(i, &gates[i]);
-        broker->Start(requests[i], &listener);
+        auto request = std::make_unique<GatedRequest>(i, &gates[i]);
+        requests[i] = request.get();
+        broker->Start(std::move(request), &listener);
     }
     ASSERT_TRUE(WaitFor([&] { return requests[5]->steps.load() > 3; }));
     for (int i = 0; i < 6; ++i)
@@ -234,8 +235,8 @@ TEST_F(Broker, ResultsOfADestroyedListenerAreFreedAndNeverReachANewListenerAtIts
     alignas(RecordingListener) unsigned char slot[sizeof(RecordingListener)];
     auto *old = new (slot) RecordingListener(*broker, 1, events);
     int oldID = old->listenerID;
-    broker->Start(new GatedRequest(10, &gate), old);
-    broker->Start(new GatedRequest(11, &gate), old);
+    broker->Start(std::make_unique<GatedRequest>(10, &gate), old);
+    broker->Start(std::make_unique<GatedRequest>(11, &gate), old);
     old->~RecordingListener();
     auto *fresh = new (slot) RecordingListener(*broker, 2, events);
     ASSERT_EQ(static_cast<void *>(fresh), static_cast<void *>(old));
@@ -257,9 +258,9 @@ TEST_F(Broker, AListenerDestroyedByAnEarlierCallbackOfTheSameFlushGetsNothing)
     auto second = std::make_unique<RecordingListener>(*broker, 2, events);
     first->onResult = [&] { second.reset(); };
     std::atomic<bool> gate{false};
-    broker->Start(new GatedRequest(1, &gate), first.get());
-    broker->Start(new GatedRequest(2, &gate), second.get());
-    broker->Start(new GatedRequest(3, &gate, true), second.get());
+    broker->Start(std::make_unique<GatedRequest>(1, &gate), first.get());
+    broker->Start(std::make_unique<GatedRequest>(2, &gate), second.get());
+    broker->Start(std::make_unique<GatedRequest>(3, &gate, true), second.get());
     gate = true;
     ASSERT_TRUE(WaitFor([&] { return liveRequests.load() == 2; })); // the failed one is gone
     ASSERT_TRUE(WaitFor([&] {
@@ -275,17 +276,18 @@ TEST_F(Broker, EveryListenerOfThreeAlikeRequestsGetsItsResultAfterItsMergeNotice
     // The worker is held inside a step while the four are queued, so that all four become active in
     // one pass; three of them ask for the same work.
     std::atomic<bool> entered{false}, release{false};
-    auto *holder = new GatedRequest(0, &release);
+    auto owned = std::make_unique<GatedRequest>(0, &release);
+    auto *holder = owned.get();
     holder->onStep = [&] {
         entered = true;
         WaitFor([&] { return release.load(); });
     };
-    broker->Start(holder, &d);
+    broker->Start(std::move(owned), &d);
     ASSERT_TRUE(WaitFor([&] { return entered.load(); }));
-    broker->Start(new MergingRequest(7, 100), &a);
-    broker->Start(new MergingRequest(7, 200), &b);
-    broker->Start(new MergingRequest(8, 400), &d);
-    broker->Start(new MergingRequest(7, 300), &c);
+    broker->Start(std::make_unique<MergingRequest>(7, 100), &a);
+    broker->Start(std::make_unique<MergingRequest>(7, 200), &b);
+    broker->Start(std::make_unique<MergingRequest>(8, 400), &d);
+    broker->Start(std::make_unique<MergingRequest>(7, 300), &c);
     release = true;
     ASSERT_TRUE(FlushUntil(7));
     EXPECT_EQ(events, (std::vector<Event>{{4, 0}, {2, -1}, {3, -1}, {1, 100}, {2, 200}, {3, 300}, {4, 400}}));
@@ -294,18 +296,20 @@ TEST_F(Broker, EveryListenerOfThreeAlikeRequestsGetsItsResultAfterItsMergeNotice
 TEST_F(Broker, TakeChildrenReachesRequestsMergedIntoMergedRequests)
 {
     auto root = std::make_unique<MergingRequest>(1, 1);
-    auto *middle = new MergingRequest(1, 2);
+    auto owned = std::make_unique<MergingRequest>(1, 2);
+    auto *middle = owned.get();
     auto *deep = new MergingRequest(1, 3);
     auto *last = new MergingRequest(1, 4);
-    middle->children.push_back(deep);
-    root->children.push_back(middle);
-    root->children.push_back(last);
-    std::vector<RequestBroker::Request *> all = root->TakeChildren();
-    EXPECT_EQ(all, (std::vector<RequestBroker::Request *>{middle, deep, last}));
+    middle->children.emplace_back(deep);
+    root->children.push_back(std::move(owned));
+    root->children.emplace_back(last);
+    std::vector<std::unique_ptr<RequestBroker::Request>> all = root->TakeChildren();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].get(), middle);
+    EXPECT_EQ(all[1].get(), deep);
+    EXPECT_EQ(all[2].get(), last);
     EXPECT_TRUE(root->children.empty());
     EXPECT_TRUE(middle->children.empty());
-    for (auto *request : all)
-        delete request;
 }
 
 TEST_F(Broker, TheWorkerStopsAfterMoreThanTwoIdleSecondsAndARequestQueuedAsItStopsIsNotLost)
@@ -317,7 +321,7 @@ TEST_F(Broker, TheWorkerStopsAfterMoreThanTwoIdleSecondsAndARequestQueuedAsItSto
             WaitFor([this] { return queued.load(); });
     };
 
-    broker->Start(new GatedRequest(1), &listener);
+    broker->Start(std::make_unique<GatedRequest>(1), &listener);
     ASSERT_TRUE(FlushUntil(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     now += 2; // exactly two seconds idle: not yet
@@ -328,7 +332,7 @@ TEST_F(Broker, TheWorkerStopsAfterMoreThanTwoIdleSecondsAndARequestQueuedAsItSto
     hold = true;
     now += 1;
     ASSERT_TRUE(WaitFor([&] { return idleStops.load() == 1; }));
-    broker->Start(new GatedRequest(2), &listener);
+    broker->Start(std::make_unique<GatedRequest>(2), &listener);
     queued = true;
     ASSERT_TRUE(FlushUntil(2));
 
@@ -337,7 +341,7 @@ TEST_F(Broker, TheWorkerStopsAfterMoreThanTwoIdleSecondsAndARequestQueuedAsItSto
     now += 3;
     ASSERT_TRUE(WaitFor([&] { return idleStops.load() == 2; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    broker->Start(new GatedRequest(3), &listener);
+    broker->Start(std::make_unique<GatedRequest>(3), &listener);
     ASSERT_TRUE(FlushUntil(3));
 
     // Requests arriving while the clock races past the idle limit: none is lost.
@@ -351,7 +355,7 @@ TEST_F(Broker, TheWorkerStopsAfterMoreThanTwoIdleSecondsAndARequestQueuedAsItSto
     });
     for (int i = 0; i < 100; ++i)
     {
-        broker->Start(new GatedRequest(10 + i), &listener);
+        broker->Start(std::make_unique<GatedRequest>(10 + i), &listener);
         std::this_thread::sleep_for(std::chrono::microseconds(i % 7 * 200));
     }
     bool all = FlushUntil(103);
@@ -368,8 +372,9 @@ TEST_F(Broker, ShutdownWithActiveAndQueuedRequestsEndsCleanly)
     std::vector<GatedRequest *> requests;
     for (int i = 0; i < 9; ++i)
     {
-        requests.push_back(new GatedRequest(i, &never));
-        broker->Start(requests.back(), &listener);
+        auto request = std::make_unique<GatedRequest>(i, &never);
+        requests.push_back(request.get());
+        broker->Start(std::move(request), &listener);
     }
     // Every one of the first six has been taken up by the worker (a fixed sleep lost that race under load).
     ASSERT_TRUE(WaitFor([&] {
@@ -389,8 +394,8 @@ TEST_F(Broker, DeletingTheBrokerWithARunningWorkerStopsIt)
 {
     auto listener = std::make_unique<RecordingListener>(*broker, 1, events);
     std::atomic<bool> gate{false};
-    broker->Start(new GatedRequest(1, &gate), listener.get());
-    broker->Start(new GatedRequest(2), listener.get());
+    broker->Start(std::make_unique<GatedRequest>(1, &gate), listener.get());
+    broker->Start(std::make_unique<GatedRequest>(2), listener.get());
     ASSERT_TRUE(WaitFor([&] { return liveResults.load() == 1; }));
     listener.reset();
     broker.reset(); // the undelivered result and the active request are freed

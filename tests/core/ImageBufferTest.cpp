@@ -41,7 +41,7 @@ std::vector<uint32_t> Pixels(const uint32_t *pixels, int count)
 
 struct Unpacked
 {
-    uint32_t *pixels;
+    std::unique_ptr<uint32_t[]> pixels;
     int width, height;
     std::string printed;
 };
@@ -61,12 +61,12 @@ TEST(ImageBuffer, ConstructCopyAssign)
     ImageBuffer blank(3, 2);
     EXPECT_EQ(3, blank.width);
     EXPECT_EQ(2, blank.height);
-    EXPECT_EQ(std::vector<uint32_t>(6, 0), Pixels(blank.pixels, 6));
+    EXPECT_EQ(std::vector<uint32_t>(6, 0), Pixels(blank.pixels.get(), 6));
 
     const uint32_t source[] = { 1, 2, 3, 4, 5, 6 };
     ImageBuffer copied(source, 2, 3);
-    EXPECT_NE(source, copied.pixels);
-    EXPECT_EQ(Pixels(source, 6), Pixels(copied.pixels, 6));
+    EXPECT_NE(source, copied.pixels.get());
+    EXPECT_EQ(Pixels(source, 6), Pixels(copied.pixels.get(), 6));
 
     ImageBuffer deep(copied);
     deep.pixels[0] = 99;
@@ -105,19 +105,18 @@ TEST(Thumbnail, PacksThePlanesInOrder)
 {
     const uint32_t source[] = { 0xFF0000, 0x0000FF };
     unsigned length = 0;
-    unsigned char *packed = PackImage(source, 2, 1, length);
+    std::unique_ptr<unsigned char[]> packed = PackImage(source, 2, 1, length);
     ASSERT_NE(nullptr, packed);
     ASSERT_GE(length, 16u);
     const unsigned char header[8] = { 'K', 'W', 'j', 1, 2, 0, 1, 0 };
-    EXPECT_EQ(0, std::memcmp(header, packed, 8));
+    EXPECT_EQ(0, std::memcmp(header, packed.get(), 8));
 
     std::vector<unsigned char> planes(16);
     unsigned planeLength = unsigned(planes.size());
     ASSERT_EQ(BZ_OK, BZ2_bzBuffToBuffDecompress(reinterpret_cast<char *>(planes.data()), &planeLength,
-                         reinterpret_cast<char *>(packed + 8), length - 8, 0, 0));
+                         reinterpret_cast<char *>(packed.get() + 8), length - 8, 0, 0));
     planes.resize(planeLength);
     EXPECT_EQ(std::vector<unsigned char>({ 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF }), planes);
-    std::free(packed);
 }
 
 TEST(Thumbnail, RoundTrip)
@@ -136,18 +135,16 @@ TEST(Thumbnail, RoundTrip)
         for (size_t i = 0; i < source.size(); ++i)
             source[i] = c.noisy ? (rng() & 0xFFFFFF) : uint32_t(i * 0x010203U) & 0xFFFFFF;
         unsigned length = 0;
-        unsigned char *packed = PackImage(source.data(), c.width, c.height, length);
+        std::unique_ptr<unsigned char[]> packed = PackImage(source.data(), c.width, c.height, length);
         ASSERT_NE(nullptr, packed) << c.width << " x " << c.height;
-        std::vector<unsigned char> file(packed, packed + length);
-        std::free(packed);
+        std::vector<unsigned char> file(packed.get(), packed.get() + length);
 
         Unpacked unpacked = Unpack(file);
-        ASSERT_NE(nullptr, unpacked.pixels) << unpacked.printed;
+        ASSERT_NE(nullptr, unpacked.pixels.get()) << unpacked.printed;
         EXPECT_EQ("", unpacked.printed);
         EXPECT_EQ(c.width, unpacked.width);
         EXPECT_EQ(c.height, unpacked.height);
-        EXPECT_EQ(source, Pixels(unpacked.pixels, int(source.size())));
-        std::free(unpacked.pixels);
+        EXPECT_EQ(source, Pixels(unpacked.pixels.get(), int(source.size())));
     }
 }
 
@@ -156,9 +153,8 @@ TEST(Thumbnail, FourthHeaderByteIsIgnored)
     std::vector<unsigned char> file = Thumbnail(2, 1, { 1, 2, 3, 4, 5, 6 });
     file[3] = 0xEE;
     Unpacked unpacked = Unpack(file);
-    ASSERT_NE(nullptr, unpacked.pixels);
-    EXPECT_EQ(std::vector<uint32_t>({ 0x010305, 0x020406 }), Pixels(unpacked.pixels, 2));
-    std::free(unpacked.pixels);
+    ASSERT_NE(nullptr, unpacked.pixels.get());
+    EXPECT_EQ(std::vector<uint32_t>({ 0x010305, 0x020406 }), Pixels(unpacked.pixels.get(), 2));
 }
 
 TEST(Thumbnail, FailureMessages)
@@ -194,17 +190,16 @@ TEST(Thumbnail, FailureMessages)
     for (const Case &c : cases)
     {
         Unpacked unpacked = Unpack(c.file);
-        EXPECT_EQ(nullptr, unpacked.pixels) << c.what;
+        EXPECT_EQ(nullptr, unpacked.pixels.get()) << c.what;
         EXPECT_EQ(c.printed, unpacked.printed) << c.what;
         EXPECT_EQ(-1, unpacked.width) << c.what;
         EXPECT_EQ(-1, unpacked.height) << c.what;
-        std::free(unpacked.pixels);
     }
     Unpacked nullData{ nullptr, -1, -1, "" };
     testing::internal::CaptureStdout();
     nullData.pixels = UnpackImage(nullptr, 100, nullData.width, nullData.height);
     EXPECT_EQ("Image empty\n", testing::internal::GetCapturedStdout());
-    EXPECT_EQ(nullptr, nullData.pixels);
+    EXPECT_EQ(nullptr, nullData.pixels.get());
 }
 
 TEST(Thumbnail, HugeSizesAreRefusedBeforeAllocating)
@@ -225,9 +220,8 @@ TEST(Thumbnail, HugeSizesAreRefusedBeforeAllocating)
     for (const Case &c : cases)
     {
         Unpacked unpacked = Unpack(Thumbnail(c.width, c.height, { 1, 2, 3, 4, 5, 6 }));
-        EXPECT_EQ(nullptr, unpacked.pixels);
+        EXPECT_EQ(nullptr, unpacked.pixels.get());
         EXPECT_EQ(c.printed, unpacked.printed) << c.width << " x " << c.height;
-        std::free(unpacked.pixels);
     }
 }
 

@@ -216,7 +216,7 @@ TEST(EncodePNG, DecodesWithAnotherDecoder)
         std::vector<uint32_t> decoded = DecodeWithLibpng(EncodePNG(image), width, height);
         EXPECT_EQ(c.width, width);
         EXPECT_EQ(c.height, height);
-        EXPECT_EQ(std::vector<uint32_t>(image.pixels, image.pixels + c.width * c.height), decoded)
+        EXPECT_EQ(std::vector<uint32_t>(image.pixels.get(), image.pixels.get() + c.width * c.height), decoded)
             << c.width << " x " << c.height;
     }
 }
@@ -309,8 +309,8 @@ TEST(ThumbnailBytes, RoundTripAndFailure)
     ASSERT_NE(nullptr, unpacked);
     EXPECT_EQ(13, unpacked->width);
     EXPECT_EQ(9, unpacked->height);
-    EXPECT_EQ(std::vector<uint32_t>(image.pixels, image.pixels + 13 * 9),
-        std::vector<uint32_t>(unpacked->pixels, unpacked->pixels + 13 * 9));
+    EXPECT_EQ(std::vector<uint32_t>(image.pixels.get(), image.pixels.get() + 13 * 9),
+        std::vector<uint32_t>(unpacked->pixels.get(), unpacked->pixels.get() + 13 * 9));
     delete unpacked;
 
     testing::internal::CaptureStdout();

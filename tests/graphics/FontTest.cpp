@@ -283,7 +283,7 @@ TEST(TextDrawing, GlyphsIntoPictures)
 {
     auto [sx, sy] = SolidPixel(U'A');
     ImageBuffer image(8, 12);
-    std::fill(image.pixels, image.pixels + 96, 0xFFFFFFu);
+    std::fill(image.pixels.get(), image.pixels.get() + 96, 0xFFFFFFu);
     EXPECT_EQ(image.DrawGlyph(0, 2, U'A', 255, 128, 0, 255), 6);
     EXPECT_EQ(image.pixels[(2 + sy) * 8 + sx], uint32_t((255 * 255) >> 8) << 16 | ((128 * 255) >> 8) << 8);
     EXPECT_EQ(image.pixels[0 * 8 + 5], 0u) << "empty glyph pixels become black";
@@ -293,7 +293,7 @@ TEST(TextDrawing, GlyphsIntoPictures)
     blended.BlendGlyph(0, 2, U'A', 255, 255, 255, 255);
     EXPECT_EQ(blended.pixels[(2 + sy) * 8 + sx], 0xFFFFFFu);
     ImageBuffer added(8, 12);
-    std::fill(added.pixels, added.pixels + 96, 0x808080u);
+    std::fill(added.pixels.get(), added.pixels.get() + 96, 0x808080u);
     added.AddGlyph(0, 2, U'A', 255, 0, 0, 255);
     EXPECT_EQ(added.pixels[(2 + sy) * 8 + sx], 0xFF7F7Fu);
 

@@ -237,12 +237,12 @@ TEST(Graphics, Images)
     EXPECT_EQ(left.Changed(0).size(), 7u * 8u);
 
     Surface blended(0xFFFFFF);
-    blended.g.DrawImage(image.pixels, 0, 0, 10, 10, 0);
+    blended.g.DrawImage(image.pixels.get(), 0, 0, 10, 10, 0);
     EXPECT_EQ(blended.At(0, 0), 0xFEFEFEu);
 
     Surface none;
     none.g.DrawImage(static_cast<const ImageBuffer *>(nullptr), 0, 0, 255);
-    none.g.DrawImage(image.pixels, 0, 0, 0, 10, 255);
+    none.g.DrawImage(image.pixels.get(), 0, 0, 0, 10, 255);
     none.g.DrawImage(&image, -10, 0, 255);
     none.g.DrawImage(&image, 0, -10, 255);
     EXPECT_TRUE(none.Changed(0).empty());
@@ -273,7 +273,7 @@ TEST(Graphics, EveryShapeIsClippedAtEveryEdge)
     unsigned char mask[40 * 40];
     std::fill(std::begin(mask), std::end(mask), 1);
     ImageBuffer image(40, 40);
-    std::fill(image.pixels, image.pixels + 1600, 0xFFFFFFu);
+    std::fill(image.pixels.get(), image.pixels.get() + 1600, 0xFFFFFFu);
     const String text("Clipped text\nover two lines");
 
     using Shape = std::function<void(int x, int y)>;

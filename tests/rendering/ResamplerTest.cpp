@@ -68,11 +68,10 @@ TEST(ResampleImage, SizeAndFlatColour)
         for (uint32_t colour : colours)
         {
             std::vector<uint32_t> source(size_t(c.sourceWidth) * size_t(c.sourceHeight), colour);
-            uint32_t *out =
+            std::unique_ptr<uint32_t[]> out =
                 ResampleImage(source.data(), c.sourceWidth, c.sourceHeight, c.destinationWidth, c.destinationHeight);
             ASSERT_NE(nullptr, out);
-            std::vector<uint32_t> pixels(out, out + size_t(c.destinationWidth) * size_t(c.destinationHeight));
-            delete[] out;
+            std::vector<uint32_t> pixels(out.get(), out.get() + size_t(c.destinationWidth) * size_t(c.destinationHeight));
             EXPECT_EQ(std::vector<uint32_t>(pixels.size(), colour), pixels)
                 << c.sourceWidth << " x " << c.sourceHeight << " -> " << c.destinationWidth << " x "
                 << c.destinationHeight << " of " << std::hex << colour;
@@ -88,7 +87,7 @@ TEST(ResampleImage, EdgesStayInRange)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             source[size_t(y * width + x)] = x < width / 2 ? 0x000000 : 0xFFFFFF;
-    uint32_t *out = ResampleImage(source.data(), width, height, 64, 4);
+    std::unique_ptr<uint32_t[]> out = ResampleImage(source.data(), width, height, 64, 4);
     ASSERT_NE(nullptr, out);
     for (int y = 0; y < 4; ++y)
     {
@@ -107,7 +106,6 @@ TEST(ResampleImage, EdgesStayInRange)
     // The middle of the enlarged edge is grey, rising from black to white.
     EXPECT_LT(out[24] & 0xFF, out[32] & 0xFF);
     EXPECT_LT(out[32] & 0xFF, out[40] & 0xFF);
-    delete[] out;
 }
 
 TEST(ResampleImage, ChannelsAreIndependent)
@@ -116,7 +114,7 @@ TEST(ResampleImage, ChannelsAreIndependent)
     std::vector<uint32_t> source(40 * 30);
     for (uint32_t &pixel : source)
         pixel = rng() & 0xFF; // blue only
-    uint32_t *out = ResampleImage(source.data(), 40, 30, 17, 23);
+    std::unique_ptr<uint32_t[]> out = ResampleImage(source.data(), 40, 30, 17, 23);
     ASSERT_NE(nullptr, out);
     bool someBlue = false;
     for (int i = 0; i < 17 * 23; ++i)
@@ -125,7 +123,6 @@ TEST(ResampleImage, ChannelsAreIndependent)
         someBlue = someBlue || (out[i] & 0xFF);
     }
     EXPECT_TRUE(someBlue);
-    delete[] out;
 }
 
 TEST(ResampleImage, NothingForEmptySizes)

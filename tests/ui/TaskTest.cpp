@@ -65,7 +65,6 @@ public:
     using Batch = std::function<void(SteppedTask &)>;
     explicit SteppedTask(std::vector<Batch> batches_, Recorder *recorder_ = nullptr)
         : batches(std::move(batches_)), recorder(recorder_) {}
-    ~SteppedTask() override { WaitForWorker(); }
 
     // Lets the worker run its next batch and waits until it has.
     void RunBatch()
@@ -219,34 +218,32 @@ TEST(Task, HammeredSettersAreMergedAndDeliveredInOrder)
 
 TEST(Task, DefaultWorkCountsTo99AndARestartRunsItAgain)
 {
-    Task task;
+    TaskHandle task = MakeTask<Task>();
     Recorder r;
-    task.SetListener(&r);
+    task->SetListener(&r);
     for (int run = 0; run < 2; ++run)
     {
         r.events.clear();
-        task.Start();
-        EXPECT_FALSE(task.IsDone());
-        EXPECT_EQ(task.GetProgress(), 0);
-        PollUntilDone(task);
-        EXPECT_EQ(task.GetProgress(), 99);
-        EXPECT_EQ(Narrow(task.GetStatus()), "Fake progress");
-        EXPECT_TRUE(task.Succeeded());
+        task->Start();
+        EXPECT_FALSE(task->IsDone());
+        EXPECT_EQ(task->GetProgress(), 0);
+        PollUntilDone(*task);
+        EXPECT_EQ(task->GetProgress(), 99);
+        EXPECT_EQ(Narrow(task->GetStatus()), "Fake progress");
+        EXPECT_TRUE(task->Succeeded());
         EXPECT_EQ(r.events.back().kind, "done");
     }
 }
 
-// Deleting a task whose worker is still busy waits for it; the subclass's own state outlives the
-// worker (the sanitizer builds check that nothing is touched after it is gone).
-TEST(Task, DeletingARunningTaskWaitsForItsWorker)
+// Releasing a task whose worker is still busy waits for it, though the subclass does nothing for it:
+// its own state outlives the worker (the sanitizer builds check that nothing is touched after it is
+// gone).
+TEST(Task, ReleasingARunningTaskWaitsForItsWorker)
 {
     static std::atomic<bool> workerEnded;
     workerEnded = false;
     class Slow : public Task
     {
-    public:
-        ~Slow() override { WaitForWorker(); }
-
     protected:
         bool Work() override
         {
@@ -261,11 +258,42 @@ TEST(Task, DeletingARunningTaskWaitsForItsWorker)
         }
         std::vector<int> trail;
     };
-    auto *task = new Slow;
+    auto task = MakeTask<Slow>();
     task->Start();
     task->Poll();
-    delete task;
+    task.reset();
     EXPECT_TRUE(workerEnded);
+}
+
+// Releasing lets a worker that waits for something go first (Abandon), then joins it, then destroys.
+TEST(Task, ReleasingAbandonsThenJoinsThenDestroys)
+{
+    static std::vector<std::string> order;
+    order.clear();
+    class Waiting : public Task
+    {
+    public:
+        ~Waiting() override { order.push_back("destroyed"); }
+
+    protected:
+        void Abandon() override
+        {
+            order.push_back("abandoned");
+            gate.release();
+        }
+        bool Work() override
+        {
+            gate.acquire();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            order.push_back("worker ended");
+            return true;
+        }
+        std::binary_semaphore gate { 0 };
+    };
+    auto task = MakeTask<Waiting>();
+    task->Start();
+    task.reset();
+    EXPECT_EQ(order, (std::vector<std::string> { "abandoned", "worker ended", "destroyed" }));
 }
 
 // Starting again before the end was seen waits for the first run instead of abandoning its thread.
@@ -298,17 +326,14 @@ class GatedTask : public Task
 public:
     GatedTask(bool &deleted_, int progress_, const char *error_ = nullptr)
         : deleted(deleted_), reportedProgress(progress_), errorText(error_) {}
-    ~GatedTask() override
-    {
-        gate.release();
-        WaitForWorker();
-        deleted = true;
-    }
+    ~GatedTask() override { deleted = true; }
     // Waits until the worker has reported, so that the next poll sees it.
     void WaitReported() { reported.acquire(); }
     void Open() { gate.release(); }
 
 protected:
+    // A window closed while the worker is held lets it go.
+    void Abandon() override { gate.release(); }
     bool Work() override
     {
         SetProgress(reportedProgress);
@@ -375,8 +400,9 @@ TEST_F(TaskWindowTest, TheTasksEndClosesTheWindowAndDeletesTheTask)
     {
         SCOPED_TRACE(closeWhenDone);
         deleted = false;
-        auto *task = new GatedTask(deleted, 40);
-        auto *window = new TaskWindow("Working...", task, closeWhenDone);
+        auto handle = MakeTask<GatedTask>(deleted, 40);
+        auto *task = handle.get();
+        auto *window = new TaskWindow("Working...", std::move(handle), closeWhenDone);
         ASSERT_EQ(engine.GetWindow(), window);
         task->WaitReported();
         engine.Tick();
@@ -389,8 +415,9 @@ TEST_F(TaskWindowTest, TheTasksEndClosesTheWindowAndDeletesTheTask)
 
 TEST_F(TaskWindowTest, AnErrorOpensAMessageAndTheWindowClosesAfterIt)
 {
-    auto *task = new GatedTask(deleted, 0, "It broke");
-    auto *window = new TaskWindow("Working...", task);
+    auto handle = MakeTask<GatedTask>(deleted, 0, "It broke");
+    auto *task = handle.get();
+    auto *window = new TaskWindow("Working...", std::move(handle));
     task->WaitReported();
     engine.Tick();
     auto *message = dynamic_cast<ErrorMessage *>(engine.GetWindow());
@@ -418,8 +445,9 @@ TEST_F(TaskWindowTest, ProgressBarAndText)
     {
         SCOPED_TRACE(c.progress);
         deleted = false;
-        auto *task = new GatedTask(deleted, c.progress);
-        auto *window = new TaskWindow("Working...", task);
+        auto handle = MakeTask<GatedTask>(deleted, c.progress);
+        auto *task = handle.get();
+        auto *window = new TaskWindow("Working...", std::move(handle));
         EXPECT_EQ(BarWidth(window), 0);
         task->WaitReported();
         engine.Tick();

@@ -53,7 +53,6 @@ public:
     }
     ~LoadFilesTask() override
     {
-        WaitForWorker();
         // Records never handed over (the browser closed first) go with the task.
         if (!handedOver)
             for (SaveFile *file : loadedFiles)
@@ -188,7 +187,7 @@ FileBrowserActivity::FileBrowserActivity(ByteString directory_, FileSelectedCall
 FileBrowserActivity::~FileBrowserActivity()
 {
     // A load still running is waited for; its records go with it.
-    delete loadTask;
+    loadTask.reset();
     for (ui::SaveButton *button : queuedButtons)
         delete button;
     for (SaveFile *file : pendingFiles)
@@ -217,7 +216,7 @@ void FileBrowserActivity::StartLoading(ByteString directory_, ByteString search)
     progressBar->SetStatus(String("Loading files"));
 
     loadingSearch = search;
-    loadTask = new LoadFilesTask(client, std::move(directory_), std::move(search));
+    loadTask = MakeTask<LoadFilesTask>(client, std::move(directory_), std::move(search));
     loadTask->SetListener(this);
     loadTask->Start();
 }
@@ -313,8 +312,7 @@ void FileBrowserActivity::NotifyDone(Task *)
     row = 0;
     pendingFiles = loadTask->GetLoadedFiles();
     totalFiles = int(pendingFiles.size());
-    delete loadTask;
-    loadTask = nullptr;
+    loadTask.reset();
     if (pendingFiles.empty())
     {
         progressBar->visible = false;

@@ -2,6 +2,7 @@
 // The browser of the local save files of one folder: a searchable grid of save buttons, loaded on a
 // background task, with open, rename and delete. The opener creates it with new and keeps no pointer.
 #include "core/String.h"
+#include "ui/Task.h"
 #include "ui/TaskListener.h"
 #include "ui/WindowActivity.h"
 
@@ -65,7 +66,7 @@ protected:
 
 private:
     Client &client;
-    LoadFilesTask *loadTask = nullptr;
+    std::unique_ptr<LoadFilesTask, TaskStopper> loadTask;
     FileSelectedCallback *callback;
     ui::ScrollPanel *listPanel;
     ui::Label *emptyLabel;

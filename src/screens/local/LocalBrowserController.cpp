@@ -137,7 +137,6 @@ void LocalBrowserController::removeSelectedC()
             : controller(controller_), ids(std::move(ids_)), client(client_)
         {
         }
-        ~RemoveSavesTask() override { WaitForWorker(); }
         bool Work() override
         {
             for (size_t i = 0; i < ids.size(); i++)
@@ -168,7 +167,7 @@ void LocalBrowserController::removeSelectedC()
         Client &client;
         std::vector<ByteString> failed;
     };
-    new TaskWindow(String("Removing stamps"), new RemoveSavesTask(this, model->GetSelection(), client));
+    new TaskWindow(String("Removing stamps"), MakeTask<RemoveSavesTask>(this, model->GetSelection(), client));
 }
 
 void LocalBrowserController::ClearSelection() { model->ClearSelection(); }

@@ -25,8 +25,9 @@ UpdateActivity::UpdateActivity()
 {
     UpdateInfo info = Client::Instance().GetUpdateInfo();
     ByteString uri = UpdatePackage::DownloadAddress(ServiceAddresses::AlternateStartupBase, info.File);
-    downloadTask = new UpdateDownloadTask(uri, this, info.Build);
-    downloadWindow = new TaskWindow("Downloading update...", downloadTask, true);
+    auto task = MakeTask<UpdateDownloadTask>(uri, this, info.Build);
+    downloadTask = task.get();
+    downloadWindow = new TaskWindow("Downloading update...", std::move(task), true);
 }
 
 UpdateActivity::~UpdateActivity() = default;

@@ -47,12 +47,6 @@ UpdateDownloadTask::UpdateDownloadTask(ByteString uri_, UpdateActivity *activity
 {
 }
 
-UpdateDownloadTask::~UpdateDownloadTask()
-{
-    // Work reads the members of this class.
-    WaitForWorker();
-}
-
 bool UpdateDownloadTask::Work()
 {
     SetStatus("Downloading update");

@@ -15,7 +15,6 @@ public:
     // An empty address fails the download. The signature must cover offeredBuild, which must be newer
     // than this build. The activity may be null: the task window is then told of the end as usual.
     UpdateDownloadTask(ByteString uri, UpdateActivity *activity, int offeredBuild);
-    ~UpdateDownloadTask() override;
 
 protected:
     bool Work() override;

@@ -239,12 +239,9 @@ void PreviewView::NotifySaveChanged(PreviewModel *model)
             {
                 float scale = std::min(float(PictureWidth) / float(w), float(PictureHeight) / float(h));
                 int nw = int(float(w) * scale), nh = int(float(h) * scale);
-                uint32_t *scaled = ResampleImage(picture->pixels, w, h, nw, nh);
+                std::unique_ptr<uint32_t[]> scaled = ResampleImage(picture->pixels.get(), w, h, nw, nh);
                 if (scaled)
-                {
-                    picture = std::make_unique<ImageBuffer>(scaled, nw, nh);
-                    delete[] scaled;
-                }
+                    picture = std::make_unique<ImageBuffer>(std::move(scaled), nw, nh);
                 else
                     picture.reset();
             }

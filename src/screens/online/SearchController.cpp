@@ -47,7 +47,6 @@ public:
         : kind(kind_), saves(std::move(saves_)), refresh(std::move(refresh_))
     {
     }
-    ~BulkSaveTask() override { WaitForWorker(); }
 
 protected:
     bool Work() override
@@ -315,7 +314,7 @@ void SearchController::RemoveSelected()
 
 void SearchController::removeSelectedC()
 {
-    new TaskWindow("Removing saves", new BulkSaveTask(BulkSaveTask::Remove, searchModel->GetSelected(), doRefresh),
+    new TaskWindow("Removing saves", MakeTask<BulkSaveTask>(BulkSaveTask::Remove, searchModel->GetSelected(), doRefresh),
                    true);
     searchModel->ClearSelected();
     searchModel->RequestSaveList(searchModel->GetPageNum(), searchModel->GetLastQuery());
@@ -333,7 +332,7 @@ void SearchController::UnpublishSelected(bool publish)
 void SearchController::unpublishSelectedC(bool publish)
 {
     new TaskWindow(publish ? "Publishing Saves" : "Unpublishing Saves",
-                   new BulkSaveTask(publish ? BulkSaveTask::Publish : BulkSaveTask::Unpublish,
+                   MakeTask<BulkSaveTask>(publish ? BulkSaveTask::Publish : BulkSaveTask::Unpublish,
                                     searchModel->GetSelected(), doRefresh),
                    true);
 }
@@ -342,7 +341,7 @@ void SearchController::FavouriteSelected()
 {
     bool unfavour = searchModel->GetShowFavourite();
     new TaskWindow(unfavour ? "Unfavouring saves" : "Favouring saves",
-                   new BulkSaveTask(unfavour ? BulkSaveTask::Unfavourite : BulkSaveTask::Favourite,
+                   MakeTask<BulkSaveTask>(unfavour ? BulkSaveTask::Unfavourite : BulkSaveTask::Favourite,
                                     searchModel->GetSelected(), nullptr),
                    true);
     searchModel->ClearSelected();

@@ -28,7 +28,6 @@ class SaveUploadTask : public Task
 {
 public:
     explicit SaveUploadTask(SaveInfo save_) : save(std::move(save_)) {}
-    ~SaveUploadTask() override { WaitForWorker(); }
 
 protected:
     void BeforeStart() override {}
@@ -183,7 +182,7 @@ ServerSaveActivity::ServerSaveActivity(SaveInfo save_, bool, SaveUploadedCallbac
     AddComponent(label);
 
     StampAuthorInfo();
-    uploadTask = std::make_unique<SaveUploadTask>(save);
+    uploadTask = MakeTask<SaveUploadTask>(save);
     uploadTask->SetListener(this);
     uploadTask->Start();
 }

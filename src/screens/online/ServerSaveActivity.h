@@ -12,11 +12,11 @@
 #include "client/RequestListener.h"
 #include "save/SaveInfo.h"
 #include "core/String.h"
+#include "ui/Task.h"
 #include "ui/TaskListener.h"
 #include "ui/WindowActivity.h"
 
 class ImageBuffer;
-class Task;
 
 namespace ui
 {
@@ -76,7 +76,7 @@ private:
     std::unique_ptr<ImageBuffer> thumbnail;
     SaveInfo save;
     std::unique_ptr<SaveUploadedCallback> callback;
-    std::unique_ptr<Task> uploadTask;
+    TaskHandle uploadTask;
     // "Continue" in the publish confirmation: the upload runs on the dialog's next tick, inside its own
     // dispatch, so that a successful exit deletes the window.
     bool sendConfirmed = false;

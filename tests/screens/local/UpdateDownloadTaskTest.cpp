@@ -33,7 +33,6 @@ class RecordingTask : public UpdateDownloadTask
 public:
     RecordingTask(ByteString address, int offered, int result_)
         : UpdateDownloadTask(std::move(address), nullptr, offered), result(result_) {}
-    ~RecordingTask() override { WaitForWorker(); }
 
     int result;
     int installs = 0;
@@ -242,7 +241,7 @@ TEST_F(UpdateTaskTest, ATaskDeletedMidDownloadWaitsForItsWorker)
 {
     const std::string package = Package(program);
     server.Serve("/deleted/341.devu", package, updatetest::Sign(package, 341, trusted.get()));
-    auto task = std::make_unique<RecordingTask>(Address("/deleted/slow/341.devu"), 341, 0);
+    auto task = MakeTask<RecordingTask>(Address("/deleted/slow/341.devu"), 341, 0);
     task->Start();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     task.reset();
