@@ -215,8 +215,21 @@ private:
     void PrepareFlatColours();
 
     void Construct();
-    // Parts of the particle pass.
+    // Parts of the particle pass, in the order each particle goes through them.
+    struct ParticleLook;
     void DrawGrid();
+    // Whether particle i is drawn this frame, and its pixel: not when its type is outside the table, it is
+    // stacked too deep, it lies outside the field, or a photon covers it (unless it is energy or a figure).
+    bool ParticleShown(const Simulation &sim, int i, int &nx, int &ny) const;
+    // Its element's graphics, or the element's cached look, from its start colours and decoration.
+    ParticleLook LookUp(const GraphicsContext &context, Particle &part, int i, int nx, int ny);
+    // Hot glow, the colour modes, decoration, search and the clamp to 0..255; may change the mode.
+    void ApplyColourModes(ParticleLook &look, uint32_t &mode, const Particle &part, int t);
+    // The own pixel and its blob, glow and blur; then sparks, flares, orbits and debug lines.
+    void DrawPixelModes(const ParticleLook &look, uint32_t mode, int nx, int ny);
+    void DrawEffects(const ParticleLook &look, uint32_t mode, const Particle &part, int t, int i, int nx, int ny);
+    // Its share of the fire maps.
+    void AddFire(ParticleLook &look, uint32_t mode, int nx, int ny);
     void DrawStickman(const Particle &part, int t, int nx, int ny, int colR, int colG, int colB);
     void DrawDebugLines(const Particle &part, int t, int nx, int ny);
     void DrawStreamline(int cx, int cy);
