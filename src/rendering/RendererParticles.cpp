@@ -408,12 +408,9 @@ struct Renderer::ParticleLook
     int decoA, decoR, decoG, decoB;
 };
 
-inline bool Renderer::ParticleShown(const Simulation &sim, int i, int &nx, int &ny) const
+[[gnu::always_inline]] inline bool Renderer::ParticleShown(const Simulation &sim, const Element &el,
+    const Particle &part, int t, int i, int &nx, int &ny) const
 {
-    const Particle &part = sim.parts[i];
-    const int t = part.type;
-    if (t <= 0 || t >= PT_NUM)
-        return false;
     if (StackedTooDeep(sim, i))
         return false;
     // The pixel (int)(x + 0.5), (int)(y + 0.5) inside the field; no number is outside.
@@ -421,22 +418,19 @@ inline bool Renderer::ParticleShown(const Simulation &sim, int i, int &nx, int &
     if (!(fx > -1.0f && fx < float(XRES) && fy > -1.0f && fy < float(YRES)))
         return false;
     nx = int(fx), ny = int(fy);
-    return !(TYP(sim.photons[ny][nx]) && !(sim.elements[t].Properties & TYPE_ENERGY) && t != PT_STKM &&
+    return !(TYP(sim.photons[ny][nx]) && !(el.Properties & TYPE_ENERGY) && t != PT_STKM &&
         t != PT_STKM2 && t != PT_FIGH);
 }
 
-inline Renderer::ParticleLook Renderer::LookUp(const GraphicsContext &context, Particle &part, int i, int nx,
-    int ny)
+[[gnu::always_inline]] inline void Renderer::LookUp(ParticleLook &look, const GraphicsContext &context,
+    const Simulation &sim, const Element &el, Particle &part, int t, int i, int nx, int ny)
 {
-    const Simulation &sim = *Sim;
-    const int t = part.type;
     int q = t;
     if (DrawsAsCtype(t) && part.ctype > 0 &&
         part.ctype < PT_NUM && sim.elements[part.ctype].Enabled)
         q = part.ctype;
 
     const unsigned startColour = sim.elements[q].Colour;
-    ParticleLook look;
     look.pixelMode = PMODE_FLAT, look.colA = 255;
     look.colR = int((startColour >> 16) & 0xFF), look.colG = int((startColour >> 8) & 0xFF);
     look.colB = int(startColour & 0xFF);
@@ -466,11 +460,10 @@ inline Renderer::ParticleLook Renderer::LookUp(const GraphicsContext &context, P
         look.fireR = cache[7];
         look.fireG = cache[8];
         look.fireB = cache[9];
-        return look;
+        return;
     }
     if (ColourMode & COLOUR_BASC)
-        return look;
-    const Element &el = sim.elements[t];
+        return;
     bool cacheable;
     if (!el.Graphics)
         cacheable = true;
@@ -493,12 +486,11 @@ inline Renderer::ParticleLook Renderer::LookUp(const GraphicsContext &context, P
         cache[8] = look.fireG;
         cache[9] = look.fireB;
     }
-    return look;
 }
 
-inline void Renderer::ApplyColourModes(ParticleLook &look, uint32_t &mode, const Particle &part, int t)
+[[gnu::always_inline]] inline void Renderer::ApplyColourModes(ParticleLook &look, uint32_t &mode,
+    const Element &el, const Particle &part, int t)
 {
-    const Element &el = Sim->elements[t];
     int &colA = look.colA, &colR = look.colR, &colG = look.colG, &colB = look.colB;
     int &fireA = look.fireA, &fireR = look.fireR, &fireG = look.fireG, &fireB = look.fireB;
     if (el.Properties & PROP_HOT_GLOW)
@@ -600,7 +592,7 @@ inline void Renderer::ApplyColourModes(ParticleLook &look, uint32_t &mode, const
     }
 }
 
-inline void Renderer::DrawPixelModes(const ParticleLook &look, uint32_t mode, int nx, int ny)
+[[gnu::always_inline]] inline void Renderer::DrawPixelModes(const ParticleLook &look, uint32_t mode, int nx, int ny)
 {
     const Canvas canvas { Pixels };
     const int colR = look.colR, colG = look.colG, colB = look.colB, colA = look.colA;
@@ -640,10 +632,9 @@ inline void Renderer::DrawPixelModes(const ParticleLook &look, uint32_t mode, in
     }
 }
 
-inline void Renderer::DrawEffects(const ParticleLook &look, uint32_t mode, const Particle &part, int t, int i,
-    int nx, int ny)
+[[gnu::always_inline]] inline void Renderer::DrawEffects(const Simulation &sim, const ParticleLook &look,
+    uint32_t mode, const Particle &part, int t, int i, int nx, int ny)
 {
-    const Simulation &sim = *Sim;
     const Canvas canvas { Pixels };
     const int colR = look.colR, colG = look.colG, colB = look.colB;
     if (mode & PMODE_SPARK)
@@ -665,7 +656,7 @@ inline void Renderer::DrawEffects(const ParticleLook &look, uint32_t mode, const
         DrawDebugLines(part, t, nx, ny);
 }
 
-inline void Renderer::AddFire(ParticleLook &look, uint32_t mode, int nx, int ny)
+[[gnu::always_inline]] inline void Renderer::AddFire(ParticleLook &look, uint32_t mode, int nx, int ny)
 {
     int &fireA = look.fireA, &fireR = look.fireR, &fireG = look.fireG, &fireB = look.fireB;
     unsigned char &mr = FireRed[ny / CELL][nx / CELL];
@@ -716,18 +707,22 @@ void Renderer::RenderParticles()
     uint32_t maskedFrom = 0, maskedUnder = 0, masked = MaskedMode(0, 0);
     for (int i = 0; i <= last; ++i)
     {
-        int nx, ny;
-        if (!ParticleShown(sim, i, nx, ny))
-            continue;
         Particle &part = sim.parts[i];
         const int t = part.type;
+        if (t <= 0 || t >= PT_NUM)
+            continue;
+        const Element &el = sim.elements[t];
+        int nx, ny;
+        if (!ParticleShown(sim, el, part, t, i, nx, ny))
+            continue;
         // Most particles are a flat pixel of their element's cached colour: drawn straight away.
         if (FlatColours[t] != NotFlat && (!part.dcolour || !Decorations))
         {
             Pixels[size_t(ny) * W + size_t(nx)] = FlatColours[t];
             continue;
         }
-        ParticleLook look = LookUp(context, part, i, nx, ny);
+        ParticleLook look;
+        LookUp(look, context, sim, el, part, t, i, nx, ny);
 
         // Neighbouring particles mostly share their mode: the last one's masking is kept.
         if (uint32_t(look.pixelMode) != maskedFrom || RenderMask != maskedUnder)
@@ -737,7 +732,7 @@ void Renderer::RenderParticles()
             masked = MaskedMode(maskedFrom, maskedUnder);
         }
         uint32_t mode = masked;
-        ApplyColourModes(look, mode, part, t);
+        ApplyColourModes(look, mode, el, part, t);
 
         // The link is followed only into the particle array (tmp is tested unsigned: a negative one is no
         // index either).
@@ -755,7 +750,7 @@ void Renderer::RenderParticles()
             DrawStickman(part, t, nx, ny, look.colR, look.colG, look.colB);
         }
         DrawPixelModes(look, mode, nx, ny);
-        DrawEffects(look, mode, part, t, i, nx, ny);
+        DrawEffects(sim, look, mode, part, t, i, nx, ny);
         if (look.fireA)
             AddFire(look, mode, nx, ny);
     }
