@@ -17,6 +17,7 @@ class Graphics;
 class ImageBuffer;
 class Brush;
 class Renderer;
+class Element;
 struct Particle;
 
 // A script's graphics for an element: the arguments of ElementGraphicsFunc and the particle's index; the
@@ -215,8 +216,24 @@ private:
     void PrepareFlatColours();
 
     void Construct();
-    // Parts of the particle pass.
+    // Parts of the particle pass, in the order each particle goes through them.
+    struct ParticleLook;
     void DrawGrid();
+    // Whether particle i (of a type in the table) is drawn this frame, and its pixel: not when it is stacked
+    // too deep, it lies outside the field, or a photon covers it (unless it is energy or a figure).
+    bool ParticleShown(const Simulation &sim, const Element &el, const Particle &part, int t, int i, int &nx,
+        int &ny) const;
+    // Its element's graphics, or the element's cached look, from its start colours and decoration.
+    void LookUp(ParticleLook &look, const GraphicsContext &context, const Simulation &sim, const Element &el,
+        Particle &part, int t, int i, int nx, int ny);
+    // Hot glow, the colour modes, decoration, search and the clamp to 0..255; may change the mode.
+    void ApplyColourModes(ParticleLook &look, uint32_t &mode, const Element &el, const Particle &part, int t);
+    // The own pixel and its blob, glow and blur; then sparks, flares, orbits and debug lines.
+    void DrawPixelModes(const ParticleLook &look, uint32_t mode, int nx, int ny);
+    void DrawEffects(const Simulation &sim, const ParticleLook &look, uint32_t mode, const Particle &part, int t,
+        int i, int nx, int ny);
+    // Its share of the fire maps.
+    void AddFire(ParticleLook &look, uint32_t mode, int nx, int ny);
     void DrawStickman(const Particle &part, int t, int nx, int ny, int colR, int colG, int colB);
     void DrawDebugLines(const Particle &part, int t, int nx, int ny);
     void DrawStreamline(int cx, int cy);

@@ -399,6 +399,299 @@ void Renderer::PrepareFlatColours()
     }
 }
 
+// The look of one particle as the pass builds it: its element's graphics (or the cached result), then
+// the colour modes, decoration and search applied to it.
+struct Renderer::ParticleLook
+{
+    int pixelMode, colA, colR, colG, colB;
+    int fireA, fireR, fireG, fireB;
+    int decoA, decoR, decoG, decoB;
+};
+
+[[gnu::always_inline]] inline bool Renderer::ParticleShown(const Simulation &sim, const Element &el,
+    const Particle &part, int t, int i, int &nx, int &ny) const
+{
+    if (StackedTooDeep(sim, i))
+        return false;
+    // The pixel (int)(x + 0.5), (int)(y + 0.5) inside the field; no number is outside.
+    const float fx = part.x + 0.5f, fy = part.y + 0.5f;
+    if (!(fx > -1.0f && fx < float(XRES) && fy > -1.0f && fy < float(YRES)))
+        return false;
+    nx = int(fx), ny = int(fy);
+    return !(TYP(sim.photons[ny][nx]) && !(el.Properties & TYPE_ENERGY) && t != PT_STKM &&
+        t != PT_STKM2 && t != PT_FIGH);
+}
+
+[[gnu::always_inline]] inline void Renderer::LookUp(ParticleLook &look, const GraphicsContext &context,
+    const Simulation &sim, const Element &el, Particle &part, int t, int i, int nx, int ny)
+{
+    int q = t;
+    if (DrawsAsCtype(t) && part.ctype > 0 &&
+        part.ctype < PT_NUM && sim.elements[part.ctype].Enabled)
+        q = part.ctype;
+
+    const unsigned startColour = sim.elements[q].Colour;
+    look.pixelMode = PMODE_FLAT, look.colA = 255;
+    look.colR = int((startColour >> 16) & 0xFF), look.colG = int((startColour >> 8) & 0xFF);
+    look.colB = int(startColour & 0xFF);
+    look.fireA = 0, look.fireR = 0, look.fireG = 0, look.fireB = 0;
+    look.decoA = int(part.dcolour >> 24);
+    look.decoR = int((part.dcolour >> 16) & 0xFF);
+    look.decoG = int((part.dcolour >> 8) & 0xFF);
+    look.decoB = int(part.dcolour & 0xFF);
+    if (Decorations && NearBlackDecorationsOnly)
+    {
+        if (look.decoA >= 250 && look.decoR <= 5 && look.decoG <= 5 && look.decoB <= 5)
+            look.decoA = 255, look.decoR = look.decoG = look.decoB = 0;
+        else
+            look.decoA = 0;
+    }
+
+    int *cache = GraphicsCache[t];
+    if (cache[0])
+    {
+        // Particles drawn as another element (q != t) keep that element's colour: the entry holds the
+        // colour of t's own particles.
+        look.pixelMode = cache[1];
+        look.colA = cache[2];
+        if (q == t)
+            look.colR = cache[3], look.colG = cache[4], look.colB = cache[5];
+        look.fireA = cache[6];
+        look.fireR = cache[7];
+        look.fireG = cache[8];
+        look.fireB = cache[9];
+        return;
+    }
+    if (ColourMode & COLOUR_BASC)
+        return;
+    bool cacheable;
+    if (!el.Graphics)
+        cacheable = true;
+    else if (GraphicsReplacement && ScriptGraphics[t])
+        cacheable = GraphicsReplacement(this, &part, nx, ny, &look.pixelMode, &look.colA, &look.colR, &look.colG,
+            &look.colB, &look.fireA, &look.fireR, &look.fireG, &look.fireB, i);
+    else
+        cacheable = el.Graphics(&context, &part, nx, ny, &look.pixelMode, &look.colA, &look.colR, &look.colG,
+            &look.colB, &look.fireA, &look.fireR, &look.fireG, &look.fireB);
+    if (cacheable)
+    {
+        cache[0] = 1;
+        cache[1] = look.pixelMode;
+        cache[2] = look.colA;
+        cache[3] = look.colR;
+        cache[4] = look.colG;
+        cache[5] = look.colB;
+        cache[6] = look.fireA;
+        cache[7] = look.fireR;
+        cache[8] = look.fireG;
+        cache[9] = look.fireB;
+    }
+}
+
+[[gnu::always_inline]] inline void Renderer::ApplyColourModes(ParticleLook &look, uint32_t &mode,
+    const Element &el, const Particle &part, int t)
+{
+    int &colA = look.colA, &colR = look.colR, &colG = look.colG, &colB = look.colB;
+    int &fireA = look.fireA, &fireR = look.fireR, &fireG = look.fireG, &fireB = look.fireB;
+    if (el.Properties & PROP_HOT_GLOW)
+    {
+        float high = el.HighTemperature, temp = part.temp;
+        if (temp > high - 800.0f)
+        {
+            float d = temp > high ? 800.0f : float(Truncate(double(temp + 800.0f - high)));
+            float k = float(3.1415 / double(800.0f + high));
+            double angle = double(d * k);
+            // Each sum truncated, as COAL's glow: a negative term darkens by a whole step.
+            colR = Truncate(double(colR) + std::sin(angle) * 226);
+            colG = Truncate(double(colG) + std::sin(angle * 4.55 + 3.14) * 34);
+            colB = Truncate(double(colB) + std::sin(angle * 2.22 + 3.14) * 64);
+        }
+    }
+
+    auto correctMode = [&mode] {
+        if (mode & (uint32_t(FIREMODE) | PMODE_GLOW))
+            mode = (mode & ~(uint32_t(FIREMODE) | PMODE_GLOW | PMODE_BLUR)) | PMODE_BLUR;
+        else if ((mode & (PMODE_BLEND | PMODE_ADD)) == (PMODE_BLEND | PMODE_ADD))
+            mode = (mode & ~uint32_t(PMODE_BLEND | PMODE_ADD | PMODE_FLAT)) | PMODE_FLAT;
+        else if (!mode)
+            mode = PMODE_FLAT;
+    };
+    if (ColourMode & COLOUR_HEAT)
+    {
+        const unsigned char *c = &HeatPalette[size_t(HeatIndex(part.temp)) * 3];
+        colR = fireR = c[0];
+        colG = fireG = c[1];
+        colB = fireB = c[2];
+        colA = fireA = 255;
+        correctMode();
+    }
+    else if (ColourMode & COLOUR_LIFE)
+    {
+        int v = part.life;
+        if (v >= 5)
+            v = IntSqrt(v);
+        colR = colG = colB = int(std::sin(double(float(v) * 0.4f)) * 100 + 128);
+        colA = 255;
+        correctMode();
+    }
+    else if (ColourMode & COLOUR_BASC)
+    {
+        colR = int((el.Colour >> 16) & 0xFF);
+        colG = int((el.Colour >> 8) & 0xFF);
+        colB = int(el.Colour & 0xFF);
+        mode = PMODE_FLAT;
+    }
+
+    if ((ColourMode == COLOUR_DEFAULT || ColourMode == COLOUR_GRAD) && Decorations && look.decoA > 0)
+    {
+        int a1 = look.decoA + 1, inv = 255 - look.decoA;
+        if (!(mode & NO_DECO))
+        {
+            colR = (colR * inv + look.decoR * a1) >> 8;
+            colG = (colG * inv + look.decoG * a1) >> 8;
+            colB = (colB * inv + look.decoB * a1) >> 8;
+        }
+        if (mode & DECO_FIRE)
+        {
+            fireR = (fireR * inv + look.decoR * a1) >> 8;
+            fireG = (fireG * inv + look.decoG * a1) >> 8;
+            fireB = (fireB * inv + look.decoB * a1) >> 8;
+        }
+    }
+
+    if (SearchedElement)
+    {
+        if (SearchedElement == t)
+        {
+            colR = fireR = 255;
+            colG = colB = fireG = fireB = 0;
+            SearchHits++;
+        }
+        else
+        {
+            colR /= 10, colG /= 10, colB /= 10;
+            fireR /= 5, fireG /= 5, fireB /= 5;
+        }
+    }
+
+    if (ColourMode & COLOUR_GRAD)
+    {
+        double v = std::sin(double(float(Truncate(double(part.temp - 40.0f))) * 0.05f)) * 16;
+        colR = Truncate(colR + v);
+        colG = Truncate(colG + v);
+        colB = Truncate(colB + v);
+        if (mode & (uint32_t(FIREMODE) | PMODE_GLOW))
+            mode = (mode & ~(uint32_t(FIREMODE) | PMODE_GLOW | PMODE_BLUR)) | PMODE_BLUR;
+    }
+
+    if ((unsigned(colA) | unsigned(colR) | unsigned(colG) | unsigned(colB) | unsigned(fireA) | unsigned(fireR) |
+            unsigned(fireG) | unsigned(fireB)) > 255u)
+    {
+        colA = Clamp255(colA), colR = Clamp255(colR), colG = Clamp255(colG), colB = Clamp255(colB);
+        fireA = Clamp255(fireA), fireR = Clamp255(fireR), fireG = Clamp255(fireG), fireB = Clamp255(fireB);
+    }
+}
+
+[[gnu::always_inline]] inline void Renderer::DrawPixelModes(const ParticleLook &look, uint32_t mode, int nx, int ny)
+{
+    const Canvas canvas { Pixels };
+    const int colR = look.colR, colG = look.colG, colB = look.colB, colA = look.colA;
+    // The particle's own pixel is inside the field, so inside the picture.
+    uint32_t &own = Pixels[size_t(ny) * W + size_t(nx)];
+    if (mode & PMODE_FLAT)
+        own = PixelRGB(colR, colG, colB);
+    if (mode & PMODE_BLEND)
+        own = BlendPixel(own, colR, colG, colB, colA);
+    if (mode & PMODE_ADD)
+        own = AddPixel(own, colR, colG, colB, colA);
+    if (mode & PMODE_BLOB)
+    {
+        canvas.Set(nx, ny, colR, colG, colB);
+        canvas.Blend(nx + 1, ny, colR, colG, colB, 223);
+        canvas.Blend(nx - 1, ny, colR, colG, colB, 223);
+        canvas.Blend(nx, ny + 1, colR, colG, colB, 223);
+        canvas.Blend(nx, ny - 1, colR, colG, colB, 223);
+        canvas.Blend(nx + 1, ny - 1, colR, colG, colB, 112);
+        canvas.Blend(nx - 1, ny - 1, colR, colG, colB, 112);
+        canvas.Blend(nx + 1, ny + 1, colR, colG, colB, 112);
+        canvas.Blend(nx - 1, ny + 1, colR, colG, colB, 112);
+    }
+    if (mode & PMODE_GLOW)
+    {
+        if (GlowInside(nx, ny))
+            GlowInterior(Pixels + size_t(ny) * W + size_t(nx), colR, colG, colB, colA);
+        else
+            Glow(canvas, nx, ny, colR, colG, colB, colA);
+    }
+    if (mode & PMODE_BLUR)
+    {
+        if (BlurInside(nx, ny))
+            BlurInterior(Pixels + size_t(ny) * W + size_t(nx), colR, colG, colB);
+        else
+            Blur(canvas, nx, ny, colR, colG, colB);
+    }
+}
+
+[[gnu::always_inline]] inline void Renderer::DrawEffects(const Simulation &sim, const ParticleLook &look,
+    uint32_t mode, const Particle &part, int t, int i, int nx, int ny)
+{
+    const Canvas canvas { Pixels };
+    const int colR = look.colR, colG = look.colG, colB = look.colB;
+    if (mode & PMODE_SPARK)
+    {
+        float f = float(int64_t(part.life) * 4 + int64_t(rng.Next32() % 20u));
+        AddCross(canvas, nx, ny, colR, colG, colB, f, 0, 0.6666667f);
+    }
+    if (mode & PMODE_FLARE)
+        Flare(canvas, part, nx, ny, colR, colG, colB, 0.8333333f, rng);
+    if (mode & PMODE_LFLARE)
+        Flare(canvas, part, nx, ny, colR, colG, colB, 0.990099f, rng);
+    if (mode & EFFECT_GRAVIN)
+        Orbits(canvas, sim, part, nx, ny, colR, colG, colB, PT_PRTI);
+    if (mode & EFFECT_GRAVOUT)
+        Orbits(canvas, sim, part, nx, ny, colR, colG, colB, PT_PRTO);
+
+    if ((mode & EFFECT_DBGLINES) && ShowDebugLines && !(DisplayMask & DISPLAY_PERS) && MouseX == nx && MouseY == ny &&
+        ID(sim.pmap[ny][nx]) == i)
+        DrawDebugLines(part, t, nx, ny);
+}
+
+[[gnu::always_inline]] inline void Renderer::AddFire(ParticleLook &look, uint32_t mode, int nx, int ny)
+{
+    int &fireA = look.fireA, &fireR = look.fireR, &fireG = look.fireG, &fireB = look.fireB;
+    unsigned char &mr = FireRed[ny / CELL][nx / CELL];
+    unsigned char &mg = FireGreen[ny / CELL][nx / CELL];
+    unsigned char &mb = FireBlue[ny / CELL][nx / CELL];
+    if (mode & FIRE_BLEND)
+    {
+        fireA /= 2;
+        mr = (unsigned char)((fireA * fireR + mr * (255 - fireA)) >> 8);
+        mg = (unsigned char)((fireA * fireG + mg * (255 - fireA)) >> 8);
+        mb = (unsigned char)((fireA * fireB + mb * (255 - fireA)) >> 8);
+        if (!fireA)
+            return;
+    }
+    if (mode & FIRE_ADD)
+    {
+        fireA /= 8;
+        fireR = std::min(255, mr + ((fireA * fireR) >> 8));
+        fireG = std::min(255, mg + ((fireA * fireG) >> 8));
+        fireB = std::min(255, mb + ((fireA * fireB) >> 8));
+        mr = (unsigned char)fireR;
+        mg = (unsigned char)fireG;
+        mb = (unsigned char)fireB;
+        if (!fireA)
+            return;
+    }
+    if (mode & FIRE_FAINT)
+    {
+        fireA /= 4;
+        mr = (unsigned char)((fireA * fireR + mr * (255 - fireA)) >> 8);
+        mg = (unsigned char)((fireA * fireG + mg * (255 - fireA)) >> 8);
+        mb = (unsigned char)((fireA * fireB + mb * (255 - fireA)) >> 8);
+    }
+}
+
 void Renderer::RenderParticles()
 {
     if (!Pixels)
@@ -408,7 +701,6 @@ void Renderer::RenderParticles()
     if (!Sim)
         return;
     Simulation &sim = *Sim;
-    const Canvas canvas { Pixels };
     PrepareFlatColours();
     const GraphicsContext context = ElementContext();
     const int last = std::min(sim.lastActiveIndex, MAX_PARTICLES - 1);
@@ -419,16 +711,9 @@ void Renderer::RenderParticles()
         const int t = part.type;
         if (t <= 0 || t >= PT_NUM)
             continue;
-        if (StackedTooDeep(sim, i))
-            continue;
         const Element &el = sim.elements[t];
-        // The pixel (int)(x + 0.5), (int)(y + 0.5) inside the field; no number is outside.
-        const float fx = part.x + 0.5f, fy = part.y + 0.5f;
-        if (!(fx > -1.0f && fx < float(XRES) && fy > -1.0f && fy < float(YRES)))
-            continue;
-        const int nx = int(fx), ny = int(fy);
-        if (TYP(sim.photons[ny][nx]) && !(el.Properties & TYPE_ENERGY) && t != PT_STKM && t != PT_STKM2 &&
-            t != PT_FIGH)
+        int nx, ny;
+        if (!ParticleShown(sim, el, part, t, i, nx, ny))
             continue;
         // Most particles are a flat pixel of their element's cached colour: drawn straight away.
         if (FlatColours[t] != NotFlat && (!part.dcolour || !Decorations))
@@ -436,275 +721,38 @@ void Renderer::RenderParticles()
             Pixels[size_t(ny) * W + size_t(nx)] = FlatColours[t];
             continue;
         }
-        int q = t;
-        if (DrawsAsCtype(t) && part.ctype > 0 &&
-            part.ctype < PT_NUM && sim.elements[part.ctype].Enabled)
-            q = part.ctype;
-
-
-        const unsigned startColour = sim.elements[q].Colour;
-        int pixelMode = PMODE_FLAT, colA = 255;
-        int colR = int((startColour >> 16) & 0xFF), colG = int((startColour >> 8) & 0xFF), colB = int(startColour & 0xFF);
-        int fireA = 0, fireR = 0, fireG = 0, fireB = 0;
-        int decoA = int(part.dcolour >> 24), decoR = int((part.dcolour >> 16) & 0xFF),
-            decoG = int((part.dcolour >> 8) & 0xFF), decoB = int(part.dcolour & 0xFF);
-        if (Decorations && NearBlackDecorationsOnly)
-        {
-            if (decoA >= 250 && decoR <= 5 && decoG <= 5 && decoB <= 5)
-                decoA = 255, decoR = decoG = decoB = 0;
-            else
-                decoA = 0;
-        }
-
-        int *cache = GraphicsCache[t];
-        if (cache[0])
-        {
-            // Particles drawn as another element (q != t) keep that element's colour: the entry holds the
-            // colour of t's own particles.
-            pixelMode = cache[1];
-            colA = cache[2];
-            if (q == t)
-                colR = cache[3], colG = cache[4], colB = cache[5];
-            fireA = cache[6];
-            fireR = cache[7];
-            fireG = cache[8];
-            fireB = cache[9];
-        }
-        else if (!(ColourMode & COLOUR_BASC))
-        {
-            bool cacheable;
-            if (!el.Graphics)
-                cacheable = true;
-            else if (GraphicsReplacement && ScriptGraphics[t])
-                cacheable = GraphicsReplacement(this, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA,
-                    &fireR, &fireG, &fireB, i);
-            else
-                cacheable = el.Graphics(&context, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA, &fireR,
-                    &fireG, &fireB);
-            if (cacheable)
-            {
-                cache[0] = 1;
-                cache[1] = pixelMode;
-                cache[2] = colA;
-                cache[3] = colR;
-                cache[4] = colG;
-                cache[5] = colB;
-                cache[6] = fireA;
-                cache[7] = fireR;
-                cache[8] = fireG;
-                cache[9] = fireB;
-            }
-        }
-
-        if (el.Properties & PROP_HOT_GLOW)
-        {
-            float high = el.HighTemperature, temp = part.temp;
-            if (temp > high - 800.0f)
-            {
-                float d = temp > high ? 800.0f : float(Truncate(double(temp + 800.0f - high)));
-                float k = float(3.1415 / double(800.0f + high));
-                double angle = double(d * k);
-                // Each sum truncated, as COAL's glow: a negative term darkens by a whole step.
-                colR = Truncate(double(colR) + std::sin(angle) * 226);
-                colG = Truncate(double(colG) + std::sin(angle * 4.55 + 3.14) * 34);
-                colB = Truncate(double(colB) + std::sin(angle * 2.22 + 3.14) * 64);
-            }
-        }
+        ParticleLook look;
+        LookUp(look, context, sim, el, part, t, i, nx, ny);
 
         // Neighbouring particles mostly share their mode: the last one's masking is kept.
-        if (uint32_t(pixelMode) != maskedFrom || RenderMask != maskedUnder)
+        if (uint32_t(look.pixelMode) != maskedFrom || RenderMask != maskedUnder)
         {
-            maskedFrom = uint32_t(pixelMode);
+            maskedFrom = uint32_t(look.pixelMode);
             maskedUnder = RenderMask;
             masked = MaskedMode(maskedFrom, maskedUnder);
         }
         uint32_t mode = masked;
-
-        auto correctMode = [&mode] {
-            if (mode & (uint32_t(FIREMODE) | PMODE_GLOW))
-                mode = (mode & ~(uint32_t(FIREMODE) | PMODE_GLOW | PMODE_BLUR)) | PMODE_BLUR;
-            else if ((mode & (PMODE_BLEND | PMODE_ADD)) == (PMODE_BLEND | PMODE_ADD))
-                mode = (mode & ~uint32_t(PMODE_BLEND | PMODE_ADD | PMODE_FLAT)) | PMODE_FLAT;
-            else if (!mode)
-                mode = PMODE_FLAT;
-        };
-        if (ColourMode & COLOUR_HEAT)
-        {
-            const unsigned char *c = &HeatPalette[size_t(HeatIndex(part.temp)) * 3];
-            colR = fireR = c[0];
-            colG = fireG = c[1];
-            colB = fireB = c[2];
-            colA = fireA = 255;
-            correctMode();
-        }
-        else if (ColourMode & COLOUR_LIFE)
-        {
-            int v = part.life;
-            if (v >= 5)
-                v = IntSqrt(v);
-            colR = colG = colB = int(std::sin(double(float(v) * 0.4f)) * 100 + 128);
-            colA = 255;
-            correctMode();
-        }
-        else if (ColourMode & COLOUR_BASC)
-        {
-            colR = int((el.Colour >> 16) & 0xFF);
-            colG = int((el.Colour >> 8) & 0xFF);
-            colB = int(el.Colour & 0xFF);
-            mode = PMODE_FLAT;
-        }
-
-        if ((ColourMode == COLOUR_DEFAULT || ColourMode == COLOUR_GRAD) && Decorations && decoA > 0)
-        {
-            int a1 = decoA + 1, inv = 255 - decoA;
-            if (!(mode & NO_DECO))
-            {
-                colR = (colR * inv + decoR * a1) >> 8;
-                colG = (colG * inv + decoG * a1) >> 8;
-                colB = (colB * inv + decoB * a1) >> 8;
-            }
-            if (mode & DECO_FIRE)
-            {
-                fireR = (fireR * inv + decoR * a1) >> 8;
-                fireG = (fireG * inv + decoG * a1) >> 8;
-                fireB = (fireB * inv + decoB * a1) >> 8;
-            }
-        }
-
-        if (SearchedElement)
-        {
-            if (SearchedElement == t)
-            {
-                colR = fireR = 255;
-                colG = colB = fireG = fireB = 0;
-                SearchHits++;
-            }
-            else
-            {
-                colR /= 10, colG /= 10, colB /= 10;
-                fireR /= 5, fireG /= 5, fireB /= 5;
-            }
-        }
-
-        if (ColourMode & COLOUR_GRAD)
-        {
-            double v = std::sin(double(float(Truncate(double(part.temp - 40.0f))) * 0.05f)) * 16;
-            colR = Truncate(colR + v);
-            colG = Truncate(colG + v);
-            colB = Truncate(colB + v);
-            if (mode & (uint32_t(FIREMODE) | PMODE_GLOW))
-                mode = (mode & ~(uint32_t(FIREMODE) | PMODE_GLOW | PMODE_BLUR)) | PMODE_BLUR;
-        }
-
-        if ((unsigned(colA) | unsigned(colR) | unsigned(colG) | unsigned(colB) | unsigned(fireA) | unsigned(fireR) |
-                unsigned(fireG) | unsigned(fireB)) > 255u)
-        {
-            colA = Clamp255(colA), colR = Clamp255(colR), colG = Clamp255(colG), colB = Clamp255(colB);
-            fireA = Clamp255(fireA), fireR = Clamp255(fireR), fireG = Clamp255(fireG), fireB = Clamp255(fireB);
-        }
+        ApplyColourModes(look, mode, el, part, t);
 
         // The link is followed only into the particle array (tmp is tested unsigned: a negative one is no
         // index either).
-        if ((mode & EFFECT_LINES) && t == PT_SOAP && (part.ctype & 3) == 3 && unsigned(part.tmp) < unsigned(MAX_PARTICLES))
+        if ((mode & EFFECT_LINES) && t == PT_SOAP && (part.ctype & 3) == 3 &&
+            unsigned(part.tmp) < unsigned(MAX_PARTICLES))
         {
             const Particle &other = sim.parts[part.tmp];
-            DrawLine(nx, ny, Simulation::PixelCoordinate(other.x), Simulation::PixelCoordinate(other.y), colR, colG,
-                colB, colA);
+            DrawLine(nx, ny, Simulation::PixelCoordinate(other.x), Simulation::PixelCoordinate(other.y), look.colR,
+                look.colG, look.colB, look.colA);
         }
-
         if (mode & PSPEC_STICKMAN)
         {
             if (t == PT_FIGH && unsigned(part.tmp) >= unsigned(MAX_FIGHTERS))
                 continue;
-            DrawStickman(part, t, nx, ny, colR, colG, colB);
+            DrawStickman(part, t, nx, ny, look.colR, look.colG, look.colB);
         }
-
-        // The particle's own pixel is inside the field, so inside the picture.
-        uint32_t &own = Pixels[size_t(ny) * W + size_t(nx)];
-        if (mode & PMODE_FLAT)
-            own = PixelRGB(colR, colG, colB);
-        if (mode & PMODE_BLEND)
-            own = BlendPixel(own, colR, colG, colB, colA);
-        if (mode & PMODE_ADD)
-            own = AddPixel(own, colR, colG, colB, colA);
-        if (mode & PMODE_BLOB)
-        {
-            canvas.Set(nx, ny, colR, colG, colB);
-            canvas.Blend(nx + 1, ny, colR, colG, colB, 223);
-            canvas.Blend(nx - 1, ny, colR, colG, colB, 223);
-            canvas.Blend(nx, ny + 1, colR, colG, colB, 223);
-            canvas.Blend(nx, ny - 1, colR, colG, colB, 223);
-            canvas.Blend(nx + 1, ny - 1, colR, colG, colB, 112);
-            canvas.Blend(nx - 1, ny - 1, colR, colG, colB, 112);
-            canvas.Blend(nx + 1, ny + 1, colR, colG, colB, 112);
-            canvas.Blend(nx - 1, ny + 1, colR, colG, colB, 112);
-        }
-        if (mode & PMODE_GLOW)
-        {
-            if (GlowInside(nx, ny))
-                GlowInterior(Pixels + size_t(ny) * W + size_t(nx), colR, colG, colB, colA);
-            else
-                Glow(canvas, nx, ny, colR, colG, colB, colA);
-        }
-        if (mode & PMODE_BLUR)
-        {
-            if (BlurInside(nx, ny))
-                BlurInterior(Pixels + size_t(ny) * W + size_t(nx), colR, colG, colB);
-            else
-                Blur(canvas, nx, ny, colR, colG, colB);
-        }
-        if (mode & PMODE_SPARK)
-        {
-            float f = float(int64_t(part.life) * 4 + int64_t(rng.Next32() % 20u));
-            AddCross(canvas, nx, ny, colR, colG, colB, f, 0, 0.6666667f);
-        }
-        if (mode & PMODE_FLARE)
-            Flare(canvas, part, nx, ny, colR, colG, colB, 0.8333333f, rng);
-        if (mode & PMODE_LFLARE)
-            Flare(canvas, part, nx, ny, colR, colG, colB, 0.990099f, rng);
-        if (mode & EFFECT_GRAVIN)
-            Orbits(canvas, sim, part, nx, ny, colR, colG, colB, PT_PRTI);
-        if (mode & EFFECT_GRAVOUT)
-            Orbits(canvas, sim, part, nx, ny, colR, colG, colB, PT_PRTO);
-
-        if ((mode & EFFECT_DBGLINES) && ShowDebugLines && !(DisplayMask & DISPLAY_PERS) && MouseX == nx && MouseY == ny &&
-            ID(sim.pmap[ny][nx]) == i)
-            DrawDebugLines(part, t, nx, ny);
-
-        if (fireA)
-        {
-            unsigned char &mr = FireRed[ny / CELL][nx / CELL];
-            unsigned char &mg = FireGreen[ny / CELL][nx / CELL];
-            unsigned char &mb = FireBlue[ny / CELL][nx / CELL];
-            if (mode & FIRE_BLEND)
-            {
-                fireA /= 2;
-                mr = (unsigned char)((fireA * fireR + mr * (255 - fireA)) >> 8);
-                mg = (unsigned char)((fireA * fireG + mg * (255 - fireA)) >> 8);
-                mb = (unsigned char)((fireA * fireB + mb * (255 - fireA)) >> 8);
-                if (!fireA)
-                    continue;
-            }
-            if (mode & FIRE_ADD)
-            {
-                fireA /= 8;
-                fireR = std::min(255, mr + ((fireA * fireR) >> 8));
-                fireG = std::min(255, mg + ((fireA * fireG) >> 8));
-                fireB = std::min(255, mb + ((fireA * fireB) >> 8));
-                mr = (unsigned char)fireR;
-                mg = (unsigned char)fireG;
-                mb = (unsigned char)fireB;
-                if (!fireA)
-                    continue;
-            }
-            if (mode & FIRE_FAINT)
-            {
-                fireA /= 4;
-                mr = (unsigned char)((fireA * fireR + mr * (255 - fireA)) >> 8);
-                mg = (unsigned char)((fireA * fireG + mg * (255 - fireA)) >> 8);
-                mb = (unsigned char)((fireA * fireB + mb * (255 - fireA)) >> 8);
-            }
-        }
+        DrawPixelModes(look, mode, nx, ny);
+        DrawEffects(sim, look, mode, part, t, i, nx, ny);
+        if (look.fireA)
+            AddFire(look, mode, nx, ny);
     }
 }
 

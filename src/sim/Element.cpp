@@ -56,7 +56,11 @@ Element::Element() :
     Update(nullptr),
     Graphics(&Element::BasicGraphics),
     Create(nullptr),
-    IconMaker(nullptr)
+    IconMaker(nullptr),
+    StartFigure(nullptr),
+    Release(nullptr),
+    FilterWavelengths(nullptr),
+    Discharge(nullptr)
 {
 }
 

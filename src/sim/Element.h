@@ -6,6 +6,7 @@
 #include "sim/Particle.h"
 
 class Simulation;
+struct Stickman;
 struct GraphicsContext;
 class ImageBuffer;
 
@@ -24,8 +25,21 @@ typedef int (*ElementGraphicsFunc)(const GraphicsContext *gc, Particle *cpart, i
 // FIGH), which claim records and may refuse, are handled by Simulation::CreatePart itself.
 // An element class names its hooks like the record's fields they fill: `Update`, `Graphics` and `Create`.
 // Inside the class such a static member hides the field, so the constructor assigns the field by its
-// qualified name: `Element::Update = &Element_DUST::Update;`.
+// qualified name: `Element::Update = &Element_DUST::Update;`. The few elements whose functions the core
+// runs at other moments fill the hooks below with functions that keep their own names (STKM's InitLegs
+// fills StartFigure), so the core calls no element function by name.
 typedef void (*ElementCreateFunc)(Simulation *sim, int i, int x, int y, int type, int v);
+// Places a creature's figure around its particle i and clears its motion, whenever the particle takes
+// the record (created, loaded, or its type set in place).
+typedef void (*ElementFigureFunc)(const Simulation *sim, Stickman *figure, int i);
+// Lets go of what particle i of this element holds in other particles (SOAP's bubble links), before it
+// is removed or becomes another type.
+typedef void (*ElementReleaseFunc)(Simulation *sim, int i);
+// The wavelength set a photon carrying `incoming` leaves a particle of this element with (FILT).
+typedef int (*ElementWavelengthFunc)(Simulation *sim, const Particle &filter, int incoming);
+// Run at the end of a frame in which triggerCount particles of this element went off (EMP); the result
+// is the element's own.
+typedef int (*ElementDischargeFunc)(Simulation *sim, int triggerCount);
 typedef std::unique_ptr<ImageBuffer> (*ElementIconFunc)(int toolId, int width, int height);
 
 // The record of one element type. Subclasses add no data: their constructors overwrite fields.
@@ -88,6 +102,10 @@ public:
     ElementGraphicsFunc Graphics;
     ElementCreateFunc Create;
     ElementIconFunc IconMaker;
+    ElementFigureFunc StartFigure;
+    ElementReleaseFunc Release;
+    ElementWavelengthFunc FilterWavelengths;
+    ElementDischargeFunc Discharge;
 
     Element();
 

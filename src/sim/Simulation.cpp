@@ -8,8 +8,6 @@
 #include "sim/Air.h"
 #include "sim/NewtonianGravity.h"
 #include "sim/SimTool.h"
-#include "sim/elements/Element_SOAP.h"
-#include "sim/elements/Element_STKM.h"
 
 namespace
 {
@@ -370,9 +368,6 @@ void Simulation::ReleaseTypeRecords(int i, bool releaseSpawnPoint)
     case PT_FIGH:
         ReleaseFighter(part, i);
         break;
-    case PT_SOAP:
-        Element_SOAP::Detach(this, i);
-        break;
     case PT_ETRD:
         if (part.life == 0)
             etrdIdleCount--;
@@ -380,6 +375,8 @@ void Simulation::ReleaseTypeRecords(int i, bool releaseSpawnPoint)
     default:
         break;
     }
+    if (part.type > 0 && part.type < PT_NUM && elements[part.type].Release)
+        elements[part.type].Release(this, i);
 }
 
 bool Simulation::HoldsFighterRecord(const Particle &part, int i) const
@@ -676,7 +673,7 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
     {
         Stickman &record = type == PT_STKM ? player : player2;
         part.life = 100;
-        Element_STKM::InitLegs(this, &record, i);
+        StartFigure(type, record, i);
         record.spawned = 1;
         record.rocketBoots = 0;
         int spawn = CreatePart(-3, x, y, type == PT_STKM ? PT_SPAWN : PT_SPAWN2);
@@ -689,7 +686,7 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
         int f = ClaimFighter(i);
         part.tmp = f;
         part.life = 100;
-        Element_STKM::InitLegs(this, &fighters[f], i);
+        StartFigure(PT_FIGH, fighters[f], i);
         fighters[f].element = PT_DUST;
         fighters[f].rocketBoots = 0;
         // A fighter lives in neither map and is not counted until the next rebuild.
@@ -788,15 +785,15 @@ bool Simulation::ChangePartType(int i, int x, int y, int t)
             player2.spawnIndex = i;
         break;
     case PT_STKM:
-        Element_STKM::InitLegs(this, &player, i);
+        StartFigure(PT_STKM, player, i);
         break;
     case PT_STKM2:
-        Element_STKM::InitLegs(this, &player2, i);
+        StartFigure(PT_STKM2, player2, i);
         break;
     case PT_FIGH:
         // The particle keeps its tmp; it claims no record.
         if (unsigned(part.tmp) < unsigned(MAX_FIGHTERS))
-            Element_STKM::InitLegs(this, &fighters[part.tmp], i);
+            StartFigure(PT_FIGH, fighters[part.tmp], i);
         break;
     case PT_ETRD:
         if (part.life == 0)

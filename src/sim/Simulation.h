@@ -390,6 +390,18 @@ private:
     // creature at slot p in place is allowed when that frees its record.
     bool CreatureRefused(int p, int type) const;
     void ReleaseTypeRecords(int i, bool releaseSpawnPoint);
+    // The element hooks the core runs outside a particle's turn; an element without the hook leaves the
+    // figure, or the wavelengths, as they are.
+    void StartFigure(int type, Stickman &figure, int i)
+    {
+        if (elements[type].StartFigure)
+            elements[type].StartFigure(this, &figure, i);
+    }
+    int FilterWavelengths(int filter, int incoming)
+    {
+        const Element &el = elements[parts[filter].type];
+        return el.FilterWavelengths ? el.FilterWavelengths(this, parts[filter], incoming) : incoming;
+    }
     int TakeFreeSlot();
     int CreateSpark(int p, int x, int y);
     void DrawOntoOccupant(int x, int y, int type, int v);

@@ -9,7 +9,6 @@
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
-#include "sim/elements/Element_FILT.h"
 
 namespace
 {
@@ -325,7 +324,7 @@ void Simulation::PassThrough(int i, int x, int y, int nx, int ny, unsigned r)
     case PT_BIZR:
     case PT_BIZRG:
         if (rt == PT_FILT)
-            mover.ctype = Element_FILT::InteractWavelengths(this, parts[ri], mover.ctype);
+            mover.ctype = FilterWavelengths(ri, mover.ctype);
         break;
     case PT_NEUT:
         if ((rt == PT_GLAS || rt == PT_BGLA) && rng.Chance(9, 10))
@@ -356,7 +355,7 @@ void Simulation::PassThrough(int i, int x, int y, int nx, int ny, unsigned r)
             break;
         }
         case PT_FILT:
-            mover.ctype = Element_FILT::InteractWavelengths(this, parts[ri], mover.ctype);
+            mover.ctype = FilterWavelengths(ri, mover.ctype);
             break;
         case PT_C5:
             PhotonMeetsC5(i, x, y, ri);

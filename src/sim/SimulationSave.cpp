@@ -14,7 +14,6 @@
 #include "sim/NewtonianGravity.h"
 #include "sim/Simulation.h"
 #include "sim/Snapshot.h"
-#include "sim/elements/Element_STKM.h"
 
 namespace
 {
@@ -240,7 +239,7 @@ int Simulation::LoadFromSave(int x, int y, GameSave *save, bool includePressure)
         {
             bool first = t == PT_STKM;
             Stickman &record = first ? player : player2;
-            Element_STKM::InitLegs(this, &record, slot);
+            StartFigure(t, record, slot);
             record.spawned = 1;
             record.element = PT_DUST;
             record.rocketBoots = 0;
@@ -261,7 +260,7 @@ int Simulation::LoadFromSave(int x, int y, GameSave *save, bool includePressure)
             int savedNumber = fighter.tmp;
             fighter.tmp = f;
             Stickman &record = fighters[f];
-            Element_STKM::InitLegs(this, &record, slot);
+            StartFigure(t, record, slot);
             record.element = PT_DUST;
             record.rocketBoots = Contains(save->stkm.rocketBootsFigh, savedNumber) ? 1 : 0;
             if (LegacyFanMarker(version, fighter.ctype))

@@ -7,7 +7,6 @@
 #include "sim/Air.h"
 #include "sim/NewtonianGravity.h"
 #include "sim/Simulation.h"
-#include "sim/elements/Element_EMP.h"
 
 namespace
 {
@@ -205,7 +204,8 @@ void Simulation::EndFrame()
     }
     if (empTriggers)
     {
-        Element_EMP::Discharge(this, empTriggers);
+        if (elements[PT_EMP].Discharge)
+            elements[PT_EMP].Discharge(this, empTriggers);
         empTriggers = 0;
     }
 }

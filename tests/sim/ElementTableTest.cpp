@@ -318,6 +318,24 @@ TEST(ElementTable, SimulationCopiesTheBuiltInsAndLeavesTheRestInvalid)
     }
 }
 
+// The hooks the core runs outside a particle's turn are filled by the elements that need them, and only
+// by them: the core names no element function.
+TEST(ElementTable, CoreHooksBelongToTheirElements)
+{
+    std::vector<Element> table = BuildElementTable();
+    for (int id = 0; id < PT_BUILTIN_COUNT; id++)
+    {
+        SCOPED_TRACE(id);
+        const Element &e = table[id];
+        EXPECT_EQ(e.StartFigure != nullptr, id == PT_STKM || id == PT_STKM2 || id == PT_FIGH);
+        EXPECT_EQ(e.Release != nullptr, id == PT_SOAP);
+        EXPECT_EQ(e.FilterWavelengths != nullptr, id == PT_FILT);
+        EXPECT_EQ(e.Discharge != nullptr, id == PT_EMP);
+    }
+    EXPECT_EQ(table[PT_STKM2].StartFigure, table[PT_STKM].StartFigure);
+    EXPECT_EQ(table[PT_FIGH].StartFigure, table[PT_STKM].StartFigure);
+}
+
 TEST(ElementTable, DefaultRecord)
 {
     Element e;

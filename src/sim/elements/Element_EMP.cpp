@@ -24,6 +24,7 @@ Element_EMP::Element_EMP()
     Properties = TYPE_SOLID | PROP_LIFE_DEC;
 
     Element::Graphics = &Element_EMP::Graphics;
+    Element::Discharge = &Element_EMP::Discharge;
 }
 
 namespace

@@ -42,6 +42,7 @@ Element_FIGH::Element_FIGH()
 
     Element::Update = &Element_FIGH::Update;
     Element::Graphics = &Element_STKM::Graphics;
+    StartFigure = &Element_STKM::InitLegs;
 }
 
 namespace

@@ -23,6 +23,7 @@ Element_FILT::Element_FILT()
     GammaAbsorption = 30.0f;
     Element::Graphics = &Element_FILT::Graphics;
     Element::Create = &Element_FILT::Create;
+    FilterWavelengths = &Element_FILT::InteractWavelengths;
 }
 
 int Element_FILT::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR,

@@ -44,6 +44,7 @@ Element_SOAP::Element_SOAP()
     Element::Create = &Element_SOAP::Create;
     Element::Update = &Element_SOAP::Update;
     Element::Graphics = &Element_SOAP::Graphics;
+    Release = &Element_SOAP::Detach;
 }
 
 void Element_SOAP::Create(Simulation *sim, int i, int, int, int, int)

@@ -41,6 +41,7 @@ Element_STKM::Element_STKM()
 
     Element::Update = &Element_STKM::Update;
     Element::Graphics = &Element_STKM::Graphics;
+    StartFigure = &Element_STKM::InitLegs;
 }
 
 int Element_STKM::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES])

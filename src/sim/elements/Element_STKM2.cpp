@@ -42,6 +42,7 @@ Element_STKM2::Element_STKM2()
 
     Element::Update = &Element_STKM2::Update;
     Element::Graphics = &Element_STKM::Graphics;
+    StartFigure = &Element_STKM::InitLegs;
 }
 
 int Element_STKM2::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES])
