@@ -4,6 +4,7 @@
 #include "graphics/Pixel.h"
 #include "rendering/PixelVector.h"
 #include "rendering/Renderer.h"
+#include "sim/ElementScripts.h"
 #include "sim/Simulation.h"
 
 #include <algorithm>
@@ -475,8 +476,8 @@ void Renderer::RenderParticles()
             bool cacheable;
             if (!el.Graphics)
                 cacheable = true;
-            else if (GraphicsReplacement && ScriptGraphics[t])
-                cacheable = GraphicsReplacement(this, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA,
+            else if (Scripts && Scripts->graphics[t])
+                cacheable = Scripts->Graphics(&context, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA,
                     &fireR, &fireG, &fireB, i);
             else
                 cacheable = el.Graphics(&context, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA, &fireR,

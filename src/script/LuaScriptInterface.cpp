@@ -5,8 +5,13 @@
 
 #include "client/Client.h"
 #include "game/GameModel.h"
+#include "game/Tool.h"
 #include "script/LuaApis.h"
+#include "script/LuaElements.h"
+#include "script/LuaEvents.h"
 #include "script/LuaScriptHelpers.h"
+#include "script/LuaTimeLimit.h"
+#include "sim/Simulation.h"
 #include "ui/Engine.h"
 
 extern "C" int luaopen_socket_core(lua_State *L);
@@ -35,6 +40,7 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
     if (!L)
         throw std::runtime_error("Could not create the script state");
     lua_atpanic(L, LuaPanicHandler);
+    elementScripts = std::make_unique<LuaElementScripts>(*this, sim, ren);
     luaL_openlibs(L);
     // LuaJIT has the bit library built in and luaL_openlibs opened it.
     // The support module requires the native one as "socket.core".
@@ -69,12 +75,17 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
     }
     LuaLegacy::Open(L);
     legacyTableIndex = lua_gettop(L);
+    LuaTimeLimit::Install(L);
+    LuaTimeLimit::Stamp();
 }
 
 LuaScriptInterface::~LuaScriptInterface()
 {
-    if (L)
-        lua_close(L);
+    // Finalizers run by lua_close may still reach the context.
+    lua_close(L);
+    L = nullptr;
+    legacyInterpreter.reset();
+    elementScripts.reset();
     if (current == this)
         current = nullptr;
 }
@@ -130,6 +141,7 @@ int LuaScriptInterface::Command(String command)
     if (!pendingCommand.empty())
         pendingCommand += U"\n";
     pendingCommand += command;
+    LuaTimeLimit::Stamp();
     const ByteString withReturn = (String("return ") + pendingCommand).ToUtf8();
     luaL_loadbuffer(L, withReturn.data(), withReturn.size(), "@console");
     if (!lua_isfunction(L, -1))
@@ -179,4 +191,111 @@ int LuaScriptInterface::Command(String command)
 String LuaScriptInterface::FormatCommand(String command)
 {
     return command;
+}
+
+bool LuaScriptInterface::OnActiveToolChanged(int selection, Tool *tool)
+{
+    if (selection >= 0 && selection < int(selectedTools.size()))
+        selectedTools[size_t(selection)] = tool ? tool->GetIdentifier() : ByteString();
+    return true;
+}
+
+bool LuaScriptInterface::OnMouseMove(int x, int y, int, int)
+{
+    mouseX = x;
+    mouseY = y;
+    return true;
+}
+
+namespace
+{
+// Scripts number the buttons 1 left, 2 middle, 4 right.
+int ScriptButton(int button)
+{
+    return button == 3 ? 4 : button;
+}
+}
+
+bool LuaScriptInterface::OnMouseDown(int x, int y, int button)
+{
+    mouseX = x;
+    mouseY = y;
+    mouseHeld = true;
+    mouseButton = ScriptButton(button);
+    return LuaEvents::MouseDispatch(L, x, y, mouseButton, 1, 0);
+}
+
+bool LuaScriptInterface::OnMouseUp(int x, int y, int button, char reason)
+{
+    mouseButton = 0;
+    if (reason != 1)
+    {
+        mouseX = x;
+        mouseY = y;
+    }
+    if (!mouseHeld)
+        return true;
+    int event = 2;
+    if (reason == 2)
+        event = 5;
+    else
+    {
+        mouseHeld = false;
+        if (reason == 1)
+            event = 4;
+    }
+    // A press ended by the loss of the focus has no position and no button.
+    if (event == 4)
+        x = y = button = 0;
+    return LuaEvents::MouseDispatch(L, x, y, ScriptButton(button), event, 0);
+}
+
+bool LuaScriptInterface::OnMouseWheel(int x, int y, int delta)
+{
+    return LuaEvents::MouseDispatch(L, x, y, mouseHeld ? mouseButton : 0, 0, delta);
+}
+
+bool LuaScriptInterface::OnMouseTick()
+{
+    if (!mouseHeld)
+        return true;
+    return LuaEvents::MouseDispatch(L, mouseX, mouseY, mouseButton, 3, 0);
+}
+
+namespace
+{
+int PressModifiers(bool shift, bool ctrl, bool alt)
+{
+    return (shift ? 0x1 : 0) | (ctrl ? 0x40 : 0) | (alt ? 0x100 : 0);
+}
+}
+
+bool LuaScriptInterface::OnKeyPress(int key, int scan, bool, bool shift, bool ctrl, bool alt)
+{
+    const int modifiers = LuaEvents::ModifierState ? LuaEvents::ModifierState() : PressModifiers(shift, ctrl, alt);
+    return LuaEvents::KeyDispatch(L, key, scan, modifiers, 1);
+}
+
+bool LuaScriptInterface::OnKeyRelease(int key, int, bool, bool shift, bool ctrl, bool alt)
+{
+    return LuaEvents::KeyDispatch(L, key, key < 256 ? key : 0, PressModifiers(shift, ctrl, alt), 2);
+}
+
+void LuaScriptInterface::OnTick()
+{
+    lua_getglobal(L, "simulation");
+    if (lua_istable(L, -1) && sim)
+    {
+        lua_pushinteger(L, sim->particleCount);
+        lua_setfield(L, -2, "NUM_PARTS");
+    }
+    lua_pop(L, 1);
+    if (legacyTableIndex > 0 && lua_istable(L, legacyTableIndex))
+    {
+        lua_pushinteger(L, mouseX);
+        lua_setfield(L, legacyTableIndex, "mousex");
+        lua_pushinteger(L, mouseY);
+        lua_setfield(L, legacyTableIndex, "mousey");
+    }
+    LuaEvents::StepDispatch(L);
 }
