@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "LuaHostFixture.h"
+#include "sim/ElementIds.h"
 #include "sim/Simulation.h"
 
 namespace
@@ -122,4 +123,15 @@ TEST_F(LuaHostTest, TheContextIsTheLiveInterface)
     EXPECT_EQ(LuaScriptInterface::Current(), nullptr);
     // The field no longer refers to the host's element functions.
     EXPECT_EQ(model->GetSimulation()->scripts, nullptr);
+}
+
+TEST_F(LuaHostTest, FinalizersRunningAtTheCloseStillReachTheHost)
+{
+    ASSERT_EQ(Do("local p = newproxy(true)\n"
+                 "getmetatable(p).__gc = function() elements.property(elements.DEFAULT_PT_DUST, 'Weight', 3) end\n"
+                 "keep = p"),
+              "");
+    Simulation *sim = model->GetSimulation();
+    lua.reset();
+    EXPECT_EQ(sim->elements[PT_DUST].Weight, 3);
 }
