@@ -47,6 +47,10 @@ public:
     bool OnMouseTick() override;
     void OnTick() override;
 
+    // What print writes: added to the running console command's result after "; ", otherwise logged as
+    // script output.
+    void ConsoleOutput(const String &text);
+
     // The one interface whose state is running; null when none exists.
     static LuaScriptInterface *Current();
     // The interface that owns a state, through the registry's "Luacon_ci" entry.

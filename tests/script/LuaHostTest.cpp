@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "LuaHostFixture.h"
+#include "game/Tool.h"
 #include "sim/ElementIds.h"
 #include "sim/Simulation.h"
 
@@ -134,4 +135,82 @@ TEST_F(LuaHostTest, FinalizersRunningAtTheCloseStillReachTheHost)
     Simulation *sim = model->GetSimulation();
     lua.reset();
     EXPECT_EQ(sim->elements[PT_DUST].Weight, 3);
+}
+
+namespace
+{
+class LuaLegacyKeysTest : public scripttest::HostFixture
+{
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        lua_getglobal(L, "sbx");
+        const bool global = lua_istable(L, -1);
+        lua_pop(L, 1);
+        if (!global)
+        {
+            lua_pushvalue(L, lua->legacyTableIndex);
+            lua_setglobal(L, "sbx");
+        }
+    }
+};
+}
+
+TEST_F(LuaLegacyKeysTest, ToolKeysSelectByIdentifier)
+{
+    EXPECT_EQ(Do("assert(sbx.mousex == 0 and sbx.version.major == 93 and sbx.version.modid == 5)"), "");
+    ASSERT_EQ(Do("sbx.selectedl = 'DEFAULT_PT_DUST'"), "");
+    ASSERT_NE(model->GetActiveTool(0), nullptr);
+    EXPECT_EQ(model->GetActiveTool(0)->GetIdentifier(), "DEFAULT_PT_DUST");
+    // What scripts read back is what the game screen reported selected.
+    lua->OnActiveToolChanged(0, model->GetActiveTool(0));
+    EXPECT_EQ(Do("assert(sbx.selectedl == 'DEFAULT_PT_DUST', sbx.selectedl)"), "");
+    Tool *before = model->GetActiveTool(1);
+    EXPECT_NE(Do("sbx.selectedr = 'NO_SUCH_TOOL'").find("Invalid tool identifier: NO_SUCH_TOOL"), std::string::npos);
+    EXPECT_NE(Do("sbx.selecteda = 5").find("Invalid tool identifier: 5"), std::string::npos);
+    EXPECT_NE(Do("sbx.selectedreplace = {}").find("string expected"), std::string::npos);
+    EXPECT_EQ(model->GetActiveTool(1), before);
+    // Other keys are the table's own.
+    ASSERT_EQ(Do("sbx.custom = 3"), "");
+    EXPECT_EQ(Number("rawget(sbx, 'custom')"), 3);
+    EXPECT_EQ(Do("assert(rawget(sbx, 'selectedl') == nil)"), "");
+}
+
+TEST_F(LuaLegacyKeysTest, BrushKeysKeepTheOtherRadiusAndWildValuesStayInRange)
+{
+    ASSERT_EQ(Do("sbx.brushy = 7; sbx.brushx = 5"), "");
+    EXPECT_EQ(Number("sbx.brushx"), 5);
+    EXPECT_EQ(Number("sbx.brushy"), 7);
+    for (const char *wild : {"sbx.brushx = 1e300", "sbx.brushx = -1e300", "sbx.brushy = 0/0", "sbx.brushx = -5",
+                             "sbx.brushy = 2^40"})
+    {
+        ASSERT_EQ(Do(wild), "") << wild;
+        const double x = Number("sbx.brushx"), y = Number("sbx.brushy");
+        EXPECT_TRUE(x >= 0 && x <= 1024 && y >= 0 && y <= 1024) << wild << ": " << x << " " << y;
+    }
+    EXPECT_NE(Do("sbx.brushx = 'wide'"), "");
+    const double brushes = Number("(function() for n = 0, 100 do sbx.brushID = n; if n > 0 and sbx.brushID == 0 then return n end end end)()");
+    ASSERT_GT(brushes, 0);
+    // An index beyond the list wraps; so do wild ones.
+    const std::string beyond = "sbx.brushID = " + std::to_string(int(brushes) + 1);
+    ASSERT_EQ(Do(beyond.c_str()), "");
+    EXPECT_EQ(Number("sbx.brushID"), 1);
+    for (const char *wild : {"sbx.brushID = -1", "sbx.brushID = 1e300", "sbx.brushID = 0/0"})
+    {
+        ASSERT_EQ(Do(wild), "") << wild;
+        const double id = Number("sbx.brushID");
+        EXPECT_TRUE(id >= 0 && id < brushes) << wild;
+    }
+}
+
+TEST_F(LuaHostTest, PrintOutputJoinsTheConsoleResultOrGoesToTheLog)
+{
+    lua->consoleCommandRunning = true;
+    lua->ConsoleOutput("one");
+    lua->ConsoleOutput("two");
+    lua->consoleCommandRunning = false;
+    EXPECT_EQ(lua->GetLastError(), String("one; two"));
+    lua->ConsoleOutput("outside");
+    EXPECT_EQ(LastLog(), String("outside"));
 }
