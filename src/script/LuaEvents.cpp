@@ -55,11 +55,13 @@ int FindEntry(lua_State *L, int table, int value)
 }
 
 // After a failed call with the error on the top: logs it; true when the run-time limit stopped the function
-// itself (the bare time-out text, with no position of a called function in front of it).
+// itself (the bare time-out text, with no position of a called function in front of it). After a stop the
+// functions after it get a full period of their own.
 bool HandleFailure(lua_State *L)
 {
     const String text = LuaErrorText(L);
-    LuaTimeLimit::TakeStopped();
+    if (LuaTimeLimit::TakeStopped())
+        LuaTimeLimit::Stamp();
     if (auto *host = LuaScriptInterface::FromState(L))
         host->Log(CommandInterface::ScriptLogError, text);
     return text == String(LuaTimeLimit::NotResponding);

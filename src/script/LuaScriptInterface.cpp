@@ -203,6 +203,7 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
 LuaScriptInterface::~LuaScriptInterface()
 {
     // Finalizers run by lua_close may still reach the context.
+    LuaTimeLimit::Uninstall(L);
     lua_close(L);
     L = nullptr;
     legacyInterpreter.reset();
@@ -284,6 +285,7 @@ int LuaScriptInterface::Command(String command)
     {
         pendingCommand = String();
         status = lua_pcall(L, 0, LUA_MULTRET, 0);
+        LuaTimeLimit::TakeStopped();
         if (status)
             lastError = LuaErrorText(L);
         else

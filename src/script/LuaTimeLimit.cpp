@@ -17,6 +17,12 @@ int stamp = 0;
 bool stampSet = false;
 bool prompting = false;
 bool stopped = false;
+// After "Stop", until the stamp moves on, the hook runs at every instruction and raises the error again
+// without asking: a script that catches it with pcall and loops on is unwound all the same, as the
+// error comes back at its first instruction after the pcall.
+bool unwinding = false;
+int stoppedAt = 0;
+lua_State *hooked = nullptr;
 std::function<int()> clockSeam;
 std::function<bool()> promptSeam;
 
@@ -47,11 +53,34 @@ bool AskToStop()
     return stop || !ui::Engine::Instance().Running();
 }
 
+void Hook(lua_State *L, lua_Debug *ar);
+
+void SetHookCount(int count)
+{
+    if (hooked)
+        lua_sethook(hooked, Hook, LUA_MASKCOUNT, count);
+}
+
+void EndUnwinding()
+{
+    if (!unwinding)
+        return;
+    unwinding = false;
+    SetHookCount(HookInstructions);
+}
+
 void Hook(lua_State *L, lua_Debug *ar)
 {
     if (ar->event != LUA_HOOKCOUNT || prompting)
         return;
-    if (Difference(Now(), EffectiveStamp()) <= LimitMilliseconds)
+    const int from = EffectiveStamp();
+    if (unwinding)
+    {
+        if (from == stoppedAt)
+            luaL_error(L, "%s", NotResponding);
+        EndUnwinding();
+    }
+    if (Difference(Now(), from) <= LimitMilliseconds)
         return;
     // Scripts that run while the prompt is up (none should: the game screen is not on top) must not open
     // a second one.
@@ -68,7 +97,9 @@ void Hook(lua_State *L, lua_Debug *ar)
     prompting = false;
     if (stop)
     {
-        stopped = true;
+        stopped = unwinding = true;
+        stoppedAt = from;
+        SetHookCount(1);
         luaL_error(L, "%s", NotResponding);
     }
     Stamp();
@@ -90,13 +121,22 @@ void Install(lua_State *L)
         lua_setfield(L, -2, "on");
     }
     lua_pop(L, 1);
+    hooked = L;
+    unwinding = stopped = false;
     lua_sethook(L, Hook, LUA_MASKCOUNT, HookInstructions);
+}
+
+void Uninstall(lua_State *L)
+{
+    if (hooked == L)
+        hooked = nullptr;
 }
 
 void Stamp()
 {
     stamp = Now();
     stampSet = true;
+    EndUnwinding();
 }
 
 int Now()

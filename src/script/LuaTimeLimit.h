@@ -18,13 +18,16 @@ extern const char *const NotResponding;
 constexpr int LimitMilliseconds = 3000;
 constexpr int HookInstructions = 200;
 
-// Turns the JIT off and installs the count hook on the state.
+// Turns the JIT off and installs the count hook on the state; Uninstall forgets the state before it is
+// closed.
 void Install(lua_State *L);
+void Uninstall(lua_State *L);
 // Sets the script time stamp to the current time.
 void Stamp();
 // The clock the limit reads.
 int Now();
-// True once after the user stopped a script through the prompt (the flag is cleared by reading it).
+// True once after the user stopped a script through the prompt (the flag is cleared by reading it). The
+// caller that finds it set gives the next script a full period with Stamp().
 bool TakeStopped();
 
 // Seams for headless runs. An empty clock restores the monotonic clock; an empty answer restores the

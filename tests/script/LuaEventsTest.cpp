@@ -56,6 +56,8 @@ TEST_F(LuaEventsTest, RunTimeLimitStopsEndlessCodeWhenTheUserSaysStop)
         {"jit.on(); jit.on(function() end, true); local n = 0; while true do n = n + 1 end",
          "Error: Script not responding"},
         {"local function spin() while true do end end; spin()", "console:1: Error: Script not responding"},
+        // Caught with pcall, the stop still unwinds the whole script, without asking again.
+        {"while true do pcall(function() while true do end end) end", "Error: Script not responding"},
     };
     for (const Case &c : cases)
     {
@@ -113,10 +115,13 @@ TEST_F(LuaEventsTest, LoopInsideACalledFunctionIsLoggedButStaysRegistered)
     // With the position of the called function in front, the text is not the bare time-out text.
     ASSERT_EQ(Do("calls = 0\n"
                  "local function spin() while true do end end\n"
-                 "ev.register_mouseclick(function() calls = calls + 1; if calls == 1 then spin() end end)"),
+                 "ev.register_mouseclick(function() calls = calls + 1; if calls == 1 then spin() end end)\n"
+                 "ev.register_mouseclick(function() for k = 1, 1000 do end record('after') end)"),
               "");
     lua->OnMouseDown(10, 10, 1);
     EXPECT_EQ(prompts, 1);
+    // The function after the stopped one runs with a period of its own.
+    EXPECT_EQ(Seen(), "after");
     EXPECT_NE(LastLog().find(String(": Error: Script not responding")), String::npos) << LastLog().ToUtf8();
     lua->OnMouseDown(10, 10, 1);
     EXPECT_EQ(Number("calls"), 2);
