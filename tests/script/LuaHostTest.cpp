@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "LuaHostFixture.h"
+#include "game/GameController.h"
+#include "game/GameView.h"
 #include "game/Tool.h"
 #include "sim/ElementIds.h"
 #include "sim/Simulation.h"
@@ -213,4 +215,32 @@ TEST_F(LuaHostTest, PrintOutputJoinsTheConsoleResultOrGoesToTheLog)
     EXPECT_EQ(lua->GetLastError(), String("one; two"));
     lua->ConsoleOutput("outside");
     EXPECT_EQ(LastLog(), String("outside"));
+}
+
+// The game screen owns the host; taking the screen down must not leave the host reaching a freed field.
+TEST(LuaHostOwnership, GameControllerTakesItsScriptHostDownBeforeTheModel)
+{
+    gametest::DataDirectory directory;
+    Graphics surface;
+    ui::Engine &engine = ui::Engine::Instance();
+    engine.SetSurface(&surface);
+    engine.Begin(Graphics::Width, Graphics::Height);
+    Client client;
+    {
+        auto factory = [](GameController *controller, GameModel *model) -> std::unique_ptr<ScriptEvents> {
+            return std::make_unique<LuaScriptInterface>(controller, model);
+        };
+        auto controller = std::make_unique<GameController>(factory, client);
+        engine.PushWindow(controller->GetView());
+        auto *lua = static_cast<LuaScriptInterface *>(controller->GetScriptInterface());
+        // A finalizer run when the state closes reaches the field.
+        ASSERT_EQ(lua->Command("keep = newproxy(true)\n"
+                               "getmetatable(keep).__gc = function() elements.property(elements.DEFAULT_PT_DUST, 'Weight', 3) end\n"
+                               "elements.property(elements.DEFAULT_PT_DUST, 'Update', function() end)"),
+                  0);
+        controller.reset();
+    }
+    while (!engine.PopWindow())
+        ;
+    engine.SetSurface(nullptr);
 }
