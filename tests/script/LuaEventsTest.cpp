@@ -3,6 +3,7 @@
 #include "LuaHostFixture.h"
 #include "script/LuaElements.h"
 #include "script/LuaEvents.h"
+#include "rendering/Renderer.h"
 #include "sim/ElementIds.h"
 #include "sim/Simulation.h"
 
@@ -311,4 +312,19 @@ TEST_F(LuaEventsTest, TickPublishesTheParticleCount)
     sim.BeginFrame();
     lua->OnTick();
     EXPECT_EQ(Number("simulation.NUM_PARTS"), sim.particleCount);
+}
+
+TEST_F(LuaEventsTest, EndlessGraphicsFunctionIsClearedAfterStop)
+{
+    Simulation &sim = *model->GetSimulation();
+    ASSERT_EQ(Do("id = elements.allocate('spin', 'look')\n"
+                 "elements.property(id, 'Graphics', function() while true do end end)"),
+              "");
+    for (int k = 0; k < 5; k++)
+        ASSERT_GE(sim.CreatePart(-1, 100 + 2 * k, 120, 255), 0);
+    model->GetRenderer()->RenderParticles();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(lua->ElementFunctions().graphics[255], 0);
+    model->GetRenderer()->RenderParticles();
+    EXPECT_EQ(prompts, 1);
 }
