@@ -98,7 +98,8 @@ void Hook(lua_State *L, lua_Debug *ar)
     if (stop)
     {
         stopped = unwinding = true;
-        stoppedAt = from;
+        // The prompt ran the main loop, whose ticks moved the engine's stamp: the stop holds from here.
+        stoppedAt = EffectiveStamp();
         SetHookCount(1);
         luaL_error(L, "%s", NotResponding);
     }

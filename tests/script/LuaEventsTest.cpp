@@ -71,6 +71,19 @@ TEST_F(LuaEventsTest, RunTimeLimitStopsEndlessCodeWhenTheUserSaysStop)
     EXPECT_EQ(Run("jit.status()").ToUtf8().rfind("false", 0), 0u);
 }
 
+TEST_F(LuaEventsTest, StopHoldsThoughThePromptsLoopMovedTheStamp)
+{
+    // The real prompt runs the main loop, whose ticks move the engine's stamp on.
+    LuaTimeLimit::SetPrompt([this] {
+        prompts++;
+        LuaTimeLimit::Stamp();
+        return true;
+    });
+    const String result = Run("while true do pcall(function() while true do end end) end", LUA_ERRRUN);
+    EXPECT_NE(result.find(String("Error: Script not responding")), String::npos);
+    EXPECT_EQ(prompts, 1);
+}
+
 TEST_F(LuaEventsTest, CancelGivesTheScriptAnotherFullPeriod)
 {
     stopAnswer = false;
