@@ -82,6 +82,10 @@ GameController::~GameController()
         delete option;
     for (Notification *notification : gameModel->GetNotifications())
         delete notification;
+    // The script host goes before the model: its field and renderer hold its element functions, and the
+    // finalizers that closing its state runs may still reach them. What the model's teardown reports
+    // reaches the plain base instead.
+    commandInterface = std::make_unique<ScriptEvents>();
     delete gameModel;
     // A view covered by another window stays, as the engine still refers to it; it is cut off from the
     // controller and the model, which are gone, so that it shows nothing and passes nothing on.
@@ -92,8 +96,6 @@ GameController::~GameController()
         gameView->AttachController(nullptr);
         gameView->SetModel(nullptr);
     }
-    // The script host goes last: scripts may refer to the model and the view until the end.
-    commandInterface.reset();
 }
 
 void GameController::SetScreens(std::unique_ptr<GameScreens> screens_)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class Simulation;
+class ElementScripts;
 class Graphics;
 class ImageBuffer;
 class Brush;
@@ -20,10 +21,6 @@ class Renderer;
 class Element;
 struct Particle;
 
-// A script's graphics for an element: the arguments of ElementGraphicsFunc and the particle's index; the
-// result means what a graphics function's does (a failed script gives 0 and leaves the values).
-typedef int (*ElementGraphicsReplacementFunc)(Renderer *ren, Particle *cpart, int nx, int ny, int *pixelMode,
-    int *colA, int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB, int i);
 
 // The pixel-mode bits (PMODE_*, FIRE_*, EFFECT_*) are the element records' (sim/ElementDefs.h); the render
 // mask is the OR of the render-mode list.
@@ -128,12 +125,10 @@ public:
     // generators: drawing must not change the field's sequence, and a thumbnail renderer runs on a worker.
     RandomGenerator rng;
 
-    // Elements whose graphics a script replaced (non-zero entries) and the function that runs those
-    // scripts. The scripting host sets both on the game's renderer only, as scripts may run on the UI
-    // thread alone: the thumbnail renderer leaves the function null and draws such elements with their
-    // built-in graphics.
-    int ScriptGraphics[PT_NUM] = {};
-    ElementGraphicsReplacementFunc GraphicsReplacement = nullptr;
+    // The elements whose graphics a script gives (sim/ElementScripts.h). The script host sets it on the
+    // game's renderer only, as scripts may run on the UI thread alone: a thumbnail renderer leaves it null
+    // and draws such elements with their built-in graphics. Not owned.
+    ElementScripts *Scripts = nullptr;
 
     Renderer(Graphics *surface, Simulation *simulation);
     // A renderer without a surface draws nothing (its Pixels stay null until an owner sets them).

@@ -4,6 +4,7 @@
 #include "graphics/Pixel.h"
 #include "rendering/PixelVector.h"
 #include "rendering/Renderer.h"
+#include "sim/ElementScripts.h"
 #include "sim/Simulation.h"
 
 #include <algorithm>
@@ -467,8 +468,8 @@ struct Renderer::ParticleLook
     bool cacheable;
     if (!el.Graphics)
         cacheable = true;
-    else if (GraphicsReplacement && ScriptGraphics[t])
-        cacheable = GraphicsReplacement(this, &part, nx, ny, &look.pixelMode, &look.colA, &look.colR, &look.colG,
+    else if (Scripts && Scripts->graphics[t])
+        cacheable = Scripts->Graphics(&context, &part, nx, ny, &look.pixelMode, &look.colA, &look.colR, &look.colG,
             &look.colB, &look.fireA, &look.fireR, &look.fireG, &look.fireB, i);
     else
         cacheable = el.Graphics(&context, &part, nx, ny, &look.pixelMode, &look.colA, &look.colR, &look.colG,

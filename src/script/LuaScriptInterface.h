@@ -15,6 +15,7 @@ struct lua_State;
 class Simulation;
 class Renderer;
 class Graphics;
+class LuaElementScripts;
 
 namespace ui
 {
@@ -35,6 +36,21 @@ public:
     void Init() override;
     void SetWindow(ui::Window *window) override;
 
+    // The game screen's events, handed on to the scripts' event functions (script/LuaEvents.h).
+    bool OnActiveToolChanged(int selection, Tool *tool) override;
+    bool OnMouseMove(int x, int y, int dx, int dy) override;
+    bool OnMouseDown(int x, int y, int button) override;
+    bool OnMouseUp(int x, int y, int button, char reason) override;
+    bool OnMouseWheel(int x, int y, int delta) override;
+    bool OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
+    bool OnKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
+    bool OnMouseTick() override;
+    void OnTick() override;
+
+    // What print writes: added to the running console command's result after "; ", otherwise logged as
+    // script output.
+    void ConsoleOutput(const String &text);
+
     // The one interface whose state is running; null when none exists.
     static LuaScriptInterface *Current();
     // The interface that owns a state, through the registry's "Luacon_ci" entry.
@@ -47,6 +63,8 @@ public:
     Renderer *Ren() const { return ren; }
     Graphics *Surface() const { return surface; }
     ui::Window *Window() const { return window; }
+    // The elements' script update and graphics functions (script/LuaElements.h).
+    LuaElementScripts &ElementFunctions() const { return *elementScripts; }
 
     // Last cursor position and button seen by the event hooks; the four selected tools' identifiers
     // (0 left, 1 right, 2 alternate, 3 replace).
@@ -74,4 +92,5 @@ private:
     Graphics *surface = nullptr;
     ui::Window *window = nullptr;
     std::unique_ptr<CommandInterface> legacyInterpreter;
+    std::unique_ptr<LuaElementScripts> elementScripts;
 };

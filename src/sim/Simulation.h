@@ -15,6 +15,8 @@
 #include "sim/Stickman.h"
 
 class Air;
+class ElementScripts;
+class RandomGenerator;
 class NewtonianGravity;
 class SimTool;
 class BrushShape;
@@ -201,12 +203,9 @@ public:
     int sandColour;     // -20..20
     int sandColourPhase; // degrees, 0..359
 
-    // Script behaviour of each element, filled in by the scripting layer: 0 none, 1 after the element's own
-    // update, 2 in place of it, 3 before it. The particle pass runs it through elementUpdateReplacement
-    // (same arguments as an element update; non-zero ends the particle's turn); while that is null no
-    // script behaviour runs.
-    int scriptUpdateMode[PT_NUM] = {};
-    ElementUpdateFunc elementUpdateReplacement = nullptr;
+    // Script behaviour of the elements (sim/ElementScripts.h), set by the script host on the game's field;
+    // while it is null no script behaviour runs. Not owned.
+    ElementScripts *scripts = nullptr;
 
     Simulation();
     ~Simulation();

@@ -6,6 +6,7 @@
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Air.h"
+#include "sim/ElementScripts.h"
 #include "sim/Simulation.h"
 
 namespace
@@ -351,9 +352,9 @@ void Simulation::UpdateParticle(int i)
         }
         return true;
     };
-    if (elementUpdateReplacement && unsigned(part.type) < unsigned(PT_NUM) && scriptUpdateMode[part.type] == 3)
+    if (scripts && unsigned(part.type) < unsigned(PT_NUM) && scripts->updateMode[part.type] == 3)
     {
-        const int ended = elementUpdateReplacement(this, i, x, y, s, nt, parts, pmap);
+        const int ended = scripts->Update(this, i, x, y, s, nt);
         RefreshPassTables();
         if (ended || part.type != t)
             return;
@@ -366,11 +367,11 @@ void Simulation::UpdateParticle(int i)
         if (ct > 0 && ct < PT_NUM && elements[ct].Enabled && elements[ct].StateFormUpdate &&
             (u == PT_GASEOUS || u == PT_SOLID || u == PT_PLSM || u == PT_LAVA || u == PT_LIQUID))
             u = ct;
-        if (unsigned(u) < unsigned(PT_NUM) && elements[u].Update && scriptUpdateMode[u] != 2)
+        if (unsigned(u) < unsigned(PT_NUM) && elements[u].Update && !(scripts && scripts->updateMode[u] == 2))
         {
             const int ended = elements[u].Update(this, i, x, y, s, nt, parts, pmap);
             // With scripting on, an element's behaviour may be a script too.
-            if (elementUpdateReplacement)
+            if (scripts)
                 RefreshPassTables();
             if (ended)
                 return;
@@ -378,12 +379,12 @@ void Simulation::UpdateParticle(int i)
                 return;
         }
     }
-    if (elementUpdateReplacement && unsigned(part.type) < unsigned(PT_NUM))
+    if (scripts && unsigned(part.type) < unsigned(PT_NUM))
     {
-        const int m = scriptUpdateMode[part.type];
+        const int m = scripts->updateMode[part.type];
         if (m == 1 || m == 2)
         {
-            const int ended = elementUpdateReplacement(this, i, x, y, s, nt, parts, pmap);
+            const int ended = scripts->Update(this, i, x, y, s, nt);
             RefreshPassTables();
             if (ended || part.type != t)
                 return;

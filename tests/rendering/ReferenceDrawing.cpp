@@ -4,6 +4,7 @@
 #include "rendering/HeatPalette.h"
 #include "graphics/Pixel.h"
 #include "rendering/Renderer.h"
+#include "sim/ElementScripts.h"
 #include "sim/Simulation.h"
 
 #include <algorithm>
@@ -342,8 +343,8 @@ void ReferenceDrawing::RenderParticles(Renderer &ren)
             bool cacheable;
             if (!el.Graphics)
                 cacheable = true;
-            else if (ren.GraphicsReplacement && ren.ScriptGraphics[t])
-                cacheable = ren.GraphicsReplacement(&ren, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA,
+            else if (ren.Scripts && ren.Scripts->graphics[t])
+                cacheable = ren.Scripts->Graphics(&context, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA,
                     &fireR, &fireG, &fireB, i);
             else
                 cacheable = el.Graphics(&context, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA, &fireR,

@@ -2,6 +2,7 @@
 #include <string>
 #include "FrameTestSupport.h"
 #include "sim/Air.h"
+#include "sim/ElementScripts.h"
 
 namespace
 {
@@ -17,19 +18,29 @@ int ElementHook(Simulation *, int, int, int, int, int, Particle *, int (*)[XRES]
     return 0;
 }
 
-int ScriptHook(Simulation *sim, int i, int x, int y, int s, int nt, Particle *, int (*)[XRES])
+class ScriptHook : public ElementScripts
 {
-    calls += 'S';
-    seenEmpty = s;
-    seenOther = nt;
-    if (scriptNewType)
-        sim->ChangePartType(i, x, y, scriptNewType);
-    return scriptResult;
-}
+public:
+    int Update(Simulation *sim, int i, int x, int y, int s, int nt) override
+    {
+        calls += 'S';
+        seenEmpty = s;
+        seenOther = nt;
+        if (scriptNewType)
+            sim->ChangePartType(i, x, y, scriptNewType);
+        return scriptResult;
+    }
+    int Graphics(const GraphicsContext *, Particle *, int, int, int *, int *, int *, int *, int *, int *, int *, int *,
+                 int *, int) override
+    {
+        return 0;
+    }
+};
 
 class SimulationUpdateTest : public FrameTest
 {
 protected:
+    ScriptHook scriptHook;
     void Pass() { sim->UpdateParticleRange(0, MAX_PARTICLES); }
 };
 }
@@ -52,8 +63,8 @@ TEST_F(SimulationUpdateTest, ScriptHookRunsAfterInsteadOfOrBeforeTheElementUpdat
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " result " << c.result << " type " << c.newType);
         sim->Clear();
         sim->elements[PT_DMND].Update = &ElementHook;
-        sim->elementUpdateReplacement = &ScriptHook;
-        sim->scriptUpdateMode[PT_DMND] = c.mode;
+        sim->scripts = &scriptHook;
+        scriptHook.updateMode[PT_DMND] = c.mode;
         calls.clear();
         scriptResult = c.result;
         scriptNewType = c.newType;
@@ -66,8 +77,8 @@ TEST_F(SimulationUpdateTest, ScriptHookRunsAfterInsteadOfOrBeforeTheElementUpdat
 
 TEST_F(SimulationUpdateTest, UpdateHooksGetTheNeighbourCounts)
 {
-    sim->elementUpdateReplacement = &ScriptHook;
-    sim->scriptUpdateMode[PT_DMND] = 2;
+    sim->scripts = &scriptHook;
+    scriptHook.updateMode[PT_DMND] = 2;
     scriptResult = 1;
     Put(PT_DMND, 100.0f, 100.0f);
     Put(PT_DMND, 101.0f, 101.0f); // same type: not empty, not other
@@ -76,7 +87,7 @@ TEST_F(SimulationUpdateTest, UpdateHooksGetTheNeighbourCounts)
     EXPECT_EQ(seenEmpty, 6);
     EXPECT_EQ(seenOther, 7);
     // Without a hook installed nothing of the script side runs.
-    sim->elementUpdateReplacement = nullptr;
+    sim->scripts = nullptr;
     calls.clear();
     Pass();
     EXPECT_EQ(calls, "");
