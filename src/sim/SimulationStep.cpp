@@ -286,20 +286,24 @@ void Simulation::RebuildParticleMaps(bool decay)
             if (elementRecount)
                 elementCount[t]++;
             const int props = elements[t].Properties;
-            const bool frozen = inside && wallMap[y / CELL][x / CELL] == WL_STASIS && elecMap[y / CELL][x / CELL] < 8;
+            // Asked only of the elements whose life the frame changes: most have no such property.
+            auto frozen = [&]() {
+                const unsigned cy = unsigned(y) / CELL, cx = unsigned(x) / CELL;
+                return inside && wallMap[cy][cx] == WL_STASIS && elecMap[cy][cx] < 8;
+            };
             bool kill = false;
             if (part.life > 0)
             {
                 if (t == PT_PLSM && part.tmp2 == 1)
                     continue;
-                if ((props & PROP_LIFE_DEC) && !frozen)
+                if ((props & PROP_LIFE_DEC) && !frozen())
                 {
                     part.life--;
                     kill = part.life == 0 && (props & (PROP_LIFE_KILL | PROP_LIFE_KILL_DEC));
                 }
             }
             else
-                kill = (props & PROP_LIFE_KILL) && !frozen;
+                kill = (props & PROP_LIFE_KILL) && !frozen();
             if (kill)
             {
                 int head = firstFreeIndex;
