@@ -339,6 +339,9 @@ private:
     RandomGenerator *passRandom = nullptr;
     // Set by the map rebuild when successive particles lie far apart in the field.
     bool scatteredSlots = false;
+    // Some particle may hold back pressure (pendingPressure not 0): found at the start of the pass, raised
+    // by AddPressureAt.
+    bool pressureHeld = true;
     void RefreshPassTables();
 
     // Steps of the turn (SimulationUpdate.cpp, SimulationHeat.cpp, SimulationTurnMotion.cpp). The bool steps

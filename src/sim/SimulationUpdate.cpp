@@ -3,6 +3,8 @@
 // the turn are in SimulationHeat.cpp and SimulationTurnMotion.cpp.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Air.h"
@@ -80,6 +82,28 @@ constexpr int NeighboursAhead = 3;
 constexpr int NearColumns = 16;
 constexpr int NearRows = 2;
 
+// Whether any of the first n slots holds back pressure (a negative zero counts: the answer may err on the
+// safe side only), eight slots at a time.
+bool AnyPressureHeld(const float *pending, int n)
+{
+    uint64_t bits = 0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        uint32_t words[8];
+        std::memcpy(words, pending + i, sizeof words);
+        for (uint32_t w : words)
+            bits |= w;
+    }
+    for (; i < n; i++)
+    {
+        uint32_t w;
+        std::memcpy(&w, pending + i, sizeof w);
+        bits |= w;
+    }
+    return bits != 0;
+}
+
 inline bool FarApart(SlotPixel a, SlotPixel b)
 {
     if (a.y < 0 || b.y < 0)
@@ -94,6 +118,7 @@ void Simulation::UpdateParticleRange(int start, int end)
     if (start < 0)
         start = 0;
     RefreshPassTables();
+    pressureHeld = AnyPressureHeld(pendingPressure, lastActiveIndex + 1);
     if (!scatteredSlots)
     {
         for (int i = start; i <= end && i <= lastActiveIndex; i++)
@@ -291,8 +316,8 @@ void Simulation::UpdateParticle(int i)
         }
     }
 
-    // Bonds.
-    if (part.tmp2 < BrokenLoose)
+    // Bonds: only solids hold or block.
+    if ((elements[t].Properties & TYPE_SOLID) && part.tmp2 < BrokenLoose)
     {
         const Element &el = elements[t];
         const bool solid = el.Properties & TYPE_SOLID;
@@ -332,7 +357,7 @@ void Simulation::UpdateParticle(int i)
     }
 
     // Pressure held back while the particle stood in a wall cell.
-    if (!wallMap[cy][cx] && pendingPressure[i] != 0.0f)
+    if (pressureHeld && !wallMap[cy][cx] && pendingPressure[i] != 0.0f)
     {
         pressure[cy][cx] += pendingPressure[i];
         pendingPressure[i] = 0.0f;
