@@ -42,8 +42,9 @@ struct HeatExceptionTable
 };
 constexpr HeatExceptionTable HeatExceptions;
 
-// Whether particle `self` (type t) and its neighbour `other` (type rt) exchange heat.
-bool ExchangesHeat(int t, const Particle &self, int rt, const Particle &other)
+// Whether particle `self` (type t) and its neighbour `other` (type rt) exchange heat. Out of line: the
+// exceptions are rare, and the conduction around the call is part of every turn.
+__attribute__((noinline)) bool ExchangesHeat(int t, const Particle &self, int rt, const Particle &other)
 {
     if (rt == PT_HSWC && other.life != 10)
         return false;

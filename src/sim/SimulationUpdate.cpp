@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <xmmintrin.h>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Air.h"
@@ -20,13 +21,15 @@ bool IsCreature(int t)
 }
 
 // The pixel of a position inside the inner area (4..607 x 4..379); false anywhere else, NaN included.
+// The truncation answers the integer indefinite (far below 4) for a NaN or a value beyond int, and a
+// value truncates into 4..607 exactly when it lies in [4, 608): two integer compares do the float's four.
 bool InnerPixel(const Particle &part, int &x, int &y)
 {
-    float fx = part.x + 0.5f, fy = part.y + 0.5f;
-    if (!(fx >= 4.0f && fx < float(XRES - 4) && fy >= 4.0f && fy < float(YRES - 4)))
+    const int tx = _mm_cvttss_si32(_mm_set_ss(part.x + 0.5f)), ty = _mm_cvttss_si32(_mm_set_ss(part.y + 0.5f));
+    if (unsigned(tx - 4) >= unsigned(XRES - 8) || unsigned(ty - 4) >= unsigned(YRES - 8))
         return false;
-    x = int(fx);
-    y = int(fy);
+    x = tx;
+    y = ty;
     return true;
 }
 
