@@ -348,8 +348,20 @@ private:
     unsigned char heatClass[PT_NUM] = {};
     bool pressureRules[PT_NUM] = {};
     bool restingMotion[PT_NUM] = {};
+    // Per element, the temperatures (and, for the transitions that move with pressure, the temperature less
+    // twice the pressure) in which no temperature transition or phase rule fires: high and hot bound from
+    // above, low and phase from below. Elements whose rules read more than that are never quiet.
+    struct HeatWindow
+    {
+        bool quiet, shiftHigh, shiftLow;
+        float high, low, hot, phase;
+    };
+    HeatWindow heatWindows[PT_NUM] = {};
     // Set by the map rebuild when successive particles lie far apart in the field.
     bool scatteredSlots = false;
+    // Some particle may hold back pressure (pendingPressure not 0): found at the start of the pass, raised
+    // by AddPressureAt.
+    bool pressureHeld = true;
     void RefreshPassTables();
 
     // Steps of the turn (SimulationUpdate.cpp, SimulationHeat.cpp, SimulationTurnMotion.cpp). The bool steps
@@ -358,6 +370,7 @@ private:
     void ScatteredPass(int start, int end);
     void ApplyForces(int i, ParticleTurn &turn);
     bool UpdateHeat(int i, ParticleTurn &turn);
+    __attribute__((noinline)) bool HeatTransitions(int i, ParticleTurn &turn, float pt);
     bool ApplyPressureRules(int i, ParticleTurn &turn);
     void UpdateMotion(int i, ParticleTurn &turn);
     // The last failed try of a move: its pixel and what was there.

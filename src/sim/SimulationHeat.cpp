@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
+#include <limits>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Air.h"
@@ -40,8 +42,9 @@ struct HeatExceptionTable
 };
 constexpr HeatExceptionTable HeatExceptions;
 
-// Whether particle `self` (type t) and its neighbour `other` (type rt) exchange heat.
-bool ExchangesHeat(int t, const Particle &self, int rt, const Particle &other)
+// Whether particle `self` (type t) and its neighbour `other` (type rt) exchange heat. Out of line: the
+// exceptions are rare, and the conduction around the call is part of every turn.
+__attribute__((noinline)) bool ExchangesHeat(int t, const Particle &self, int rt, const Particle &other)
 {
     if (rt == PT_HSWC && other.life != 10)
         return false;
@@ -71,6 +74,23 @@ void ApplyLavaRule(Particle &part)
     }
 }
 
+// Whether the high temperature transition of element t, a liquid turning into a gas, and the low one of
+// a gas turning into a liquid, compare the temperature less twice the pressure.
+bool BoilsWithPressure(const Simulation &sim, int t)
+{
+    const Element &el = sim.elements[t];
+    const int htt = el.HighTemperatureTransition;
+    return ((el.Properties & TYPE_LIQUID) && IsElement(sim, htt) && (sim.elements[htt].Properties & TYPE_GAS)) ||
+           t == PT_LNTG || t == PT_SLTW;
+}
+bool CondensesWithPressure(const Simulation &sim, int t)
+{
+    const Element &el = sim.elements[t];
+    const int ltt = el.LowTemperatureTransition;
+    return ((el.Properties & TYPE_GAS) && IsElement(sim, ltt) && (sim.elements[ltt].Properties & TYPE_LIQUID)) ||
+           t == PT_WTRV;
+}
+
 // The temperature at which LAVA made from CRMC sets again, and CRMC melts: higher under pressure.
 float CeramicThreshold(const Simulation &sim, int x, int y)
 {
@@ -91,6 +111,22 @@ void Simulation::RefreshPassTables()
         const int props = elements[t].Properties;
         restingMotion[t] = elements[t].Falldown != 0 && !(props & (TYPE_SOLID | TYPE_ENERGY)) && t != PT_STKM &&
                            t != PT_STKM2 && t != PT_FIGH;
+        // The window of HeatTransitions' tests in which nothing fires. The elements with a rule of their own
+        // (the ice's ctype, the forms carrying a ctype, lava's life) always take the long way.
+        const Element &el = elements[t];
+        HeatWindow &w = heatWindows[t];
+        constexpr float none = std::numeric_limits<float>::infinity();
+        w.quiet = t != PT_ICEI && t != PT_SNOW && t != PT_LAVA && t != PT_GASEOUS && t != PT_PLSM && t != PT_LIQUID;
+        w.shiftHigh = BoilsWithPressure(*this, t);
+        w.shiftLow = CondensesWithPressure(*this, t);
+        w.high = IsTransition(el.HighTemperatureTransition) ? el.HighTemperature : none;
+        w.low = IsTransition(el.LowTemperatureTransition) ? el.LowTemperature : -none;
+        w.hot = none;
+        if (el.BoilingTransition != NT)
+            w.hot = std::min(w.hot, el.BoilingPoint);
+        if (el.IonizationPoint != -1.0f)
+            w.hot = std::min(w.hot, el.IonizationPoint);
+        w.phase = el.PhaseThreshold > 0.0f ? el.PhaseThreshold : -none;
     }
     // Eight cells at a time; the grid's size need not be a multiple of eight.
     const unsigned char *cells = &elecMap[0][0];
@@ -194,19 +230,35 @@ bool Simulation::UpdateHeat(int i, ParticleTurn &turn)
     for (int k = 0; k < count; k++)
         parts[taking[k]].temp = pt;
 
+    // Inside its element's window no transition or phase rule can fire, and the temperature is clamped
+    // already: the same tests as below, folded into four compares.
+    const HeatWindow &w = heatWindows[t];
+    if (w.quiet)
+    {
+        const float p = pressure[cy][cx];
+        const float shifted = pt - 2.0f * p;
+        if ((w.shiftHigh ? shifted : pt) < w.high && (w.shiftLow ? shifted : pt) >= w.low && pt < w.hot &&
+            shifted >= w.phase)
+            return true;
+    }
+    return HeatTransitions(i, turn, pt);
+}
+
+bool Simulation::HeatTransitions(int i, ParticleTurn &turn, float pt)
+{
+    Particle &part = parts[i];
+    const int t = turn.t;
+    const int x = turn.x, y = turn.y, cx = int(unsigned(x) / CELL), cy = int(unsigned(y) / CELL);
+    const Element &el = elements[t];
+    RandomGenerator &rng = *passRandom;
+
     // Temperatures the transitions compare: boiling and condensing points move with pressure.
     const float p = pressure[cy][cx];
     float ctemph = pt, ctempl = pt;
-    {
-        const int htt = el.HighTemperatureTransition;
-        const int ltt = el.LowTemperatureTransition;
-        if (((el.Properties & TYPE_LIQUID) && IsElement(*this, htt) && (elements[htt].Properties & TYPE_GAS)) ||
-            t == PT_LNTG || t == PT_SLTW)
-            ctemph = pt - 2.0f * p;
-        if (((el.Properties & TYPE_GAS) && IsElement(*this, ltt) && (elements[ltt].Properties & TYPE_LIQUID)) ||
-            t == PT_WTRV)
-            ctempl = pt - 2.0f * p;
-    }
+    if (BoilsWithPressure(*this, t))
+        ctemph = pt - 2.0f * p;
+    if (CondensesWithPressure(*this, t))
+        ctempl = pt - 2.0f * p;
     if ((t == PT_ICEI || t == PT_SNOW) &&
         (!IsElement(*this, part.ctype) || part.ctype == PT_ICEI || part.ctype == PT_SNOW))
         part.ctype = PT_WATR;

@@ -560,7 +560,10 @@ void Simulation::AddPressureAt(float value, int i, int cy, int cx)
     if (wallMap[cy][cx])
     {
         if (i >= 0 && i < MAX_PARTICLES)
+        {
             pendingPressure[i] += value;
+            pressureHeld = true;
+        }
         return;
     }
     pressure[cy][cx] += value;

@@ -3,6 +3,7 @@
 // after them (heat turned into pressure, the EMP blast), and the check for overloaded pixels.
 #include <cmath>
 #include <cstring>
+#include <xmmintrin.h>
 #include "core/RandomGenerator.h"
 #include "sim/Air.h"
 #include "sim/NewtonianGravity.h"
@@ -237,6 +238,16 @@ void Simulation::RebuildParticleMaps(bool decay)
             lastFree = i;
         };
 
+        // Per type, the maps it enters: the tests of the element records, made once for the whole rebuild.
+        constexpr unsigned Energy = 1;  // photons, not pmap
+        constexpr unsigned Layered = 2; // enters pmap only where it is empty
+        constexpr unsigned Counted = 4; // counts in pixelParticleCount
+        unsigned char mapKind[PT_NUM];
+        for (int t = 0; t < PT_NUM; t++)
+            mapKind[t] = (unsigned char)((elements[t].Properties & TYPE_ENERGY)
+                                             ? Energy
+                                             : ((t == PT_INVIS || t == PT_FILT) ? Layered : 0u) |
+                                                   ((t != PT_THDR && t != PT_PLSM && t != PT_EMBR && t != PT_FIGH) ? Counted : 0u));
         int previousX = -1000, previousY = -1000, farSteps = 0;
         for (int i = 0; i <= lastActiveIndex; i++)
         {
@@ -251,23 +262,26 @@ void Simulation::RebuildParticleMaps(bool decay)
             particleCount++;
             // A type outside the table names no element: it enters no map and is removed below.
             const bool known = t > 0 && t < PT_NUM;
-            // The pixel, as PixelOf gives it (a position that is no number lies outside).
-            const float rx = part.x + 0.5f, ry = part.y + 0.5f;
-            const bool inside = rx > -1.0f && rx < float(XRES) && ry > -1.0f && ry < float(YRES);
-            const int x = inside ? int(rx) : 0, y = inside ? int(ry) : 0;
+            // The pixel, as PixelOf gives it (a position that is no number lies outside): a position in
+            // (-1, XRES) truncates into 0..XRES-1, anything else (a NaN, a value beyond int: the integer
+            // indefinite) outside it.
+            const int tx = _mm_cvttss_si32(_mm_set_ss(part.x + 0.5f)), ty = _mm_cvttss_si32(_mm_set_ss(part.y + 0.5f));
+            const bool inside = unsigned(tx) < unsigned(XRES) && unsigned(ty) < unsigned(YRES);
+            const int x = inside ? tx : 0, y = inside ? ty : 0;
             if (inside && known)
             {
                 const int dx = x - previousX, dy = y - previousY;
                 farSteps += dx > 16 || dx < -16 || dy > 2 || dy < -2;
                 previousX = x;
                 previousY = y;
-                if (elements[t].Properties & TYPE_ENERGY)
+                const unsigned kind = mapKind[t];
+                if (kind & Energy)
                     photons[y][x] = PMAP(i, t);
                 else
                 {
-                    if ((t != PT_INVIS && t != PT_FILT) || !pmap[y][x])
+                    if (!(kind & Layered) || !pmap[y][x])
                         pmap[y][x] = PMAP(i, t);
-                    if (t != PT_THDR && t != PT_PLSM && t != PT_EMBR && t != PT_FIGH)
+                    if (kind & Counted)
                         pixelParticleCount[y][x]++;
                 }
             }
@@ -286,20 +300,24 @@ void Simulation::RebuildParticleMaps(bool decay)
             if (elementRecount)
                 elementCount[t]++;
             const int props = elements[t].Properties;
-            const bool frozen = inside && wallMap[y / CELL][x / CELL] == WL_STASIS && elecMap[y / CELL][x / CELL] < 8;
+            // Asked only of the elements whose life the frame changes: most have no such property.
+            auto frozen = [&]() {
+                const unsigned cy = unsigned(y) / CELL, cx = unsigned(x) / CELL;
+                return inside && wallMap[cy][cx] == WL_STASIS && elecMap[cy][cx] < 8;
+            };
             bool kill = false;
             if (part.life > 0)
             {
                 if (t == PT_PLSM && part.tmp2 == 1)
                     continue;
-                if ((props & PROP_LIFE_DEC) && !frozen)
+                if ((props & PROP_LIFE_DEC) && !frozen())
                 {
                     part.life--;
                     kill = part.life == 0 && (props & (PROP_LIFE_KILL | PROP_LIFE_KILL_DEC));
                 }
             }
             else
-                kill = (props & PROP_LIFE_KILL) && !frozen;
+                kill = (props & PROP_LIFE_KILL) && !frozen();
             if (kill)
             {
                 int head = firstFreeIndex;

@@ -3,6 +3,9 @@
 // the turn are in SimulationHeat.cpp and SimulationTurnMotion.cpp.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <xmmintrin.h>
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Air.h"
@@ -19,13 +22,15 @@ bool IsCreature(int t)
 }
 
 // The pixel of a position inside the inner area (4..607 x 4..379); false anywhere else, NaN included.
+// The truncation answers the integer indefinite (far below 4) for a NaN or a value beyond int, and a
+// value truncates into 4..607 exactly when it lies in [4, 608): two integer compares do the float's four.
 bool InnerPixel(const Particle &part, int &x, int &y)
 {
-    float fx = part.x + 0.5f, fy = part.y + 0.5f;
-    if (!(fx >= 4.0f && fx < float(XRES - 4) && fy >= 4.0f && fy < float(YRES - 4)))
+    const int tx = _mm_cvttss_si32(_mm_set_ss(part.x + 0.5f)), ty = _mm_cvttss_si32(_mm_set_ss(part.y + 0.5f));
+    if (unsigned(tx - 4) >= unsigned(XRES - 8) || unsigned(ty - 4) >= unsigned(YRES - 8))
         return false;
-    x = int(fx);
-    y = int(fy);
+    x = tx;
+    y = ty;
     return true;
 }
 
@@ -81,6 +86,28 @@ constexpr int NeighboursAhead = 3;
 constexpr int NearColumns = 16;
 constexpr int NearRows = 2;
 
+// Whether any of the first n slots holds back pressure (a negative zero counts: the answer may err on the
+// safe side only), eight slots at a time.
+bool AnyPressureHeld(const float *pending, int n)
+{
+    uint64_t bits = 0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        uint32_t words[8];
+        std::memcpy(words, pending + i, sizeof words);
+        for (uint32_t w : words)
+            bits |= w;
+    }
+    for (; i < n; i++)
+    {
+        uint32_t w;
+        std::memcpy(&w, pending + i, sizeof w);
+        bits |= w;
+    }
+    return bits != 0;
+}
+
 inline bool FarApart(SlotPixel a, SlotPixel b)
 {
     if (a.y < 0 || b.y < 0)
@@ -95,6 +122,7 @@ void Simulation::UpdateParticleRange(int start, int end)
     if (start < 0)
         start = 0;
     RefreshPassTables();
+    pressureHeld = AnyPressureHeld(pendingPressure, lastActiveIndex + 1);
     if (!scatteredSlots)
     {
         for (int i = start; i <= end && i <= lastActiveIndex; i++)
@@ -292,8 +320,8 @@ void Simulation::UpdateParticle(int i)
         }
     }
 
-    // Bonds.
-    if (part.tmp2 < BrokenLoose)
+    // Bonds: only solids hold or block.
+    if ((elements[t].Properties & TYPE_SOLID) && part.tmp2 < BrokenLoose)
     {
         const Element &el = elements[t];
         const bool solid = el.Properties & TYPE_SOLID;
@@ -333,7 +361,7 @@ void Simulation::UpdateParticle(int i)
     }
 
     // Pressure held back while the particle stood in a wall cell.
-    if (!wallMap[cy][cx] && pendingPressure[i] != 0.0f)
+    if (pressureHeld && !wallMap[cy][cx] && pendingPressure[i] != 0.0f)
     {
         pressure[cy][cx] += pendingPressure[i];
         pendingPressure[i] = 0.0f;
