@@ -87,6 +87,7 @@ class ScreensTest(unittest.TestCase):
         self.click(app, 63, 167)
         # The preview (516 x 342, centred): its white frame.
         app.wait_pixel(56, 200, lambda p: p == (255, 255, 255), "the save preview's frame")
+        app.wait_pixel(130, 190, lambda p: p[0] > 200 and p[1] > 150 and p[2] < 200, "the preview's picture")
         app.shot("screens_preview")
         self.click(app, 81, 373)  # "Open"
         # Save 123 on the field: sand on the left of its box, water on the right.
@@ -96,6 +97,49 @@ class ScreensTest(unittest.TestCase):
         # Undo takes the field back to what it was before the save.
         app.key("ctrl+z")
         app.wait_pixel(60, 140, dark, "the field from before the save")
+        app.close_button()
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_sign_link_browser_preview_open(self):
+        # The same way in without the bottom bar: a sign whose text is a search link.
+        port = self.start_fixture()
+        self.fixture(port, "/fixture/mode/catalogue")
+        with open(os.path.join(FIXTURES, "save123.kvs"), "rb") as f:
+            self.fixture(port, "/fixture/save/1", f.read())
+        app = self.start(["proxy:127.0.0.1:" + port])
+        self.wait_game(app)
+        w = app.window
+        # The tools menu (second lowest but two in the menu column) opens as the mouse passes; its second
+        # tool is the sign tool.
+        app.x("xdotool", "mousemove", "--window", w, "620", "354", "mousemove", "--window", w, "620", "351")
+        app.wait_pixel(247, 394, lambda p: not dark(p), "the tools menu")
+        self.click(app, 278, 394)
+        self.click(app, 300, 200)
+        # "New sign": its frame's left edge at x = 189.
+        app.wait_pixel(189, 212, lambda p: p == (200, 200, 200), "the sign window")
+        app.x("xdotool", "type", "--delay", "10", "{s:sand|Find sand}")
+        app.key("Return")
+        app.wait_pixel(189, 212, dark, "the sign window to close")
+        app.wait_pixel(274, 189, lambda p: not dark(p), "the sign's box")
+        app.shot("screens_sign")
+        # The right button follows the link (the left one would edit the sign).
+        app.x("xdotool", "mousemove", "--window", w, "300", "189", "click", "3")
+        # A search shows no tag cloud: four rows of five saves from the top, save 1 first.
+        app.wait_pixel(7, 60, lambda p: not dark(p), "the save browser's first save button")
+        app.wait_pixel(600, 414, lambda p: not dark(p), "the browser's page row")
+        app.shot("screens_sign_browser")
+        self.click(app, 63, 75)
+        app.wait_pixel(56, 200, lambda p: p == (255, 255, 255), "the save preview's frame")
+        # Loaded: the save's picture shows its sand (the Open button waits for the save).
+        app.wait_pixel(130, 190, lambda p: p[0] > 200 and p[1] > 150 and p[2] < 200, "the preview's picture")
+        app.shot("screens_sign_preview")
+        self.click(app, 81, 373)  # "Open"
+        app.wait_pixel(60, 140, lambda p: p[0] > 200 and p[1] > 150 and p[2] < 200, "the save's sand")
+        app.wait_pixel(180, 145, lambda p: p[2] > 150 and p[0] < 100, "the save's water")
+        app.shot("screens_sign_opened")
+        app.key("ctrl+z")
+        app.wait_pixel(60, 140, dark, "the field from before the save")
+        app.wait_pixel(274, 189, lambda p: not dark(p), "the sign back on the field")
         app.close_button()
         self.assertEqual(app.wait_exit(), 0)
 
