@@ -42,6 +42,7 @@ int main(int argc, char *argv[])
     }
 
     Client &client = Client::Instance();
+    InstallThumbnailRenderer();
     const StartupSettings settings = ReadStartupSettings(client, arguments);
     client.Initialise(settings.proxy);
     int scale = settings.scale;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/DebugInfo.h"
+#include "game/ParticleDebug.h"
 #include "game/GameModel.h"
 #include "game/GameScreens.h"
 #include "game/GameView.h"
@@ -53,6 +54,8 @@ GameController::GameController(InterpreterFactory factory, Client &client_) : cl
     gameView->SetModel(gameModel);
     gameModel->AddObserver(gameView);
     gameView->SetDebugHUD(client.GetPrefBool("Renderer.DebugMode", false));
+    ParticleDebug::AddAll(this);
+    gameView->SetClient(&client);
 
     if (factory)
         commandInterface = factory(this, gameModel);

@@ -4,9 +4,10 @@
 #include <memory>
 
 #include "client/Client.h"
-#include "client/GameSave.h"
-#include "client/SaveInfo.h"
+#include "save/GameSave.h"
+#include "save/SaveInfo.h"
 #include "core/StringBuilder.h"
+#include "game/ElementSearchActivity.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/GameScreens.h"
@@ -196,7 +197,8 @@ void GameController::OpenStamps()
 
 void GameController::OpenElementSearch()
 {
-    screens->OpenElementSearch();
+    // The search lives in the game screen's own layer: no outside screen is needed for it.
+    ElementSearchActivity::Open(this);
 }
 
 void GameController::OpenSaveWindow()

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
-#include "client/SaveInfo.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
+#include "save/SaveInfo.h"
 #include "core/StringBuilder.h"
 #include "game/BitmapBrush.h"
 #include "game/DecorationTool.h"

@@ -1,8 +1,8 @@
 #include "game/GameScreens.h"
 
 #include "client/Client.h"
-#include "client/SaveFile.h"
-#include "client/SaveInfo.h"
+#include "save/SaveFile.h"
+#include "save/SaveInfo.h"
 
 void GameScreens::OpenSearch(const String &) {}
 void GameScreens::OpenSavePreview(int, int, bool) {}

@@ -1,8 +1,8 @@
 #include "screens/ProgramScreens.h"
 
 #include "client/Client.h"
-#include "client/SaveFile.h"
-#include "client/SaveInfo.h"
+#include "save/SaveFile.h"
+#include "save/SaveInfo.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/GameView.h"

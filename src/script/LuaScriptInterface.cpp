@@ -7,6 +7,8 @@
 #include "game/GameModel.h"
 #include "script/LuaApis.h"
 #include "script/LuaScriptHelpers.h"
+#include "script/SBXScriptInterface.h"
+#include "script/SyntaxColouring.h"
 #include "ui/Engine.h"
 
 extern "C" int luaopen_socket_core(lua_State *L);
@@ -27,6 +29,7 @@ int LuaPanicHandler(lua_State *L)
 LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *model) : CommandInterface(controller, model)
 {
     current = this;
+    legacyInterpreter = std::make_unique<SBXScriptInterface>(controller, model);
     sim = model->GetSimulation();
     ren = model->GetRenderer();
     surface = ui::Engine::Instance().Surface();
@@ -178,5 +181,7 @@ int LuaScriptInterface::Command(String command)
 
 String LuaScriptInterface::FormatCommand(String command)
 {
-    return command;
+    if (!command.empty() && command[0] == '!')
+        return String("!") + legacyInterpreter->FormatCommand(command.substr(1));
+    return LuaSyntaxHighlight(command);
 }

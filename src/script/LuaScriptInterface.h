@@ -61,6 +61,11 @@ public:
     bool shortcuts = true;
     // The pending text of an unfinished multi-line console command.
     String pendingCommand;
+    // sbx.log while a console command runs: the text joins the command's result after "; ".
+    void AppendCommandOutput(const String &text)
+    {
+        lastError = lastError.empty() ? text : lastError + String("; ") + text;
+    }
 
 private:
     lua_State *L = nullptr;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
-#include "client/SaveInfo.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
+#include "save/SaveInfo.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/GameView.h"
