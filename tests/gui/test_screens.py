@@ -216,6 +216,7 @@ class ScreensTest(unittest.TestCase):
             with open(path, "w") as f:
                 f.write('#!/bin/sh\necho "%s $*" >> "%s"\n' % (name, record))
             os.chmod(path, stat.S_IRWXU)
+        self.addCleanup(os.environ.__setitem__, "PATH", os.environ["PATH"])
         os.environ["PATH"] = tools + os.pathsep + os.environ["PATH"]
         app = self.start(prefs=None)
         # The question: a prompt frame across the middle row.
