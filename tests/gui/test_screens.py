@@ -54,6 +54,7 @@ class ScreensTest(unittest.TestCase):
         log = tempfile.mkdtemp(prefix="sablix-http-")
         server = subprocess.Popen([sys.executable, os.path.join(FIXTURES, "http_server.py"), log],
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.addCleanup(server.stdout.close)
         self.addCleanup(server.wait, 10)
         self.addCleanup(server.stdin.close)
         port = server.stdout.readline().strip()
@@ -80,13 +81,15 @@ class ScreensTest(unittest.TestCase):
         app = self.start(["proxy:127.0.0.1:" + port])
         self.wait_game(app)
         self.click(app, *SEARCH_BUTTON)
-        # The browser's first save button (save 1) at the top left of the grid, its frame grey.
-        app.wait_pixel(2, 121, lambda p: not dark(p), "the save browser's first save button")
-        app.wait_pixel(570, 412, lambda p: not dark(p), "the browser's page row")
+        # The front page: the tag cloud, then three rows of five saves, save 1 first; its thumbnail's frame
+        # at x = 7.
+        app.wait_pixel(7, 150, lambda p: not dark(p), "the save browser's first save button")
+        app.wait_pixel(600, 414, lambda p: not dark(p), "the browser's page row")
         app.shot("screens_browser")
         self.click(app, 63, 167)
-        # The preview (516 x 342, centred): its white frame.
+        # The preview (516 x 342, centred): its white frame, then the save's picture with its sand.
         app.wait_pixel(56, 200, lambda p: p == (255, 255, 255), "the save preview's frame")
+        app.wait_pixel(130, 190, lambda p: p[0] > 200 and p[1] > 150 and p[2] < 200, "the preview's picture")
         app.shot("screens_preview")
         self.click(app, 81, 373)  # "Open"
         # Save 123 on the field: sand on the left of its box, water on the right.
@@ -99,38 +102,108 @@ class ScreensTest(unittest.TestCase):
         app.close_button()
         self.assertEqual(app.wait_exit(), 0)
 
+    def test_sign_link_browser_preview_open(self):
+        # The same way in without the bottom bar: a sign whose text is a search link.
+        port = self.start_fixture()
+        self.fixture(port, "/fixture/mode/catalogue")
+        with open(os.path.join(FIXTURES, "save123.kvs"), "rb") as f:
+            self.fixture(port, "/fixture/save/1", f.read())
+        app = self.start(["proxy:127.0.0.1:" + port])
+        self.wait_game(app)
+        w = app.window
+        # The tools menu (second lowest but two in the menu column) opens as the mouse passes; its second
+        # tool is the sign tool.
+        app.x("xdotool", "mousemove", "--window", w, "620", "354", "mousemove", "--window", w, "620", "351")
+        app.wait_pixel(247, 394, lambda p: not dark(p), "the tools menu")
+        self.click(app, 278, 394)
+        self.click(app, 300, 200)
+        # "New sign": its frame's left edge at x = 189.
+        app.wait_pixel(189, 212, lambda p: p == (200, 200, 200), "the sign window")
+        app.x("xdotool", "type", "--delay", "10", "{s:sand|Find sand}")
+        app.key("Return")
+        app.wait_pixel(189, 212, dark, "the sign window to close")
+        app.wait_pixel(274, 189, lambda p: not dark(p), "the sign's box")
+        app.shot("screens_sign")
+        # The right button follows the link (the left one would edit the sign).
+        app.x("xdotool", "mousemove", "--window", w, "300", "189", "click", "3")
+        # A search shows no tag cloud: four rows of five saves from the top, save 1 first.
+        app.wait_pixel(7, 60, lambda p: not dark(p), "the save browser's first save button")
+        app.wait_pixel(600, 414, lambda p: not dark(p), "the browser's page row")
+        app.shot("screens_sign_browser")
+        self.click(app, 63, 75)
+        app.wait_pixel(56, 200, lambda p: p == (255, 255, 255), "the save preview's frame")
+        # Loaded: the save's picture shows its sand (the Open button waits for the save).
+        app.wait_pixel(130, 190, lambda p: p[0] > 200 and p[1] > 150 and p[2] < 200, "the preview's picture")
+        app.shot("screens_sign_preview")
+        self.click(app, 81, 373)  # "Open"
+        app.wait_pixel(60, 140, lambda p: p[0] > 200 and p[1] > 150 and p[2] < 200, "the save's sand")
+        app.wait_pixel(180, 145, lambda p: p[2] > 150 and p[0] < 100, "the save's water")
+        app.shot("screens_sign_opened")
+        app.key("ctrl+z")
+        app.wait_pixel(60, 140, dark, "the field from before the save")
+        app.wait_pixel(274, 189, lambda p: not dark(p), "the sign back on the field")
+        app.close_button()
+        self.assertEqual(app.wait_exit(), 0)
+
     def test_options_and_render_options(self):
         app = self.start()
         self.wait_game(app)
-        points = [(150, 100), (314, 212), (478, 300)]
-        before = [app.pixel(x, y) for x, y in points]
+        white = lambda p: p == (255, 255, 255)
         self.click(app, *OPTIONS_BUTTON)
-        poll(lambda: self.changed(app, points, before), what="the options window")
+        # "Simulation Options": its frame's left edge at x = 164.
+        app.wait_pixel(164, 200, white, "the options window")
         app.shot("screens_options")
         app.key("Escape")
-        poll(lambda: not self.changed(app, points, before), what="the options window to close")
+        app.wait_pixel(164, 200, dark, "the options window to close")
         self.click(app, *RENDER_BUTTON)
-        # The render options strip covers the bottom rows of the window.
-        app.wait_pixel(300, 400, lambda p: not dark(p), "the render options")
+        # The render options: a strip of check boxes across the bottom, the first ticked.
+        app.wait_pixel(9, 396, white, "the render options")
         app.shot("screens_render_options")
         app.key("Escape")
+        app.wait_pixel(9, 396, dark, "the render options to close")
         app.close_button()
         self.assertEqual(app.wait_exit(), 0)
 
     def test_stamps_and_local_browser(self):
         app = self.start()
         self.wait_game(app)
-        points = [(150, 100), (314, 212), (478, 300), (314, 30)]
-        before = [app.pixel(x, y) for x, y in points]
+        w = app.window
+        # Something to keep: a line of the left tool's element (DUST), then S and a drag round it makes a stamp.
+        app.key("space")
+        app.x("xdotool", "mousemove", "--window", w, "100", "200", "keydown", "shift", "mousedown", "1",
+              "mousemove", "--window", w, "200", "200", "mousemove", "--window", w, "300", "200",
+              "mouseup", "1", "keyup", "shift")
+        app.wait_pixel(200, 200, lambda p: not dark(p), "the line")
+        app.key("s")
+        app.x("xdotool", "mousemove", "--window", w, "90", "190", "mousedown", "1",
+              "mousemove", "--window", w, "200", "205", "mousemove", "--window", w, "310", "210", "mouseup", "1")
+        stamps = os.path.join(app.data, "stamps")
+        poll(lambda: os.path.isdir(stamps) and any(n.endswith(".stm") for n in os.listdir(stamps)),
+             what="the stamp file")
+        app.x("xdotool", "mousemove", "--window", w, "300", "300")
         app.key("k")
-        poll(lambda: self.changed(app, points, before), what="the stamps browser")
+        # The stamps browser: the stamp's button at the top left, its frame's left edge at x = 15.
+        app.wait_pixel(15, 80, lambda p: not dark(p), "the stamps browser's stamp")
         app.shot("screens_stamps")
-        app.key("Escape")
-        poll(lambda: not self.changed(app, points, before), what="the stamps browser to close")
+        # Chosen, the stamp follows the mouse for placing; a click puts a second line on the field.
+        self.click(app, 62, 84)
+        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the stamps browser to close")
+        self.click(app, 400, 300)
+        app.x("xdotool", "mousemove", "--window", w, "300", "100")
+        app.wait_pixel(400, 300, lambda p: not dark(p), "the placed stamp")
+        app.shot("screens_stamp_placed")
+        # The local save browser lists what lies in "Saves": put save 123 there.
+        os.makedirs(os.path.join(app.data, "Saves"), exist_ok=True)
+        with open(os.path.join(FIXTURES, "save123.kvs"), "rb") as f, \
+                open(os.path.join(app.data, "Saves", "demo.kvs"), "wb") as out:
+            out.write(f.read())
         self.click(app, *SEARCH_BUTTON, modifier="ctrl")
-        poll(lambda: self.changed(app, points, before), what="the local save browser")
+        # "Save Browser": its frame's left edge at x = 89.
+        app.wait_pixel(89, 200, lambda p: p == (255, 255, 255), "the local save browser")
         app.shot("screens_local_browser")
-        app.key("Escape")
+        self.click(app, 147, 137)  # "demo"
+        app.wait_pixel(60, 140, lambda p: p[0] > 200 and p[1] > 150 and p[2] < 200, "the save's sand")
+        app.shot("screens_local_opened")
         app.close_button()
         self.assertEqual(app.wait_exit(), 0)
 
@@ -143,6 +216,7 @@ class ScreensTest(unittest.TestCase):
             with open(path, "w") as f:
                 f.write('#!/bin/sh\necho "%s $*" >> "%s"\n' % (name, record))
             os.chmod(path, stat.S_IRWXU)
+        self.addCleanup(os.environ.__setitem__, "PATH", os.environ["PATH"])
         os.environ["PATH"] = tools + os.pathsep + os.environ["PATH"]
         app = self.start(prefs=None)
         # The question: a prompt frame across the middle row.
