@@ -78,7 +78,7 @@ TEST_F(GameViewBarTest, BottomBarAsItOpens)
     EXPECT_FALSE(save->GetShowSplit());
     EXPECT_EQ(save->GetToolTip2(), String("Save the simulation to your hard drive. Login to save online."));
     EXPECT_EQ(save->GetToolTip(), String("Overwrite the open simulation on your hard drive."));
-    EXPECT_FALSE(save->enabled == false) << "the user notification enables it";
+    EXPECT_TRUE(save->enabled) << "the user notification enables it";
     EXPECT_FALSE(view->GetReloadButton()->enabled);
     EXPECT_EQ(view->GetTagButton()->GetText(), String("[no tags set]"));
     for (ui::Button *vote : { view->GetUpVoteButton(), view->GetDownVoteButton() })
