@@ -299,6 +299,13 @@ TEST_F(LuaLegacyTest, ScreenshotsTakeTheNextFreeNumber)
     bmp.read(magic, 2);
     EXPECT_EQ(std::string(magic, 2), "BM");
     EXPECT_TRUE(std::filesystem::exists("screenshot_000000.png"));
+
+    // A working folder that is gone takes no file: the failure is reported, not a name.
+    std::filesystem::create_directory("gone");
+    std::filesystem::current_path("gone");
+    std::filesystem::remove(directory.path / "gone");
+    EXPECT_EQ(Run("sbx.screenshot()"), "nil, Could not write screenshot_000000.png");
+    std::filesystem::current_path(directory.path);
 }
 
 namespace
