@@ -34,8 +34,8 @@ void StepFrame(Simulation &sim)
 // An empty field with solid edges and ambient heat on, its generators seeded.
 std::unique_ptr<Simulation> NewField(uint32_t seed)
 {
-    SeedRandomSources(seed);
     auto sim = std::make_unique<Simulation>();
+    sim->Seed(seed);
     sim->ApplyEdgeMode(1);
     sim->ambientHeatEnabled = 1;
     return sim;

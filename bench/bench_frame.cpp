@@ -85,15 +85,15 @@ void BM_MemcpyParticles(benchmark::State &state)
 
 void BM_FrameEmpty(benchmark::State &state)
 {
-    SeedRandomSources(1);
     auto sim = std::make_unique<Simulation>();
+    sim->Seed(1);
     Run(state, *sim);
 }
 
 void BM_FrameFull(benchmark::State &state)
 {
-    SeedRandomSources(2);
     auto sim = std::make_unique<Simulation>();
+    sim->Seed(2);
     sim->ApplyEdgeMode(1);
     sim->ambientHeatEnabled = 1;
     for (int y = 4; y < YRES - 4; y++)
@@ -104,8 +104,8 @@ void BM_FrameFull(benchmark::State &state)
 
 void BM_FrameFalling(benchmark::State &state)
 {
-    SeedRandomSources(3);
     auto sim = std::make_unique<Simulation>();
+    sim->Seed(3);
     sim->ApplyEdgeMode(2);
     RandomGenerator rng;
     rng.Seed(3);

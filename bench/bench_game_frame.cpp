@@ -43,10 +43,10 @@ struct Screen
         ui::Engine &engine = ui::Engine::Instance();
         engine.SetSurface(&surface);
         engine.Begin(Graphics::Width, Graphics::Height);
-        SeedRandomSources(2);
         controller = std::make_unique<GameController>(GameController::InterpreterFactory(), client);
         engine.PushWindow(controller->GetView());
         sim = controller->GetModel()->GetSimulation();
+        sim->Seed(2);
         ren = controller->GetModel()->GetRenderer();
         controller->GetModel()->SetEdgeMode(1);
         sim->ambientHeatEnabled = 1;

@@ -4,6 +4,7 @@
 //              texts, the bars' widgets and the frame hook.
 //   FieldDraw: Renderer::ClearScreen and Renderer::RenderFrame alone.
 //   Split:     both in turn in each iteration; "view_over_field" is the view's draw over the field's.
+//   SplitOverlays: the same with the particle map and the element population overlays on.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,16 +32,16 @@ struct Screen
     std::unique_ptr<GameController> controller;
     Renderer *ren;
 
-    Screen()
+    explicit Screen(unsigned int overlays = 0)
     {
         ui::Engine &engine = ui::Engine::Instance();
         engine.SetSurface(&surface);
         engine.Begin(Graphics::Width, Graphics::Height);
-        SeedRandomSources(2);
         controller = std::make_unique<GameController>(GameController::InterpreterFactory(), client);
         engine.PushWindow(controller->GetView());
         GameModel *model = controller->GetModel();
         Simulation *sim = model->GetSimulation();
+        sim->Seed(2);
         ren = model->GetRenderer();
         model->SetEdgeMode(1);
         for (int y = 4; y < YRES - 4; y++)
@@ -49,7 +50,18 @@ struct Screen
         controller->SetPaused(true);
         controller->GetView()->SetIntroText(0);
         controller->GetView()->SetDebugHUD(true);
+        controller->SetDebugFlags(overlays);
         engine.FeedMouseMove(300, 200);
+        engine.Tick();
+        // The first frame of a first run puts the desktop-integration question over the game screen:
+        // what is measured is the game screen itself.
+        engine.Draw();
+        while (engine.GetWindow() && engine.GetWindow() != controller->GetView())
+        {
+            ui::Window *question = engine.GetWindow();
+            engine.PopWindow();
+            delete question;
+        }
         engine.Tick();
     }
     ~Screen()
@@ -88,7 +100,7 @@ void FieldDraw(benchmark::State &state)
 
 void Split(benchmark::State &state)
 {
-    Screen screen;
+    Screen screen(unsigned(state.range(0)));
     double view = 0, field = 0;
     for (auto _ : state)
     {
@@ -106,4 +118,6 @@ void Split(benchmark::State &state)
 
 BENCHMARK(ViewDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(FieldDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(Split)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(Split)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The debug overlays 1 (particle map) and 2 (element population).
+BENCHMARK(Split)->Name("SplitOverlays")->Arg(3)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <random>
-#include "../tests/client/GameSaveLegacyBuilder.h"
-#include "client/GameSave.h"
+#include "../tests/save/GameSaveLegacyBuilder.h"
+#include "save/GameSave.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <bzlib.h>
 #include <random>
-#include "client/GameSave.h"
-#include "client/GameSaveCompress.h"
+#include "save/GameSave.h"
+#include "save/GameSaveCompress.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 //    memory one snapshot holds.
 #include <benchmark/benchmark.h>
 #include <memory>
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 #include "sim/Snapshot.h"
@@ -19,8 +19,8 @@ namespace
 {
 std::unique_ptr<Simulation> MakeField(bool full)
 {
-    SeedRandomSources(77);
     auto sim = std::make_unique<Simulation>();
+    sim->Seed(77);
     const int kinds[] = {PT_DUST, PT_WATR, PT_OIL, PT_GAS, PT_METL, PT_DMND, PT_SAND, PT_WOOD, PT_CLNE,
         PT_STOR, PT_ICEI, PT_GOLD, PT_INSL, PT_CNCT, PT_NBLE, PT_SALT};
     int k = 0;

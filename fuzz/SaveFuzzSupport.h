@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "sim/Simulation.h"
 
 inline void Check(bool condition)

@@ -10,6 +10,7 @@
 #include "game/GameModel.h"
 #include "game/GameView.h"
 #include "graphics/Graphics.h"
+#include "screens/ProgramScreens.h"
 #include "script/LuaScriptInterface.h"
 #include "ui/Engine.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
     }
 
     Client &client = Client::Instance();
+    InstallThumbnailRenderer();
     const StartupSettings settings = ReadStartupSettings(client, arguments);
     client.Initialise(settings.proxy);
     int scale = settings.scale;
@@ -89,6 +91,7 @@ int main(int argc, char *argv[])
         root = new GameController([](GameController *controller, GameModel *model) {
             return std::unique_ptr<ScriptEvents>(new LuaScriptInterface(controller, model));
         });
+        root->SetScreens(std::make_unique<ProgramScreens>(root));
         engine.PushWindow(root->GetView());
 
         if (!arguments["open"].empty())

@@ -9,7 +9,7 @@
 #include "client/ClientOnline.h"
 #include "client/Http.h"
 #include "client/SaveComment.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "client/UserInfo.h"
 #include "client/WebRequest.h"
 #include "core/Format.h"

@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "ClientFileWrites.h"
-#include "GameSave.h"
-#include "SaveFile.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
 #include "core/StringBuilder.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "client/Http.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 
 namespace online
 {

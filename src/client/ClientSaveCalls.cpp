@@ -4,8 +4,8 @@
 
 #include "client/Client.h"
 #include "client/ClientOnline.h"
-#include "client/GameSave.h"
-#include "client/SaveInfo.h"
+#include "save/GameSave.h"
+#include "save/SaveInfo.h"
 #include "core/Format.h"
 #include "core/StringBuilder.h"
 

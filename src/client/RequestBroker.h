@@ -10,20 +10,25 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "core/ImageBuffer.h"
 #include "core/String.h"
 
 class GameSave;
-class ImageBuffer;
 class RequestListener;
 
 class RequestBroker
 {
 public:
+    // Draws a save at its full size, or gives null when it cannot; called on the worker thread, so it keeps
+    // no state outside the call. The renderer stands above the client: the program installs one.
+    using ThumbnailRenderer = std::function<std::unique_ptr<ImageBuffer>(GameSave &save, bool decorations, bool fire)>;
+
     enum RequestType
     {
         ThumbnailRender = 0,
@@ -106,6 +111,8 @@ public:
     void RetrieveThumbnail(int saveID, int saveVersion, int width, int height, RequestListener *listener);
     void RetrieveThumbnail(int saveID, int width, int height, RequestListener *listener);
     void RetrieveAvatar(ByteString username, int width, int height, RequestListener *listener);
+    // The renderer of the thumbnail renders asked for from now on; without one they fail.
+    void SetThumbnailRenderer(ThumbnailRenderer renderer);
     // Renders a copy of the save, taken now: the caller keeps its own.
     void RenderThumbnail(GameSave *save, bool decorations, bool fire, int width, int height,
                          RequestListener *listener);
@@ -135,6 +142,8 @@ private:
     std::mutex runningMutex;
     std::mutex requestQueueMutex;
     std::mutex completeQueueMutex;
+    std::mutex rendererMutex;
+    ThumbnailRenderer thumbnailRenderer;
     std::thread workerThread;
     bool threadRunning = false;
     std::vector<std::pair<int, RequestListener *>> validListeners;

@@ -2,7 +2,7 @@
 #include "client/RequestBroker.h"
 
 #include "client/Client.h"
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "client/ImageRequest.h"
 #include "client/ThumbRenderRequest.h"
 #include "core/Format.h"
@@ -34,10 +34,22 @@ void RequestBroker::RetrieveAvatar(ByteString username, int width, int height, R
                   height, listener);
 }
 
+void RequestBroker::SetThumbnailRenderer(ThumbnailRenderer renderer)
+{
+    std::lock_guard<std::mutex> lock(rendererMutex);
+    thumbnailRenderer = std::move(renderer);
+}
+
 void RequestBroker::RenderThumbnail(GameSave *save, bool decorations, bool fire, int width, int height,
                                     RequestListener *listener)
 {
-    Start(new ThumbRenderRequest(new GameSave(*save), decorations, fire, width, height), listener);
+    ThumbnailRenderer renderer;
+    {
+        std::lock_guard<std::mutex> lock(rendererMutex);
+        renderer = thumbnailRenderer;
+    }
+    // The request carries its own copy of the renderer, so the worker shares nothing with a later change.
+    Start(new ThumbRenderRequest(new GameSave(*save), std::move(renderer), decorations, fire, width, height), listener);
 }
 
 void RequestBroker::RenderThumbnail(GameSave *save, int width, int height, RequestListener *listener)

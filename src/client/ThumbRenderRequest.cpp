@@ -1,13 +1,13 @@
 #include "client/ThumbRenderRequest.h"
 
-#include "client/GameSave.h"
 #include "core/ImageBuffer.h"
-#include "rendering/SaveRenderer.h"
+#include "save/GameSave.h"
 
-ThumbRenderRequest::ThumbRenderRequest(GameSave *save_, bool decorations_, bool fire_, int width_, int height_,
-                                       int listenerID_, RequestListener *listener_, int identifier_)
+ThumbRenderRequest::ThumbRenderRequest(GameSave *save_, RequestBroker::ThumbnailRenderer renderer_, bool decorations_,
+                                       bool fire_, int width_, int height_, int listenerID_, RequestListener *listener_,
+                                       int identifier_)
     : Request(RequestBroker::ThumbnailRender, listenerID_, listener_, identifier_), width(width_), height(height_),
-      decorations(decorations_), fire(fire_), save(save_)
+      decorations(decorations_), fire(fire_), save(save_), renderer(std::move(renderer_))
 {
 }
 
@@ -16,8 +16,8 @@ ThumbRenderRequest::~ThumbRenderRequest() = default;
 RequestBroker::RequestStatus ThumbRenderRequest::Process(RequestBroker &broker)
 {
     std::unique_ptr<ImageBuffer> image;
-    if (save)
-        image = SaveRenderer::Ref().Render(save.get(), decorations, fire);
+    if (save && renderer)
+        image = renderer(*save, decorations, fire);
     save.reset();
     if (!image)
         return RequestBroker::Failed;

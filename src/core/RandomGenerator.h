@@ -87,10 +87,9 @@ private:
     unsigned count;
 };
 
-// The two process-wide generators, both seeded from the clock like a default-constructed generator:
-// RandomSource() is the simulation's (the core and every element behaviour draw from it); StartupRandom()
-// is the one built at start-up that the air-blocking update, the stacking check, the renderer and the MIX
-// tool draw from.
+// The two process-wide generators, both seeded from the clock like a default-constructed generator, for
+// whatever belongs to no field or renderer (a screen's choice of text). A field draws from its own pair
+// (Simulation::rng and sideRng), a renderer from its own.
 //
 // A generator must never be drawn from by two threads at once. The shared instances belong to the thread
 // that started the program; any other thread (for example a worker drawing save thumbnails) gets a pair

@@ -1,9 +1,9 @@
 #include "frontend/SaveArguments.h"
 
 #include "client/Client.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
-#include "client/SaveInfo.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
+#include "save/SaveInfo.h"
 #include "graphics/Graphics.h"
 #include "ui/Engine.h"
 #include "ui/ErrorMessage.h"

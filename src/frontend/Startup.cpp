@@ -1,7 +1,9 @@
 #include "frontend/Startup.h"
 
 #include "client/Client.h"
+#include "client/RequestBroker.h"
 #include "graphics/Graphics.h"
+#include "rendering/SaveRenderer.h"
 
 #include <cstdio>
 #include <exception>
@@ -50,4 +52,9 @@ StartupSettings ReadStartupSettings(Client &client, const ArgumentMap &arguments
 bool WantsDoubleScale(bool firstRun, int desktopWidth, int desktopHeight)
 {
     return firstRun && desktopWidth > Graphics::Width * 2 + 30 && desktopHeight > Graphics::Height * 2 + 30;
+}
+
+void InstallThumbnailRenderer()
+{
+    RequestBroker::Instance().SetThumbnailRenderer(&SaveRenderer::RenderShared);
 }

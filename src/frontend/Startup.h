@@ -23,3 +23,6 @@ StartupSettings ReadStartupSettings(Client &client, const ArgumentMap &arguments
 
 // A first run on a desktop that holds the doubled window with more than 30 pixels to spare both ways.
 bool WantsDoubleScale(bool firstRun, int desktopWidth, int desktopHeight);
+
+// Lets the request broker draw save thumbnails with the save renderer.
+void InstallThumbnailRenderer();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/DebugInfo.h"
+#include "game/ParticleDebug.h"
 #include "game/GameModel.h"
 #include "game/GameScreens.h"
 #include "game/GameView.h"
@@ -53,6 +54,8 @@ GameController::GameController(InterpreterFactory factory, Client &client_) : cl
     gameView->SetModel(gameModel);
     gameModel->AddObserver(gameView);
     gameView->SetDebugHUD(client.GetPrefBool("Renderer.DebugMode", false));
+    ParticleDebug::AddAll(this);
+    gameView->SetClient(&client);
 
     if (factory)
         commandInterface = factory(this, gameModel);
@@ -69,6 +72,8 @@ GameController::GameController(InterpreterFactory factory, Client &client_) : cl
 GameController::~GameController()
 {
     client.RemoveListener(this);
+    // The child screens and their callbacks refer to the controller and the model.
+    screens.reset();
     debugInfo.clear();
     for (Snapshot *snapshot : gameModel->GetHistory())
         delete snapshot;
@@ -96,28 +101,32 @@ void GameController::SetScreens(std::unique_ptr<GameScreens> screens_)
     screens = screens_ ? std::move(screens_) : std::make_unique<GameScreens>();
 }
 
-void GameController::LoadSaveFile(SaveFile *file)
+bool GameController::LoadSaveFile(SaveFile *file)
 {
     // A save that does not parse is refused before the field or the record change; say so.
     try
     {
         gameModel->SetSaveFile(file);
+        return true;
     }
     catch (const std::exception &error)
     {
         new ErrorMessage("Cannot open save", ByteString(error.what()).FromUtf8(), nullptr);
+        return false;
     }
 }
 
-void GameController::LoadSave(SaveInfo *save)
+bool GameController::LoadSave(SaveInfo *save)
 {
     try
     {
         gameModel->SetSave(save);
+        return true;
     }
     catch (const std::exception &error)
     {
         new ErrorMessage("Cannot open save", ByteString(error.what()).FromUtf8(), nullptr);
+        return false;
     }
 }
 
@@ -358,6 +367,9 @@ void GameController::Update()
         if (!sim->player2.spawned)
             Element_STKM::SetElement(sim, &sim->player2, element);
     }
+
+    // Child screens whose windows have closed; their callbacks have run by now.
+    screens->Update();
 }
 
 void GameController::Tick()
@@ -365,6 +377,8 @@ void GameController::Tick()
     if (firstTick)
     {
         commandInterface->Init();
+        if (client.IsFirstRun())
+            Install();
         firstTick = false;
     }
     for (auto &overlay : debugInfo)
@@ -385,23 +399,6 @@ int GameController::GetSignAt(int x, int y)
             return i;
     }
     return -1;
-}
-
-// Screens.
-
-void GameController::OpenSearch(String query)
-{
-    screens->OpenSearch(query);
-}
-
-void GameController::OpenSavePreview(int saveID, int saveDate, bool instant)
-{
-    screens->OpenSavePreview(saveID, saveDate, instant);
-}
-
-void GameController::ShowConsole()
-{
-    screens->ShowConsole();
 }
 
 // Forwarders.

@@ -46,9 +46,9 @@ public:
     // Takes the screens over (null restores the built-in ones).
     void SetScreens(std::unique_ptr<GameScreens> screens);
 
-    // The caller keeps its object; the model keeps a copy.
-    void LoadSaveFile(SaveFile *file);
-    void LoadSave(SaveInfo *save);
+    // The caller keeps its object; the model keeps a copy. False after "Cannot open save" was shown.
+    bool LoadSaveFile(SaveFile *file);
+    bool LoadSave(SaveInfo *save);
 
     // Raw events from the view; false swallows the event.
     bool MouseMove(int x, int y, int dx, int dy);
@@ -67,10 +67,44 @@ public:
     // Index of the sign whose box holds the field point, the one added last first; -1 for none.
     int GetSignAt(int x, int y);
 
-    // Screens and links.
+    // Screens and links. Each opener hands the screen to the installed GameScreens; the built-in ones open
+    // nothing. The child screens are deleted by Update once they have closed.
+    // The online save browser, made once and reused; a non-empty query runs that search.
     void OpenSearch(String query);
+    // The preview of that save (date 0 for the newest version); instant opens it as soon as it is loaded.
     void OpenSavePreview(int saveID, int saveDate, bool instant);
+    // The preview of the current online save; nothing without one.
+    void OpenSavePreview();
+    void OpenLocalBrowse();
+    void OpenLogin();
+    // The logged-in user's profile, or the login screen when nobody is logged in.
+    void OpenProfile();
+    // The tag editor of the current online save, which it edits; "No save open" without one.
+    void OpenTags();
+    void OpenOptions();
+    void OpenRenderOptions();
     void ShowConsole();
+    void HideConsole();
+    void OpenColourPicker();
+    void OpenStamps();
+    void OpenElementSearch();
+    // The upload window for the field ("You need to login to upload saves." when nobody is logged in).
+    void OpenSaveWindow();
+    // Uploads the field over the current online save at once when the user owns it; otherwise as
+    // OpenSaveWindow.
+    void SaveAsCurrent();
+    // Offers to register the program with the desktop.
+    void Install();
+    // Closes the game screen and starts the updater on the pending update offer.
+    void RunUpdater();
+    // Closes the game screen when it is on top (the program then ends).
+    void Exit();
+    // Applies one of the renderer's presets (0..10) and names it in the info tip.
+    void LoadRenderPreset(int preset);
+    // Starts (after the view's confirmation) or stops frame recording; the recording's id.
+    int Record(bool record);
+    // The updater's question for an offer: the running version, the offered one and its changelog.
+    static String UpdateConfirmationText(const UpdateInfo &info);
 
     // Forwarders for the view and the script APIs.
     void SetHudEnable(bool enabled);
@@ -162,7 +196,9 @@ public:
     void AddDebugInfo(std::unique_ptr<DebugInfo> overlay);
 
     // ClientListener.
+    void NotifyUpdateAvailable(Client *sender) override;
     void NotifyAuthUserChanged(Client *sender) override;
+    void NotifyNewNotification(Client *sender, std::pair<String, ByteString> notification) override;
 
 private:
     // Follows the link of the sign, when its text is one; false when it was a link.

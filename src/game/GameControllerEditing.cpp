@@ -6,9 +6,9 @@
 
 #include <json/json.h>
 
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
-#include "client/SaveInfo.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
+#include "save/SaveInfo.h"
 #include "core/Matrix2.h"
 #include "core/Vector2.h"
 #include "game/Brush.h"

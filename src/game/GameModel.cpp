@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
-#include "client/SaveInfo.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
+#include "save/SaveInfo.h"
 #include "core/StringBuilder.h"
 #include "game/BitmapBrush.h"
 #include "game/DecorationTool.h"
@@ -751,40 +751,100 @@ void ExpandSave(GameSave *save)
 }
 }
 
+// The field and its modes as they were before a save was applied, to go back to when the save's
+// particles cannot be loaded after all.
+struct GameModel::FieldBefore
+{
+    std::unique_ptr<Snapshot> field;
+    bool paused, gravityWorker;
+    int gravityMode, airMode, edgeMode, legacyHeat, waterEqualisation, ambientHeat;
+};
+
+std::unique_ptr<GameModel::FieldBefore> GameModel::KeepField()
+{
+    auto kept = std::make_unique<FieldBefore>();
+    kept->field = sim->TakeSnapshot();
+    kept->paused = GetPaused();
+    kept->gravityWorker = sim->gravity->workerRunning != 0;
+    kept->gravityMode = sim->gravityMode;
+    kept->airMode = sim->air->airMode;
+    kept->edgeMode = sim->edgeMode;
+    kept->legacyHeat = sim->legacyHeat;
+    kept->waterEqualisation = sim->waterEqualisation;
+    kept->ambientHeat = sim->ambientHeatEnabled;
+    return kept;
+}
+
+void GameModel::RestoreField(const FieldBefore &kept)
+{
+    SetPaused(kept.paused);
+    sim->gravityMode = kept.gravityMode;
+    sim->air->airMode = kept.airMode;
+    sim->edgeMode = kept.edgeMode;
+    sim->legacyHeat = kept.legacyHeat;
+    sim->waterEqualisation = kept.waterEqualisation;
+    sim->ambientHeatEnabled = kept.ambientHeat;
+    if (kept.gravityWorker)
+        sim->gravity->StartWorker();
+    else
+        sim->gravity->StopWorker();
+    sim->RefreshGravityPointers();
+    if (kept.field)
+        sim->RestoreSnapshot(*kept.field);
+}
+
+bool GameModel::LoadCurrent(GameSave *gameSave)
+{
+    std::unique_ptr<FieldBefore> kept = KeepField();
+    ApplySave(gameSave);
+    if (sim->LoadFromSaveAtOrigin(gameSave, true) == 0)
+        return true;
+    RestoreField(*kept);
+    return false;
+}
+
 void GameModel::SetSave(SaveInfo *save)
 {
     if (save)
         ExpandSave(save->GetGameSave());
+    // Kept until the load has succeeded: a save that fails leaves the previous record and file current.
+    std::unique_ptr<SaveInfo> previousSave;
+    std::unique_ptr<SaveFile> previousFile = std::move(currentFile);
     if (save != currentSave.get())
+    {
+        previousSave = std::move(currentSave);
         currentSave.reset(save ? new SaveInfo(*save) : nullptr);
-    currentFile.reset();
+    }
     if (currentSave && currentSave->GetGameSave())
     {
         GameSave *gameSave = currentSave->GetGameSave();
-        ApplySave(gameSave);
-        if (!sim->LoadFromSaveAtOrigin(gameSave, true))
+        if (!LoadCurrent(gameSave))
         {
-            Json::Value &authors = gameSave->authors;
-            if (!authors.isObject() || authors.empty())
-            {
-                authors = Json::Value(Json::objectValue);
-                authors["type"] = "save";
-                authors["id"] = currentSave->GetID();
-                authors["username"] = currentSave->GetUsername();
-                authors["title"] = currentSave->GetName().ToUtf8();
-                authors["description"] = currentSave->GetDescription().ToUtf8();
-                authors["published"] = int(currentSave->GetPublished());
-                authors["date"] = currentSave->date;
-            }
-            else
-            {
-                const Json::Value &id = authors["id"];
-                const int64_t value = id.isIntegral() ? id.asInt64() : 0;
-                if (value == 0 || value == -1)
-                    authors["id"] = currentSave->GetID();
-            }
-            client.OverwriteAuthorInfo(authors);
+            if (previousSave)
+                currentSave = std::move(previousSave);
+            currentFile = std::move(previousFile);
+            throw GameModelException("The save's particles could not be loaded");
         }
+        Json::Value &authors = gameSave->authors;
+        if (!authors.isObject() || authors.empty())
+        {
+            authors = Json::Value(Json::objectValue);
+            authors["type"] = "save";
+            authors["id"] = currentSave->GetID();
+            authors["username"] = currentSave->GetUsername();
+            authors["title"] = currentSave->GetName().ToUtf8();
+            authors["description"] = currentSave->GetDescription().ToUtf8();
+            authors["published"] = int(currentSave->GetPublished());
+            authors["date"] = currentSave->date;
+        }
+        else
+        {
+            const Json::Value &id = authors["id"];
+            const int64_t value = id.isIntegral() ? id.asInt64() : 0;
+            if (value == 0 || value == -1)
+                authors["id"] = currentSave->GetID();
+        }
+        client.OverwriteAuthorInfo(authors);
     }
     NotifyAll([this](GameView *v) { v->NotifySaveChanged(this); });
     UpdateQuickOptions();
@@ -794,15 +854,24 @@ void GameModel::SetSaveFile(SaveFile *file)
 {
     if (file)
         ExpandSave(file->GetGameSave());
+    std::unique_ptr<SaveFile> previousFile;
+    std::unique_ptr<SaveInfo> previousSave = std::move(currentSave);
     if (file != currentFile.get())
+    {
+        previousFile = std::move(currentFile);
         currentFile.reset(file ? new SaveFile(*file) : nullptr);
-    currentSave.reset();
+    }
     if (currentFile && currentFile->GetGameSave())
     {
         GameSave *gameSave = currentFile->GetGameSave();
-        ApplySave(gameSave);
-        if (!sim->LoadFromSaveAtOrigin(gameSave, true))
-            client.OverwriteAuthorInfo(gameSave->authors);
+        if (!LoadCurrent(gameSave))
+        {
+            if (previousFile)
+                currentFile = std::move(previousFile);
+            currentSave = std::move(previousSave);
+            throw GameModelException("The save's particles could not be loaded");
+        }
+        client.OverwriteAuthorInfo(gameSave->authors);
     }
     NotifyAll([this](GameView *v) { v->NotifySaveChanged(this); });
     UpdateQuickOptions();

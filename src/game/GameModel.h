@@ -183,6 +183,12 @@ private:
     template<class Notify>
     void NotifyAll(Notify &&notify);
     void ApplySave(GameSave *save);
+    struct FieldBefore;
+    std::unique_ptr<FieldBefore> KeepField();
+    void RestoreField(const FieldBefore &kept);
+    // Applies the save to the field; false, with the field and its modes as they were, when its particles
+    // cannot be loaded.
+    bool LoadCurrent(GameSave *gameSave);
     void LoadBrushFiles();
     void WritePreferences();
     void DeleteMenus();

@@ -1,6 +1,6 @@
 // The vote on the current online save.
 #include "client/Client.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "game/GameModel.h"
 #include "game/GameView.h"
 

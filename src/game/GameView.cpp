@@ -10,6 +10,8 @@
 #include "game/ToolButton.h"
 #include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
+#include "rendering/SaveRenderer.h"
+#include "ui/ConfirmPrompt.h"
 #include "sim/Snapshot.h"
 #include "ui/Button.h"
 
@@ -17,9 +19,10 @@ namespace
 {
 constexpr int WindowWidth = 629;
 constexpr int WindowHeight = 424;
+}
 
 // A menu button: the decoration menu opens on a click, the others as the mouse passes over them.
-class MenuAction : public ui::ButtonAction
+class GameView::MenuAction : public ui::ButtonAction
 {
 public:
     MenuAction(GameView *view_, GameController *controller_, int menu_, bool needsClick_)
@@ -42,7 +45,7 @@ private:
     bool needsClick;
 };
 
-class ToolAction : public ui::ButtonAction
+class GameView::ToolAction : public ui::ButtonAction
 {
 public:
     ToolAction(GameView *view_, Tool *tool_) : view(view_), tool(tool_) {}
@@ -52,7 +55,6 @@ private:
     GameView *view;
     Tool *tool;
 };
-}
 
 GameView::GameView() : ui::Window(ui::Point(0, 0), ui::Point(Graphics::Width, Graphics::Height))
 {
@@ -61,6 +63,7 @@ GameView::GameView() : ui::Window(ui::Point(0, 0), ui::Point(Graphics::Width, Gr
     scrollBar->style.borderHover = scrollBar->style.borderNormal;
     scrollBar->style.borderActive = scrollBar->style.borderNormal;
     AddComponent(scrollBar);
+    BuildBottomBar();
     const char *intro[] = {
         "\blSablix - Version 93.3 - sablix.example, #sablix on the chat",
         "\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f\n",
@@ -89,11 +92,23 @@ GameView::GameView() : ui::Window(ui::Point(0, 0), ui::Point(Graphics::Width, Gr
     for (const char *line : intro)
         text += ByteString(line) + "\n";
     introTextMessage = text.WidenToString();
+    confirmRecording = [] {
+        return ConfirmPrompt::Blocking(String("Recording"),
+            String("You're about to start recording all drawn frames. This will use a load of disk space."),
+            String("Confirm"));
+    };
 }
 
 GameView::~GameView()
 {
     DeleteRetired();
+    // The window deletes what it holds; the decoration widgets are out of it while the selector is hidden.
+    if (colourPickerButton->GetParentWindow() != this)
+        delete colourPickerButton;
+    for (ToolButton *button : colourPresetButtons)
+        if (button->GetParentWindow() != this)
+            delete button;
+    *quickOptionsAlive = false;
 }
 
 void GameView::SetModel(GameModel *model_)
@@ -107,6 +122,10 @@ void GameView::SetModel(GameModel *model_)
     ownRedo.reset();
     ClearToolButtons();
     ClearButtons(menuButtons);
+    *quickOptionsAlive = false;
+    ClearButtons(quickOptionButtons);
+    ClearButtons(notificationComponents);
+    ClearPresetButtons();
 }
 
 void GameView::Retire(ui::Component *component)
@@ -158,14 +177,6 @@ void GameView::NotifyRendererChanged(GameModel *sender)
     ren = sender->GetRenderer();
 }
 
-void GameView::NotifyPausedChanged(GameModel *) {}
-
-void GameView::NotifySaveChanged(GameModel *sender)
-{
-    if (sender->GetSave() && introText > 50)
-        introText = 50;
-}
-
 void GameView::NotifyBrushChanged(GameModel *sender)
 {
     activeBrush = sender->GetBrush();
@@ -210,7 +221,7 @@ void GameView::NotifyToolListChanged(GameModel *sender)
     for (size_t i = 0; i < tools.size(); i++)
     {
         Tool *tool = tools[i];
-        std::unique_ptr<ImageBuffer> icon = tool->GetIcon(26, 14);
+        std::unique_ptr<ImageBuffer> icon = ToolIcon(sender, tool);
         auto *button = new ToolButton(ui::Point(-31 * int(i), 385), ui::Point(30, 18),
             icon ? ByteString() : tool->GetName(), tool->GetIdentifier(), tool->GetDescription());
         if (icon)
@@ -330,7 +341,14 @@ void GameView::NotifyActiveToolsChanged(GameModel *sender)
         windTool = first->GetIdentifier() == "DEFAULT_UI_WIND";
     if (!controller)
         return;
-    for (int selection = 0; selection < 4; selection++)
+    controller->ActiveToolChanged(0, sender->GetActiveTool(0));
+    if (ren && ren->SearchedElement)
+    {
+        Tool *active = sender->GetActiveTool(0);
+        ren->SearchedElement =
+            active && active->GetIdentifier().find("_PT_") != ByteString::npos ? active->id % 256 : 0;
+    }
+    for (int selection = 1; selection < 4; selection++)
         controller->ActiveToolChanged(selection, sender->GetActiveTool(selection));
 }
 
@@ -343,26 +361,27 @@ void GameView::NotifyLastToolChanged(GameModel *sender)
     }
 }
 
-void GameView::NotifyUserChanged(GameModel *) {}
-
 void GameView::NotifyZoomChanged(GameModel *sender)
 {
     zoomEnabled = sender->GetZoomEnabled();
 }
 
-void GameView::NotifyColourSelectorVisibilityChanged(GameModel *) {}
-void GameView::NotifyColourSelectorColourChanged(GameModel *) {}
-void GameView::NotifyColourPresetsChanged(GameModel *) {}
-void GameView::NotifyColourActivePresetChanged(GameModel *) {}
-
 void GameView::NotifyPlaceSaveChanged(GameModel *sender)
 {
-    if (!sender->GetPlaceSave() && selectMode == SelectPlace)
+    placeSaveOffset = ui::Point(0, 0);
+    if (GameSave *save = sender->GetPlaceSave())
+    {
+        placeSaveThumb = SaveRenderer::Ref().Render(save, true, true);
+        selectMode = SelectPlace;
+        selectPoint2 = mousePosition;
+    }
+    else
+    {
+        placeSaveThumb.reset();
         selectMode = SelectNone;
+    }
 }
 
-void GameView::NotifyNotificationsChanged(GameModel *) {}
-void GameView::NotifyQuickOptionsChanged(GameModel *) {}
 
 void GameView::NotifyLogChanged(GameModel *, String entry)
 {

@@ -12,9 +12,11 @@
 
 #include "core/String.h"
 #include "sim/Simulation.h"
+#include "ui/Colour.h"
 #include "ui/Point.h"
 #include "ui/Window.h"
 
+class Client;
 class GameController;
 class GameModel;
 class Renderer;
@@ -23,6 +25,7 @@ class Tool;
 class ToolButton;
 class ImageBuffer;
 class Snapshot;
+class SplitButton;
 namespace ui
 {
 class Button;
@@ -50,11 +53,21 @@ public:
     static constexpr int FieldWidth = 612;
     static constexpr int FieldHeight = 384;
     static constexpr int MaxLogEntries = 20;
+    // The first row of the bottom bar: a placement released on it places nothing.
+    static constexpr int WindowBottomBar = 408;
 
     GameView();
     ~GameView() override;
 
+    // The actions of the bars' buttons and the quick options' listener.
+    class ToolAction;
+    class MenuAction;
+    class OptionAction;
+    class OptionListener;
+
     void AttachController(GameController *controller_) { controller = controller_; }
+    // The client whose stamps and authorship the keys read (the process-wide one until set).
+    void SetClient(Client *client_) { client = client_; }
     // Without a model the view lets go of everything the model owned (renderer, brush, tools).
     void SetModel(GameModel *model_);
 
@@ -67,7 +80,12 @@ public:
     bool IsPositioningZoom() const { return zoomEnabled && !zoomCursorFixed; }
     void BeginStampSelection();
     SelectMode GetSelectMode() const { return selectMode; }
+    ui::Point GetPlaceSaveOffset() const { return placeSaveOffset; }
+    const ImageBuffer *GetPlaceSaveThumb() const { return placeSaveThumb.get(); }
     DrawMode GetDrawMode() const { return drawMode; }
+    // The press point of the line or box being drawn, in window pixels.
+    ui::Point GetDrawPoint1() const { return drawPoint1; }
+    bool GetDrawSnap() const { return drawSnap; }
     int GetToolIndex() const { return toolIndex; }
     bool IsMouseDown() const { return isMouseDown; }
     void SetDebugHUD(bool mode);
@@ -94,8 +112,8 @@ public:
     // when off, declined or when the folder cannot be made (the error goes to the log).
     int Record(bool on);
     bool IsRecording() const { return recording; }
-    // Asked before a recording starts; the default accepts (the window layer sets a real prompt).
-    std::function<bool()> confirmRecording = [] { return true; };
+    // Asked before a recording starts; by default a prompt that waits for the answer.
+    std::function<bool()> confirmRecording;
 
     // Undo history, run by whoever keeps the snapshots: a snapshot before every press, Ctrl+Z, and
     // Ctrl+Shift+Z or Ctrl+Y. The game controller sets them to its history; a view without them keeps
@@ -126,6 +144,25 @@ public:
     // A tool button was clicked; its selection state names the slot.
     void ToolClicked(ToolButton *button, Tool *tool);
     void ShowHint(ui::Point position, String text) override;
+    const std::vector<ToolButton *> &GetColourPresetButtons() const { return colourPresetButtons; }
+    ui::Button *GetColourPickerButton() const { return colourPickerButton; }
+    // A preset button was clicked: it becomes the active preset and its colour the decoration colour.
+    void ColourPresetClicked(int preset, ui::Colour colour);
+    // The 26 x 14 picture of a decoration tool of the mode (0 set .. 6 smudge) painting with the colour.
+    static std::unique_ptr<ImageBuffer> DecorationIcon(int mode, int r, int g, int b, int a);
+    // The two tool tips of the save button, by who is logged in, Ctrl and whose save is open.
+    void SetSaveButtonTooltips();
+
+    // The bottom bar, for tests and the window cases.
+    SplitButton *GetSaveButton() const { return saveSimulationButton; }
+    SplitButton *GetLoginButton() const { return loginButton; }
+    ui::Button *GetSearchButton() const { return searchButton; }
+    ui::Button *GetReloadButton() const { return reloadButton; }
+    ui::Button *GetUpVoteButton() const { return upVoteButton; }
+    ui::Button *GetDownVoteButton() const { return downVoteButton; }
+    ui::Button *GetTagButton() const { return tagSimulationButton; }
+    ui::Button *GetPauseButton() const { return pauseButton; }
+    const std::vector<ui::Button *> &GetNotificationButtons() const { return notificationComponents; }
 
     // Model notifications.
     virtual void NotifySimulationChanged(GameModel *sender);
@@ -173,6 +210,13 @@ protected:
     void OnKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt) override;
 
 private:
+    void BuildBottomBar();
+    std::unique_ptr<ImageBuffer> ToolIcon(GameModel *sender, Tool *tool);
+    void ShowColourPresetSelection(GameModel *sender);
+    void ClearPresetButtons();
+    void ShowNoVotes();
+    // The save and open buttons' look and tips while Ctrl is held (or not).
+    void ShowCtrlLook(bool ctrl);
     void HistorySnapshot();
     void HistoryRestore();
     void HistoryForward();
@@ -181,6 +225,16 @@ private:
     void UpdateDrawMode();
     void UpdateToolStrength();
     void EnterRegionMode(SelectMode mode);
+    // R and the arrow keys while a save is being placed; false for any other key.
+    bool PlacementKey(int key, bool repeat, bool shift, bool ctrl);
+    // The top-left field corner of the placement picture centred on the point, inside the field; round
+    // moves it by that much before it is rounded down to a cell corner (0: not rounded).
+    ui::Point PlacementCorner(ui::Point centre, int round) const;
+    // A left release with both corners set: copy, cut, stamp or place.
+    void FinishRegion(int releaseY);
+    void LoadLastStamp();
+    // The bottom tool tip of a link sign under the cursor.
+    void ShowSignHint();
     void ToggleZoomOn();
     // The drawing gestures, applied with the tool of the slot and the model's brush.
     void ApplyPoints(int slot, ui::Point from, ui::Point to, bool held);
@@ -201,6 +255,7 @@ private:
 
     GameController *controller = nullptr;
     GameModel *model = nullptr;
+    Client *client = nullptr;
     Renderer *ren = nullptr;
     Brush *activeBrush = nullptr;
 
@@ -232,6 +287,8 @@ private:
     ui::Point currentMouse { 0, 0 };
     ui::Point mousePosition { 0, 0 };
     int lastMenu = -1;
+    std::unique_ptr<ImageBuffer> placeSaveThumb;
+    ui::Point placeSaveOffset { 0, 0 };
     FieldSample sample{};
 
     std::deque<std::pair<String, int>> logEntries;
@@ -258,6 +315,25 @@ private:
     std::vector<ui::Button *> menuButtons;
     std::vector<ui::Button *> quickOptionButtons;
     ui::Button *scrollBar = nullptr;
+    ui::Button *searchButton = nullptr;
+    ui::Button *reloadButton = nullptr;
+    SplitButton *saveSimulationButton = nullptr;
+    ui::Button *upVoteButton = nullptr;
+    ui::Button *downVoteButton = nullptr;
+    ui::Button *tagSimulationButton = nullptr;
+    ui::Button *clearSimButton = nullptr;
+    SplitButton *loginButton = nullptr;
+    ui::Button *simulationOptionButton = nullptr;
+    ui::Button *displayModeButton = nullptr;
+    ui::Button *pauseButton = nullptr;
+    ui::Button *colourPickerButton = nullptr;
+    std::vector<ui::Button *> notificationComponents;
+    std::vector<ToolButton *> colourPresetButtons;
+    // Shared with the quick options' listeners, which the options own and may keep past a rebuild.
+    std::shared_ptr<bool> quickOptionsAlive = std::make_shared<bool>(true);
+    int currentSaveType = 0;
+    bool userKnown = false;
+    bool saveAllowed = true;
     std::vector<ui::Component *> retired;
     std::deque<std::unique_ptr<Snapshot>> ownUndo;
     std::unique_ptr<Snapshot> ownRedo;

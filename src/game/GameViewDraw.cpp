@@ -425,6 +425,12 @@ void GameView::OnDraw()
         const ui::Point sampled = PointTranslate(currentMouse);
         ren->SampleColour(sampled.x, sampled.y);
         DrawBrushFeedback(ren);
+        if (selectMode == SelectPlace && placeSaveThumb && selectPoint2.x != -1)
+        {
+            const ui::Point corner = PlacementCorner(selectPoint2, 2);
+            ren->DrawImage(placeSaveThumb.get(), corner.x, corner.y, 128);
+            ren->XorRect(corner.x, corner.y, placeSaveThumb->width, placeSaveThumb->height);
+        }
         DrawRegionShade(ren);
         ren->DrawZoomWindow();
         if (screenshotRequested)

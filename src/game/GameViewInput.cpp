@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <json/json.h>
+
+#include "client/Client.h"
+#include "save/SaveFile.h"
+#include "core/Matrix2.h"
 #include "game/Brush.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/GameView.h"
 #include "game/Tool.h"
 #include "rendering/Renderer.h"
+#include "graphics/Graphics.h"
+#include "sim/Sign.h"
 #include "sim/Snapshot.h"
 #include "ui/Engine.h"
+#include "ui/Button.h"
+#include "ui/InformationMessage.h"
 
 namespace
 {
@@ -21,6 +30,7 @@ constexpr int KeyInsert = 0x40000049;
 constexpr int KeyF1 = 0x4000003A;
 constexpr int KeyF2 = 0x4000003B;
 constexpr int KeyF3 = 0x4000003C;
+constexpr int KeyF5 = 0x4000003E;
 constexpr int KeyRight = 0x4000004F;
 constexpr int KeyLeft = 0x40000050;
 constexpr int KeyDown = 0x40000051;
@@ -145,6 +155,7 @@ void GameView::EnableCtrlBehaviour()
     if (!isMouseDown || selectMode != SelectNone)
         UpdateDrawMode();
     UpdateToolStrength();
+    ShowCtrlLook(true);
 }
 
 void GameView::DisableCtrlBehaviour()
@@ -153,6 +164,7 @@ void GameView::DisableCtrlBehaviour()
     if (!isMouseDown || selectMode != SelectNone)
         UpdateDrawMode();
     UpdateToolStrength();
+    ShowCtrlLook(false);
 }
 
 void GameView::EnableAltBehaviour()
@@ -469,7 +481,9 @@ void GameView::OnMouseUp(int x, int y, int button)
         isMouseDown = false;
         if (selectMode != SelectNone)
         {
-            // Copy, cut, stamp and placement belong to the editing commands; a release leaves the mode.
+            if (button == 1 && selectPoint1.x != -1 && selectPoint1.y != -1 && selectPoint2.x != -1 &&
+                selectPoint2.y != -1)
+                FinishRegion(y);
             selectMode = SelectNone;
             return;
         }
@@ -536,7 +550,7 @@ void GameView::OnBlur()
 
 void GameView::OnTick(float dt)
 {
-    if (selectMode == SelectPlace && !(model && model->GetPlaceSave()))
+    if (selectMode == SelectPlace && !placeSaveThumb)
         selectMode = SelectNone;
     if (IsPositioningZoom() && model)
     {
@@ -564,6 +578,7 @@ void GameView::OnTick(float dt)
         }
     }
 
+    ShowSignHint();
     const int step = int(dt);
     if (introText)
     {
@@ -597,8 +612,8 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
 {
     if (introText > 50)
         introText = 50;
-    if (selectMode == SelectPlace && (key == 'r' || key == KeyRight || key == KeyLeft || key == KeyUp || key == KeyDown))
-        return; // turning and nudging a save being placed belong to the editing commands
+    if (selectMode == SelectPlace && PlacementKey(key, repeat, shift, ctrl))
+        return;
     if (repeat)
         return;
     if (scan == ScanGrave)
@@ -651,7 +666,7 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
         }
         else if (controller && model)
         {
-            if (model->GetActiveMenu() == GameModel::DecorationMenu)
+            if (colourPickerButton->GetParentWindow() == this)
                 controller->SetActiveMenu(lastMenu);
             else
             {
@@ -669,13 +684,83 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
         if (ctrl)
             EnterRegionMode(SelectCut);
         break;
+    case '=':
+        if (controller)
+        {
+            if (ctrl)
+                controller->ResetSpark();
+            else
+                controller->ResetAir();
+        }
+        break;
+    case 'a':
+        if (ctrl && model && model->GetUser().ID &&
+            (model->GetUser().Elevation == ElevationAdmin || model->GetUser().Elevation == ElevationModerator))
+        {
+            Client &source = client ? *client : Client::Instance();
+            const ByteString authors = source.GetAuthorInfo().toStyledString();
+            new InformationMessage(String("Save authorship info"), authors.FromUtf8(), true);
+        }
+        break;
+    case 'e':
+        if (controller)
+            controller->OpenElementSearch();
+        break;
     case 'f':
-        if (!ctrl && controller)
-            controller->FrameStep();
+        if (!ctrl)
+        {
+            if (controller)
+                controller->FrameStep();
+        }
+        else if (ren && model)
+        {
+            Tool *active = model->GetActiveTool(0);
+            const int found = active && active->GetIdentifier().find("_PT_") != ByteString::npos ? active->id % 256 : 0;
+            ren->SearchedElement = found && ren->SearchedElement != found ? found : 0;
+        }
         break;
     case 'g':
+        if (ctrl)
+        {
+            if (controller)
+                controller->ToggleGravityGrid();
+            break;
+        }
+        if (controller)
+            controller->AdjustGridSize(shift ? -1 : 1);
+        return;
+    case 'i':
+        if (controller)
+        {
+            if (ctrl)
+                controller->Install();
+            else
+                controller->InvertAirSim();
+        }
+        break;
+    case 'k':
+        selectPoint1 = selectPoint2 = ui::Point(-1, -1);
+        selectMode = SelectNone;
+        if (controller)
+            controller->OpenStamps();
+        break;
+    case 'l':
+        LoadLastStamp();
+        break;
+    case 'r':
         if (ctrl && controller)
-            controller->ToggleGravityGrid();
+            controller->ReloadSave();
+        break;
+    case KeyF5:
+        if (controller)
+            controller->ReloadSave();
+        break;
+    case 'v':
+        if (ctrl && controller && controller->LoadClipboard())
+        {
+            isMouseDown = false;
+            selectPoint1 = selectPoint2 = mousePosition;
+        }
         break;
     case 'h':
         if (!ctrl)
@@ -699,8 +784,8 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
     case KeyF2:
         if (ctrl)
         {
-            if (Tool *property = model ? model->GetToolFromIdentifier("DEFAULT_UI_PROPERTY") : nullptr)
-                model->SetActiveTool(shift ? 1 : 0, property);
+            if (controller)
+                controller->SetActiveToolByIdentifier(shift ? 1 : 0, "DEFAULT_UI_PROPERTY");
         }
         else
             RequestScreenshot();
@@ -715,6 +800,8 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
             HistoryForward();
             return;
         }
+        if (controller)
+            controller->SwitchAir();
         break;
     case 'z':
         if (selectMode != SelectNone && isMouseDown)
@@ -748,6 +835,133 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
     default:
         break;
     }
+    if (key >= '0' && key <= '9' && controller)
+        controller->LoadRenderPreset(key == '1' && shift && showDebug ? 10 : key - '0');
+}
+
+bool GameView::PlacementKey(int key, bool repeat, bool shift, bool ctrl)
+{
+    if (!controller)
+        return false;
+    auto nudge = [this](ui::Point move) {
+        // The model's new placement resets the offset: keep the sum of every nudge.
+        const ui::Point before = placeSaveOffset;
+        const ui::Point moved = controller->TranslateSave(move);
+        placeSaveOffset = ui::Point(before.x + moved.x, before.y + moved.y);
+    };
+    switch (key)
+    {
+    case 'r':
+        if (repeat)
+            return true;
+        if (ctrl && shift)
+            controller->TransformSave(Matrix2(1, 0, 0, -1));
+        else if (shift)
+            controller->TransformSave(Matrix2(-1, 0, 0, 1));
+        else
+            controller->TransformSave(Matrix2(0, 1, -1, 0));
+        return true;
+    case KeyRight:
+        nudge(ui::Point(1, 0));
+        return true;
+    case KeyLeft:
+        nudge(ui::Point(-1, 0));
+        return true;
+    case KeyDown:
+        nudge(ui::Point(0, 1));
+        return true;
+    case KeyUp:
+        nudge(ui::Point(0, -1));
+        return true;
+    default:
+        return false;
+    }
+}
+
+ui::Point GameView::PlacementCorner(ui::Point centre, int round) const
+{
+    const int w = placeSaveThumb->width, h = placeSaveThumb->height;
+    int x = centre.x - (w - placeSaveOffset.x) / 2 + round;
+    int y = centre.y - (h - placeSaveOffset.y) / 2 + round;
+    if (round)
+    {
+        x = x / 4 * 4;
+        y = y / 4 * 4;
+    }
+    if (x < 0)
+        x = 0;
+    if (x + w > FieldWidth - 1)
+        x = FieldWidth - w;
+    if (y < 0)
+        y = 0;
+    if (y + h > FieldHeight - 1)
+        y = FieldHeight - h;
+    return ui::Point(x, y);
+}
+
+void GameView::FinishRegion(int releaseY)
+{
+    if (!controller)
+        return;
+    const bool pressure = !shiftBehaviour;
+    if (selectMode == SelectPlace)
+    {
+        if (releaseY <= WindowBottomBar - 1 && placeSaveThumb)
+            controller->PlaceSave(PlacementCorner(selectPoint2, 0), pressure);
+        return;
+    }
+    const ui::Point low(std::min(selectPoint1.x, selectPoint2.x), std::min(selectPoint1.y, selectPoint2.y));
+    const ui::Point high(std::max(selectPoint1.x, selectPoint2.x), std::max(selectPoint1.y, selectPoint2.y));
+    if (selectMode == SelectCopy)
+        controller->CopyRegion(low, high, pressure);
+    else if (selectMode == SelectCut)
+        controller->CutRegion(low, high, pressure);
+    else if (selectMode == SelectStamp)
+        controller->StampRegion(low, high, pressure);
+}
+
+void GameView::ShowSignHint()
+{
+    if (!controller)
+        return;
+    const int sign = controller->GetSignAt(mousePosition.x, mousePosition.y);
+    if (sign == -1)
+        return;
+    const String text = controller->GetSignText(sign);
+    char32_t kind = 0;
+    const int bar = Sign::ParseLinkSyntax(text, &kind);
+    if (!bar || bar < 3)
+        return;
+    const String target = text.substr(3, size_t(bar - 3));
+    String hint;
+    if (kind == U's')
+        hint = String("Search for ") + target;
+    else if (kind == U't')
+        hint = String("Open forum thread ") + target + String(" in browser");
+    else if (kind == U'c')
+        hint = String("Go to save ID:") + target;
+    else
+        return;
+    ShowHint(ui::Point(0, Graphics::Height), hint);
+}
+
+void GameView::LoadLastStamp()
+{
+    Client &source = client ? *client : Client::Instance();
+    const std::vector<ByteString> stamps = source.GetStamps(0, 1);
+    std::unique_ptr<SaveFile> stamp(stamps.empty() ? nullptr : source.GetStamp(stamps[0]));
+    if (!stamp || !stamp->GetGameSave())
+    {
+        selectPoint1 = selectPoint2 = ui::Point(-1, -1);
+        selectMode = SelectNone;
+        if (controller)
+            controller->OpenStamps();
+        return;
+    }
+    if (controller)
+        controller->LoadStamp(stamp->GetGameSave());
+    isMouseDown = false;
+    selectPoint1 = selectPoint2 = mousePosition;
 }
 
 void GameView::OnKeyRelease(int key, int, bool repeat, bool, bool, bool alt)

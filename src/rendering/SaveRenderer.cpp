@@ -1,6 +1,6 @@
 #include "rendering/SaveRenderer.h"
 
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "core/ImageBuffer.h"
 #include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
@@ -83,4 +83,9 @@ std::unique_ptr<ImageBuffer> SaveRenderer::Render(const unsigned char *data, siz
         return placeholder;
     }
     return Render(save.get(), decorations, fire);
+}
+
+std::unique_ptr<ImageBuffer> SaveRenderer::RenderShared(GameSave &save, bool decorations, bool fire)
+{
+    return Ref().Render(&save, decorations, fire);
 }

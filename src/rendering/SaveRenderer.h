@@ -25,6 +25,9 @@ public:
     // Parses the bytes first; bytes that are no save give a 64 x 64 placeholder (a white 'x' on black).
     std::unique_ptr<ImageBuffer> Render(const unsigned char *data, size_t length, bool decorations = true,
         bool fire = true);
+    // Render on the process-wide renderer, in the form the client's request broker takes for its
+    // thumbnails (the broker stands above this layer and cannot name it).
+    static std::unique_ptr<ImageBuffer> RenderShared(GameSave &save, bool decorations, bool fire);
 
 private:
     std::unique_ptr<Graphics> surface;

@@ -39,6 +39,16 @@ int CheckInt(lua_State *L, int index)
     return int32_t(uint32_t(uint64_t(luaL_checkinteger(L, index))));
 }
 
+int ToInt(lua_State *L, int index)
+{
+    return int32_t(uint32_t(uint64_t(lua_tointeger(L, index))));
+}
+
+int OptInt(lua_State *L, int index, int fallback)
+{
+    return int32_t(uint32_t(uint64_t(luaL_optinteger(L, index, fallback))));
+}
+
 String CheckString(lua_State *L, int index)
 {
     size_t size = 0;

@@ -24,6 +24,11 @@ void SetConstants(lua_State *L, const Constant *constants, size_t count);
 void PushInt(lua_State *L, long long value);
 // A required integer argument, as the standard check reads it, kept to its low 32 bits.
 int CheckInt(lua_State *L, int index);
+// The engine's own conversions, kept to 32 bits. The engine truncates a fraction toward zero (2.7 gives
+// 2, -2.7 gives -2). ToInt never raises (a non-number gives 0); OptInt gives the fallback for none or
+// nil and raises the standard argument error for a value that is neither a number nor a numeric text.
+int ToInt(lua_State *L, int index);
+int OptInt(lua_State *L, int index, int fallback);
 
 // Texts from scripts are decoded from UTF-8 leniently; texts to scripts are encoded as UTF-8.
 String CheckString(lua_State *L, int index);

@@ -373,7 +373,7 @@ void Air::UpdateBlockingMaps()
         if (type < 0 || type >= PT_NUM)
             continue;
         bool insulates = (type == PT_HSWC && part.life != 10) ||
-                         StartupRandom().Next32() % 250 >= sim->elements[type].HeatConduct;
+                         sim->sideRng.Next32() % 250 >= sim->elements[type].HeatConduct;
         if (insulates && !(blockAirHeat[cy][cx] & HeatBlocked))
             blockAirHeat[cy][cx]++;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "sim/ElementIds.h"
+#include "sim/Particle.h"
 #include "sim/SimulationConfig.h"
 
 // Property bits of Element::Properties; the script interface exports these names and values.
@@ -57,14 +58,6 @@ constexpr int SC_TOTAL = 18;
 // Transition target chosen by the particle loop itself.
 constexpr int ST = 512;
 constexpr int NT = -1;
-
-// Particle::flags
-constexpr unsigned FLAG_STAGNANT = 0x1;
-constexpr unsigned FLAG_SKIPMOVE = 0x2;
-constexpr unsigned FLAG_MOVABLE = 0x8;
-constexpr unsigned FLAG_PHOTDECO = 0x8;
-// A pipe that received its particle this frame from a chain begun by a lower-index pipe passes it on next frame.
-constexpr unsigned FLAG_PIPE_SKIP = 0x10000;
 
 // Renderer pixel-mode bits used by element graphics functions.
 constexpr int PMODE = 0x00000FFF;

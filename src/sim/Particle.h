@@ -24,6 +24,14 @@ struct Particle
 };
 static_assert(sizeof(Particle) == 14 * 4, "Particle must stay fourteen 32-bit words");
 
+// Particle::flags
+constexpr unsigned FLAG_STAGNANT = 0x1;
+constexpr unsigned FLAG_SKIPMOVE = 0x2;
+constexpr unsigned FLAG_MOVABLE = 0x8;
+constexpr unsigned FLAG_PHOTDECO = 0x8;
+// A pipe that received its particle this frame from a chain begun by a lower-index pipe passes it on next frame.
+constexpr unsigned FLAG_PIPE_SKIP = 0x10000;
+
 // Value-type codes of the scriptable fields.
 enum FieldType
 {

@@ -422,7 +422,6 @@ void Simulation::ReleaseFighter(const Particle &part, int i)
 
 unsigned Simulation::GranularTint(int type)
 {
-    RandomGenerator &rng = RandomSource();
     unsigned col = elements[type].Colour;
     double shift = 1.3 * sandColour;
     int channel[3];

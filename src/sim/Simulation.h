@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 #include "core/Numeric.h"
+#include "core/RandomGenerator.h"
 #include "core/String.h"
 #include "sim/Element.h"
 #include "sim/ElementDefs.h"
@@ -14,7 +15,6 @@
 #include "sim/Stickman.h"
 
 class Air;
-class RandomGenerator;
 class NewtonianGravity;
 class SimTool;
 class BrushShape;
@@ -116,6 +116,12 @@ public:
     std::vector<MenuSectionEntry> menuSections;
 
     int frameCount;
+    // The field's own generators, seeded from the clock when the field is made and again by Seed: the core
+    // and every element behaviour draw from rng, in the order their steps are written; the air-blocking
+    // update, the stacking check and the MIX tool from sideRng. Fields on one thread (the game's, a
+    // thumbnail's, a test's) do not disturb each other's sequences. Graphics functions draw from neither.
+    RandomGenerator rng;
+    RandomGenerator sideRng;
     // Replace mode and specific delete (bit 0 replace, bit 1 specific delete) act on this element; 0 any.
     int editElement;
     int editFlags;
@@ -207,6 +213,14 @@ public:
     Simulation(const Simulation &) = delete;
     Simulation &operator=(const Simulation &) = delete;
 
+    // Seeds both generators (a seeded field repeats its run exactly).
+    void Seed(uint32_t seed) { Seed(seed, seed); }
+    void Seed(uint32_t fieldSeed, uint32_t sideSeed)
+    {
+        rng.Seed(fieldSeed);
+        sideRng.Seed(sideSeed);
+    }
+
     // Lifecycle (Simulation.cpp).
     void Clear();
     void ApplyEdgeMode(int mode);
@@ -255,7 +269,7 @@ public:
     int SurfaceNormal(int pt, int x, int y, float dx, float dy, float &nx, float &ny, int i);
     int SurfaceNormalInterpolated(int pt, float xf, float yf, float vx, float vy, float &nx, float &ny, int i);
     void SparkAt(int x, int y);
-    static int WavelengthBin(int &w);
+    int WavelengthBin(int &w);
 
     // Editing: particles.
     int CreatePartsAt(int x, int y, int kind, int flags);
@@ -330,13 +344,11 @@ private:
     // may change element records or charge walls). wallChargePresent: some wall cell may carry charge
     // (elecMap not 0), so conductors look for charged walls; SparkWallCells raises it too. heatClass: per
     // element, 0 conducts no heat, 1 conducts, 2 conducts and belongs to an exception of the heat exchange.
-    // pressureRules: per element, whether it has a transition by pressure or gravity. passRandom: the
-    // simulation's generator (RandomSource) of the thread running the pass.
+    // pressureRules: per element, whether it has a transition by pressure or gravity.
     bool wallChargePresent = true;
     unsigned char heatClass[PT_NUM] = {};
     bool pressureRules[PT_NUM] = {};
     bool restingMotion[PT_NUM] = {};
-    RandomGenerator *passRandom = nullptr;
     // Set by the map rebuild when successive particles lie far apart in the field.
     bool scatteredSlots = false;
     void RefreshPassTables();

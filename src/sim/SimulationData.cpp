@@ -131,11 +131,6 @@ const int lifeRuleRows[LIFE_RULE_ROWS][LIFE_RULE_COLUMNS] = {
     {0, 1, 1, 2, 2, 0, 0, 0, 0, 3}, // FROG B34/S12/3
     {0, 0, 2, 0, 2, 0, 3, 0, 0, 3}, // BRAN B246/S6/3
 };
-
-// Old saves stored life type t as its own element id; 141 was never one of them.
-const int legacyLifeIds[LIFE_TYPE_COUNT] = {
-    78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 134, 135, 136, 137, 138, 139, 140, 142, 143, 144, 145, 146,
-};
 }
 
 namespace
@@ -187,11 +182,6 @@ std::vector<LifeTypeEntry> BuildLifeTypeMenu()
 std::vector<int> BuildLifeRuleTable()
 {
     return std::vector<int>(&lifeRuleRows[0][0], &lifeRuleRows[0][0] + LIFE_RULE_ROWS * LIFE_RULE_COLUMNS);
-}
-
-std::vector<int> BuildLegacyLifeIds()
-{
-    return std::vector<int>(legacyLifeIds, legacyLifeIds + LIFE_TYPE_COUNT);
 }
 
 const std::vector<WallType> &GlobalWallTypes()

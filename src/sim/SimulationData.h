@@ -77,8 +77,6 @@ std::vector<MenuSectionEntry> BuildMenuSections();
 std::vector<LifeTypeEntry> BuildLifeTypeMenu();
 // LIFE_RULE_ROWS x LIFE_RULE_COLUMNS ints, row after row.
 std::vector<int> BuildLifeRuleTable();
-// Entry t: the element id under which old saves stored life type t.
-std::vector<int> BuildLegacyLifeIds();
 
 // Registers the maker of wall icons that every table's iconGenerator passes its calls to.
 void SetWallIconGenerator(WallIconFunc generator);

@@ -224,7 +224,6 @@ void Simulation::CreateJaggedArc(int x1, int y1, int x2, int y2, int n, int jitt
         return;
     jitter = std::max(jitter, 1);
     // The field's own generator: seeded with the field, and no state shared between fields or threads.
-    RandomGenerator &rng = RandomSource();
     std::vector<int> px(size_t(n) + 2), py(size_t(n) + 2);
     px[0] = x1;
     py[0] = y1;

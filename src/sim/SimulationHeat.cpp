@@ -92,7 +92,6 @@ void Simulation::RefreshPassTables()
         restingMotion[t] = elements[t].Falldown != 0 && !(props & (TYPE_SOLID | TYPE_ENERGY)) && t != PT_STKM &&
                            t != PT_STKM2 && t != PT_FIGH;
     }
-    passRandom = &RandomSource();
     // Eight cells at a time; the grid's size need not be a multiple of eight.
     const unsigned char *cells = &elecMap[0][0];
     uint64_t charged = 0;
@@ -114,7 +113,6 @@ bool Simulation::UpdateHeat(int i, ParticleTurn &turn)
     const int t = turn.t;
     const int x = turn.x, y = turn.y, cx = int(unsigned(x) / CELL), cy = int(unsigned(y) / CELL);
     const Element &el = elements[t];
-    RandomGenerator &rng = *passRandom;
 
     const float gelScale = t == PT_GEL ? float(part.tmp) * 2.55f : 1.0f;
 
@@ -531,7 +529,7 @@ bool Simulation::ApplyPressureRules(int i, ParticleTurn &turn)
     turn.t = n;
     turn.transitioned = true;
     if (n == PT_FIRE)
-        part.life = RandomSource().Between(120, 169);
+        part.life = rng.Between(120, 169);
     return true;
 }
 
@@ -547,7 +545,6 @@ void Simulation::PlasmaFusion(int i)
     const int cx = x / CELL, cy = y / CELL, c = cy * CELL_COLUMNS + cx;
     float &p = pressure[cy][cx];
     const double T = part.temp;
-    RandomGenerator &rng = RandomSource();
 
     auto make = [this](int px, int py, int type) {
         int j = CreatePart(-3, px, py, type);

@@ -15,7 +15,7 @@ int Element::LegacyUpdate(Simulation *sim, int i, int x, int y, int, int, Partic
 {
     Particle &part = parts[i];
     const int t = part.type;
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     const float pressure = sim->pressure[y / CELL][x / CELL];
 
     // Every neighbour in the 5 x 5 block that matches gets its own draw; a rule that changes the particle

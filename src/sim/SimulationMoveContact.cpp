@@ -135,7 +135,6 @@ int Simulation::AttemptMove(int i, int x, int y, int nx, int ny)
     int ri = ID(int(r));
     // The pixel the mover stands on; a mover outside the field stands on nothing.
     int standing = InField(x, y) ? pmap[y][x] : 0;
-    RandomGenerator &rng = RandomSource();
 
     if (e == 0)
     {
@@ -313,7 +312,6 @@ void Simulation::PassThrough(int i, int x, int y, int nx, int ny, unsigned r)
     Particle &mover = parts[i];
     int rt = TYP(int(r));
     int ri = ID(int(r));
-    RandomGenerator &rng = RandomSource();
     switch (mover.type)
     {
     case PT_ELEC:
@@ -327,7 +325,7 @@ void Simulation::PassThrough(int i, int x, int y, int nx, int ny, unsigned r)
     case PT_BIZR:
     case PT_BIZRG:
         if (rt == PT_FILT)
-            mover.ctype = Element_FILT::InteractWavelengths(parts[ri], mover.ctype);
+            mover.ctype = Element_FILT::InteractWavelengths(this, parts[ri], mover.ctype);
         break;
     case PT_NEUT:
         if ((rt == PT_GLAS || rt == PT_BGLA) && rng.Chance(9, 10))
@@ -358,7 +356,7 @@ void Simulation::PassThrough(int i, int x, int y, int nx, int ny, unsigned r)
             break;
         }
         case PT_FILT:
-            mover.ctype = Element_FILT::InteractWavelengths(parts[ri], mover.ctype);
+            mover.ctype = Element_FILT::InteractWavelengths(this, parts[ri], mover.ctype);
             break;
         case PT_C5:
             PhotonMeetsC5(i, x, y, ri);
@@ -451,7 +449,7 @@ void Simulation::EmitPhoton(int i)
         return;
     const Particle &src = parts[i];
     float ex, ey;
-    if (RandomSource().Between(0, 1) == 1)
+    if (rng.Between(0, 1) == 1)
     {
         ex = float(double(src.x) - double(src.vy) * 0.3);
         ey = float(double(src.y) + double(src.vx) * 0.3);
@@ -505,7 +503,7 @@ void Simulation::EmitPhotonInGlass(int i)
     photons[py][px] = PMAP(b, PT_PHOT);
 
     float vx, vy;
-    if (RandomSource().Between(0, 1) == 1)
+    if (rng.Between(0, 1) == 1)
     {
         vx = neut.vx - 2.5f * neut.vy;
         vy = 2.5f * neut.vx + neut.vy;

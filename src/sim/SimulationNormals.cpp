@@ -163,7 +163,7 @@ int Simulation::WavelengthBin(int &w)
         high--;
     if (high - low <= 4)
         return low + high;
-    int b = RandomSource().Next31();
+    int b = rng.Next31();
     int start = low + (b >> 1) % (high - low - 4);
     if (b & 1)
     {

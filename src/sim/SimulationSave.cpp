@@ -9,7 +9,7 @@
 #include <memory>
 #include <numeric>
 #include <utility>
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "sim/Air.h"
 #include "sim/NewtonianGravity.h"
 #include "sim/Simulation.h"

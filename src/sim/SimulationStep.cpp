@@ -328,7 +328,6 @@ void Simulation::RebuildParticleMaps(bool decay)
 void Simulation::DetectStacking()
 {
     stackingCheckRequested = false;
-    RandomGenerator &rng = StartupRandom();
     bool overloaded = false;
     for (int y = 0; y < YRES; y++)
         for (int x = 0; x < XRES; x++)

@@ -163,7 +163,6 @@ void Simulation::ApplyForces(int i, ParticleTurn &turn)
     if (diffusion != 0.0f)
     {
         part.temp = ClampTemp(part.temp);
-        RandomGenerator &rng = RandomSource();
         const float spread = std::sqrt(part.temp * 0.5f + 0.01f);
         vx += (2.0f * rng.Uniform01() - 1.0f) * spread * 0.0707107f * diffusion;
         vy += (2.0f * rng.Uniform01() - 1.0f) * spread * 0.0707107f * diffusion;
@@ -252,7 +251,7 @@ bool Simulation::RestingMotion(int i, ParticleTurn &turn)
         part.y = finYf;
         return true;
     }
-    const int r = passRandom->Between(0, 1) * 2 - 1;
+    const int r = rng.Between(0, 1) * 2 - 1;
     if (el.Falldown == 1)
     {
         // No walk: it stays where it is, stagnant, and collides.
@@ -509,7 +508,7 @@ void Simulation::UpdateMotion(int i, ParticleTurn &turn)
         if (MoveParticle(i, x, y, finXf, finYf) || !part.type)
             return;
         part.flags |= FLAG_STAGNANT;
-        if (t == PT_NEUT && RandomSource().Chance(1, 10))
+        if (t == PT_NEUT && rng.Chance(1, 10))
         {
             KillPart(i);
             return;
@@ -539,7 +538,7 @@ void Simulation::UpdateMotion(int i, ParticleTurn &turn)
         if (rt == PT_CRMC)
         {
             // A ceramic surface is rough: the normal is turned by a small random angle.
-            float a = float(RandomSource().Between(-50, 50)) * 0.01f;
+            float a = float(rng.Between(-50, 50)) * 0.01f;
             a = a * a * a;
             const float rx = std::cos(a), ry = std::sin(a);
             const float anrx = rx * nrx + ry * nry;
@@ -583,7 +582,6 @@ void Simulation::UpdateMotion(int i, ParticleTurn &turn)
     }
 
     // Liquids and powders.
-    RandomGenerator &rng = *passRandom;
     if (waterEqualisation && el.Falldown == 2 && rng.Chance(1, 200) && pmap[y][x])
     {
         if (!LevelLiquid(x, y, i, y, int(part.flags & 4)))

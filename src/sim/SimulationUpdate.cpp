@@ -249,7 +249,7 @@ void Simulation::UpdateParticle(int i)
     // Ignition by pressure.
     if ((elements[t].Explosive & 2) && pressure[cy][cx] > 2.5f)
     {
-        part.life = RandomSource().Between(180, 259);
+        part.life = rng.Between(180, 259);
         part.temp = ClampTemp(elements[PT_FIRE].Temperature + float(elements[t].Flammable));
         if (ChangePartType(i, x, y, PT_FIRE))
             return;

@@ -54,6 +54,8 @@ public:
     virtual void DoAltAction();
 
     void SetText(String newText);
+    void SetToolTip(String newToolTip) { toolTip = std::move(newToolTip); }
+    const String &GetToolTip() const { return toolTip; }
     const String &GetText() const { return text; }
     // The text as laid out and drawn.
     const String &GetDisplayText() const { return displayText; }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "client/RequestBroker.h"
-#include "client/SaveFile.h"
-#include "client/SaveInfo.h"
+#include "save/SaveFile.h"
+#include "save/SaveInfo.h"
 #include "core/StringBuilder.h"
 #include "graphics/Graphics.h"
 #include "ui/ContextMenu.h"

@@ -28,7 +28,11 @@ Window::~Window()
     focused = nullptr;
     hovered = nullptr;
     for (auto &component : components)
-        component.reset();
+        if (IsLent(component.get()))
+            component.release()->AttachToWindow(nullptr);
+        else
+            component.reset();
+    doomed.clear();
 }
 
 void Window::ShowHint(Point, String) {}
@@ -55,6 +59,8 @@ void Window::DispatchBlur()
 
 void Window::DispatchTick(float dt)
 {
+    // Ticks never run inside another event, so every event that doomed these has ended.
+    doomed.clear();
     const Engine &engine = Engine::Instance();
     if (!halted)
     {
@@ -266,21 +272,20 @@ void Window::RemoveComponent(Component *component)
     for (size_t i = 0; i < components.size(); ++i)
         if (components[i].get() == component)
         {
-            halted = true;
-            if (focused == component)
-                focused = nullptr;
-            if (hovered == component)
-                hovered = nullptr;
-            components[i].release();
-            components.erase(components.begin() + i);
+            Unlist(i);
             return;
         }
 }
 
 void Window::RemoveComponent(int index)
 {
-    halted = true;
     Component *component = components[index].get();
+    if (IsLent(component))
+    {
+        Unlist(size_t(index));
+        return;
+    }
+    halted = true;
     if (focused == component)
         focused = nullptr;
     if (hovered == component)
@@ -288,6 +293,52 @@ void Window::RemoveComponent(int index)
     // Out of the list before it is deleted, so that its destructor sees a consistent window.
     std::unique_ptr<Component> owned = std::move(components[index]);
     components.erase(components.begin() + index);
+}
+
+// Takes the component out of the list without deleting it; a lent one also loses its window link.
+void Window::Unlist(size_t index)
+{
+    Component *component = components[index].get();
+    halted = true;
+    if (focused == component)
+        focused = nullptr;
+    if (hovered == component)
+        hovered = nullptr;
+    components[index].release();
+    components.erase(components.begin() + std::ptrdiff_t(index));
+    for (size_t i = 0; i < lent.size(); ++i)
+        if (lent[i] == component)
+        {
+            lent.erase(lent.begin() + std::ptrdiff_t(i));
+            component->AttachToWindow(nullptr);
+            break;
+        }
+}
+
+void Window::AddLentComponent(Component *component)
+{
+    Window *previous = component->GetParentWindow();
+    if (previous == this)
+        return;
+    if (previous)
+        previous->RemoveComponent(component);
+    component->AttachToWindow(nullptr);
+    lent.push_back(component);
+    AddComponent(component);
+}
+
+bool Window::IsLent(const Component *component) const
+{
+    for (const Component *entry : lent)
+        if (entry == component)
+            return true;
+    return false;
+}
+
+void Window::DeleteAfterEvent(Component *component)
+{
+    RemoveComponent(component);
+    doomed.emplace_back(component);
 }
 
 void Window::MakeCurrent()

@@ -54,6 +54,16 @@ public:
     int ComponentCount() const { return int(components.size()); }
     Component *ComponentAt(int index) const { return components[index].get(); }
 
+    // Components lent by an owner outside the toolkit (the script bindings own their widgets): listed
+    // and dispatched like the others, but never deleted by the window. Lending a component that sits
+    // in another window moves it here; lending it again to this window does nothing. The destructor
+    // and RemoveComponent (either form) hand a lent component back detached.
+    void AddLentComponent(Component *component);
+    // A lent component whose owner lets it go during an event of this window: out of the list now (the
+    // walk stops), deleted at the window's next tick (or with the window), when no dispatch that could
+    // still touch it is running, nested ones included.
+    void DeleteAfterEvent(Component *component);
+
     void SetFocus(Component *component) { focused = component; }
     bool IsFocused(const Component *component) const { return component && component == focused; }
     Component *GetFocused() const { return focused; }
@@ -114,5 +124,10 @@ private:
     bool halted = false;
     bool deletePending = false;
     bool hooksStopped = false;
+
+    bool IsLent(const Component *component) const;
+    void Unlist(size_t index);
+    std::vector<Component *> lent;
+    std::vector<std::unique_ptr<Component>> doomed;
 };
 }

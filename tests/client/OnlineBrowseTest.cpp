@@ -9,7 +9,7 @@
 #include "OnlineTestSupport.h"
 #include "client/APIRequest.h"
 #include "client/SaveComment.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "client/UserInfo.h"
 #include "client/WebRequest.h"
 

@@ -11,14 +11,15 @@
 #include <gtest/gtest.h>
 #include "OnlineTestSupport.h"
 #include "client/APIRequest.h"
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "client/ImageRequest.h"
 #include "client/RequestBroker.h"
 #include "client/RequestListener.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "client/UserInfo.h"
 #include "client/WebRequest.h"
 #include "core/ImageBuffer.h"
+#include "rendering/SaveRenderer.h"
 
 using namespace onlinetest;
 
@@ -189,12 +190,22 @@ TEST(ImageDecode, HostileSizesGiveThePlaceholderWithoutUnpacking)
 TEST_F(Requests, ThumbnailRendersWorkOnACopyOfTheSave)
 {
     Recorder listener(broker);
+    broker.SetThumbnailRenderer(&SaveRenderer::RenderShared);
     auto save = std::make_unique<GameSave>(4, 4);
     broker.RenderThumbnail(save.get(), 32, -1, &listener);
     broker.RenderThumbnail(save.get(), false, true, 8, 4, &listener);
     save.reset(); // the caller's save may go at once
     Deliver({&listener}, 2);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"image 32x32", "image 4x4"}));
+}
+
+TEST_F(Requests, ThumbnailRendersWithoutARendererFail)
+{
+    Recorder listener(broker);
+    auto save = std::make_unique<GameSave>(4, 4);
+    broker.RenderThumbnail(save.get(), 32, -1, &listener);
+    Deliver({&listener}, 1);
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"failed"}));
 }
 
 TEST_F(Requests, APIRequestsCarryTheSessionOnlyWhenLoggedInAndReportFailures)

@@ -6,8 +6,8 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "OnlineTestSupport.h"
-#include "client/GameSave.h"
-#include "client/SaveInfo.h"
+#include "save/GameSave.h"
+#include "save/SaveInfo.h"
 
 using namespace onlinetest;
 

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include "ClientTestSupport.h"
 #include "client/Client.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
 
 namespace
 {

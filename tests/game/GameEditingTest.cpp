@@ -8,9 +8,9 @@
 #include <string>
 
 #include "GameTestSupport.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
-#include "client/SaveInfo.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
+#include "save/SaveInfo.h"
 #include "game/GameScreens.h"
 #include "ui/ErrorMessage.h"
 #include "game/Brush.h"

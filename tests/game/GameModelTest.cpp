@@ -10,8 +10,9 @@
 
 #include "GameTestSupport.h"
 #include "RecordingView.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "game/Notification.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
 #include "game/Brush.h"
 #include "game/EllipseBrush.h"
 #include "game/Favorite.h"
@@ -407,4 +408,47 @@ TEST_F(GameModelTest, ASaveFileLoadsIntoTheFieldWithItsModes)
     model.SetSaveFile(nullptr);
     EXPECT_EQ(model.GetSaveFile(), nullptr);
     EXPECT_EQ(sim->parts[sim->pmap[30][30] >> 9].type, PT_WATR);
+}
+
+TEST_F(GameModelTest, NotificationsAndThePlacementSaveTellTheViewEveryTime)
+{
+    GameModel model(*client);
+    RecordingView view;
+    model.AddObserver(&view);
+    view.calls.clear();
+
+    struct Counted : Notification
+    {
+        int &alive;
+        Counted(int &alive_, const char *text) : Notification(String(text)), alive(alive_) { alive++; }
+        ~Counted() override { alive--; }
+    };
+    int alive = 0;
+    auto *first = new Counted(alive, "first");
+    auto *second = new Counted(alive, "second");
+    model.AddNotification(first);
+    model.AddNotification(second);
+    Counted stranger(alive, "not listed");
+    model.RemoveNotification(&stranger); // not in the list: nothing is deleted, the view still hears
+    EXPECT_EQ(alive, 3);
+    model.RemoveNotification(first);
+    EXPECT_EQ(alive, 2);
+    ASSERT_EQ(model.GetNotifications().size(), 1u);
+    EXPECT_EQ(model.GetNotifications()[0], second);
+    EXPECT_EQ(view.calls, (std::vector<std::string>(4, "Notifications")));
+
+    view.calls.clear();
+    GameSave stamp(2, 2);
+    model.SetPlaceSave(&stamp);
+    GameSave *kept = model.GetPlaceSave();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, &stamp); // a copy
+    model.SetPlaceSave(kept); // its own pointer: kept as it is
+    EXPECT_EQ(model.GetPlaceSave(), kept);
+    model.SetPlaceSave(nullptr);
+    EXPECT_EQ(model.GetPlaceSave(), nullptr);
+    EXPECT_EQ(view.calls, (std::vector<std::string>(3, "PlaceSave")));
+    // The model leaves the notifications to the game controller, which deletes them at shutdown.
+    model.RemoveNotification(second);
+    EXPECT_EQ(alive, 1);
 }

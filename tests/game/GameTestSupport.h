@@ -75,6 +75,8 @@ protected:
         engine.Begin(Graphics::Width, Graphics::Height);
         engine.SetFpsLimit(60);
         engine.FeedMouseMove(0, 0);
+        // Not a first run: that would put the desktop-integration question over the game screen.
+        std::ofstream("sablix.pref", std::ios::binary) << "{}";
         client = std::make_unique<Client>();
     }
     void TearDown() override

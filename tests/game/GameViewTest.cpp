@@ -364,6 +364,7 @@ TEST_F(GameViewTest, ScreenshotsTakeTheNextFreeNumber)
 TEST_F(GameViewTest, RecordingNeedsItsFolder)
 {
     // A file where the recordings folder should be: refused, logged, no REC.
+    view->confirmRecording = [] { return true; };
     std::ofstream("recordings") << "x";
     EXPECT_EQ(view->Record(true), 0);
     EXPECT_FALSE(view->IsRecording());

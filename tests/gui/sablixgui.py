@@ -72,16 +72,29 @@ class XServer:
 class Sablix:
     """One run of the program in a fresh data directory."""
 
-    def __init__(self, server, args=(), prefs=None):
+    def __init__(self, server, args=(), prefs=None, files=None):
         self.server = server
         self.data = tempfile.mkdtemp(prefix="sablix-gui-")
         if prefs is not None:
             with open(os.path.join(self.data, "sablix.pref"), "w") as f:
                 json.dump(prefs, f)
+        # Files the program finds in its data directory at start (an autorun.lua, a save).
+        for name, text in (files or {}).items():
+            with open(os.path.join(self.data, name), "w") as f:
+                f.write(text)
+        # The program's output goes to files, not pipes: a pipe nobody reads until the end would stall a
+        # program that writes much, and the files can still be read when it ends early.
+        self.out = tempfile.TemporaryFile(mode="w+")
+        self.err = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen([BINARY, "ddir", self.data] + list(args), env=server.env(),
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                                        stdout=self.out, stderr=self.err, text=True)
         self.window = None
         self.stdout = self.stderr = None
+
+    def _collect(self):
+        self.out.seek(0)
+        self.err.seek(0)
+        self.stdout, self.stderr = self.out.read(), self.err.read()
 
     def x(self, *args, check=True):
         result = subprocess.run(list(args), env=self.server.env(), capture_output=True, text=True, timeout=20)
@@ -92,8 +105,14 @@ class Sablix:
     def wait_window(self):
         def find():
             if self.process.poll() is not None:
-                raise AssertionError("sablix ended with %s before its window appeared" % self.process.returncode)
-            out = self.x("xdotool", "search", "--onlyvisible", "--name", "^Sablix$", check=False).split()
+                self._collect()
+                raise AssertionError("sablix ended with %s before its window appeared\n--- its standard error:\n%s"
+                                     "\n--- its standard output:\n%s"
+                                     % (self.process.returncode, self.stderr, self.stdout))
+            # Only a window of this run: on the shared display the window of the previous case can outlive
+            # its killed program for a moment, and acting on it fails at once.
+            out = self.x("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), "--name", "^Sablix$",
+                         check=False).split()
             return out[0] if out else None
         self.window = poll(find, what="the Sablix window")
         return self.window
@@ -134,7 +153,8 @@ class Sablix:
         return self.process.poll() is None
 
     def wait_exit(self, timeout=20):
-        self.stdout, self.stderr = self.process.communicate(timeout=timeout)
+        self.process.wait(timeout=timeout)
+        self._collect()
         return self.process.returncode
 
     def prefs(self):
@@ -144,8 +164,17 @@ class Sablix:
     def files(self):
         return sorted(os.listdir(self.data))
 
+    def read(self, name):
+        path = os.path.join(self.data, name)
+        if not os.path.exists(path):
+            return None
+        with open(path) as f:
+            return f.read()
+
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
-            self.process.communicate()
+            self.process.wait()
+        self.out.close()
+        self.err.close()
         shutil.rmtree(self.data, ignore_errors=True)

@@ -50,6 +50,63 @@ class GameTest(unittest.TestCase):
         self.assertTrue(all(not lit(app.pixel(x, 200)) for x in range(100, 301, 20)))
         print(before, drawn)
 
+    def test_bottom_bar_pause(self):
+        server = XServer()
+        self.addCleanup(server.stop)
+        app = Sablix(server, (), PREFS)
+        self.addCleanup(app.stop)
+        app.wait_window()
+        app.wait_pixel(0, 0, lambda p: max(p) > 60, "the game screen's first frame")
+        w = app.window
+        app.key("F1")
+        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the field without the introduction")
+        # The pause button (613, 408, 15 x 15) is dark while running; a click turns it white and pauses.
+        inside = (615, 421)
+        self.assertLess(max(app.pixel(*inside)), 60)
+        app.shot("game_bottom_bar_running")
+        app.x("xdotool", "mousemove", "--window", w, "620", "415", "click", "1")
+        app.wait_pixel(*inside, lambda p: min(p) > 200, "the pause button pressed in")
+        # Paused: DUST drawn in the middle of the field stays where it was put.
+        app.x("xdotool", "mousemove", "--window", w, "620", "383")
+        app.x("xdotool", "mousemove", "--window", w, "620", "380")
+        app.x("xdotool", "mousemove", "--window", w, "588", "394", "click", "1")
+        app.x("xdotool", "mousemove", "--window", w, "300", "150", "click", "1")
+        app.wait_pixel(300, 150, lit, "the dust under the cursor")
+        app.x("xdotool", "mousemove", "--window", w, "300", "300")
+        app.shot("game_bottom_bar_paused")
+        self.assertTrue(lit(app.pixel(300, 150)))
+        # The same click runs the field again: the dust falls away from where it was.
+        app.x("xdotool", "mousemove", "--window", w, "620", "415", "click", "1")
+        app.wait_pixel(*inside, lambda p: max(p) < 60, "the pause button out again")
+        app.x("xdotool", "mousemove", "--window", w, "300", "300")
+        app.wait_pixel(300, 150, lambda p: not lit(p), "the dust falling")
+
+    def test_element_search(self):
+        server = XServer()
+        self.addCleanup(server.stop)
+        app = Sablix(server, (), PREFS)
+        self.addCleanup(app.stop)
+        app.wait_window()
+        app.wait_pixel(0, 0, lambda p: max(p) > 60, "the game screen's first frame")
+        w = app.window
+        app.key("F1")
+        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the field without the introduction")
+        app.key("space")
+        # The search window (236 x 302, centred: its frame's left edge at x = 196) opens on E.
+        app.key("e")
+        app.wait_pixel(196, 200, lambda p: p == (255, 255, 255), "the element search window")
+        app.x("xdotool", "type", "--delay", "50", "dmnd")
+        # One result left: the second grid place (x = 196 + 41) is empty again.
+        app.wait_pixel(196 + 41 + 15, 61 + 50 + 9, lambda p: max(p) < 40, "the grid narrowed to one result")
+        app.shot("game_element_search")
+        app.key("Return")
+        app.wait_pixel(196, 200, lambda p: p != (255, 255, 255), "the search window closed")
+        app.x("xdotool", "mousemove", "--window", w, "300", "150", "click", "1")
+        app.wait_pixel(300, 150, lit, "the diamond under the cursor")
+        app.x("xdotool", "mousemove", "--window", w, "300", "300")
+        app.shot("game_element_search_drawn")
+        self.assertEqual(app.pixel(300, 150), (204, 255, 255))
+
 
 if __name__ == "__main__":
     unittest.main()

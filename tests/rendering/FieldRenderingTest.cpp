@@ -210,11 +210,16 @@ TEST(ParticleDrawing, DrawsFromItsOwnGenerator)
     for (int x = 20; x < 40; ++x)
         f.Add(x, 30, PT_DUST).life = 30;
     f.ren.AddRenderMode(RENDER_EFFE);
+    // Neither the field's generators nor the thread's shared ones move.
+    f.sim->Seed(77);
     SeedRandomSources(77);
-    RandomGenerator simulation = RandomSource(), startup = StartupRandom(), own = f.ren.rng;
+    const RandomGenerator field = f.sim->rng, side = f.sim->sideRng, shared = RandomSource(),
+                          startup = StartupRandom(), own = f.ren.rng;
     f.ren.RenderFrame();
-    EXPECT_EQ(RandomSource().s0, simulation.s0);
-    EXPECT_EQ(RandomSource().s1, simulation.s1);
+    EXPECT_EQ(f.sim->rng.s0, field.s0);
+    EXPECT_EQ(f.sim->rng.s1, field.s1);
+    EXPECT_EQ(f.sim->sideRng.s0, side.s0);
+    EXPECT_EQ(RandomSource().s0, shared.s0);
     EXPECT_EQ(StartupRandom().s0, startup.s0);
     EXPECT_NE(f.ren.rng.s0, own.s0);
     // Eight pixels down the spark of life 30 still adds at alpha 4 at least (a flare's faint tail may take one

@@ -92,7 +92,7 @@ void ExpectSameFrames(const FieldCase &field, int preset)
     Drawn reference, fast;
     for (Drawn *d : { &reference, &fast })
     {
-        RandomSource().Seed(4242);
+        d->sim->Seed(4242);
         field.build(*d->sim);
         if (preset >= 0)
         {

@@ -1,4 +1,4 @@
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "core/ImageBuffer.h"
 #include "rendering/SaveRenderer.h"
 #include "sim/Simulation.h"

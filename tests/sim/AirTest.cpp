@@ -16,7 +16,7 @@ protected:
 
     void SetUp() override
     {
-        SeedRandomSources(1234);
+        sim->Seed(1234);
         air.ClearFields();
         std::memset(air.blockAir, 0, sizeof(air.blockAir));
         std::memset(air.blockAirHeat, 0, sizeof(air.blockAirHeat));

@@ -93,8 +93,8 @@ protected:
 
     void Start(unsigned seed, int edgeMode)
     {
-        SeedRandomSources(seed);
         sim = std::make_unique<Simulation>();
+        sim->Seed(seed);
         for (Element &el : sim->elements)
             el.Update = nullptr;
         sim->ApplyEdgeMode(edgeMode);
@@ -126,8 +126,8 @@ protected:
 
     void Start(unsigned seed, int edgeMode)
     {
-        SeedRandomSources(seed);
         sim = std::make_unique<Simulation>();
+        sim->Seed(seed);
         sim->ApplyEdgeMode(edgeMode);
         layout.Seed(seed);
     }
@@ -150,8 +150,8 @@ protected:
 // Every element's start values, with and without a creation variant, in one field.
 TEST(Determinism, StartValuesOfEveryElement)
 {
-    SeedRandomSources(77);
     auto sim = std::make_unique<Simulation>();
+    sim->Seed(77);
     int x = 8, y = 8;
     for (int variant : {-1, 5})
         for (int t = 1; t < PT_NUM; t++)
@@ -350,4 +350,41 @@ TEST_F(FrameStepRun, RareFeaturesRadialGravity)
             sim->CreatePart(-1, x, y, PT_WATR);
     uint64_t hash = Run();
     EXPECT_EQ(hash, 0x95510303290deae9ull) << std::hex << hash;
+}
+
+// Each field draws from its own generators: a second field stepped between a field's frames, on the same
+// thread, leaves its run as it is alone. The mix draws on both generators (motion, burning, growth, the
+// stacking check of a crowded pixel, air blocking by walls).
+TEST(Determinism, AFieldRunsAsAloneBesideAnotherOnItsThread)
+{
+    auto build = [](unsigned seed) {
+        auto field = std::make_unique<Simulation>();
+        field->Seed(seed);
+        field->ambientHeatEnabled = 1;
+        const int kinds[] = {PT_SAND, PT_WATR, PT_FIRE, PT_PLNT, PT_OIL, PT_SALT};
+        for (int y = 60; y < 200; y++)
+            for (int x = 60; x < 400; x += 2)
+                field->CreatePart(-1, x, y, kinds[(x / 30 + y / 20) % 6]);
+        for (int cx = 10; cx < 40; cx++)
+            field->wallMap[45][cx] = WL_WALL;
+        for (int k = 0; k < 8; k++)
+            field->CreatePart(-3, 300, 300, PT_DUST);
+        return field;
+    };
+    auto step = [](Simulation &field) {
+        field.BeginFrame();
+        field.UpdateParticleRange(0, MAX_PARTICLES);
+        field.EndFrame();
+    };
+    auto alone = build(31);
+    for (int frame = 0; frame < 60; frame++)
+        step(*alone);
+    auto first = build(31), second = build(32);
+    for (int frame = 0; frame < 60; frame++)
+    {
+        step(*first);
+        step(*second);
+    }
+    EXPECT_EQ(HashFrameState(*first), HashFrameState(*alone));
+    EXPECT_NE(HashFrameState(*second), HashFrameState(*alone));
 }

@@ -39,8 +39,8 @@ TEST(FieldConsistency, ReportsEachKindOfBrokenBookkeeping)
     for (const Corruption &c : cases)
     {
         SCOPED_TRACE(c.name);
-        SeedRandomSources(5);
         auto sim = std::make_unique<Simulation>();
+        sim->Seed(5);
         int sand = sim->CreatePart(-1, 30, 40, PT_SAND);
         int phot = sim->CreatePart(-1, 60, 50, PT_PHOT);
         ASSERT_GE(sand, 0);

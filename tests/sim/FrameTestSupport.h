@@ -14,8 +14,8 @@ protected:
 
     void SetUp() override
     {
-        SeedRandomSources(20240611);
         sim = std::make_unique<Simulation>();
+        sim->Seed(20240611);
     }
 
     // Every test's frames and edits leave the bookkeeping whole; a test that breaks it on purpose clears

@@ -59,8 +59,8 @@ protected:
 
     void SetUp() override
     {
-        SeedRandomSources(99);
         sim = std::make_unique<Simulation>();
+        sim->Seed(99);
     }
 
     String Shown(const char *text, int x = 40, int y = 40) const { return Sign(Text(text), x, y, 0).DisplayText(*sim); }

@@ -15,7 +15,7 @@ protected:
     std::unique_ptr<Simulation> sim = std::make_unique<Simulation>();
     std::vector<std::unique_ptr<SimTool>> tools = BuildSimToolTable();
 
-    void SetUp() override { SeedRandomSources(99); }
+    void SetUp() override { sim->Seed(99); }
 
     // Places a particle directly (position map and record), outside the creation rules.
     int Place(int type, int x, int y, int slot)

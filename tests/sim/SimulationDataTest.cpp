@@ -108,14 +108,3 @@ TEST(SimulationData, EveryLifeRuleRowMatchesItsDescription)
         EXPECT_EQ(rules[13 * LIFE_RULE_COLUMNS + n] & 1, 0); // SEED never survives
 }
 
-TEST(SimulationData, LegacyLifeIds)
-{
-    std::vector<int> ids = BuildLegacyLifeIds();
-    ASSERT_EQ(ids.size(), size_t(LIFE_TYPE_COUNT));
-    EXPECT_EQ(ids.front(), 78);
-    EXPECT_EQ(ids[11], 89);
-    EXPECT_EQ(ids[12], 134);
-    EXPECT_EQ(ids.back(), 146);
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), 141), 0);
-    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
-}

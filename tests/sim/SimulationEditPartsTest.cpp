@@ -25,8 +25,8 @@ protected:
 
     void SetUp() override
     {
-        SeedRandomSources(7);
         sim = std::make_unique<Simulation>();
+        sim->Seed(7);
     }
 
     // Every test's frames and edits leave the bookkeeping whole; a test that breaks it on purpose clears
@@ -623,7 +623,7 @@ TEST_F(EditParts, JaggedArcJoinsItsEnds)
 TEST_F(EditParts, JaggedArcDrawsFromTheSeededGenerator)
 {
     auto arc = [this](uint32_t seed) {
-        SeedRandomSources(seed);
+        sim->Seed(seed);
         sim->Clear();
         sim->CreateJaggedArc(100, 200, 500, 220, 40, 30, PT_DUST);
         std::set<Pixel> drawn;

@@ -30,8 +30,8 @@ protected:
 
     void SetUp() override
     {
-        SeedRandomSources(11);
         sim = std::make_unique<Simulation>();
+        sim->Seed(11);
     }
 
     // Every test's frames and edits leave the bookkeeping whole; a test that breaks it on purpose clears

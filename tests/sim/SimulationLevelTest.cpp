@@ -13,7 +13,7 @@ class SimulationLevelTest : public ::testing::Test
 protected:
     std::unique_ptr<Simulation> sim = std::make_unique<Simulation>();
 
-    void SetUp() override { SeedRandomSources(77); }
+    void SetUp() override { sim->Seed(77); }
 
     int Put(int type, int x, int y)
     {

@@ -17,7 +17,7 @@ class SimulationLifeTest : public ::testing::Test
 protected:
     std::unique_ptr<Simulation> sim = std::make_unique<Simulation>();
 
-    void SetUp() override { SeedRandomSources(99); }
+    void SetUp() override { sim->Seed(99); }
 
     int Cell(int lifeType, int x, int y)
     {

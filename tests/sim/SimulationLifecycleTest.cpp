@@ -14,8 +14,8 @@ protected:
 
     void SetUp() override
     {
-        SeedRandomSources(1234);
         sim = std::make_unique<Simulation>();
+        sim->Seed(1234);
     }
 
     int Count(int type) const { return sim->elementCount[type]; }

@@ -13,7 +13,7 @@ class SimulationMoveContactTest : public ::testing::Test
 protected:
     std::unique_ptr<Simulation> sim = std::make_unique<Simulation>();
 
-    void SetUp() override { SeedRandomSources(1234); }
+    void SetUp() override { sim->Seed(1234); }
 
     // Every test's frames and edits leave the bookkeeping whole; a test that breaks it on purpose clears
     // checkConsistency.

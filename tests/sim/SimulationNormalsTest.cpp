@@ -11,7 +11,7 @@ class SimulationNormalsTest : public ::testing::Test
 protected:
     std::unique_ptr<Simulation> sim = std::make_unique<Simulation>();
 
-    void SetUp() override { SeedRandomSources(4321); }
+    void SetUp() override { sim->Seed(4321); }
 
     int Put(int type, int x, int y)
     {
@@ -170,20 +170,20 @@ TEST_F(SimulationNormalsTest, DirectionMaskHoldsTheStepsNotAgainstTheVelocity)
 TEST_F(SimulationNormalsTest, WavelengthBinNarrowsWideBands)
 {
     int w = 0;
-    EXPECT_EQ(Simulation::WavelengthBin(w), -1);
+    EXPECT_EQ(sim->WavelengthBin(w), -1);
     w = 0x40000000; // only bits outside the 30 wavelengths
-    EXPECT_EQ(Simulation::WavelengthBin(w), -1);
+    EXPECT_EQ(sim->WavelengthBin(w), -1);
     w = 0x1F;
-    EXPECT_EQ(Simulation::WavelengthBin(w), 4);
+    EXPECT_EQ(sim->WavelengthBin(w), 4);
     EXPECT_EQ(w, 0x1F);
     w = 0x3E0; // bits 5..9
-    EXPECT_EQ(Simulation::WavelengthBin(w), 14);
+    EXPECT_EQ(sim->WavelengthBin(w), 14);
 
     bool sawFour = false, sawFive = false;
     for (int k = 0; k < 200; k++)
     {
         w = 0x3FFFFFFF;
-        int centre = Simulation::WavelengthBin(w);
+        int centre = sim->WavelengthBin(w);
         int bits = std::popcount(unsigned(w));
         ASSERT_TRUE(bits == 4 || bits == 5) << std::hex << w;
         int low = std::countr_zero(unsigned(w));
@@ -200,7 +200,7 @@ TEST_F(SimulationNormalsTest, WavelengthBinNarrowsWideBands)
     for (int k = 0; k < 50; k++)
     {
         w = 1 | (1 << 29);
-        Simulation::WavelengthBin(w);
+        sim->WavelengthBin(w);
         EXPECT_TRUE(w == 0 || w == 1 || w == (1 << 29));
         sawEmpty |= w == 0;
     }

@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 #include <vector>
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "core/RandomGenerator.h"
 #include "sim/Air.h"
 #include "sim/Simulation.h"
@@ -116,9 +116,10 @@ protected:
 
     void SetUp() override
     {
-        SeedRandomSources(4321);
         sim = std::make_unique<Simulation>();
+        sim->Seed(4321);
         other = std::make_unique<Simulation>();
+        other->Seed(4321);
     }
 
     // A field with particles of many families, walls with fans, signs, air, stickmen and linked SOAP.

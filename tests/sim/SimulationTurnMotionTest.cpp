@@ -263,11 +263,11 @@ TEST_F(SimulationTurnMotionTest, TwoRunsFromTheSameSeedAreIdentical)
             s.EndFrame();
         }
     };
-    SeedRandomSources(99);
     auto a = std::make_unique<Simulation>();
+    a->Seed(99);
     run(*a);
-    SeedRandomSources(99);
     auto b = std::make_unique<Simulation>();
+    b->Seed(99);
     run(*b);
 
     ASSERT_EQ(a->lastActiveIndex, b->lastActiveIndex);

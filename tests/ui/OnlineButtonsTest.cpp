@@ -3,12 +3,12 @@
 // and drawn on the surface.
 #include "UiTest.h"
 
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "client/Http.h"
 #include "client/HttpFixtureServer.h"
 #include "client/RequestBroker.h"
-#include "client/SaveFile.h"
-#include "client/SaveInfo.h"
+#include "save/SaveFile.h"
+#include "save/SaveInfo.h"
 #include "core/ImageBuffer.h"
 #include "core/ImageWriters.h"
 #include "ui/AvatarButton.h"
@@ -107,9 +107,14 @@ protected:
     {
         Buttons::SetUp();
         HttpInit(server.HostPort().c_str());
+        // The toolkit links no renderer: a black picture of the save's size stands in for one.
+        RequestBroker::Instance().SetThumbnailRenderer([](GameSave &save, bool, bool) {
+            return std::make_unique<ImageBuffer>(save.blockWidth * 4, save.blockHeight * 4);
+        });
     }
     void TearDown() override
     {
+        RequestBroker::Instance().SetThumbnailRenderer(nullptr);
         RequestBroker::Instance().Shutdown();
         HttpDone();
         Buttons::TearDown();

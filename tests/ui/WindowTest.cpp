@@ -3,6 +3,7 @@
 #include "ui/Button.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -332,5 +333,42 @@ TEST_F(WindowTest, RemovingByPointerHandsTheComponentBack)
     Probe stranger(log, "s", ui::Point(0, 0), ui::Point(1, 1));
     window.RemoveComponent(&stranger);
     delete p;
+}
+
+// A lent component is listed once, moves between windows and goes back to its owner whole, whichever
+// way it leaves; one handed over during its own event lives until the window's next tick.
+TEST_F(WindowTest, LentComponentsAreNeverDeletedByTheWindow)
+{
+    Log log;
+    auto first = std::make_unique<ui::Window>(ui::Point(0, 0), ui::Point(100, 100));
+    ui::Window second(ui::Point(0, 0), ui::Point(100, 100));
+    Probe lent(log, "lent", ui::Point(0, 0), ui::Point(10, 10));
+    first->AddLentComponent(&lent);
+    first->AddLentComponent(&lent);
+    EXPECT_EQ(first->ComponentCount(), 1);
+    second.AddLentComponent(&lent);
+    EXPECT_EQ(first->ComponentCount(), 0);
+    EXPECT_EQ(lent.GetParentWindow(), &second);
+    second.RemoveComponent(0);
+    EXPECT_EQ(lent.GetParentWindow(), nullptr);
+    first->AddLentComponent(&lent);
+    first.reset();
+    EXPECT_EQ(lent.GetParentWindow(), nullptr);
+
+    bool deleted = false;
+    RecordingWindow window(log, &deleted);
+    auto *doomed = new Probe(log, "doomed", ui::Point(0, 0), ui::Point(100, 100));
+    window.AddLentComponent(doomed);
+    doomed->react = [&](const std::string &e) {
+        if (e == "PressInside")
+            window.DeleteAfterEvent(doomed);
+    };
+    window.DispatchMouseDown(120, 120, 1);
+    EXPECT_EQ(window.ComponentCount(), 0);
+    EXPECT_TRUE(Has(log, "window Down 120 120"));
+    window.DispatchTick(1);
+    log.clear();
+    window.DispatchTick(1);
+    EXPECT_TRUE(Only(log, "doomed").empty());
 }
 }

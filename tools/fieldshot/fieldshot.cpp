@@ -3,7 +3,7 @@
 //   fieldshot SAVE FRAMES OUT.png [PRESET]   load the save, step and draw FRAMES frames (fire and trails build
 //                                           up as in the game) under render preset 0..10, write the field
 //   fieldshot --demo SAVE                    write a demo field (elements, walls, a fan, streamlines) as a save
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "core/ImageBuffer.h"
 #include "core/ImageWriters.h"
 #include "graphics/Graphics.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "sim/ElementIds.h"
 #include "sim/SimulationData.h"
 

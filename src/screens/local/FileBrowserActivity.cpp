@@ -1,8 +1,8 @@
 #include "screens/local/FileBrowserActivity.h"
 
 #include "client/Client.h"
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
 #include "graphics/Graphics.h"
 #include "ui/ConfirmPrompt.h"
 #include "ui/ErrorMessage.h"

@@ -1,7 +1,7 @@
 #include "screens/local/LocalBrowserController.h"
 
 #include "client/Client.h"
-#include "client/SaveFile.h"
+#include "save/SaveFile.h"
 #include "screens/ControllerCallback.h"
 #include "screens/local/LocalBrowserView.h"
 #include "ui/ConfirmPrompt.h"

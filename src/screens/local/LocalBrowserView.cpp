@@ -1,6 +1,6 @@
 #include "screens/local/LocalBrowserView.h"
 
-#include "client/SaveFile.h"
+#include "save/SaveFile.h"
 #include "graphics/Graphics.h"
 #include "screens/local/LocalBrowserController.h"
 #include "ui/Button.h"

@@ -1,7 +1,7 @@
 #include "screens/local/LocalSaveActivity.h"
 
 #include "client/Client.h"
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "client/RequestBroker.h"
 #include "core/ImageBuffer.h"
 #include "graphics/Graphics.h"

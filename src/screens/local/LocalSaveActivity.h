@@ -3,7 +3,7 @@
 // question, and the author record of a local save. The opener creates it with new and keeps no pointer;
 // it deletes itself after it closed.
 #include "client/RequestListener.h"
-#include "client/SaveFile.h"
+#include "save/SaveFile.h"
 #include "ui/WindowActivity.h"
 
 #include <memory>

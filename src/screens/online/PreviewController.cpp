@@ -1,7 +1,7 @@
 #include "screens/online/PreviewController.h"
 
 #include "Platform.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "screens/ControllerCallback.h"
 #include "screens/online/PreviewModel.h"
 #include "screens/online/PreviewView.h"

@@ -8,9 +8,9 @@
 
 #include "client/Client.h"
 #include "client/Download.h"
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "client/SaveComment.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "screens/online/PreviewView.h"
 #include "ui/ErrorMessage.h"
 

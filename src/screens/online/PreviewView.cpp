@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "client/Client.h"
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "client/SaveComment.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "core/Format.h"
 #include "core/RandomGenerator.h"
 #include "graphics/Graphics.h"

@@ -4,7 +4,7 @@
 
 #include "Platform.h"
 #include "client/Client.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "screens/ControllerCallback.h"
 #include "graphics/Graphics.h"
 #include "screens/online/PreviewController.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "client/Client.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "screens/online/SearchView.h"
 
 SearchModel::~SearchModel()

@@ -4,7 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "screens/online/SearchController.h"
 #include "screens/online/SearchModel.h"
 #include "ui/Button.h"

@@ -5,7 +5,7 @@
 #include <json/json.h>
 
 #include "client/Client.h"
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "client/RequestBroker.h"
 #include "core/ImageBuffer.h"
 #include "graphics/Graphics.h"

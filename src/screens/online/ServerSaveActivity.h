@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "client/RequestListener.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "core/String.h"
 #include "ui/TaskListener.h"
 #include "ui/WindowActivity.h"

@@ -1,7 +1,7 @@
 #include "screens/online/TagsModel.h"
 
 #include "client/Client.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "screens/online/TagsModelException.h"
 #include "screens/online/TagsView.h"
 

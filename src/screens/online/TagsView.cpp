@@ -1,7 +1,7 @@
 #include "screens/online/TagsView.h"
 
 #include "client/Client.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "graphics/Graphics.h"
 #include "screens/online/TagsController.h"
 #include "screens/online/TagsModel.h"

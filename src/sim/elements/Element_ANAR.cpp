@@ -46,7 +46,7 @@ Element_ANAR::Element_ANAR()
 
 int Element_ANAR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     // Every cold flame that catches it pulls the air in again.
     const bool gone = ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {

@@ -117,7 +117,7 @@ bool LightCell(Simulation *sim, Ray &ray, int type, Particle &part, int nx, int 
     case PT_FILT:
         if (part.tmp != 6)
         {
-            ray.colour = Element_FILT::InteractWavelengths(part, ray.colour);
+            ray.colour = Element_FILT::InteractWavelengths(sim, part, ray.colour);
             if (ray.colour == 0)
                 return false;
         }

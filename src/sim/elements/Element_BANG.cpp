@@ -29,7 +29,7 @@ Element_BANG::Element_BANG()
 
 int Element_BANG::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     switch (self.tmp)
     {

@@ -31,7 +31,7 @@ int Element_BCLN::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
     Particle &self = parts[i];
     const int cx = x / CELL, cy = y / CELL;
     if (self.life == 0 && sim->pressure[cy][cx] > 4.0f)
-        self.life = RandomSource().Between(80, 119);
+        self.life = sim->rng.Between(80, 119);
     if (self.life != 0)
     {
         // Broken: the particle loop counts the life down and removes it; until then it drifts with the air.

@@ -54,7 +54,7 @@ Element_BMTL::Element_BMTL()
 
 int Element_BMTL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     if (self.tmp > 1)
     {

@@ -76,7 +76,7 @@ int Element_BOMB::Update(Simulation *sim, int i, int x, int y, int, int, Particl
             }
         }
 
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     for (int ny = y - 9; ny <= y + 9; ny++)
         for (int nx = x - 9; nx <= x + 9; nx++)
         {

@@ -46,7 +46,7 @@ Element_BOYL::Element_BOYL()
 
 int Element_BOYL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     const int cx = x / CELL, cy = y / CELL;
     auto pressure = [&](int px, int py) -> float & { return sim->pressure[py][px]; };

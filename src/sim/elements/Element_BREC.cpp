@@ -40,7 +40,7 @@ int Element_BREC::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     const float p = sim->pressure[y / CELL][x / CELL];
     if (!(p > 10.0f))
         return 0;
-    if (self.temp > 9000.0f && p > 30.0f && RandomSource().Chance(1, 200))
+    if (self.temp > 9000.0f && p > 30.0f && sim->rng.Chance(1, 200))
     {
         // A removed particle's slot is on the free list: nothing more may be written to it.
         if (sim->ChangePartType(i, x, y, PT_EXOT))

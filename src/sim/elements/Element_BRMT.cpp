@@ -58,7 +58,7 @@ int Element_BRMT::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         return 0;
     // The hotter the metal, the rarer the reaction.
     const int odds = TruncateToInt(1000.0f + 2.0f * (self.temp - 523.15f));
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
         if (TYP(r) == PT_BREC && rng.Chance(1, odds))
         {

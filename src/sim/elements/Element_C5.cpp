@@ -31,7 +31,7 @@ Element_C5::Element_C5()
 
 int Element_C5::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     const bool ended = ScanNeighbours(pmap, x, y, 2, [&](int r, int, int) {
         const int rt = TYP(r);
         if (rt == PT_C5)

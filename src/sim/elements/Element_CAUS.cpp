@@ -55,7 +55,7 @@ void Element_CAUS::Create(Simulation *sim, int i, int, int, int, int)
 
 int Element_CAUS::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     const bool gone = ScanNeighbours(pmap, x, y, 2, [&](int r, int dx, int dy) {
         const int rt = TYP(r), n = ID(r);

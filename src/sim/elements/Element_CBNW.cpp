@@ -63,7 +63,7 @@ int StepTimer(int value, int step)
 
 int Element_CBNW::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     float &cellPressure = sim->pressure[y / CELL][x / CELL];
     // The gas lets its pressure out into the cell; ctype 5 tells the CO2 it came from carbonated water.

@@ -2,7 +2,7 @@
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
-#include "sim/elements/ColourRamp.h"
+#include "core/ColourRamp.h"
 
 Element_CFLM::Element_CFLM()
 {
@@ -35,7 +35,7 @@ Element_CFLM::Element_CFLM()
 void Element_CFLM::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     part.life = rng.Between(50, 199);
 }
 

@@ -82,7 +82,7 @@ void Element_CLNE::Learn(Simulation *sim, Particle &clone, int x, int y, bool po
 
 void Element_CLNE::CloneOne(Simulation *sim, const Particle &clone, int x, int y)
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     const int e = clone.ctype;
     if (e == PT_LIGH && !rng.Chance(1, 30))
         return;
@@ -109,7 +109,7 @@ int Element_CLNE::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         CloneOne(sim, self, x, y);
         return 0;
     }
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     const int dy = rng.Between(-1, 1);
     const int dx = rng.Between(-1, 1);
     sim->CreatePart(-1, x + dx, y + dy, PT_LIFE, self.tmp);

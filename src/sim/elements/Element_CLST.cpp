@@ -53,12 +53,12 @@ Element_CLST::Element_CLST()
 
 void Element_CLST::Create(Simulation *sim, int i, int, int, int, int)
 {
-    sim->parts[i].tmp = RandomSource().Between(0, 6);
+    sim->parts[i].tmp = sim->rng.Between(0, 6);
 }
 
 int Element_CLST::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     // The scan goes on after a replacement and acts on whatever particle now holds this slot.
     Particle &self = parts[i];
     ScanNeighbours(pmap, x, y, 2, [&](int r, int dx, int dy) {

@@ -43,7 +43,7 @@ void Element_COAL::Create(Simulation *sim, int i, int, int, int, int)
 
 int Element_COAL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     if (self.life <= 0)
     {

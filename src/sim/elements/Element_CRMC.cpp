@@ -53,7 +53,7 @@ Element_CRMC::Element_CRMC()
 
 void Element_CRMC::Create(Simulation *sim, int i, int, int, int, int)
 {
-    sim->parts[i].tmp2 = RandomSource().Between(0, 4);
+    sim->parts[i].tmp2 = sim->rng.Between(0, 4);
 }
 
 int Element_CRMC::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int[YRES][XRES])

@@ -32,7 +32,7 @@ Element_DEST::Element_DEST()
 
 int Element_DEST::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     const int dx = rng.Between(-2, 2);
     const int dy = rng.Between(-2, 2);
     const int nx = x + dx, ny = y + dy;

@@ -44,7 +44,7 @@ void Element_DEUT::Create(Simulation *sim, int i, int, int, int, int)
 
 int Element_DEUT::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
 
     const int c = (y / CELL) * CELL_COLUMNS + x / CELL;

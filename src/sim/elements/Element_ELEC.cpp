@@ -30,13 +30,13 @@ Element_ELEC::Element_ELEC()
 void Element_ELEC::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
-    SetPolarVelocity(part, 2.0f, RandomSource().Between(0, 359));
+    SetPolarVelocity(part, 2.0f, sim->rng.Between(0, 359));
     part.life = 680;
 }
 
 int Element_ELEC::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     for (int nx = x - 2; nx <= x + 2; nx++)
         for (int ny = y - 2; ny <= y + 2; ny++)

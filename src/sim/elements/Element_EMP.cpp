@@ -153,7 +153,7 @@ int Element_EMP::Discharge(Simulation *sim, int triggerCount)
     // A count can only be made below 1 from outside the spark's trigger; there is nothing to discharge.
     if (triggerCount < 1)
         return 0;
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     const Blast blast(triggerCount);
     for (int i = 0; i <= sim->lastActiveIndex; i++)
     {

@@ -49,7 +49,7 @@ void Element_EXOT::Create(Simulation *sim, int i, int, int, int, int)
 
 int Element_EXOT::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     const bool gone = ScanNeighbours(pmap, x, y, 2, [&](int v, int, int) {
         const int t = TYP(v);

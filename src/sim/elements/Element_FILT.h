@@ -10,8 +10,8 @@ public:
     // adjacent bands chosen by its temperature. Never 0.
     static int Wavelengths(const Particle &filt);
     // The wavelength set that leaves the filter when `incoming` enters it, by the filter's mode (tmp).
-    // Mode 9 draws three numbers from RandomSource(); nothing else is changed.
-    static int InteractWavelengths(const Particle &filt, int incoming);
+    // Mode 9 draws three numbers from the field's generator; nothing else is changed.
+    static int InteractWavelengths(Simulation *sim, const Particle &filt, int incoming);
     // The colour of a wavelength set: three overlapping twelve-band counts (red 18-29, green 9-20,
     // blue 0-11) scaled by 624 / (sum + 1); channels can exceed 255. Bits 30 and 31 do not count.
     static void WavelengthColour(int wavelengths, int &r, int &g, int &b);

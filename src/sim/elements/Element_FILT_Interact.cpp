@@ -60,7 +60,7 @@ void Element_FILT::WavelengthColour(int wavelengths, int &r, int &g, int &b)
     b *= k;
 }
 
-int Element_FILT::InteractWavelengths(const Particle &filt, int incoming)
+int Element_FILT::InteractWavelengths(Simulation *sim, const Particle &filt, int incoming)
 {
     const int w = Wavelengths(filt);
     const uint32_t uin = uint32_t(incoming);
@@ -90,7 +90,7 @@ int Element_FILT::InteractWavelengths(const Particle &filt, int incoming)
         return ~incoming & BandMask;
     case 9:
     {
-        RandomGenerator &rng = RandomSource();
+        RandomGenerator &rng = sim->rng;
         int d0 = rng.Between(-2, 2);
         int d1 = rng.Between(-2, 2);
         int d2 = rng.Between(-2, 2);

@@ -66,7 +66,7 @@ float &PressureAt(Simulation *sim, int x, int y)
 int Element_FIRE::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int, Particle *parts,
                          int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     // The burning type as it was on entry: the flame that turns to smoke below still burns its neighbours.
     const int t = parts[i].type;
     Particle &self = parts[i];
@@ -202,7 +202,7 @@ int Element_FIRE::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
 int Element_FIRE::AffectNeighbours(Simulation *sim, int i, int x, int y, int, int, Particle *parts,
                                    int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     const int t = parts[i].type;
     Particle &self = parts[i];
     const bool gone = ScanNeighbours(pmap, x, y, 2, [&](int r, int rx, int ry) {
@@ -305,6 +305,6 @@ int Element_FIRE::Graphics(const GraphicsContext *gc, Particle *cpart, int, int,
 void Element_FIRE::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     part.life = rng.Between(120, 169);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
-#include "sim/elements/FireworkColours.h"
+#include "save/FireworkColours.h"
 #include "sim/elements/NeighbourScan.h"
 
 Element_FIRW::Element_FIRW()
@@ -51,7 +51,7 @@ unsigned Element_FIRW::TableColour(int entry)
 
 void Element_FIRW::GravityDirection(Simulation *sim, int x, int y, float strength, float &gx, float &gy)
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     sim->GravityAt(x, y, strength, 1.0f, gx, gy);
     if (gx * gx + gy * gy < 0.001f)
     {
@@ -72,7 +72,7 @@ void Element_FIRW::GravityDirection(Simulation *sim, int x, int y, float strengt
 
 int Element_FIRW::Burst(Simulation *sim, int i, int x, int y, unsigned colour)
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     const Particle rocket = sim->parts[i];
     for (int attempt = 0; attempt < 40; attempt++)
     {
@@ -97,7 +97,7 @@ int Element_FIRW::Burst(Simulation *sim, int i, int x, int y, unsigned colour)
 
 int Element_FIRW::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     if (self.tmp <= 0)
     {

@@ -48,7 +48,7 @@ Element_FOG::Element_FOG()
 
 int Element_FOG::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
         const int rt = TYP(r);

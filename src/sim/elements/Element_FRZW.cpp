@@ -57,7 +57,7 @@ void Element_FRZW::Create(Simulation *sim, int i, int, int, int, int)
 
 int Element_FRZW::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
         if (TYP(r) == PT_WATR && rng.Chance(1, 14))

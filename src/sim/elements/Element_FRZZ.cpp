@@ -48,7 +48,7 @@ Element_FRZZ::Element_FRZZ()
 
 int Element_FRZZ::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     // The grain is spent on the first water it freezes.
     const bool spent = ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
         if (TYP(r) != PT_WATR || !rng.Chance(1, 20))

@@ -40,7 +40,7 @@ void Element_FSEP::Create(Simulation *sim, int i, int, int, int, int)
 
 int Element_FSEP::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     if (self.life <= 0)
         return Element_FUSE::BurnOut(sim, i, x, y);

@@ -45,7 +45,7 @@ int Element_FUSE::BurnOut(Simulation *sim, int i, int x, int y)
 
 void Element_FUSE::SpitPlasma(Simulation *sim, int x, int y)
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     const int dy = rng.Between(-1, 1);
     const int dx = rng.Between(-1, 1);
     const int p = sim->CreatePart(-1, x + dx, y + dy, PT_PLSM);
@@ -55,7 +55,7 @@ void Element_FUSE::SpitPlasma(Simulation *sim, int x, int y)
 
 int Element_FUSE::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     if (self.life <= 0)
         return BurnOut(sim, i, x, y);

@@ -36,7 +36,7 @@ Element_FWRK::Element_FWRK()
 int Element_FWRK::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int, Particle *parts,
                          int[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     if (self.life == 0)
     {

@@ -30,7 +30,7 @@ Element_GAMMA::Element_GAMMA()
 void Element_GAMMA::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     int a = rng.Between(0, 359);
     part.life = rng.Between(480, 959);
     SetPolarVelocity(part, 4.0f, a);
@@ -51,7 +51,7 @@ int Element_GAMMA::Update(Simulation *sim, int i, int x, int y, int, int, Partic
     const int a = TruncateToInt(sim->elements[absorber].GammaAbsorption);
     if (a <= 0)
         return 0;
-    if (RandomSource().Chance(a, 400))
+    if (sim->rng.Chance(a, 400))
     {
         parts[s].temp += parts[i].temp;
         sim->KillPart(i);

@@ -49,7 +49,7 @@ Element_GEL::Element_GEL()
 
 int Element_GEL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     // The fuller the gel, the slower it absorbs.
     int absorb;

@@ -62,7 +62,7 @@ int Magnitudes(int a, int b)
 
 int Element_GLOW::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     const bool gone = ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
         if (TYP(r) != PT_WATR || !rng.Chance(1, 400))
             return false;

@@ -57,7 +57,7 @@ Element_GOLD::Element_GOLD()
 
 int Element_GOLD::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     // Eight random looks along the particle's own row and column reverse corrosion found there.
     for (int k = 0; k < 8; k++)

@@ -53,7 +53,7 @@ int Element_GOO::Update(Simulation *sim, int i, int x, int y, int, int, Particle
     {
         if (!(sim->pressure[cy][cx] > 1.0f))
             return 0;
-        self.life = RandomSource().Between(300, 379);
+        self.life = sim->rng.Between(300, 379);
     }
     self.vx += 0.1f * sim->velocityX[cy][cx];
     self.vy += 0.1f * sim->velocityY[cy][cx];

@@ -47,13 +47,13 @@ Element_GRAV::Element_GRAV()
     Element::Graphics = &Element_GRAV::Graphics;
 }
 
-int Element_GRAV::Update(Simulation *, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
+int Element_GRAV::Update(Simulation *sim, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];
     // Moving dust now and then lights up; the draw is made whether or not it already glows.
     if (self.vx * self.vx + self.vy * self.vy >= 0.1f)
     {
-        const bool flash = RandomSource().Chance(1, 512);
+        const bool flash = sim->rng.Chance(1, 512);
         if (flash && self.life == 0)
             self.life = 48;
     }

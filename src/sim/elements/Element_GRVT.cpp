@@ -29,7 +29,7 @@ Element_GRVT::Element_GRVT()
 void Element_GRVT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     int a = rng.Between(0, 359);
     part.life = rng.Between(250, 449);
     SetPolarVelocity(part, 2.0f, a);

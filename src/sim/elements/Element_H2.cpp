@@ -37,7 +37,7 @@ Element_H2::Element_H2()
 
 int Element_H2::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     const float pressure = sim->pressure[y / CELL][x / CELL];
     const bool gone = ScanNeighbours(pmap, x, y, 2, [&](int r, int rx, int ry) {
         const int rt = TYP(r);

@@ -59,7 +59,7 @@ void Element_ICEI::Create(Simulation *sim, int i, int, int, int, int)
 
 int Element_ICEI::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     // Ice frozen from freezing water keeps cooling.
     if (self.ctype == PT_FRZW)

@@ -38,7 +38,7 @@ void Element_IGNT::Create(Simulation *sim, int i, int, int, int, int)
 
 int Element_IGNT::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     if (!self.tmp)
     {

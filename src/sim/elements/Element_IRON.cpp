@@ -55,7 +55,7 @@ Element_IRON::Element_IRON()
 
 int Element_IRON::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     if (self.life)
         return 0;

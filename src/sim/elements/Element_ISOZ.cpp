@@ -36,7 +36,7 @@ Element_ISOZ::Element_ISOZ()
 
 int Element_ISOZ::Decay(Simulation *sim, int i, int x, int y)
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     if (!rng.Chance(1, 200))
         return 0;
     // Only negative pressure: a negative count is refused without a draw.

@@ -59,6 +59,6 @@ int Element_LAVA::Graphics(const GraphicsContext *, Particle *cpart, int, int, i
 void Element_LAVA::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     part.life = rng.Between(240, 359);
 }

@@ -65,7 +65,7 @@ void SegmentEnd(int x, int y, int len, int degrees, int &x2, int &y2)
 int Element_LIGH::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int, Particle *parts,
                          int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     const int power = Saturate(double(float(self.life / 40 + 1) * self.temp) * 0.65);
     float &airPressure = sim->pressure[y / CELL][x / CELL];
@@ -249,7 +249,7 @@ bool Element_LIGH::CreateSegmentCell(Simulation *sim, int x, int y, int type, in
         cell.temp = float(temp);
         if (isLast)
         {
-            RandomGenerator &rng = RandomSource();
+            RandomGenerator &rng = sim->rng;
             const int64_t forkOdds = int64_t(stage) * stage / 10 + 60;
             cell.tmp2 = rng.Between(0, 199) > forkOdds ? 2 : 1;
             cell.life = Saturate(double(life) * 2.0 / 3.0 - double(rng.Between(0, 1)));
@@ -287,7 +287,7 @@ int Element_LIGH::Graphics(const GraphicsContext *, Particle *, int, int, int *p
 void Element_LIGH::Create(Simulation *sim, int i, int x, int y, int, int v)
 {
     Particle &part = sim->parts[i];
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     part.life = v >= 0 ? std::min(v, 55) : 30;
     part.temp = float(part.life * 150);
     float gx = 0.0f, gy = 0.0f;

@@ -60,7 +60,7 @@ void Element_MERC::Create(Simulation *sim, int i, int, int, int, int)
 
 int Element_MERC::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     // Capacity per particle falls with the temperature. Below 0 K (a script's value; -1 is set to 0) and
     // for NaN the capacity of 0 K holds, and the bound above keeps the conversions defined.

@@ -38,7 +38,7 @@ Element_NEUT::Element_NEUT()
 void Element_NEUT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     float s = float(rng.Between(128, 255)) * 0.007874016f;
     SetPolarVelocity(part, s, rng.Between(0, 359));
     part.life = rng.Between(480, 959);
@@ -117,7 +117,7 @@ void Merge(Simulation *sim, int i, int x, int y)
 int Element_NEUT::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours,
                          Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     const int u = pmap[y][x];
 

@@ -38,7 +38,7 @@ Element_O2::Element_O2()
 
 int Element_O2::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     ScanNeighbours(pmap, x, y, 2, [&](int r, int, int) {
         const int rt = TYP(r);
         Particle &other = parts[ID(r)];

@@ -36,7 +36,7 @@ int Element_PBCN::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     // The break countdown lives in tmp2; a negative one (only a save or a script makes it) counts as
     // intact, so the countdown never runs past the bottom of the int range.
     if (self.tmp2 <= 0 && sim->pressure[cy][cx] > 4.0f)
-        self.tmp2 = RandomSource().Between(80, 119);
+        self.tmp2 = sim->rng.Between(80, 119);
     if (self.tmp2 > 0)
     {
         self.vx += 0.1f * sim->velocityX[cy][cx];

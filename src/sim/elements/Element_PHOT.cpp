@@ -37,7 +37,7 @@ int Element_PHOT::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
         sim->KillPart(i);
         return 1;
     }
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     if (self.temp > 506.0f && rng.Chance(1, 10))
         Element_FIRE::Update(sim, i, x, y, emptyNeighbours, otherNeighbours, parts, pmap); // lights what is near
 
@@ -124,7 +124,7 @@ int Element_PHOT::Graphics(const GraphicsContext *, Particle *cpart, int, int, i
 void Element_PHOT::Create(Simulation *sim, int i, int x, int y, int, int)
 {
     Particle &part = sim->parts[i];
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     float a = float(rng.Between(0, 7)) * 0.7854f;
     part.life = 680;
     part.ctype = 0x3FFFFFFF;
@@ -132,5 +132,5 @@ void Element_PHOT::Create(Simulation *sim, int i, int x, int y, int, int)
     part.vy = 3.0f * std::sin(a);
     int f = sim->pmap[y][x];
     if (TYP(f) == PT_FILT)
-        part.ctype = Element_FILT::InteractWavelengths(sim->parts[ID(f)], 0x3FFFFFFF);
+        part.ctype = Element_FILT::InteractWavelengths(sim, sim->parts[ID(f)], 0x3FFFFFFF);
 }

@@ -86,7 +86,7 @@ bool StoreInPortal(Simulation *sim, Particle *source, const Particle &portal, in
 void RandomTries(Simulation *sim, int source, int px, int py, int hops, int origin)
 {
     const int cc = Code(sim->parts[source].tmp);
-    int r = RandomSource().Next31();
+    int r = sim->rng.Next31();
     for (int k = 0; k < 3; k++, r >>= 3)
     {
         const int nx = px + DirX[r & 7], ny = py + DirY[r & 7];
@@ -306,7 +306,7 @@ void Transfer(Simulation *sim, int i)
 void Exchange(Simulation *sim, int i, int x, int y, int emptyNeighbours)
 {
     Particle &self = sim->parts[i];
-    const int k = RandomSource().Next31() & 7;
+    const int k = sim->rng.Next31() & 7;
     const int nx = x + DirX[k], ny = y + DirY[k];
     const int s = self.ctype & PMAPMASK;
     int candidate = sim->pmap[ny][nx];

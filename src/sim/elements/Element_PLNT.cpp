@@ -52,7 +52,7 @@ Element_PLNT::Element_PLNT()
 int Element_PLNT::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int, Particle *parts,
                          int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
         switch (TYP(r))

@@ -47,6 +47,6 @@ int Element_PLSM::Graphics(const GraphicsContext *gc, Particle *cpart, int, int,
 void Element_PLSM::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     part.life = rng.Between(50, 199);
 }

@@ -42,7 +42,7 @@ Element_POLO::Element_POLO()
 
 int Element_POLO::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &p = parts[i];
     const int e = sim->photons[y][x];
     Particle *r = e ? &parts[ID(e)] : nullptr;

@@ -34,7 +34,7 @@ Element_PROT::Element_PROT()
 void Element_PROT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
-    SetPolarVelocity(part, 2.0f, RandomSource().Between(0, 35) * 10);
+    SetPolarVelocity(part, 2.0f, sim->rng.Between(0, 35) * 10);
     part.life = 680;
 }
 
@@ -63,7 +63,7 @@ int FusionProduct(int energy)
 
 int Element_PROT::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     // Row by row: the last cell seen is (x + 1, y + 1), the one warmed below.
     int lastType = 0, lastIndex = 0;

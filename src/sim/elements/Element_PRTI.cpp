@@ -120,7 +120,7 @@ int Element_PRTI::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     }
 
     // The orbit points fall inwards.
-    MoveOrbits(self, RandomSource(), -12, 2);
+    MoveOrbits(self, sim->rng, -12, 2);
     return 0;
 }
 

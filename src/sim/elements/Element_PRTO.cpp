@@ -75,7 +75,7 @@ constexpr int SparkY[8] = {0, 1, -1, -1, 1, 1, 0, -1};
 
 int Element_PRTO::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     const int channel = Element_PRTI::Channel(self.temp);
     self.tmp = channel;

@@ -58,13 +58,13 @@ void Element_QRTZ::Create(Simulation *sim, int i, int x, int y, int, int)
 {
     Particle &part = sim->parts[i];
     part.pavg[1] = sim->pressure[y / CELL][x / CELL];
-    part.tmp2 = RandomSource().Between(0, 10);
+    part.tmp2 = sim->rng.Between(0, 10);
 }
 
 // Serves QRTZ and PQRT: broken quartz grows like whole quartz, and a grain that grows becomes whole again.
 int Element_QRTZ::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     const int startType = self.type;
 

@@ -61,7 +61,7 @@ int Element_RIME::Update(Simulation *sim, int i, int x, int y, int, int, Particl
             return false;
         if (sim->ChangePartType(i, x, y, PT_FOG))
             return true;
-        self.life = rt == PT_SPRK ? RandomSource().Between(60, 119) : other.life;
+        self.life = rt == PT_SPRK ? sim->rng.Between(60, 119) : other.life;
         return false;
     });
     return gone ? 1 : 0;

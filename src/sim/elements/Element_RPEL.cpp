@@ -28,7 +28,7 @@ Element_RPEL::Element_RPEL()
 
 int Element_RPEL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     const Particle &self = parts[i];
     const double force = (double(self.temp) - 273.15) * 0.1;
     for (int k = 0; k < 11; k++)

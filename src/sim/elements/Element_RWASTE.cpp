@@ -56,7 +56,7 @@ int Element_RWASTE::Update(Simulation *sim, int i, int x, int y, int, int, Parti
 {
     Particle &p = parts[i];
     // Proportional to what is left: waste fades out and stays inert at 0.
-    if (RandomSource().Chance(p.tmp, 20000000) && p.tmp > 0)
+    if (sim->rng.Chance(p.tmp, 20000000) && p.tmp > 0)
     {
         const int g = sim->CreatePart(-3, x, y, PT_GAMMA);
         if (g >= 0)

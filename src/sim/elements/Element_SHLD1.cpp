@@ -62,7 +62,7 @@ void Element_SHLD1::UpperLevelTurn(Simulation *sim, int i, int x, int y, int pul
             const int r = sim->pmap[y + dy][x + dx];
             if (!r)
             {
-                if (!RandomSource().Chance(1, growOutOf))
+                if (!sim->rng.Chance(1, growOutOf))
                     continue;
                 const int n = sim->CreatePart(-1, x + dx, y + dy, PT_SHLD1);
                 if (n < 0)
@@ -76,7 +76,7 @@ void Element_SHLD1::UpperLevelTurn(Simulation *sim, int i, int x, int y, int pul
                 LevelUp(sim, ID(r), x + dx, y + dy, pulledUp + 1); // the levels have consecutive ids
             else if (TYP(r) == PT_SPRK && self.life == 0)
             {
-                if (sparkLevelOutOf && RandomSource().Chance(sparkLevelChance, sparkLevelOutOf) &&
+                if (sparkLevelOutOf && sim->rng.Chance(sparkLevelChance, sparkLevelOutOf) &&
                     !LevelUp(sim, i, x, y, PT_SHLD4))
                     return;
                 GrowAroundSpark(sim, x + dx, y + dy, true);
@@ -91,12 +91,12 @@ int Element_SHLD1::Update(Simulation *sim, int i, int x, int y, int, int, Partic
     ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {
         if (TYP(r) == PT_SPRK && self.life == 0)
         {
-            if (RandomSource().Chance(11, 40) && !LevelUp(sim, i, x, y, PT_SHLD2))
+            if (sim->rng.Chance(11, 40) && !LevelUp(sim, i, x, y, PT_SHLD2))
                 return true;
             // Whether or not it rose, the spark is surrounded by fresh shield that can react at once.
             GrowAroundSpark(sim, x + dx, y + dy, false);
         }
-        else if (TYP(r) == PT_SHLD3 && RandomSource().Chance(2, 5) && !LevelUp(sim, i, x, y, PT_SHLD2))
+        else if (TYP(r) == PT_SHLD3 && sim->rng.Chance(2, 5) && !LevelUp(sim, i, x, y, PT_SHLD2))
             return true;
         return false;
     });

@@ -47,11 +47,11 @@ int Element_SHLD2::Update(Simulation *sim, int i, int x, int y, int, int, Partic
             }
             else if (TYP(r) == PT_SPRK && self.life == 0)
             {
-                if (RandomSource().Chance(1, 8) && !Element_SHLD1::LevelUp(sim, i, x, y, PT_SHLD3))
+                if (sim->rng.Chance(1, 8) && !Element_SHLD1::LevelUp(sim, i, x, y, PT_SHLD3))
                     return 0;
                 Element_SHLD1::GrowAroundSpark(sim, x + dx, y + dy, true);
             }
-            else if (TYP(r) == PT_SHLD4 && RandomSource().Chance(2, 5) &&
+            else if (TYP(r) == PT_SHLD4 && sim->rng.Chance(2, 5) &&
                      !Element_SHLD1::LevelUp(sim, i, x, y, PT_SHLD3))
                 return 0;
         }

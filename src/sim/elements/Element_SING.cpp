@@ -40,13 +40,13 @@ Element_SING::Element_SING()
 void Element_SING::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     part.life = rng.Between(60, 109);
 }
 
 int Element_SING::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     const int cx = x / CELL, cy = y / CELL;
     float (*P)[CELL_COLUMNS] = sim->pressure;

@@ -54,7 +54,7 @@ Element_SNOW::Element_SNOW()
 
 int Element_SNOW::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     // Snow from freezing water keeps cooling.
     if (self.ctype == PT_FRZW)

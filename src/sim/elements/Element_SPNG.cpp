@@ -78,7 +78,7 @@ template <typename Made> int FillEmptyNeighbours(Simulation *sim, int i, int x, 
 
 void TakeUp(Simulation *sim, int i, int x, int y, int startLife)
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = sim->parts[i];
     // A negative load (only a script makes one) counts as dry.
     const int held = startLife < 0 ? 0 : startLife;
@@ -140,7 +140,7 @@ void TakeUp(Simulation *sim, int i, int x, int y, int startLife)
 
 void ShareWithSponge(Simulation *sim, int i, int x, int y)
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = sim->parts[i];
     for (int tries = 0; tries < 9; tries++)
     {

@@ -280,7 +280,7 @@ int Element_SPRK::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
         return sim->ChangePartType(i, x, y, back) ? 1 : 0;
     }
 
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     switch (ct)
     {
     case PT_SPRK:

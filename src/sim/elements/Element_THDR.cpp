@@ -45,9 +45,9 @@ int Element_THDR::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         else if (t != PT_THDR && t != PT_FIRE && t != PT_CLNE && t != PT_SPRK && t != PT_DMND)
         {
             sim->pressure[y / CELL][x / CELL] += 100.0f;
-            if (sim->legacyHeat && RandomSource().Chance(1, 200))
+            if (sim->legacyHeat && sim->rng.Chance(1, 200))
             {
-                parts[i].life = RandomSource().Between(120, 169);
+                parts[i].life = sim->rng.Between(120, 169);
                 sim->ChangePartType(i, x, y, PT_FIRE);
             }
             else

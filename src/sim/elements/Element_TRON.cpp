@@ -68,7 +68,7 @@ Element_TRON::Element_TRON()
 void Element_TRON::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     int r = rng.Between(0, 359);
     int d = rng.Between(0, 3);
     part.tmp = (r << 7) | (d << 5) | 1;
@@ -185,7 +185,7 @@ int Element_TRON::Update(Simulation *sim, int i, int x, int y, int, int, Particl
 
     const int d = (p.tmp >> DirectionShift) & 3;
     const int L = p.tmp2;
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     const int r = rng.Between(0, 339);
 
     int a, b = 0, c = 0;

@@ -47,7 +47,7 @@ void Element_TUNG::Create(Simulation *sim, int i, int x, int y, int, int)
 
 int Element_TUNG::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     // Read from the table each time: a script that moves the melting point moves every threshold here.
     const float meltingPoint = sim->elements[PT_TUNG].HighTemperature;

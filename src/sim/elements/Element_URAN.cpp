@@ -69,7 +69,7 @@ int Element_URAN::Decay(Simulation *sim, int i, int x, int y, int ownType, int b
     }
     // The fewer units left, the likelier the next emission; tmp is above 0 here, so the difference fits.
     const int base = budget + (ownType == PT_PLUT ? 20000 : 5000);
-    if (RandomSource().Chance(base - p.tmp, 20000000) && p.tmp > 0)
+    if (sim->rng.Chance(base - p.tmp, 20000000) && p.tmp > 0)
     {
         const int g = sim->CreatePart(-3, x, y, PT_GAMMA);
         if (g >= 0)

@@ -34,7 +34,7 @@ Element_VIBR::Element_VIBR()
 
 int Element_VIBR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     float &pressure = sim->pressure[y / CELL][x / CELL];
 

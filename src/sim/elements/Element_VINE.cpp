@@ -53,7 +53,7 @@ void Element_VINE::Create(Simulation *sim, int i, int, int, int, int)
 
 int Element_VINE::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     const int n = rng.Next31();
     const int ox = (n % 3) - 1, oy = ((n >> 2) % 3) - 1;

@@ -80,7 +80,7 @@ int Element_VIRS::Update(Simulation *sim, int i, int x, int y, int emptyNeighbou
                          int (*pmap)[XRES])
 {
     Particle &p = parts[i];
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     // One random word feeds several decisions; each decision shifts out the bits it used.
     int c = rng.Next31();
 

@@ -51,7 +51,7 @@ Element_WTRV::Element_WTRV()
 
 int Element_WTRV::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     // Hot steam ignites rubidium; the legacy heat mode keeps it from doing so.
     ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {

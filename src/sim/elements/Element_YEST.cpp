@@ -47,7 +47,7 @@ Element_YEST::Element_YEST()
 
 int Element_YEST::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = parts[i];
     ScanNeighbours(pmap, x, y, 1, [&](int r, int, int) {
         if (TYP(r) == PT_DYST && rng.Chance(1, 6) && !sim->legacyHeat)

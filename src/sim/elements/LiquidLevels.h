@@ -23,7 +23,7 @@ inline void ShareDown(int &mine, int &theirs)
 // a particle of the same type found there.
 inline void Level(Simulation *sim, int i, int x, int y, int type, int Particle::*field, int times)
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle &self = sim->parts[i];
     for (int k = 0; k < times; k++)
     {

@@ -177,7 +177,7 @@ void Element_STKM::TouchParticle(Simulation *sim, Stickman *playerp, int i, int 
     if (t == PT_SPRK)
     {
         if (playerp->element != PT_LIGH)
-            p.life -= RandomSource().Between(32, 52);
+            p.life -= sim->rng.Between(32, 52);
         heatCheck = el.HeatConduct != 0;
     }
     else if (el.HeatConduct != 0)
@@ -726,7 +726,7 @@ void TouchUnderFeet(Turn &turn)
 int Element_STKM::RunStickman(Stickman *playerp, Simulation *sim, int i, int x, int y)
 {
     Particle &p = sim->parts[i];
-    Turn turn{playerp, sim, i, x, y, p, RandomSource(), p.type, playerp->legs, playerp->accelerations,
+    Turn turn{playerp, sim, i, x, y, p, sim->rng, p.type, playerp->legs, playerp->accelerations,
               playerp->command};
     TakeWrittenElement(turn);
     playerp->frames++;

@@ -19,7 +19,7 @@ void DissolveGrain(Simulation *sim, Particle &water, int grain, int gx, int gy)
 
 bool TouchNeighbours(Simulation *sim, int i, int x, int y, int pmap[YRES][XRES], const Kind &kind)
 {
-    RandomGenerator &rng = RandomSource();
+    RandomGenerator &rng = sim->rng;
     Particle *parts = sim->parts;
     Particle &self = parts[i];
     return ScanNeighbours(pmap, x, y, 1, [&](int r, int dx, int dy) {

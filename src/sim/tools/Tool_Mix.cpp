@@ -20,7 +20,7 @@ int Tool_Mix::Apply(Simulation *sim, Particle *, int x, int y, int, int, float s
     int r = sim->pmap[y][x];
     if (!r)
         return 0;
-    RandomGenerator &rng = StartupRandom();
+    RandomGenerator &rng = sim->sideRng;
     if (rng.Next32() % 100 != 0)
         return 0;
     int ownType = sim->elements[TYP(r)].Properties & (TYPE_PART | TYPE_LIQUID | TYPE_SOLID | TYPE_GAS | TYPE_ENERGY);

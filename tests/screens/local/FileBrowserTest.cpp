@@ -1,7 +1,7 @@
 #include "ScreenTestSupport.h"
 
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
 #include "screens/local/FileBrowserActivity.h"
 #include "ui/SaveButton.h"
 #include "ui/ScrollPanel.h"

@@ -1,8 +1,8 @@
 #include "ScreenTestSupport.h"
 
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "client/RequestBroker.h"
-#include "client/SaveFile.h"
+#include "save/SaveFile.h"
 #include "sim/SimulationConfig.h"
 #include "core/ImageBuffer.h"
 #include "screens/local/LocalSaveActivity.h"

@@ -1,9 +1,9 @@
 // Pictures of the local screens in the build tree (build/tests/screen_*.png), to be looked at.
 #include "ScreenTestSupport.h"
 
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "client/RequestBroker.h"
-#include "client/SaveFile.h"
+#include "save/SaveFile.h"
 #include "core/ImageWriters.h"
 #include "screens/local/FileBrowserActivity.h"
 #include "screens/local/LocalBrowserController.h"

@@ -1,7 +1,7 @@
 #include "ScreenTestSupport.h"
 
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
 #include "screens/local/LocalBrowserController.h"
 #include "screens/local/LocalBrowserView.h"
 #include "ui/Button.h"

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "OnlineScreenTest.h"
-#include "client/GameSave.h"
-#include "client/SaveInfo.h"
+#include "save/GameSave.h"
+#include "save/SaveInfo.h"
 #include "core/ImageBuffer.h"
 #include "core/ImageWriters.h"
 #include "screens/online/LoginController.h"

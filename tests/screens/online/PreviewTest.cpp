@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "client/GameSave.h"
-#include "client/SaveInfo.h"
+#include "save/GameSave.h"
+#include "save/SaveInfo.h"
 #include "screens/ControllerCallback.h"
 #include "screens/online/PreviewController.h"
 #include "screens/online/PreviewModel.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "screens/ControllerCallback.h"
 #include "screens/online/PreviewController.h"
 #include "screens/online/PreviewView.h"

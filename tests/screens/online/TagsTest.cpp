@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "OnlineScreenTest.h"
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 #include "screens/ControllerCallback.h"
 #include "screens/online/TagsController.h"
 #include "screens/online/TagsView.h"

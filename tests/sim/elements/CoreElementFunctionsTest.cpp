@@ -70,21 +70,23 @@ TEST(FilterWavelengths, Modes)
         {27, 0x1F, 295.15f, -4, 0x80000000},
         {28, 0x1F, 295.15f, 16, 0x40800000},
     };
+    auto sim = std::make_unique<Simulation>();
     for (const Case &c : cases)
     {
         Particle f = Filter(c.mode, c.ctype, c.temp);
-        EXPECT_EQ(unsigned(Element_FILT::InteractWavelengths(f, c.in)), c.expected)
+        EXPECT_EQ(unsigned(Element_FILT::InteractWavelengths(sim.get(), f, c.in)), c.expected)
             << "mode " << c.mode << " ctype " << c.ctype << " in " << c.in;
     }
 }
 
 TEST(FilterWavelengths, RandomVariationStaysNearEachByte)
 {
-    SeedRandomSources(77);
+    auto sim = std::make_unique<Simulation>();
+    sim->Seed(77);
     Particle f = Filter(9);
     for (int k = 0; k < 200; k++)
     {
-        unsigned r = unsigned(Element_FILT::InteractWavelengths(f, 0x7F808080));
+        unsigned r = unsigned(Element_FILT::InteractWavelengths(sim.get(), f, 0x7F808080));
         EXPECT_EQ(r & 0xFF000000u, 0x7F000000u);
         for (int shift : {0, 8, 16})
         {
@@ -94,7 +96,7 @@ TEST(FilterWavelengths, RandomVariationStaysNearEachByte)
         }
     }
     // A temperature that is no number picks the bluest bands instead of failing.
-    EXPECT_EQ(Element_FILT::InteractWavelengths(Filter(0, 0, std::nanf("")), 0), 0x1F);
+    EXPECT_EQ(Element_FILT::InteractWavelengths(sim.get(), Filter(0, 0, std::nanf("")), 0), 0x1F);
 }
 
 namespace

@@ -235,10 +235,10 @@ TEST_F(FieldArtTest, HeatSaturatesAndANonPositiveCountDoesNothing)
         PutSpark(field, 105 + k, 101, PT_PSCN, 3); // overlapping squares
     field.Put(106, 103, Glyph(PT_METL).Temp(90000.0f));
     PutSpark(field, 101, 101, PT_NSCN, 3);
-    const uint64_t before = RandomSource().s0;
+    const uint64_t before = field.Sim().rng.s0;
     for (int n : {0, -7, std::numeric_limits<int>::min()})
         Element_EMP::Discharge(&field.Sim(), n);
-    EXPECT_EQ(RandomSource().s0, before);
+    EXPECT_EQ(field.Sim().rng.s0, before);
     EXPECT_EQ(field.Count(PT_METL), 9);
 
     Element_EMP::Discharge(&field.Sim(), Lots);

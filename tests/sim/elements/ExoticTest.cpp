@@ -206,10 +206,10 @@ TEST_F(FieldArtTest, ExoticGraphicsDrawsFromTheRenderersGenerator)
     {
         FieldArt f;
         Particle &p = f.Sim().parts[Exotic(f, Glyph(PT_EXOT).Life(c.life).Tmp2(c.tmp2).Tmp(120))];
-        const RandomGenerator before = RandomSource();
+        const RandomGenerator before = f.Sim().rng;
         const Drawn d = RunGraphics(f.Sim(), p);
-        EXPECT_EQ(RandomSource().s0, before.s0);
-        EXPECT_EQ(RandomSource().s1, before.s1);
+        EXPECT_EQ(f.Sim().rng.s0, before.s0);
+        EXPECT_EQ(f.Sim().rng.s1, before.s1);
         EXPECT_EQ(d.result, 0);
         if (c.flash)
         {

@@ -51,8 +51,8 @@ class FieldArt
 public:
     explicit FieldArt(uint32_t seed = 20240611)
     {
-        SeedRandomSources(seed);
         sim = std::make_unique<Simulation>();
+        sim->Seed(seed);
     }
 
     Simulation &Sim() { return *sim; }

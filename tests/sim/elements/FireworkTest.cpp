@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 #include "sim/elements/ElectricityTestSupport.h"
-#include "sim/elements/FireworkColours.h"
+#include "save/FireworkColours.h"
 
 namespace
 {

@@ -16,9 +16,9 @@ inline Particle Part(int type, int ctype = 0, int life = 0, int tmp = 0, float t
     return p;
 }
 
-// The generator's state, to see whether a step drew from it.
-inline std::pair<uint64_t, uint64_t> GeneratorState()
+// The field's generator state, to see whether a step drew from it.
+inline std::pair<uint64_t, uint64_t> GeneratorState(const Simulation &sim)
 {
-    const RandomGenerator &rng = RandomSource();
+    const RandomGenerator &rng = sim.rng;
     return {rng.s0, rng.s1};
 }

@@ -113,7 +113,7 @@ TEST(Metal, GoldShimmerUsesTheRenderersGenerator)
 {
     FieldArt field;
     const int i = field.Put(X0, Y0, PT_GOLD);
-    RandomGenerator before = RandomSource();
+    RandomGenerator before = field.Sim().rng;
     for (int k = 0; k < 50; k++)
     {
         const CalledLook d = DrawParticle(field.Sim(), field.Sim().parts[i]);
@@ -122,5 +122,5 @@ TEST(Metal, GoldShimmerUsesTheRenderersGenerator)
         EXPECT_GE(d.colB - 0x2c, -5);
         EXPECT_LE(d.colB - 0x2c, 4);
     }
-    EXPECT_EQ(before.Next64(), RandomSource().Next64());
+    EXPECT_EQ(before.Next64(), field.Sim().rng.Next64());
 }

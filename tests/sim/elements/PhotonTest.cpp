@@ -48,16 +48,16 @@ TEST_F(PhotonTest, OnlyAPhotonHotterThan506KDrawsForFire)
     const int i = Photon(100, 100);
     Particle &p = field.Sim().parts[i];
     p.temp = 506.0f;
-    auto before = GeneratorState();
+    auto before = GeneratorState(field.Sim());
     RunUpdate(field, i);
-    EXPECT_EQ(GeneratorState(), before); // nothing around and not hot: no draw at all
+    EXPECT_EQ(GeneratorState(field.Sim()), before); // nothing around and not hot: no draw at all
     p.temp = 506.01f;
     RunUpdate(field, i);
-    EXPECT_NE(GeneratorState(), before);
+    EXPECT_NE(GeneratorState(field.Sim()), before);
     p.temp = std::nanf("");
-    before = GeneratorState();
+    before = GeneratorState(field.Sim());
     RunUpdate(field, i);
-    EXPECT_EQ(GeneratorState(), before);
+    EXPECT_EQ(GeneratorState(field.Sim()), before);
 }
 
 TEST_F(PhotonTest, QuartzUnderThePhotonScattersAndColoursWhiteLight)
@@ -90,12 +90,12 @@ TEST_F(PhotonTest, QuartzOrBrokenGlassBesideThePhotonDoesNothing)
 {
     field.Draw(99, 99, {"QB ", "B B", " QB"}, {{'Q', PT_QRTZ}, {'B', PT_BGLA}});
     const int i = Photon(100, 100, 0x3FFFFFFF, 2.0f, 1.0f);
-    const auto before = GeneratorState();
+    const auto before = GeneratorState(field.Sim());
     RunUpdate(field, i);
     EXPECT_EQ(field.Sim().parts[i].vx, 2.0f);
     EXPECT_EQ(field.Sim().parts[i].vy, 1.0f);
     EXPECT_EQ(field.Sim().parts[i].ctype, 0x3FFFFFFF);
-    EXPECT_EQ(GeneratorState(), before);
+    EXPECT_EQ(GeneratorState(field.Sim()), before);
 }
 
 TEST_F(PhotonTest, BrokenGlassUnderThePhotonTurnsItSlightly)

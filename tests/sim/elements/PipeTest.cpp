@@ -284,11 +284,11 @@ TEST_F(PipeTest, NeitherEmitsNorTakesInAmongItsOwnKind)
     Simulation &sim = field.Sim();
     const int pipe = ColouredPipe(field, 100, 100);
     field.Put(101, 100, PT_SAND);
-    const auto before = GeneratorState();
+    const auto before = GeneratorState(sim);
     for (int k = 0; k < 40; k++)
         Element_PIPE::Update(&sim, pipe, 100, 100, 7, 0, sim.parts, sim.pmap);
     EXPECT_EQ(sim.parts[pipe].ctype, 0);
-    EXPECT_EQ(GeneratorState(), before);
+    EXPECT_EQ(GeneratorState(sim), before);
 }
 
 TEST_F(PipeTest, TakesTheContentOfAStorage)

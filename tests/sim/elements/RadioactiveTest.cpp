@@ -111,9 +111,9 @@ TEST_F(FieldArtTest, WasteAndOverfullFuelNeverEmitOrDraw)
         field.Put(x, 100, Glyph(c.type).Tmp(c.budget));
         for (int k = 0; k < 500; k++)
         {
-            const RandomGenerator before = RandomSource();
+            const RandomGenerator before = field.Sim().rng;
             UpdateOnce(field, x, 100);
-            EXPECT_EQ(SameGenerator(before, RandomSource()), !c.draws) << c.type << " " << c.budget;
+            EXPECT_EQ(SameGenerator(before, field.Sim().rng), !c.draws) << c.type << " " << c.budget;
         }
         EXPECT_EQ(field.TmpAt(x, 100), c.budget);
         x += 20;

@@ -1,8 +1,9 @@
 #pragma once
 // The colours fireworks burst in, 200 entries of red, green, blue: a rainbow in five runs, magenta to
 // blue, blue to cyan, cyan to green, green to yellow and yellow to red. Old saves turn their fireworks
-// into embers of these colours too, so the table lives in a header of its own, with no code to link.
-#include "sim/elements/ColourRamp.h"
+// into embers of these colours too, so the table lives in the save layer, below the element that bursts,
+// in a header of its own with no code to link.
+#include "core/ColourRamp.h"
 
 namespace firework_colours
 {

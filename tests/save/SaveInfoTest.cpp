@@ -1,7 +1,7 @@
 // The online save record: constructors, tag order, copies and ownership of the parsed save.
 #include <gtest/gtest.h>
-#include "client/GameSave.h"
-#include "client/SaveInfo.h"
+#include "save/GameSave.h"
+#include "save/SaveInfo.h"
 
 TEST(SaveInfo, TagsAreKeptInByteOrder)
 {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "client/GameSave.h"
-#include "client/GameSaveCompress.h"
+#include "save/GameSave.h"
+#include "save/GameSaveCompress.h"
 
 namespace fs = std::filesystem;
 using save_blocks::CompressSaveBody;

@@ -1,7 +1,7 @@
-#include "client/SaveInfo.h"
+#include "save/SaveInfo.h"
 
 #include <algorithm>
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 
 namespace
 {

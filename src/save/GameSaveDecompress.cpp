@@ -1,11 +1,11 @@
-#include "client/GameSaveDecompress.h"
+#include "save/GameSaveDecompress.h"
 
 #include <algorithm>
 #include <bzlib.h>
 #include <climits>
 #include <cstring>
 #include <new>
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 
 namespace save_blocks
 {

@@ -2,18 +2,18 @@
 // fixed sections (cells, then the particles field by field, then signs) whose presence and encodings
 // depend on the save's version. Old wall ids, element ids and field meanings are brought up to the
 // current ones while reading.
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <bzlib.h>
 #include <new>
 #include <vector>
-#include "client/GameSave.h"
-#include "client/GameSaveBlocks.h"
-#include "client/GameSaveDecompress.h"
 #include "core/Format.h"
-#include "sim/Element.h"
-#include "sim/ElementDefs.h"
+#include "save/GameSave.h"
+#include "save/GameSaveBlocks.h"
+#include "save/GameSaveDecompress.h"
+#include "save/GameSaveLegacyTables.h"
 #include "sim/ElementIds.h"
-#include "sim/SimulationData.h"
 
 namespace
 {
@@ -52,8 +52,6 @@ struct LegacyTables
     std::array<float, 256> defaultTemperature;
     // Life type of each old life element id, -1 for other ids.
     std::array<int, 256> lifeType;
-    std::vector<int> lifeIds;
-    std::vector<int> lifeRules;
     // Lowest version that stores a ctype byte for a raw type; above every version for the others.
     std::array<int, 256> ctypeFromVersion;
 };
@@ -62,15 +60,13 @@ const LegacyTables &Tables()
 {
     static const LegacyTables tables = [] {
         LegacyTables t;
-        t.defaultTemperature.fill(Element().Temperature);
-        std::vector<Element> elements = BuildElementTable();
-        for (size_t id = 0; id < elements.size() && id < t.defaultTemperature.size(); id++)
-            t.defaultTemperature[id] = elements[id].Temperature;
-        t.lifeIds = BuildLegacyLifeIds();
-        t.lifeRules = BuildLifeRuleTable();
+        t.defaultTemperature.fill(legacy_tables::baseTemperature);
+        static_assert(legacy_tables::elementCount <= 256);
+        std::copy(std::begin(legacy_tables::elementTemperatures), std::end(legacy_tables::elementTemperatures),
+                  t.defaultTemperature.begin());
         t.lifeType.fill(-1);
-        for (size_t g = 0; g < t.lifeIds.size(); g++)
-            t.lifeType[size_t(t.lifeIds[g])] = int(g);
+        for (size_t g = 0; g < legacy_tables::lifeTypeCount; g++)
+            t.lifeType[size_t(legacy_tables::lifeIds[g])] = int(g);
         t.ctypeFromVersion.fill(NewestLegacyVersion + 1);
         const std::pair<int, int> ctypes[] = { { PT_CLNE, 0 }, { PT_SPRK, 21 }, { PT_LAVA, 34 }, { PT_PCLN, 43 },
             { PT_PIPE, 43 }, { PT_BCLN, 44 }, { PT_LIFE, 51 }, { PT_PBCN, 52 }, { PT_WIRE, 55 }, { PT_STOR, 59 },
@@ -160,7 +156,7 @@ void ApplyTmpRules(Particle &part, int version, const LegacyTables &tables)
     if (part.tmp == 0 && version <= 52)
     {
         int g = tables.lifeType[size_t(part.type & 0xFF)];
-        if (g >= 0 && tables.lifeRules[size_t(g + 1) * LIFE_RULE_COLUMNS + LIFE_RULE_STATES] == 2)
+        if (g >= 0 && legacy_tables::lifeStates[size_t(g)] == 2)
             part.tmp = 1;
     }
     if ((version == 51 || version == 52) && part.type == PT_PBCN)

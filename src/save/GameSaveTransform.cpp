@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 
 namespace
 {

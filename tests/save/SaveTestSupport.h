@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 
 namespace savetest
 {

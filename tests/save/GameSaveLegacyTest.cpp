@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include "GameSaveLegacyBuilder.h"
-#include "client/GameSave.h"
-#include "sim/Element.h"
-#include "sim/ElementDefs.h"
+#include "save/GameSave.h"
+#include "save/GameSaveLegacyTables.h"
 #include "sim/ElementIds.h"
 
 using namespace legacytest;
@@ -58,9 +57,10 @@ StoredParticle Stored(unsigned char type)
     return part;
 }
 
+// The element's start value; tests/sim/LegacyTablesTest.cpp holds the table to the element table.
 float DefaultTemperature(int type)
 {
-    return BuildElementTable()[size_t(type)].Temperature;
+    return legacy_tables::elementTemperatures[size_t(type)];
 }
 }
 
@@ -263,7 +263,7 @@ TEST(GameSaveLegacy, TemperaturesByVersionAndFormat)
         { 33, 0, "XQd", byteTemp, DefaultTemperature(PT_WATR) },
         { 33, 0, "XQd", Stored(PT_DUST), DefaultTemperature(PT_DUST) },
         // No built-in element has that id: the base record's default.
-        { 33, 0, "XQd", unknown, Element().Temperature },
+        { 33, 0, "XQd", unknown, legacy_tables::baseTemperature },
     };
     for (const Case &c : cases)
     {

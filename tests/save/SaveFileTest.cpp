@@ -1,8 +1,8 @@
 // The local save record and its picture: names, deep copies, ownership and shrinking the picture.
 #include <gtest/gtest.h>
 #include <new>
-#include "client/GameSave.h"
-#include "client/SaveFile.h"
+#include "save/GameSave.h"
+#include "save/SaveFile.h"
 
 namespace
 {

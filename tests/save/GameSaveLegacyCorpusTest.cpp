@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include "GameSaveLegacyBuilder.h"
 #include "SaveTestSupport.h"
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 
 using namespace legacytest;
 

@@ -1,8 +1,8 @@
-#include "client/SaveFile.h"
+#include "save/SaveFile.h"
 
 #include <algorithm>
 #include <new>
-#include "client/GameSave.h"
+#include "save/GameSave.h"
 #include "core/ImageBuffer.h"
 
 namespace

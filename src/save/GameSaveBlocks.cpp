@@ -1,12 +1,12 @@
-#include "client/GameSaveBlocks.h"
+#include "save/GameSaveBlocks.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
-#include "client/GameSave.h"
-#include "sim/elements/FireworkColours.h"
+#include "save/GameSave.h"
+#include "save/FireworkColours.h"
 
 namespace save_blocks
 {

@@ -8,10 +8,10 @@
 #include <iostream>
 #include <memory>
 #include <new>
-#include "client/GameSave.h"
-#include "client/GameSaveBlocks.h"
-#include "client/GameSaveCompress.h"
-#include "client/GameSaveDecompress.h"
+#include "save/GameSave.h"
+#include "save/GameSaveBlocks.h"
+#include "save/GameSaveCompress.h"
+#include "save/GameSaveDecompress.h"
 #include "core/Format.h"
 
 using save_blocks::BlockView;

@@ -1,4 +1,4 @@
-#include "client/GameSaveCompress.h"
+#include "save/GameSaveCompress.h"
 #include <algorithm>
 #include <atomic>
 #include <bzlib.h>
