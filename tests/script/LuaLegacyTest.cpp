@@ -452,3 +452,10 @@ TEST_F(LuaLegacyTest, DialogsWithTheirDefaultTexts)
     EXPECT_NE(seen[1].find("Title|"), std::string::npos) << seen[1];
     EXPECT_NE(seen[1].find("Enter some text:|"), std::string::npos) << seen[1];
 }
+
+TEST_F(LuaLegacyTest, ClipboardFunctionsAreThePlatformOnes)
+{
+    EXPECT_EQ(Run("sbx.get_clipboard == platform.clipboardCopy, sbx.set_clipboard == platform.clipboardPaste"),
+        "true, true");
+    EXPECT_EQ(Run("sbx.set_clipboard('copied') return sbx.get_clipboard()"), "copied");
+}
