@@ -20,7 +20,6 @@
 #include "sim/Element.h"
 #include "sim/NewtonianGravity.h"
 #include "sim/Simulation.h"
-#include "ui/Clipboard.h"
 #include "ui/Engine.h"
 
 namespace
@@ -700,7 +699,7 @@ const char *const stepKey = "stepfunctions";
 const char *const keyKey = "keyfunctions";
 const char *const mouseKey = "mousefunctions";
 
-// --- elements and the clipboard ---
+// --- elements ---
 
 int ElementName(lua_State *L)
 {
@@ -726,20 +725,6 @@ int ElementName(lua_State *L)
 int ElementFuncUnavailable(lua_State *L)
 {
     return luaL_error(L, "Element functions are not available");
-}
-
-int GetClipboard(lua_State *L)
-{
-    LuaScript::PushString(L, ui::PasteFromClipboard());
-    return 1;
-}
-
-int SetClipboard(lua_State *L)
-{
-    size_t size = 0;
-    const char *text = luaL_checklstring(L, 1, &size);
-    ui::CopyToClipboard(ByteString(text, size));
-    return 0;
 }
 
 // --- the table's own keys ---
@@ -1072,8 +1057,6 @@ const luaL_Reg legacyFunctions[] = {
     {"element", Guarded<ElementName>},
     {"element_func", ElementFuncUnavailable},
     {"graphics_func", ElementFuncUnavailable},
-    {"get_clipboard", Guarded<GetClipboard>},
-    {"set_clipboard", Guarded<SetClipboard>},
     {nullptr, nullptr},
 };
 }
@@ -1097,9 +1080,19 @@ void LuaLegacy::Open(lua_State *L)
     luaL_register(L, nullptr, legacyFunctions);
     lua_pushvalue(L, -1);
     lua_setglobal(L, "sbx");
-    // Script output goes where sbx.log sends it: the same function.
+    // Script output goes where sbx.log sends it: the same function. The clipboard functions are the
+    // platform table's own.
     lua_getfield(L, -1, "log");
     lua_setglobal(L, "print");
+    lua_getglobal(L, "platform");
+    if (lua_istable(L, -1))
+    {
+        lua_getfield(L, -1, "clipboardCopy");
+        lua_setfield(L, -3, "get_clipboard");
+        lua_getfield(L, -1, "clipboardPaste");
+        lua_setfield(L, -3, "set_clipboard");
+    }
+    lua_pop(L, 1);
     lua_pushinteger(L, 0);
     lua_setfield(L, -2, "mousex");
     lua_pushinteger(L, 0);

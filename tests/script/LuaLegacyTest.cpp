@@ -15,6 +15,7 @@
 #include "game/Brush.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
+#include "game/GameView.h"
 #include "game/Tool.h"
 #include "rendering/Renderer.h"
 #include "script/LuaScriptInterface.h"
@@ -47,6 +48,9 @@ protected:
             },
             *client);
         sim = controller->GetModel()->GetSimulation();
+        // The controller deletes its view when the view is the current window.
+        engine.PushWindow(controller->GetView());
+        engine.Tick();
     }
     void TearDown() override
     {
@@ -295,10 +299,25 @@ TEST_F(LuaLegacyTest, ScreenshotsTakeTheNextFreeNumber)
     bmp.read(magic, 2);
     EXPECT_EQ(std::string(magic, 2), "BM");
     EXPECT_TRUE(std::filesystem::exists("screenshot_000000.png"));
+
+    // A working folder that is gone takes no file: the failure is reported, not a name.
+    std::filesystem::create_directory("gone");
+    std::filesystem::current_path("gone");
+    std::filesystem::remove(directory.path / "gone");
+    EXPECT_EQ(Run("sbx.screenshot()"), "nil, Could not write screenshot_000000.png");
+    std::filesystem::current_path(directory.path);
 }
 
 namespace
 {
+// Answers the prompt in front by its key, so that it goes away at the end of that event as it does for a
+// person.
+void Answer(ui::Engine &engine, bool yes)
+{
+    engine.Tick();
+    engine.FeedKeyPress(yes ? 13 : 27, 0, false, false, false, false);
+}
+
 // Answers each confirmation with the front of `answers` (declining once they run out) and notes what it
 // asked.
 struct PromptAnswers
@@ -326,7 +345,7 @@ struct PromptAnswers
             const bool yes = !answers.empty() && answers.front();
             if (!answers.empty())
                 answers.pop_front();
-            prompt->Answer(yes ? 1 : 0);
+            Answer(engine, yes);
         });
     }
 };
@@ -422,10 +441,7 @@ TEST_F(LuaLegacyTest, DialogsWithTheirDefaultTexts)
                     note(panel->ChildAt(j));
         }
         seen.push_back(texts);
-        if (auto *confirm = dynamic_cast<ConfirmPrompt *>(window))
-            confirm->Answer(0);
-        else if (auto *text = dynamic_cast<TextPrompt *>(window))
-            text->Answer(0);
+        Answer(engine, false);
     });
     EXPECT_EQ(Run("sbx.confirm()"), "false");
     ASSERT_EQ(seen.size(), 1u);
@@ -435,4 +451,11 @@ TEST_F(LuaLegacyTest, DialogsWithTheirDefaultTexts)
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_NE(seen[1].find("Title|"), std::string::npos) << seen[1];
     EXPECT_NE(seen[1].find("Enter some text:|"), std::string::npos) << seen[1];
+}
+
+TEST_F(LuaLegacyTest, ClipboardFunctionsAreThePlatformOnes)
+{
+    EXPECT_EQ(Run("sbx.get_clipboard == platform.clipboardCopy, sbx.set_clipboard == platform.clipboardPaste"),
+        "true, true");
+    EXPECT_EQ(Run("sbx.set_clipboard('copied') return sbx.get_clipboard()"), "copied");
 }
