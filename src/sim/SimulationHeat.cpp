@@ -250,7 +250,6 @@ bool Simulation::HeatTransitions(int i, ParticleTurn &turn, float pt)
     const int t = turn.t;
     const int x = turn.x, y = turn.y, cx = int(unsigned(x) / CELL), cy = int(unsigned(y) / CELL);
     const Element &el = elements[t];
-    RandomGenerator &rng = *passRandom;
 
     // Temperatures the transitions compare: boiling and condensing points move with pressure.
     const float p = pressure[cy][cx];
