@@ -232,7 +232,7 @@ class ScreensTest(unittest.TestCase):
         calls = read(record)
         self.assertIn("xdg-mime default sablix-sbx-sbxsave.desktop x-scheme-handler/sbxsave", calls)
         app.close_button()
-        self.assertEqual(app.wait_exit(), 0)
+        self.assertEqual(app.wait_exit(), 0, app.stderr)
 
 
 if __name__ == "__main__":
