@@ -1,6 +1,8 @@
 #include "screens/ProgramScreens.h"
 
 #include "client/Client.h"
+#include "screens/console/ConsoleController.h"
+#include "script/CommandInterface.h"
 #include "save/SaveFile.h"
 #include "save/SaveInfo.h"
 #include "game/GameController.h"
@@ -188,6 +190,20 @@ ProgramScreens::~ProgramScreens()
     preview.reset();
     stamps.reset();
     options.reset();
+    console.reset();
+}
+
+void ProgramScreens::ShowConsole()
+{
+    if (!console)
+        console = std::make_unique<ConsoleController>(nullptr, dynamic_cast<CommandInterface *>(controller->GetScriptInterface()), client);
+    console->Show();
+}
+
+void ProgramScreens::HideConsole()
+{
+    if (console)
+        console->CloseConsole();
 }
 
 void ProgramScreens::OpenSearch(const String &query)

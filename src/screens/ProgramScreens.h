@@ -8,6 +8,7 @@
 #include "game/GameScreens.h"
 
 class Client;
+class ConsoleController;
 class GameController;
 class LocalBrowserController;
 class LoginController;
@@ -39,6 +40,8 @@ public:
     void OpenLocalSave(SaveFile *file) override;
     void OpenServerSave(SaveInfo *save, bool saveNow, bool ownVote) override;
     void OpenUpdater() override;
+    void ShowConsole() override;
+    void HideConsole() override;
     void Update() override;
 
     // The child screens open now (null when none).
@@ -49,6 +52,7 @@ public:
     TagsController *GetTags() const { return tags.get(); }
     LocalBrowserController *GetStamps() const { return stamps.get(); }
     OptionsController *GetOptions() const { return options.get(); }
+    ConsoleController *GetConsole() const { return console.get(); }
 
 private:
     class SearchCallback;
@@ -66,4 +70,6 @@ private:
     std::unique_ptr<TagsController> tags;
     std::unique_ptr<LocalBrowserController> stamps;
     std::unique_ptr<OptionsController> options;
+    // Made the first time the console is opened and kept, with its history, for the whole run.
+    std::unique_ptr<ConsoleController> console;
 };

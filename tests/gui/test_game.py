@@ -50,6 +50,26 @@ class GameTest(unittest.TestCase):
         self.assertTrue(all(not lit(app.pixel(x, 200)) for x in range(100, 301, 20)))
         print(before, drawn)
 
+    def test_console_runs_a_line(self):
+        server = XServer()
+        self.addCleanup(server.stop)
+        app = Sablix(server, (), PREFS)
+        self.addCleanup(app.stop)
+        app.wait_window()
+        app.wait_pixel(0, 0, lambda p: max(p) > 60, "the game screen's first frame")
+        app.key("F1")
+        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the field without the introduction")
+        app.key("space")  # paused, so the new particle stays where the line puts it
+        self.assertFalse(lit(app.pixel(300, 250)))
+        app.key("grave")
+        app.x("xdotool", "type", "--delay", "20", "sim.partCreate(-1, 300, 250, 1)")
+        app.key("Return")
+        # The console keeps the line with its result (the new particle's index) in its history.
+        app.shot("console_line")
+        app.key("grave")
+        app.wait_pixel(300, 250, lit, "the particle the console line made")
+        app.shot("console_particle")
+
     def test_bottom_bar_pause(self):
         server = XServer()
         self.addCleanup(server.stop)
