@@ -819,6 +819,8 @@ int ElementProxyNewIndex(lua_State *L)
     int type = 0;
     void *field = ProxyField<Transition>(L, type);
     ReadFieldValue(L, type, field, 3);
+    // Transitions and heat properties feed the particle pass's tables, which may be mid-pass now.
+    context.Sim()->ElementRecordsChanged();
     if (!Transition)
     {
         // A changed colour, menu flag or physical property shows at once.

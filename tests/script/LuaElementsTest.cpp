@@ -436,3 +436,25 @@ TEST_F(LuaElementsTest, LegacyTableCarriesTheElementAndEventFunctions)
     EXPECT_FALSE(lua->OnKeyPress('a', 'a', false, true, false, false));
     EXPECT_EQ(Do("assert(lastKey[1] == 'a' and lastKey[2] == 97 and lastKey[3] == 1 and lastKey[4] == 1)"), "");
 }
+
+TEST_F(LuaElementsTest, PropertyChangedByAnUpdateFunctionActsInTheSamePass)
+{
+    // The first particle's script lowers water's boiling point; the water after it in the same pass boils.
+    ASSERT_EQ(Do("id = elements.allocate('mygroup', 'heater')\n"
+                 "elements.property(id, 'Update', function()\n"
+                 "  elements.property(elements.DEFAULT_PT_WATR, 'HighTemperature', 200) end)"),
+              "");
+    ASSERT_EQ(sim->CreatePart(-1, 100, 100, 255), 0);
+    ASSERT_EQ(sim->CreatePart(-1, 200, 100, PT_WATR), 1);
+    sim->parts[1].temp = 295.15f;
+    Pass();
+    EXPECT_EQ(sim->parts[1].type, PT_WTRV);
+    // Without a change the water stays water.
+    ASSERT_EQ(Do("elements.loadDefault(elements.DEFAULT_PT_WATR)\n"
+                 "elements.property(id, 'Update', function() end)"),
+              "");
+    ASSERT_EQ(sim->CreatePart(-1, 250, 100, PT_WATR), 2);
+    sim->parts[2].temp = 295.15f;
+    Pass();
+    EXPECT_EQ(sim->parts[2].type, PT_WATR);
+}
