@@ -439,14 +439,15 @@ TEST_F(LuaElementsTest, LegacyTableCarriesTheElementAndEventFunctions)
 
 TEST_F(LuaElementsTest, PropertyChangedByAnUpdateFunctionActsInTheSamePass)
 {
-    // The first particle's script lowers water's boiling point; the water after it in the same pass boils.
-    ASSERT_EQ(Do("id = elements.allocate('mygroup', 'heater')\n"
+    // The first particle's script gives water a pressure transition that fires at once; the water after it
+    // in the same pass takes it.
+    ASSERT_EQ(Do("id = elements.allocate('mygroup', 'squeezer')\n"
                  "elements.property(id, 'Update', function()\n"
-                 "  elements.property(elements.DEFAULT_PT_WATR, 'HighTemperature', 200) end)"),
+                 "  elements.property(elements.DEFAULT_PT_WATR, 'HighPressure', -1)\n"
+                 "  elements.property(elements.DEFAULT_PT_WATR, 'HighPressureTransition', elements.DEFAULT_PT_WTRV) end)"),
               "");
     ASSERT_EQ(sim->CreatePart(-1, 100, 100, 255), 0);
     ASSERT_EQ(sim->CreatePart(-1, 200, 100, PT_WATR), 1);
-    sim->parts[1].temp = 295.15f;
     Pass();
     EXPECT_EQ(sim->parts[1].type, PT_WTRV);
     // Without a change the water stays water.
@@ -454,7 +455,6 @@ TEST_F(LuaElementsTest, PropertyChangedByAnUpdateFunctionActsInTheSamePass)
                  "elements.property(id, 'Update', function() end)"),
               "");
     ASSERT_EQ(sim->CreatePart(-1, 250, 100, PT_WATR), 2);
-    sim->parts[2].temp = 295.15f;
     Pass();
     EXPECT_EQ(sim->parts[2].type, PT_WATR);
 }
