@@ -11,6 +11,7 @@
 #include "game/GameView.h"
 #include "graphics/Graphics.h"
 #include "screens/ProgramScreens.h"
+#include "script/LuaEvents.h"
 #include "script/LuaScriptInterface.h"
 #include "ui/Engine.h"
 
@@ -80,6 +81,8 @@ int main(int argc, char *argv[])
     engine.Begin(Graphics::Width, Graphics::Height);
     engine.SetFastQuit(client.GetPrefBool("FastQuit", true));
     InstallToolkitHooks();
+    // Scripts' key functions see the window system's modifiers, left and right apart.
+    LuaEvents::ModifierState = ModifierState;
 
     InstallFatalSignalHandlers();
     FlushDenormalsToZero();

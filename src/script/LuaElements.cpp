@@ -208,6 +208,7 @@ void Rebuilt(lua_State *L, int id)
     if (host.Model())
         host.Model()->BuildMenus();
     Sim(L).BuildCanMoveTable();
+    Sim(L).ElementRecordsChanged();
     host.ElementFunctions().ClearGraphicsCache(id);
 }
 
@@ -246,6 +247,7 @@ int Allocate(lua_State *L)
         sim.elements[id] = Element();
         sim.elements[id].Enabled = 1;
         sim.elements[id].Identifier = identifier;
+        sim.ElementRecordsChanged();
         SetIdentifierKey(L, identifier, id);
     }
     lua_pushinteger(L, id);
@@ -259,6 +261,7 @@ int Free(lua_State *L)
     if (element.Identifier.rfind("DEFAULT", 0) == 0)
         return luaL_error(L, "Cannot free default elements");
     element.Enabled = 0;
+    Sim(L).ElementRecordsChanged();
     SetIdentifierKey(L, element.Identifier, -1);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "game/Menu.h"
 #include "rendering/Renderer.h"
 #include "script/LuaApis.h"
+#include "script/LuaElements.h"
 #include "script/LuaLegacyFunctions.h"
 #include "script/LuaScriptHelpers.h"
 #include "script/LuaScriptInterface.h"
@@ -645,88 +646,6 @@ int GetName(lua_State *L)
     return 1;
 }
 
-// --- event function lists (the host calls them) ---
-
-void PushList(lua_State *L, const char *key)
-{
-    lua_getfield(L, LUA_REGISTRYINDEX, key);
-    if (!lua_istable(L, -1))
-    {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_pushvalue(L, -1);
-        lua_setfield(L, LUA_REGISTRYINDEX, key);
-    }
-}
-
-template<const char *const *Key>
-int Register(lua_State *L)
-{
-    if (!lua_isfunction(L, 1))
-        return 0;
-    PushList(L, *Key);
-    lua_pushvalue(L, 1);
-    lua_rawseti(L, -2, int(lua_objlen(L, -2)) + 1);
-    return 0;
-}
-
-template<const char *const *Key>
-int Unregister(lua_State *L)
-{
-    if (!lua_isfunction(L, 1))
-        return 0;
-    PushList(L, *Key);
-    const int list = lua_gettop(L);
-    const int length = int(lua_objlen(L, list));
-    int kept = 0;
-    for (int i = 1; i <= length; i++)
-    {
-        lua_rawgeti(L, list, i);
-        if (lua_equal(L, -1, 1))
-            lua_pop(L, 1);
-        else
-            lua_rawseti(L, list, ++kept);
-    }
-    for (int i = kept + 1; i <= length; i++)
-    {
-        lua_pushnil(L);
-        lua_rawseti(L, list, i);
-    }
-    return 0;
-}
-
-const char *const stepKey = "stepfunctions";
-const char *const keyKey = "keyfunctions";
-const char *const mouseKey = "mousefunctions";
-
-// --- elements ---
-
-int ElementName(lua_State *L)
-{
-    Simulation &sim = Sim(L);
-    if (lua_isnumber(L, 1))
-    {
-        const int id = LuaLegacy::OptInt(L, 1, 1);
-        if (id < 0 || id >= PT_NUM)
-            return luaL_error(L, "Unrecognised element number '%d'", id);
-        LuaScript::PushString(L, sim.elements[id].Name);
-        return 1;
-    }
-    luaL_checktype(L, 1, LUA_TSTRING);
-    const char *name = lua_tostring(L, 1);
-    const int id = sim.ParticleTypeByName(name);
-    if (id < 0)
-        return luaL_error(L, "Unrecognised element '%s'", name);
-    LuaScript::PushInt(L, id);
-    return 1;
-}
-
-// The element scripting hooks install the real ones over these (they own the per-element functions).
-int ElementFuncUnavailable(lua_State *L)
-{
-    return luaL_error(L, "Element functions are not available");
-}
-
 // --- the table's own keys ---
 
 int SelectionOfKey(const char *key)
@@ -860,55 +779,11 @@ int ParticleNewIndex(lua_State *L)
     return 0;
 }
 
-// The legacy names of the element properties: most by their lower-case name, the eight transitions
-// by names of their own. Built once; read only afterwards.
-struct LegacyMaps
-{
-    std::map<ByteString, FieldInfo> element, transition;
-    LegacyMaps()
-    {
-        static const std::pair<const char *, const char *> transitions[] = {
-            {"LowPressure", "presLowValue"}, {"LowPressureTransition", "presLowType"},
-            {"HighPressure", "presHighValue"}, {"HighPressureTransition", "presHighType"},
-            {"LowTemperature", "tempLowValue"}, {"LowTemperatureTransition", "tempLowType"},
-            {"HighTemperature", "tempHighValue"}, {"HighTemperatureTransition", "tempHighType"},
-        };
-        for (const FieldInfo &field : Element::PropertyTable())
-        {
-            bool isTransition = false;
-            for (const auto &[property, key] : transitions)
-                if (field.name == property)
-                {
-                    transition[key] = field;
-                    isTransition = true;
-                }
-            if (isTransition || field.name == "PhotonReflectWavelengths")
-                continue;
-            ByteString key = field.name;
-            if (key == "MenuVisible")
-                key = "menu";
-            else if (key == "Temperature")
-                key = "heat";
-            else if (key == "HeatConduct")
-                key = "hconduct";
-            else
-                std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
-            element[key] = field;
-        }
-    }
-};
-
-const LegacyMaps &Maps()
-{
-    static const LegacyMaps maps;
-    return maps;
-}
-
 // The property field of the element a proxy stands for; raises the proxy errors.
 template<bool Transition>
 void *ProxyField(lua_State *L, int &fieldType)
 {
-    const auto &map = Transition ? Maps().transition : Maps().element;
+    const auto &map = Transition ? LuaElements::LegacyTransitionProperties() : LuaElements::LegacyElementProperties();
     const char *key = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
     const auto found = key ? map.find(key) : map.end();
     if (found == map.end())
@@ -944,6 +819,8 @@ int ElementProxyNewIndex(lua_State *L)
     int type = 0;
     void *field = ProxyField<Transition>(L, type);
     ReadFieldValue(L, type, field, 3);
+    // Transitions and heat properties feed the particle pass's tables, which may be mid-pass now.
+    context.Sim()->ElementRecordsChanged();
     if (!Transition)
     {
         // A changed colour, menu flag or physical property shows at once.
@@ -1019,16 +896,6 @@ const luaL_Reg legacyFunctions[] = {
     {"get_name", Guarded<GetName>},
     {"set_shortcuts", Guarded<SetShortcuts>},
     {"delete", Guarded<Delete>},
-    {"register_step", Register<&stepKey>},
-    {"unregister_step", Unregister<&stepKey>},
-    {"register_mouseclick", Register<&mouseKey>},
-    {"unregister_mouseclick", Unregister<&mouseKey>},
-    {"register_keypress", Register<&keyKey>},
-    {"unregister_keypress", Unregister<&keyKey>},
-    {"register_mouseevent", Register<&mouseKey>},
-    {"unregister_mouseevent", Unregister<&mouseKey>},
-    {"register_keyevent", Register<&keyKey>},
-    {"unregister_keyevent", Unregister<&keyKey>},
     {"input", Guarded<LuaLegacy::Input>},
     {"message_box", Guarded<LuaLegacy::MessageBox>},
     {"confirm", Guarded<LuaLegacy::Confirm>},
@@ -1054,9 +921,6 @@ const luaL_Reg legacyFunctions[] = {
     {"watertest", Guarded<Watertest>},
     {"screenshot", Guarded<LuaLegacy::Screenshot>},
     {"record", Guarded<LuaLegacy::Record>},
-    {"element", Guarded<ElementName>},
-    {"element_func", ElementFuncUnavailable},
-    {"graphics_func", ElementFuncUnavailable},
     {nullptr, nullptr},
 };
 }

@@ -137,11 +137,7 @@ int LuaLegacy::Log(lua_State *L)
         text += ByteString(piece ? piece : "", piece ? size : 0).FromUtf8(true);
         lua_pop(L, 1);
     }
-    LuaScriptInterface &context = Context(L);
-    if (context.consoleCommandRunning)
-        context.AppendCommandOutput(text);
-    else
-        context.Log(CommandInterface::ScriptLogOutput, text);
+    Context(L).ConsoleOutput(text);
     return 0;
 }
 

@@ -8,7 +8,6 @@
 
 #include "client/Client.h"
 #include "game/GameModel.h"
-#include "game/Brush.h"
 #include "game/GameController.h"
 #include "game/Tool.h"
 #include "script/LuaApis.h"
@@ -33,120 +32,6 @@ int LuaPanicHandler(lua_State *L)
 {
     const char *text = lua_tostring(L, -1);
     throw std::runtime_error(ByteString("Unprotected lua panic: ") + (text ? text : "(error object is not a string)"));
-}
-}
-
-namespace
-{
-const char *const toolKeys[] = {"selectedl", "selectedr", "selecteda", "selectedreplace"};
-
-int ToolKey(const char *key)
-{
-    for (int k = 0; k < 4; k++)
-        if (!std::strcmp(key, toolKeys[k]))
-            return k;
-    return -1;
-}
-
-LuaScriptInterface &UpvalueHost(lua_State *L)
-{
-    return *static_cast<LuaScriptInterface *>(lua_touserdata(L, lua_upvalueindex(1)));
-}
-
-// A brush radius or index from a script, kept inside int.
-int ClampedInteger(lua_State *L, int index)
-{
-    return int(std::clamp<lua_Integer>(luaL_checkinteger(L, index), INT32_MIN, INT32_MAX));
-}
-
-// sbx's tool and brush keys, which are never stored in the table.
-int LegacyTableIndex(lua_State *L)
-{
-    const char *key = luaL_checklstring(L, 2, nullptr);
-    LuaScriptInterface &host = UpvalueHost(L);
-    Brush *brush = host.Model()->GetBrush();
-    if (const int tool = ToolKey(key); tool >= 0)
-        LuaScript::PushString(L, host.selectedTools[size_t(tool)]);
-    else if (!std::strcmp(key, "brushx"))
-        lua_pushnumber(L, brush ? brush->GetRadius().x : 0);
-    else if (!std::strcmp(key, "brushy"))
-        lua_pushnumber(L, brush ? brush->GetRadius().y : 0);
-    else if (!std::strcmp(key, "brushID"))
-        lua_pushnumber(L, host.Model()->GetBrushID());
-    else
-    {
-        lua_pushvalue(L, 2);
-        lua_rawget(L, 1);
-    }
-    return 1;
-}
-
-int LegacyTableNewIndex(lua_State *L)
-{
-    const char *key = luaL_checklstring(L, 2, nullptr);
-    LuaScriptInterface &host = UpvalueHost(L);
-    GameModel *model = host.Model();
-    if (const int selection = ToolKey(key); selection >= 0)
-    {
-        const char *identifier = luaL_checklstring(L, 3, nullptr);
-        Tool *tool = model->GetToolFromIdentifier(identifier);
-        if (!tool)
-            return luaL_error(L, "Invalid tool identifier: %s", identifier);
-        if (host.Controller())
-            host.Controller()->SetActiveTool(selection, tool);
-        else
-            model->SetActiveTool(selection, tool);
-        return 0;
-    }
-    const bool horizontal = !std::strcmp(key, "brushx"), vertical = !std::strcmp(key, "brushy");
-    if (horizontal || vertical)
-    {
-        const int value = ClampedInteger(L, 3);
-        Brush *brush = model->GetBrush();
-        if (!brush)
-            return 0;
-        BrushPoint radius = brush->GetRadius();
-        (horizontal ? radius.x : radius.y) = value;
-        if (host.Controller())
-            host.Controller()->SetBrushSize(ui::Point(radius.x, radius.y));
-        else
-            brush->SetRadius(radius);
-        return 0;
-    }
-    if (!std::strcmp(key, "brushID"))
-    {
-        model->SetBrushID(unsigned(uint64_t(luaL_checkinteger(L, 3))));
-        return 0;
-    }
-    lua_settop(L, 3);
-    lua_rawset(L, 1);
-    return 0;
-}
-
-// What the host adds to the legacy table: the mouse position, the version and the keys above.
-void InitLegacyTable(lua_State *L, int table)
-{
-    lua_pushinteger(L, 0);
-    lua_setfield(L, table, "mousex");
-    lua_pushinteger(L, 0);
-    lua_setfield(L, table, "mousey");
-    lua_newtable(L);
-    const std::pair<const char *, int> version[] = {{"major", 93}, {"minor", 3}, {"build", 340}, {"snapshot", 1}, {"modid", 5}};
-    for (const auto &[name, value] : version)
-    {
-        lua_pushinteger(L, value);
-        lua_setfield(L, -2, name);
-    }
-    lua_setfield(L, table, "version");
-    lua_newtable(L);
-    LuaScriptInterface *host = LuaScriptInterface::FromState(L);
-    lua_pushlightuserdata(L, host);
-    lua_pushcclosure(L, LegacyTableIndex, 1);
-    lua_setfield(L, -2, "__index");
-    lua_pushlightuserdata(L, host);
-    lua_pushcclosure(L, LegacyTableNewIndex, 1);
-    lua_setfield(L, -2, "__newindex");
-    lua_setmetatable(L, table);
 }
 }
 
@@ -197,8 +82,10 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
     }
     LuaLegacy::Open(L);
     legacyTableIndex = lua_gettop(L);
-    if (legacyTableIndex > 0 && lua_istable(L, legacyTableIndex))
-        InitLegacyTable(L, legacyTableIndex);
+    // The event and element functions of the legacy table are those of the event hooks and of element
+    // scripting, so that each list and each element function has one implementation.
+    luaL_register(L, nullptr, LuaEvents::LegacyFunctions);
+    luaL_register(L, nullptr, LuaElements::LegacyFunctions);
     LuaTimeLimit::Install(L);
     LuaTimeLimit::Stamp();
 }

@@ -47,7 +47,7 @@ public:
     bool OnMouseTick() override;
     void OnTick() override;
 
-    // What print writes: added to the running console command's result after "; ", otherwise logged as
+    // What print and sbx.log write: added to the running console command's result after "; ", otherwise logged as
     // script output.
     void ConsoleOutput(const String &text);
 
@@ -79,11 +79,6 @@ public:
     bool shortcuts = true;
     // The pending text of an unfinished multi-line console command.
     String pendingCommand;
-    // sbx.log while a console command runs: the text joins the command's result after "; ".
-    void AppendCommandOutput(const String &text)
-    {
-        lastError = lastError.empty() ? text : lastError + String("; ") + text;
-    }
 
 private:
     lua_State *L = nullptr;

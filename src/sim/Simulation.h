@@ -242,6 +242,9 @@ public:
 
     // Movement rules (SimulationMoveRules.cpp).
     void BuildCanMoveTable();
+    // An element record changed from outside the field's own code (a script, possibly mid-pass): the
+    // particle pass rebuilds its per-element tables before the next particle.
+    void ElementRecordsChanged() { passTablesStale = true; }
     int EvaluateMove(int pt, int nx, int ny, unsigned *rr, int i);
     int EvaluateMoveInField(int pt, int nx, int ny, unsigned *rr, int i);
     bool WallStopsType(int x, int y, int type);
@@ -363,6 +366,8 @@ private:
     // by AddPressureAt.
     bool pressureHeld = true;
     void RefreshPassTables();
+    // Raised by ElementRecordsChanged; after a script call the tables above are rebuilt only when it is up.
+    bool passTablesStale = false;
 
     // Steps of the turn (SimulationUpdate.cpp, SimulationHeat.cpp, SimulationTurnMotion.cpp). The bool steps
     // return false when the particle is gone and its turn ends.

@@ -103,6 +103,7 @@ float CeramicThreshold(const Simulation &sim, int x, int y)
 
 void Simulation::RefreshPassTables()
 {
+    passTablesStale = false;
     for (int t = 0; t < PT_NUM; t++)
     {
         heatClass[t] = elements[t].HeatConduct ? (HeatExceptions.entries[t] ? 2 : 1) : 0;

@@ -383,7 +383,8 @@ void Simulation::UpdateParticle(int i)
     if (scripts && unsigned(part.type) < unsigned(PT_NUM) && scripts->updateMode[part.type] == 3)
     {
         const int ended = scripts->Update(this, i, x, y, s, nt);
-        RefreshPassTables();
+        if (passTablesStale)
+            RefreshPassTables();
         if (ended || part.type != t)
             return;
         if (!reread())
@@ -399,7 +400,7 @@ void Simulation::UpdateParticle(int i)
         {
             const int ended = elements[u].Update(this, i, x, y, s, nt, parts, pmap);
             // With scripting on, an element's behaviour may be a script too.
-            if (scripts)
+            if (passTablesStale)
                 RefreshPassTables();
             if (ended)
                 return;
@@ -413,7 +414,8 @@ void Simulation::UpdateParticle(int i)
         if (m == 1 || m == 2)
         {
             const int ended = scripts->Update(this, i, x, y, s, nt);
-            RefreshPassTables();
+            if (passTablesStale)
+                RefreshPassTables();
             if (ended || part.type != t)
                 return;
             if (!reread())

@@ -194,8 +194,6 @@ TEST_F(LuaElementsTest, ScriptUpdateRunsForEveryParticleOfItsElement)
 
 TEST_F(LuaElementsTest, TenParticlesMadeByAScriptFileAreCountedAfterAFrame)
 {
-    if (Do("assert(type(sim) == 'table' and sim.partCreate and sim.elementCount)") != "")
-        GTEST_SKIP() << "the simulation table is not there yet";
     std::ofstream("ten.lua") << "for k = 1, 10 do sim.partCreate(-1, 100 + 2 * k, 100, elem.DEFAULT_PT_DUST) end\n";
     ASSERT_EQ(Do("dofile('ten.lua')"), "");
     sim->BeginFrame();
@@ -390,4 +388,73 @@ TEST_F(LuaElementsTest, HostileCallsRaiseErrorsAndChangeNothing)
         EXPECT_EQ(Scripts().graphics[t], 0) << t;
     }
     EXPECT_EQ(lua_gettop(L), lua->legacyTableIndex);
+}
+
+TEST_F(LuaElementsTest, LegacyTableCarriesTheElementAndEventFunctions)
+{
+    // sbx's element functions are element scripting's own: the same mode mapping, the same records.
+    struct Case
+    {
+        const char *call;
+        int mode;
+    } cases[] = {
+        {"sbx.element_func(f, id)", 1},
+        {"sbx.element_func(f, id, 1)", 2},
+        {"sbx.element_func(f, id, 7)", 2},
+        {"sbx.element_func(f, id, 2)", 3},
+    };
+    ASSERT_EQ(Do("id = elements.DEFAULT_PT_DUST; calls = 0; f = function() calls = calls + 1 end"), "");
+    for (const Case &c : cases)
+    {
+        ASSERT_EQ(Do(c.call), "") << c.call;
+        EXPECT_EQ(Scripts().updateMode[PT_DUST], c.mode) << c.call;
+    }
+    Put(PT_DUST, 4);
+    Pass();
+    EXPECT_EQ(Number("calls"), 4);
+    ASSERT_EQ(Do("sbx.element_func(nil, id)"), "");
+    EXPECT_EQ(Scripts().updateFunctions[PT_DUST], 0);
+    ASSERT_EQ(Do("sbx.graphics_func(function() return 1 end, id)"), "");
+    EXPECT_NE(Scripts().graphics[PT_DUST], 0);
+    ASSERT_EQ(Do("sbx.graphics_func(nil, id)"), "");
+    EXPECT_EQ(Scripts().graphics[PT_DUST], 0);
+    EXPECT_NE(Do("sbx.element_func(f, 0)").find("Invalid element"), std::string::npos);
+    EXPECT_EQ(Do("assert(sbx.element(id) == 'DUST' and sbx.element('dust') == id)"), "");
+
+    // The step list sbx fills is the one the frame's dispatch runs.
+    ASSERT_EQ(Do("steps = 0; step = function() steps = steps + 1 end\n"
+                 "sbx.register_step(step); sbx.register_step(step)"),
+              "");
+    lua->OnTick();
+    EXPECT_EQ(Number("steps"), 2);
+    EXPECT_EQ(Number("#debug.getregistry().stepfunctions"), 2);
+    ASSERT_EQ(Do("sbx.unregister_step(step)"), "");
+    lua->OnTick();
+    EXPECT_EQ(Number("steps"), 2);
+    // A key function returning false consumes the press.
+    ASSERT_EQ(Do("sbx.register_keypress(function(ch, key, mod, ev) lastKey = {ch, key, mod, ev} return false end)"), "");
+    EXPECT_FALSE(lua->OnKeyPress('a', 'a', false, true, false, false));
+    EXPECT_EQ(Do("assert(lastKey[1] == 'a' and lastKey[2] == 97 and lastKey[3] == 1 and lastKey[4] == 1)"), "");
+}
+
+TEST_F(LuaElementsTest, PropertyChangedByAnUpdateFunctionActsInTheSamePass)
+{
+    // The first particle's script gives water a pressure transition that fires at once; the water after it
+    // in the same pass takes it.
+    ASSERT_EQ(Do("id = elements.allocate('mygroup', 'squeezer')\n"
+                 "elements.property(id, 'Update', function()\n"
+                 "  elements.property(elements.DEFAULT_PT_WATR, 'HighPressure', -1)\n"
+                 "  elements.property(elements.DEFAULT_PT_WATR, 'HighPressureTransition', elements.DEFAULT_PT_WTRV) end)"),
+              "");
+    ASSERT_EQ(sim->CreatePart(-1, 100, 100, 255), 0);
+    ASSERT_EQ(sim->CreatePart(-1, 200, 100, PT_WATR), 1);
+    Pass();
+    EXPECT_EQ(sim->parts[1].type, PT_WTRV);
+    // Without a change the water stays water.
+    ASSERT_EQ(Do("elements.loadDefault(elements.DEFAULT_PT_WATR)\n"
+                 "elements.property(id, 'Update', function() end)"),
+              "");
+    ASSERT_EQ(sim->CreatePart(-1, 250, 100, PT_WATR), 2);
+    Pass();
+    EXPECT_EQ(sim->parts[2].type, PT_WATR);
 }

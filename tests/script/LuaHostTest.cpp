@@ -39,7 +39,8 @@ TEST_F(LuaHostTest, ConsoleKeepsAnUnfinishedCommandUntilItLoadsOrFails)
     EXPECT_EQ(Run("z"), String("nil"));
     // A "!" line leaves the pending Lua text alone.
     EXPECT_EQ(Run("w = (", -1), String("..."));
-    EXPECT_EQ(Run("!anything", -1), String("No interpreter"));
+    // (the command language answers a bare word with the word itself).
+    EXPECT_EQ(Run("!anything"), String("anything"));
     EXPECT_EQ(Run("3)"), String());
     EXPECT_EQ(Run("w"), String("3"));
 }
@@ -184,12 +185,19 @@ TEST_F(LuaLegacyKeysTest, BrushKeysKeepTheOtherRadiusAndWildValuesStayInRange)
     ASSERT_EQ(Do("sbx.brushy = 7; sbx.brushx = 5"), "");
     EXPECT_EQ(Number("sbx.brushx"), 5);
     EXPECT_EQ(Number("sbx.brushy"), 7);
-    for (const char *wild : {"sbx.brushx = 1e300", "sbx.brushx = -1e300", "sbx.brushy = 0/0", "sbx.brushx = -5",
-                             "sbx.brushy = 2^40"})
+    for (const char *refused : {"sbx.brushx = -5", "sbx.brushy = 201", "sbx.brushx = 2^31 - 1"})
     {
-        ASSERT_EQ(Do(wild), "") << wild;
+        EXPECT_NE(Do(refused).find("Invalid brush size"), std::string::npos) << refused;
+        EXPECT_EQ(Number("sbx.brushx"), 5) << refused;
+        EXPECT_EQ(Number("sbx.brushy"), 7) << refused;
+    }
+    // Integers are read by their low 32 bits: whatever a wild number reads as, the radius stays a brush's.
+    for (const char *wild : {"sbx.brushx = 1e300", "sbx.brushx = -1e300", "sbx.brushy = 0/0", "sbx.brushy = 2^40"})
+    {
+        const std::string error = Do(wild);
+        EXPECT_TRUE(error.empty() || error.find("Invalid brush size") != std::string::npos) << wild << ": " << error;
         const double x = Number("sbx.brushx"), y = Number("sbx.brushy");
-        EXPECT_TRUE(x >= 0 && x <= 1024 && y >= 0 && y <= 1024) << wild << ": " << x << " " << y;
+        EXPECT_TRUE(x >= 0 && x <= 200 && y >= 0 && y <= 200) << wild << ": " << x << " " << y;
     }
     EXPECT_NE(Do("sbx.brushx = 'wide'"), "");
     const double brushes = Number("(function() for n = 0, 100 do sbx.brushID = n; if n > 0 and sbx.brushID == 0 then return n end end end)()");
