@@ -84,10 +84,11 @@ public:
     bool CloseIfCurrent();
     static Graphics *Surface();
 
-    // The window deletes itself at the end of the event being handled (its outermost dispatch); its own
-    // hooks and further component calls of that event are skipped. Flagged outside its own dispatches
-    // (in another window's event, say), it is taken off the engine's stack and deleted at the engine's
-    // next step. Deleting the window before then is still allowed.
+    // The window deletes itself at the end of the event being handled (its outermost dispatch), after
+    // leaving the engine's stack if it is still on it (told of its exit); its own hooks and further
+    // component calls of that event are skipped. Flagged outside its own dispatches (in another
+    // window's event, say), it goes the same way at the engine's next step. Its owner may still delete
+    // it before then.
     void MarkForDeletion();
     // Stops the component walk and the hooks until the next tick, without deleting.
     void StopDispatch();
