@@ -5,6 +5,7 @@
 #include "ui/ConfirmPrompt.h"
 #include "ui/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -45,44 +46,118 @@ void Engine::PushWindow(Window *newWindow)
         newWindow->position.y = (height - newWindow->size.y) / 2;
     if (window)
     {
-        if (savedScreen)
-            olderScreens.push_back(std::move(savedScreen));
         const size_t words = size_t(width) * height;
-        savedScreen = std::make_unique<uint32_t[]>(words);
+        Screen screen = std::make_unique<uint32_t[]>(words);
         if (surface)
-            std::memcpy(savedScreen.get(), surface->Data(), std::min(words, size_t(Graphics::Width) * Graphics::Height) * 4);
-        beneath.push_back({ window, mouseX, mouseY });
+            std::memcpy(screen.get(), surface->Data(), std::min(words, size_t(Graphics::Width) * Graphics::Height) * 4);
+        beneath.push_back({ window, mouseX, mouseY, std::move(screen) });
         window->DispatchBlur();
     }
     window = newWindow;
+    newWindow->DispatchInitialized();
 }
 
 bool Engine::PopWindow()
 {
+    Window *leaving = window;
     if (beneath.empty())
     {
         window = nullptr;
+        if (leaving)
+            leaving->DispatchExit();
         return true;
     }
-    savedScreen.reset();
-    if (!olderScreens.empty())
-    {
-        savedScreen = std::move(olderScreens.back());
-        olderScreens.pop_back();
-    }
-    const Covered top = beneath.back();
+    Covered top = std::move(beneath.back());
     beneath.pop_back();
     window = top.window;
-    window->DispatchFocus();
-    window->DispatchMouseMove(mouseX, mouseY, mouseX - top.mouseX, mouseY - top.mouseY);
+    // Told only once it is off the stack, so that closing or showing windows from its exit hook
+    // works on the stack as it now is.
+    if (leaving)
+        leaving->DispatchExit();
+    top.window->DispatchFocus();
+    top.window->DispatchMouseMove(mouseX, mouseY, mouseX - top.mouseX, mouseY - top.mouseY);
     previousMouseX = mouseX;
     previousMouseY = mouseY;
     ignoreInput = true;
     return false;
 }
 
+bool Engine::Uncover(Window *covered)
+{
+    bool found = false;
+    // Dropping an entry drops the screen saved when its window was covered: the window above it is
+    // then drawn over the screen the dropped one was drawn over, and returns to the one beneath it.
+    for (size_t i = beneath.size(); i-- > 0;)
+        if (beneath[i].window == covered)
+        {
+            beneath.erase(beneath.begin() + std::ptrdiff_t(i));
+            found = true;
+        }
+    return found;
+}
+
+void Engine::DeleteWhenIdle(Window *flaggedWindow)
+{
+    if (std::find(flagged.begin(), flagged.end(), flaggedWindow) == flagged.end())
+        flagged.push_back(flaggedWindow);
+}
+
+void Engine::Forget(Window *gone)
+{
+    flagged.erase(std::remove(flagged.begin(), flagged.end(), gone), flagged.end());
+    Uncover(gone);
+}
+
+void Engine::DeleteFlagged(Window *closing)
+{
+    // As a window closing itself: off the stack (told of its exit) while still whole, then deleted.
+    // It stays listed meanwhile: if its exit, or the focus of the window it uncovers, deletes it, its
+    // destructor takes it off the list and it is not deleted twice.
+    const bool covered = Uncover(closing);
+    if (window == closing)
+        PopWindow();
+    else if (covered)
+        closing->DispatchExit();
+    auto still = std::find(flagged.begin(), flagged.end(), closing);
+    if (still == flagged.end())
+        return;
+    flagged.erase(still);
+    delete closing;
+}
+
+void Engine::DeleteFlaggedWindows()
+{
+    for (;;)
+    {
+        // A window whose dispatch runs deletes itself when the outermost one ends.
+        auto idle = std::find_if(flagged.begin(), flagged.end(), [](const Window *w) { return !w->IsDispatching(); });
+        if (idle == flagged.end())
+            return;
+        DeleteFlagged(*idle);
+    }
+}
+
+// Brackets one step; the outermost deletes the flagged windows first, when no window code can be
+// further up the call stack.
+class Engine::Step
+{
+public:
+    explicit Step(Engine &engine_) : engine(engine_)
+    {
+        if (engine.steps++ == 0)
+            engine.DeleteFlaggedWindows();
+    }
+    ~Step() { --engine.steps; }
+    Step(const Step &) = delete;
+    Step &operator=(const Step &) = delete;
+
+private:
+    Engine &engine;
+};
+
 void Engine::Tick()
 {
+    Step step(*this);
     if (window)
         window->DispatchTick(tickStep);
     lastTick = Platform::MonotonicMilliseconds();
@@ -91,14 +166,15 @@ void Engine::Tick()
 
 void Engine::Draw()
 {
+    Step step(*this);
     if (!surface)
         return;
     surface->Clear();
     const bool fillsScreen = window && window->position == Point(0, 0) && window->size == Point(width, height);
-    if (savedScreen && window && !fillsScreen)
+    if (!beneath.empty() && window && !fillsScreen)
     {
         const size_t words = std::min(size_t(width) * height, size_t(Graphics::Width) * Graphics::Height);
-        std::memcpy(surface->Data(), savedScreen.get(), words * 4);
+        std::memcpy(surface->Data(), beneath.back().screen.get(), words * 4);
         if (dimStep < MaxDimStep)
             ++dimStep;
         const int alpha = int(std::floor((1.0 - std::pow(0.98, dimStep)) * 255.0));
@@ -134,36 +210,42 @@ void Engine::ConfirmExit()
 
 void Engine::FeedKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
 {
+    Step step(*this);
     if (Accepting())
         window->DispatchKeyPress(key, scan, repeat, shift, ctrl, alt);
 }
 
 void Engine::FeedKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
 {
+    Step step(*this);
     if (Accepting())
         window->DispatchKeyRelease(key, scan, repeat, shift, ctrl, alt);
 }
 
 void Engine::FeedTextInput(String text)
 {
+    Step step(*this);
     if (Accepting())
         window->DispatchTextInput(std::move(text));
 }
 
 void Engine::FeedMouseDown(int x, int y, int button)
 {
+    Step step(*this);
     if (Accepting())
         window->DispatchMouseDown(x, y, button);
 }
 
 void Engine::FeedMouseUp(int x, int y, int button)
 {
+    Step step(*this);
     if (Accepting())
         window->DispatchMouseUp(x, y, button);
 }
 
 void Engine::FeedMouseMove(int x, int y)
 {
+    Step step(*this);
     mouseX = x;
     mouseY = y;
     if (Accepting())
@@ -174,6 +256,7 @@ void Engine::FeedMouseMove(int x, int y)
 
 void Engine::FeedMouseWheel(int x, int y, int amount)
 {
+    Step step(*this);
     if (Accepting())
         window->DispatchMouseWheel(x, y, amount);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The process-wide object through which every screen is shown: the current window, the windows it
 // covers (each with the screen as it looked when covered and the mouse position of that moment), the
-// input the front end feeds in, and the settings the main loop applies. It never owns or deletes a
-// window. Main thread only.
+// input the front end feeds in, and the settings the main loop applies. It owns no window; the one
+// window it deletes is one flagged for deletion (ui::Window::MarkForDeletion) outside its own
+// dispatches, which no dispatch end of its own would delete: the engine's next step does. Main thread
+// only.
 #include "core/String.h"
 
 #include <memory>
@@ -23,10 +25,17 @@ public:
 
     void Begin(int width, int height);
     void SetMaxSize(int width, int height);
-    // Shows the window above the current one; a position of -1 on an axis is centred.
+    // Shows the window above the current one; a position of -1 on an axis is centred. The window is
+    // told (DispatchInitialized) once it is current.
     void PushWindow(Window *window);
-    // Returns to the window beneath; true when there was none (no window is current afterwards).
+    // Returns to the window beneath; true when there was none (no window is current afterwards). The
+    // window leaving is told (DispatchExit) once it is no longer current, before the one uncovered
+    // gets the focus.
     bool PopWindow();
+    // Tick, Draw and the Feed operations are the engine's steps: each first deletes the windows
+    // flagged for deletion outside their own dispatches (off the stack first, like a window closing
+    // itself), unless it runs inside another step (a blocking dialog's loop), where a window being
+    // dispatched further out could still be on the call stack.
     void Tick();
     void Draw();
     // The measured rate; the tick step follows from it.
@@ -85,13 +94,29 @@ private:
     Engine() = default;
     ~Engine() = default;
 
+    // The window's lifecycle reaches the engine through these.
+    friend class Window;
+    // Lists a window flagged for deletion; the next step deletes it unless it is deleted before.
+    void DeleteWhenIdle(Window *window);
+    // Takes a listed window off the stack and deletes it (the end of its own dispatch does too).
+    void DeleteFlagged(Window *window);
+    // A window being destroyed leaves every list of the engine but the current window, which it closes.
+    void Forget(Window *window);
+
+    class Step;
+    void DeleteFlaggedWindows();
+    // Takes every covered entry of the window off the stack; true when there was one.
+    bool Uncover(Window *window);
     bool Accepting() const { return window && !ignoreInput; }
 
     using Screen = std::unique_ptr<uint32_t[]>;
+    // One covered window: the mouse position and a copy of the screen of the moment it was covered.
+    // The current window is drawn over the screen of the top entry.
     struct Covered
     {
         Window *window;
         int mouseX, mouseY;
+        Screen screen;
     };
 
     float fpsLimit = 60;
@@ -102,10 +127,10 @@ private:
     bool resizable = false;
     float tickStep = 0;
     float fps = 0;
-    Screen savedScreen;
-    std::vector<Screen> olderScreens;
     std::vector<Covered> beneath;
     Window *window = nullptr;
+    std::vector<Window *> flagged;
+    int steps = 0;
     int dimStep = 0;
     bool ignoreInput = false;
     bool running = false;

@@ -4,6 +4,8 @@
 #include "ui/Component.h"
 #include "ui/Engine.h"
 
+#include <algorithm>
+
 namespace ui
 {
 namespace
@@ -19,11 +21,49 @@ bool Live(const Component &c)
 }
 }
 
+// One running dispatch of the window.
+class Window::Nest
+{
+public:
+    explicit Nest(Window &window_) : window(window_) { ++window.nesting; }
+    ~Nest() { --window.nesting; }
+    Nest(const Nest &) = delete;
+    Nest &operator=(const Nest &) = delete;
+
+private:
+    Window &window;
+};
+
+// The list as it stood when a walk began, registered with the window while the walk runs: a component
+// that leaves the list is blanked here (Drop), so the walk neither reaches it nor loses its place.
+class Window::Walk
+{
+public:
+    explicit Walk(Window &window_) : window(window_)
+    {
+        order.reserve(window.components.size());
+        for (const auto &component : window.components)
+            order.push_back(component.get());
+        window.walks.push_back(&order);
+    }
+    ~Walk() { window.walks.pop_back(); }
+    Walk(const Walk &) = delete;
+    Walk &operator=(const Walk &) = delete;
+
+    // Null where a component has left the list.
+    std::vector<Component *> order;
+
+private:
+    Window &window;
+};
+
 Window::Window(Point position_, Point size_) : position(position_), size(size_) {}
 
 Window::~Window()
 {
-    if (Engine::Instance().GetWindow() == this)
+    Engine &engine = Engine::Instance();
+    engine.Forget(this);
+    if (engine.GetWindow() == this)
         CloseIfCurrent();
     focused = nullptr;
     hovered = nullptr;
@@ -39,59 +79,81 @@ void Window::ShowHint(Point, String) {}
 
 void Window::DispatchInitialized()
 {
+    Nest nest(*this);
     OnInitialized();
 }
 
 void Window::DispatchExit()
 {
+    Nest nest(*this);
     OnExit();
 }
 
 void Window::DispatchFocus()
 {
+    Nest nest(*this);
     OnFocus();
 }
 
 void Window::DispatchBlur()
 {
+    Nest nest(*this);
     OnBlur();
 }
 
 void Window::DispatchTick(float dt)
 {
-    // Ticks never run inside another event, so every event that doomed these has ended.
-    doomed.clear();
-    const Engine &engine = Engine::Instance();
-    if (!halted)
     {
-        for (int i = ComponentCount() - 1; i >= 0; --i)
+        Nest nest(*this);
+        // A tick nested in another dispatch of this window (a blocking dialog's loop) may be running
+        // inside a handler of a doomed component.
+        if (nesting == 1)
         {
-            Component &c = *components[i];
-            const int cx = engine.GetMouseX() - (position.x + c.position.x);
-            const int cy = engine.GetMouseY() - (position.y + c.position.y);
-            if (c.enabled && Inside(c, cx, cy))
+            std::vector<std::unique_ptr<Component>> ended;
+            ended.swap(doomed);
+        }
+        const Engine &engine = Engine::Instance();
+        if (!halted)
+        {
+            for (int i = ComponentCount() - 1; i >= 0; --i)
             {
-                c.OnMouseHover(cx, cy);
-                break;
+                Component &c = *components[i];
+                const int cx = engine.GetMouseX() - (position.x + c.position.x);
+                const int cy = engine.GetMouseY() - (position.y + c.position.y);
+                if (c.enabled && Inside(c, cx, cy))
+                {
+                    c.OnMouseHover(cx, cy);
+                    break;
+                }
             }
         }
+        if (!halted)
+        {
+            Walk walk(*this);
+            for (Component *c : walk.order)
+            {
+                if (halted)
+                    break;
+                if (c)
+                    c->Tick(dt);
+            }
+        }
+        halted = false;
+        hooksStopped = false;
+        OnTick(dt);
     }
-    for (size_t i = 0; !halted && i < components.size(); ++i)
-        components[i]->Tick(dt);
-    halted = false;
-    hooksStopped = false;
-    OnTick(dt);
     DeleteIfPending();
 }
 
 void Window::DispatchDraw()
 {
+    Nest nest(*this);
     OnDraw();
-    for (size_t i = 0; i < components.size(); ++i)
     {
-        Component *c = components[i].get();
-        if (c->visible && c != focused && c != hovered)
-            c->Draw(position + c->position);
+        Walk walk(*this);
+        for (Component *c : walk.order)
+            if (c && c->visible && c != focused && c != hovered)
+                c->Draw(position + c->position);
     }
     // Hover and focus are always members of this list (panels draw their own children), so they are
     // drawn last: the focused component on top, the hovered one just under it.
@@ -103,32 +165,39 @@ void Window::DispatchDraw()
 
 void Window::DispatchMouseMove(int x, int y, int dx, int dy)
 {
-    const int lx = x - position.x, ly = y - position.y;
-    for (int i = ComponentCount() - 1; i >= 0 && !halted; --i)
     {
-        if (i >= ComponentCount())
-            i = ComponentCount() - 1;
-        Component *c = components[i].get();
-        if (!Live(*c))
-            continue;
-        const int cx = lx - c->position.x, cy = ly - c->position.y;
-        const bool wasInside = Inside(*c, cx - dx, cy - dy);
-        c->OnMouseMoved(cx, cy, dx, dy);
-        if (halted)
-            break;
-        if (Inside(*c, cx, cy))
+        Nest nest(*this);
+        const int lx = x - position.x, ly = y - position.y;
+        if (!components.empty() && !halted)
         {
-            c->OnMouseMovedInside(cx, cy, dx, dy);
-            if (!wasInside && !halted)
-                c->OnMouseEnter(cx, cy);
-            if (!halted && c->enabled)
-                hovered = c;
+            Walk walk(*this);
+            for (size_t i = walk.order.size(); i-- > 0 && !halted;)
+            {
+                Component *c = walk.order[i];
+                if (!c || !Live(*c))
+                    continue;
+                // After each call: the walk may have been halted, or this component may have left.
+                const auto gone = [&] { return halted || !walk.order[i]; };
+                const int cx = lx - c->position.x, cy = ly - c->position.y;
+                const bool wasInside = Inside(*c, cx - dx, cy - dy);
+                c->OnMouseMoved(cx, cy, dx, dy);
+                if (gone())
+                    continue;
+                if (Inside(*c, cx, cy))
+                {
+                    c->OnMouseMovedInside(cx, cy, dx, dy);
+                    if (!wasInside && !gone())
+                        c->OnMouseEnter(cx, cy);
+                    if (!gone() && c->enabled)
+                        hovered = c;
+                }
+                else if (wasInside)
+                    c->OnMouseLeave(cx, cy);
+            }
         }
-        else if (wasInside)
-            c->OnMouseLeave(cx, cy);
+        if (!hooksStopped)
+            OnMouseMove(x, y, dx, dy);
     }
-    if (!hooksStopped)
-        OnMouseMove(x, y, dx, dy);
     DeleteIfPending();
 }
 
@@ -145,112 +214,129 @@ Component *Window::TopLiveAt(int x, int y) const
 
 void Window::DispatchMouseDown(int x, int y, int button)
 {
-    const int lx = x - position.x, ly = y - position.y;
-    Component *hit = nullptr;
-    if (components.empty() || halted)
-        focused = nullptr;
-    else
     {
-        hit = TopLiveAt(lx, ly);
-        focused = hit;
-        if (hit)
-            hit->OnMousePressInside(lx - hit->position.x, ly - hit->position.y, button);
+        Nest nest(*this);
+        const int lx = x - position.x, ly = y - position.y;
+        Component *hit = nullptr;
+        if (components.empty() || halted)
+            focused = nullptr;
+        else
+        {
+            hit = TopLiveAt(lx, ly);
+            focused = hit;
+            if (hit)
+                hit->OnMousePressInside(lx - hit->position.x, ly - hit->position.y, button);
+        }
+        if (!components.empty() && !halted)
+        {
+            Walk walk(*this);
+            for (size_t i = walk.order.size(); i-- > 0 && !halted;)
+                if (Component *c = walk.order[i]; c && Live(*c))
+                    c->OnMouseDown(lx, ly, button);
+        }
+        if (!hooksStopped)
+            OnMouseDown(x, y, button);
+        // The right and bottom edge lines count as inside.
+        if (!hit && (x < position.x || y < position.y || x > position.x + size.x || y > position.y + size.y))
+            OnCancelRequest(0);
     }
-    for (int i = ComponentCount() - 1; i >= 0 && !halted; --i)
-    {
-        if (i >= ComponentCount())
-            i = ComponentCount() - 1;
-        if (Live(*components[i]))
-            components[i]->OnMouseDown(lx, ly, button);
-    }
-    if (!hooksStopped)
-        OnMouseDown(x, y, button);
-    // The right and bottom edge lines count as inside.
-    if (!hit && (x < position.x || y < position.y || x > position.x + size.x || y > position.y + size.y))
-        OnCancelRequest(0);
     DeleteIfPending();
 }
 
 void Window::DispatchMouseUp(int x, int y, int button)
 {
-    const int lx = x - position.x, ly = y - position.y;
-    if (!components.empty() && !halted)
-        if (Component *hit = TopLiveAt(lx, ly))
-            hit->OnMouseReleaseInside(lx - hit->position.x, ly - hit->position.y, button);
-    for (int i = ComponentCount() - 1; i >= 0 && !halted; --i)
     {
-        if (i >= ComponentCount())
-            i = ComponentCount() - 1;
-        if (Live(*components[i]))
-            components[i]->OnMouseUp(lx, ly, button);
+        Nest nest(*this);
+        const int lx = x - position.x, ly = y - position.y;
+        if (!components.empty() && !halted)
+            if (Component *hit = TopLiveAt(lx, ly))
+                hit->OnMouseReleaseInside(lx - hit->position.x, ly - hit->position.y, button);
+        if (!components.empty() && !halted)
+        {
+            Walk walk(*this);
+            for (size_t i = walk.order.size(); i-- > 0 && !halted;)
+                if (Component *c = walk.order[i]; c && Live(*c))
+                    c->OnMouseUp(lx, ly, button);
+        }
+        if (!hooksStopped)
+            OnMouseUp(x, y, button);
     }
-    if (!hooksStopped)
-        OnMouseUp(x, y, button);
     DeleteIfPending();
 }
 
 void Window::DispatchMouseWheel(int x, int y, int delta)
 {
-    const int lx = x - position.x, ly = y - position.y;
-    if (!components.empty() && !halted)
     {
-        // The topmost component under the point takes the wheel whatever its flags, so a hidden or
-        // disabled one shields those beneath it.
-        for (int i = ComponentCount() - 1; i >= 0; --i)
+        Nest nest(*this);
+        const int lx = x - position.x, ly = y - position.y;
+        if (!components.empty() && !halted)
         {
-            Component &c = *components[i];
-            const int cx = lx - c.position.x, cy = ly - c.position.y;
-            if (Inside(c, cx, cy))
+            // The topmost component under the point takes the wheel whatever its flags, so a hidden or
+            // disabled one shields those beneath it.
+            for (int i = ComponentCount() - 1; i >= 0; --i)
             {
-                if (Live(c))
-                    c.OnMouseWheelInside(cx, cy, delta);
-                break;
+                Component &c = *components[i];
+                const int cx = lx - c.position.x, cy = ly - c.position.y;
+                if (Inside(c, cx, cy))
+                {
+                    if (Live(c))
+                        c.OnMouseWheelInside(cx, cy, delta);
+                    break;
+                }
             }
         }
+        if (!components.empty() && !halted)
+        {
+            Walk walk(*this);
+            for (size_t i = walk.order.size(); i-- > 0 && !halted;)
+                if (Component *c = walk.order[i]; c && Live(*c))
+                    c->OnMouseWheel(lx - c->position.x, ly - c->position.y, delta);
+        }
+        if (!hooksStopped)
+            OnMouseWheel(x, y, delta);
     }
-    for (int i = ComponentCount() - 1; i >= 0 && !halted; --i)
-    {
-        if (i >= ComponentCount())
-            i = ComponentCount() - 1;
-        Component &c = *components[i];
-        if (Live(c))
-            c.OnMouseWheel(lx - c.position.x, ly - c.position.y, delta);
-    }
-    if (!hooksStopped)
-        OnMouseWheel(x, y, delta);
     DeleteIfPending();
 }
 
 void Window::DispatchKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
 {
-    if (focused && Live(*focused))
-        focused->OnKeyPress(key, scan, repeat, shift, ctrl, alt);
-    if (!hooksStopped)
-        OnKeyPress(key, scan, repeat, shift, ctrl, alt);
-    // Enter and Escape reach the okay and cancel buttons even when the focused component used the key
-    // and even when the hooks are stopped.
-    if (key == 13 || key == 0x40000058)
-        OnConfirmRequest(0);
-    else if (key == 27)
-        OnCancelRequest(1);
+    {
+        Nest nest(*this);
+        if (focused && Live(*focused))
+            focused->OnKeyPress(key, scan, repeat, shift, ctrl, alt);
+        if (!hooksStopped)
+            OnKeyPress(key, scan, repeat, shift, ctrl, alt);
+        // Enter and Escape reach the okay and cancel buttons even when the focused component used the
+        // key and even when the hooks are stopped.
+        if (key == 13 || key == 0x40000058)
+            OnConfirmRequest(0);
+        else if (key == 27)
+            OnCancelRequest(1);
+    }
     DeleteIfPending();
 }
 
 void Window::DispatchKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
 {
-    if (focused && Live(*focused))
-        focused->OnKeyRelease(key, scan, repeat, shift, ctrl, alt);
-    if (!hooksStopped)
-        OnKeyRelease(key, scan, repeat, shift, ctrl, alt);
+    {
+        Nest nest(*this);
+        if (focused && Live(*focused))
+            focused->OnKeyRelease(key, scan, repeat, shift, ctrl, alt);
+        if (!hooksStopped)
+            OnKeyRelease(key, scan, repeat, shift, ctrl, alt);
+    }
     DeleteIfPending();
 }
 
 void Window::DispatchTextInput(String text)
 {
-    if (focused && Live(*focused))
-        focused->OnTextInput(text);
-    if (!hooksStopped)
-        OnTextInput(text);
+    {
+        Nest nest(*this);
+        if (focused && Live(*focused))
+            focused->OnTextInput(text);
+        if (!hooksStopped)
+            OnTextInput(text);
+    }
     DeleteIfPending();
 }
 
@@ -285,25 +371,29 @@ void Window::RemoveComponent(int index)
         Unlist(size_t(index));
         return;
     }
-    halted = true;
+    Drop(component);
+    // Out of the list before it is deleted, so that its destructor sees a consistent window.
+    std::unique_ptr<Component> owned = std::move(components[index]);
+    components.erase(components.begin() + index);
+    if (nesting)
+        doomed.push_back(std::move(owned));
+}
+
+void Window::Drop(Component *component)
+{
     if (focused == component)
         focused = nullptr;
     if (hovered == component)
         hovered = nullptr;
-    // Out of the list before it is deleted, so that its destructor sees a consistent window.
-    std::unique_ptr<Component> owned = std::move(components[index]);
-    components.erase(components.begin() + index);
+    for (std::vector<Component *> *walk : walks)
+        std::replace(walk->begin(), walk->end(), component, static_cast<Component *>(nullptr));
 }
 
 // Takes the component out of the list without deleting it; a lent one also loses its window link.
 void Window::Unlist(size_t index)
 {
     Component *component = components[index].get();
-    halted = true;
-    if (focused == component)
-        focused = nullptr;
-    if (hovered == component)
-        hovered = nullptr;
+    Drop(component);
     components[index].release();
     components.erase(components.begin() + std::ptrdiff_t(index));
     for (size_t i = 0; i < lent.size(); ++i)
@@ -365,6 +455,9 @@ void Window::MarkForDeletion()
     deletePending = true;
     halted = true;
     hooksStopped = true;
+    // No dispatch end of its own may come (a window closed from another window's event gets none):
+    // the engine's next step deletes it, unless a dispatch end or its owner does first.
+    Engine::Instance().DeleteWhenIdle(this);
 }
 
 void Window::StopDispatch()
@@ -375,9 +468,9 @@ void Window::StopDispatch()
 
 bool Window::DeleteIfPending()
 {
-    if (!deletePending)
+    if (!deletePending || nesting)
         return false;
-    delete this;
+    Engine::Instance().DeleteFlagged(this);
     return true;
 }
 

@@ -3,9 +3,13 @@
 // The engine feeds it ticks, drawing and input through the Dispatch operations, which relay each event
 // to the components by hit-testing, focus and hover and then call the window's own hook.
 //
-// A handler may remove components or flag the window for deletion: the walk over the components stops
-// at once (halted), and a window flagged with MarkForDeletion deletes itself when the dispatch that is
-// running ends. Nothing touches a component or the window after either.
+// Dispatches may nest (a handler runs a blocking dialog's loop, or uncovers this window). A walk over
+// the components visits the list as it stood when the walk began: a component that leaves the list
+// meanwhile is not reached, one added meanwhile waits for the next event, none is visited twice. A
+// component deleted by the window while a dispatch runs lives until the window's next tick.
+// A window flagged with MarkForDeletion deletes itself when its outermost dispatch ends (the walk and
+// its hooks stop at once); flagged outside its own dispatches, it is deleted by the engine's next
+// step. Nothing touches a component or the window after either.
 #include "core/String.h"
 #include "ui/Point.h"
 
@@ -49,7 +53,8 @@ public:
     void AddComponent(Component *component);
     // Hands the component back to the caller without deleting it; nothing happens for a stranger.
     void RemoveComponent(Component *component);
-    // Deletes the component at the index, which must be in range.
+    // Deletes the component at the index, which must be in range: at once, or at the window's next
+    // tick when a dispatch of the window is running (one of the component's own handlers may be).
     void RemoveComponent(int index);
     int ComponentCount() const { return int(components.size()); }
     Component *ComponentAt(int index) const { return components[index].get(); }
@@ -59,9 +64,9 @@ public:
     // in another window moves it here; lending it again to this window does nothing. The destructor
     // and RemoveComponent (either form) hand a lent component back detached.
     void AddLentComponent(Component *component);
-    // A lent component whose owner lets it go during an event of this window: out of the list now (the
-    // walk stops), deleted at the window's next tick (or with the window), when no dispatch that could
-    // still touch it is running, nested ones included.
+    // A lent component whose owner lets it go during an event of this window: out of the list now (no
+    // walk reaches it), deleted at the window's next tick that is not nested in another of its
+    // dispatches (or with the window).
     void DeleteAfterEvent(Component *component);
 
     void SetFocus(Component *component) { focused = component; }
@@ -79,13 +84,18 @@ public:
     bool CloseIfCurrent();
     static Graphics *Surface();
 
-    // The window deletes itself at the end of the event being handled; its own hooks and further
-    // component calls of that event are skipped.
+    // The window deletes itself at the end of the event being handled (its outermost dispatch), after
+    // leaving the engine's stack if it is still on it (told of its exit); its own hooks and further
+    // component calls of that event are skipped. Flagged outside its own dispatches (in another
+    // window's event, say), it goes the same way at the engine's next step. Its owner may still delete
+    // it before then.
     void MarkForDeletion();
     // Stops the component walk and the hooks until the next tick, without deleting.
     void StopDispatch();
     // Never from inside one of the window's own dispatches.
     void DeleteNow() { delete this; }
+    // True while one of the window's dispatches runs.
+    bool IsDispatching() const { return nesting > 0; }
 
     Point position;
     Point size;
@@ -113,8 +123,14 @@ protected:
 private:
     // The topmost live component containing the window-local point, or null.
     Component *TopLiveAt(int x, int y) const;
-    // Deletes the window when it was flagged; true when it did (the caller must return at once).
+    // Deletes the window when it was flagged and no dispatch of it runs any more; true when it did
+    // (the caller must return at once).
     bool DeleteIfPending();
+
+    class Nest;
+    class Walk;
+    // Takes a component leaving the list out of the focus, the hover and every running walk.
+    void Drop(Component *component);
 
     Button *okayButton = nullptr;
     Button *cancelButton = nullptr;
@@ -129,5 +145,8 @@ private:
     void Unlist(size_t index);
     std::vector<Component *> lent;
     std::vector<std::unique_ptr<Component>> doomed;
+    // Dispatches of this window running, and the component walks among them, innermost last.
+    int nesting = 0;
+    std::vector<std::vector<Component *> *> walks;
 };
 }

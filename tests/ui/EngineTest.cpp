@@ -10,6 +10,15 @@ class EngineTest : public uitest::Fixture
 using uitest::Probe;
 using Log = std::vector<std::string>;
 
+Log Only(const Log &log, const std::string &prefix)
+{
+    Log out;
+    for (const std::string &e : log)
+        if (e.rfind(prefix, 0) == 0)
+            out.push_back(e);
+    return out;
+}
+
 // Records what the engine calls on it, and draws nothing.
 class StackWindow : public ui::Window
 {
@@ -203,5 +212,163 @@ TEST_F(EngineTest, DeletingTheCurrentWindowLeavesTheEngineWithoutIt)
     EXPECT_EQ(engine.GetWindow(), &below);
     engine.Tick();
     engine.Draw();
+}
+
+// Records its lifecycle as the engine sees it and can tell when it is deleted.
+class LifeWindow : public StackWindow
+{
+public:
+    LifeWindow(Log &log_, std::string name_, ui::Point position_ = ui::Point(-1, -1), ui::Point size_ = ui::Point(100, 100))
+        : StackWindow(log_, name_, position_, size_), log(log_), name(std::move(name_)) {}
+    ~LifeWindow() override { log.push_back(name + " Deleted"); }
+
+    // As an activity leaves: off the engine when current, deleted after the event.
+    void Exit()
+    {
+        CloseIfCurrent();
+        MarkForDeletion();
+    }
+
+protected:
+    void OnInitialized() override { log.push_back(name + " Initialized"); }
+    void OnExit() override { log.push_back(name + " Exit"); }
+
+private:
+    Log &log;
+    std::string name;
+};
+
+Log Without(const Log &log, const std::string &word)
+{
+    Log out;
+    for (const std::string &e : log)
+        if (e.find(word) == std::string::npos)
+            out.push_back(e);
+    return out;
+}
+
+TEST_F(EngineTest, PushAndPopTellTheWindowsOfTheirStartAndExitAroundBlurAndFocus)
+{
+    Log log;
+    LifeWindow below(log, "below", ui::Point(0, 0), ui::Point(629, 424));
+    LifeWindow above(log, "above");
+    below.MakeCurrent();
+    above.MakeCurrent();
+    above.MakeCurrent();
+    EXPECT_FALSE(engine.PopWindow());
+    EXPECT_TRUE(engine.PopWindow());
+    // Shown again, it starts again.
+    above.MakeCurrent();
+    EXPECT_TRUE(engine.PopWindow());
+    EXPECT_EQ(Without(log, "Move"), (Log { "below Initialized", "below Blur", "above Initialized", "above Exit", "below Focus",
+                                      "below Exit", "above Initialized", "above Exit" }));
+}
+
+// An activity beneath a prompt leaves from the prompt's answer, after the prompt has closed itself:
+// the prompt's dispatch ends, not the activity's, so the engine's next step deletes it.
+TEST_F(EngineTest, AWindowClosedDuringAnotherWindowsEventIsDeletedAtTheNextStep)
+{
+    Log log;
+    LifeWindow base(log, "base", ui::Point(0, 0), ui::Point(629, 424));
+    base.MakeCurrent();
+    auto *activity = new LifeWindow(log, "activity");
+    activity->MakeCurrent();
+    auto *prompt = new LifeWindow(log, "prompt", ui::Point(10, 10), ui::Point(50, 50));
+    prompt->MakeCurrent();
+    auto *answer = new Probe(log, "answer", ui::Point(0, 0), ui::Point(50, 50));
+    prompt->AddComponent(answer);
+    answer->react = [&](const std::string &event) {
+        if (event == "ReleaseInside")
+        {
+            prompt->Exit();
+            activity->Exit();
+        }
+    };
+    engine.Tick();
+    log.clear();
+    engine.FeedMouseUp(20, 20, 1);
+    EXPECT_EQ(engine.GetWindow(), &base);
+    EXPECT_EQ(Without(Without(log, "Move"), "answer"),
+        (Log { "prompt Exit", "activity Focus", "activity Exit", "base Focus", "prompt Deleted" }));
+    log.clear();
+    engine.Tick();
+    EXPECT_EQ(log, (Log { "activity Deleted" }));
+    EXPECT_EQ(engine.GetWindow(), &base);
+}
+
+// Flagged while covered, from the current window's event: taken off the stack (told of its exit) and
+// deleted at the next step; closing the window above then returns past it.
+TEST_F(EngineTest, ACoveredWindowFlaggedFromAboveLeavesTheStack)
+{
+    Log log;
+    LifeWindow base(log, "base", ui::Point(0, 0), ui::Point(629, 424));
+    base.MakeCurrent();
+    // What each push saves: the base's frame, then the middle one's.
+    std::fill(surface.Data(), surface.Data() + Graphics::Width * Graphics::Height, 0x204060u);
+    auto *middle = new LifeWindow(log, "middle", ui::Point(0, 0), ui::Point(629, 424));
+    middle->MakeCurrent();
+    std::fill(surface.Data(), surface.Data() + Graphics::Width * Graphics::Height, 0xC0C0C0u);
+    LifeWindow top(log, "top");
+    top.MakeCurrent();
+    engine.Tick();
+    auto *probe = new Probe(log, "p", ui::Point(0, 0), ui::Point(100, 100));
+    top.AddComponent(probe);
+    probe->react = [&](const std::string &event) {
+        if (event == "PressInside")
+            middle->Exit();
+    };
+    log.clear();
+    engine.FeedMouseDown(top.position.x + 1, top.position.y + 1, 1);
+    engine.FeedMouseUp(top.position.x + 1, top.position.y + 1, 1);
+    EXPECT_EQ(Without(log, "p "), (Log { "middle Exit", "middle Deleted" }));
+    // Drawn over the screen saved when the base was covered, no longer over the deleted one's.
+    engine.Draw();
+    EXPECT_EQ(At(600, 400), Dimmed(0x204060u, 5));
+    log.clear();
+    EXPECT_FALSE(engine.PopWindow());
+    EXPECT_EQ(engine.GetWindow(), &base);
+    EXPECT_EQ(Without(log, "Move"), (Log { "top Exit", "base Focus" }));
+}
+
+// A blocking dialog's loop runs inside a handler of the window beneath. Flagged from the dialog's event
+// while its own event still runs further out, that window lives until the event ends, then goes.
+TEST_F(EngineTest, AWindowFlaggedInsideANestedLoopLivesUntilItsOwnEventEnds)
+{
+    Log log;
+    LifeWindow base(log, "base", ui::Point(0, 0), ui::Point(629, 424));
+    base.MakeCurrent();
+    auto *opener = new LifeWindow(log, "opener", ui::Point(0, 0), ui::Point(200, 200));
+    opener->MakeCurrent();
+    auto *button = new Probe(log, "button", ui::Point(0, 0), ui::Point(100, 100));
+    opener->AddComponent(button);
+    int componentsAfterTheLoop = -1;
+    button->react = [&](const std::string &event) {
+        if (event != "PressInside")
+            return;
+        LifeWindow dialog(log, "dialog", ui::Point(300, 300), ui::Point(50, 50));
+        dialog.MakeCurrent();
+        auto *answer = new Probe(log, "answer", ui::Point(0, 0), ui::Point(50, 50));
+        dialog.AddComponent(answer);
+        answer->react = [&](const std::string &e) {
+            // Flagged while covered, then uncovered: the uncovering dispatches to it must not delete it.
+            if (e == "PressInside")
+            {
+                opener->Exit();
+                dialog.CloseIfCurrent();
+            }
+        };
+        // The nested loop: its steps delete nothing while the opener's event is on the stack.
+        engine.Tick();
+        engine.FeedMouseDown(310, 310, 1);
+        engine.Tick();
+        engine.Draw();
+        componentsAfterTheLoop = opener->ComponentCount();
+    };
+    engine.Tick();
+    engine.FeedMouseDown(5, 5, 1);
+    EXPECT_EQ(componentsAfterTheLoop, 1);
+    EXPECT_EQ(Without(Only(log, "opener "), "Move"),
+        (Log { "opener Initialized", "opener Blur", "opener Focus", "opener Exit", "opener Deleted" }));
+    EXPECT_EQ(engine.GetWindow(), &base);
 }
 }

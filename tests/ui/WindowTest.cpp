@@ -258,9 +258,9 @@ TEST_F(WindowTest, WindowMarkedForDeletionInsideItsEventIsDeletedBeforeTheDispat
     EXPECT_EQ(log, (Log { "top PressInside 10 10" }));
 }
 
-// Each event in turn: the component that receives it deletes itself from inside the call. The walk
-// stops, nothing touches it again (the sanitizer build checks that), and the window recovers at the
-// next tick.
+// Each event in turn: the component that receives it deletes itself from inside the call. Nothing
+// touches it again (the sanitizer build checks that), the walk goes on to the other component, and
+// the next events reach that one as usual.
 TEST_F(WindowTest, ComponentDeletingItselfDuringItsOwnEventIsNeverTouchedAgain)
 {
     const std::vector<std::pair<std::string, std::function<void(ui::Window &)>>> events = {
@@ -302,22 +302,101 @@ TEST_F(WindowTest, ComponentDeletingItselfDuringItsOwnEventIsNeverTouchedAgain)
         ASSERT_EQ(window.ComponentCount(), 1) << event;
         EXPECT_EQ(window.GetFocused(), nullptr) << event;
         EXPECT_NE(window.GetHovered(), victim) << event;
-        const bool mouseWalk = event != "Key" && event != "KeyUp" && event != "Text";
-        if (mouseWalk && event != "Hover" && event != "Tick")
-        {
-            // Halted: a press before the next tick reaches no component; the next tick skips hover and
-            // component ticks; the one after is normal again.
-            log.clear();
-            window.SetFocus(other);
-            window.DispatchMouseDown(120, 120, 1);
-            EXPECT_TRUE(Only(log, "other").empty()) << event;
-            EXPECT_EQ(window.GetFocused(), nullptr) << event;
-            window.DispatchTick(1);
-            EXPECT_TRUE(Only(log, "other").empty()) << event;
-            window.DispatchTick(1);
-            EXPECT_TRUE(Has(log, "other Tick 0 0")) << event;
-        }
+        // Every mouse event and tick walks on to the other component; keys and text go to one.
+        const bool walked = event != "Key" && event != "KeyUp" && event != "Text";
+        EXPECT_EQ(Only(log, "other").empty(), !walked) << event;
+        log.clear();
+        window.DispatchMouseDown(120, 120, 1);
+        EXPECT_TRUE(Has(log, "other PressInside 20 20")) << event;
+        EXPECT_EQ(window.GetFocused(), other) << event;
+        window.DispatchTick(1);
+        EXPECT_TRUE(Has(log, "other Tick 0 0")) << event;
     }
+}
+
+// Removals from inside a walk, whichever component goes and whoever removes it: every component still
+// listed gets the event once, a removed one no more, one added meanwhile waits for the next event.
+TEST_F(WindowTest, RemovingDuringAWalkNeitherSkipsNorRepeats)
+{
+    struct Case
+    {
+        const char *name;
+        int remover;  // the probe whose tick removes
+        int removed;  // the probe it removes, by index at that moment
+        bool readd;   // handed back and added again at the end
+    };
+    const Case cases[] = {
+        { "an earlier one", 1, 0, false },
+        { "a later one", 1, 2, false },
+        { "itself", 1, 1, false },
+        { "itself, added again", 1, 1, true },
+        { "an earlier one, added again", 2, 0, true },
+    };
+    for (const Case &c : cases)
+    {
+        Log log;
+        RecordingWindow window(log);
+        std::vector<Probe *> probes;
+        for (int i = 0; i < 4; ++i)
+        {
+            probes.push_back(new Probe(log, "p" + std::to_string(i), ui::Point(0, 0), ui::Point(5, 5)));
+            window.AddComponent(probes.back());
+        }
+        bool done = false;
+        probes[c.remover]->react = [&, c](const std::string &event) {
+            if (event != "Tick" || done)
+                return;
+            done = true;
+            if (c.readd)
+            {
+                ui::Component *gone = window.ComponentAt(c.removed);
+                window.RemoveComponent(gone);
+                gone->AttachToWindow(nullptr);
+                window.AddComponent(gone);
+            }
+            else
+                window.RemoveComponent(c.removed);
+            window.AddComponent(new Probe(log, "late", ui::Point(0, 0), ui::Point(5, 5)));
+        };
+        engine.FeedMouseMove(600, 400);
+        window.DispatchTick(1);
+        Log expected;
+        for (int i = 0; i < 4; ++i)
+            if (c.readd || i != c.removed || i <= c.remover)
+                expected.push_back("p" + std::to_string(i) + " Tick 0 0");
+        EXPECT_EQ(Only(log, "p"), expected) << c.name;
+        EXPECT_TRUE(Only(log, "late").empty()) << c.name;
+        // The next tick is whole: every component listed now, the late one too.
+        log.clear();
+        window.DispatchTick(1);
+        EXPECT_EQ(Only(log, "p").size() + Only(log, "late").size(), size_t(window.ComponentCount())) << c.name;
+        EXPECT_EQ(window.ComponentCount(), c.readd ? 5 : 4) << c.name;
+    }
+}
+
+// The window's own tick hook rebuilds a list: the next tick still reaches the widgets, hover included.
+TEST_F(WindowTest, RemovingFromTheTickHookKeepsTheNextTickWhole)
+{
+    Log log;
+    class Rebuilding : public ui::Window
+    {
+    public:
+        Rebuilding() : ui::Window(ui::Point(0, 0), ui::Point(100, 100)) {}
+        void OnTick(float) override
+        {
+            if (ComponentCount() > 1)
+                RemoveComponent(ComponentCount() - 1);
+        }
+    } window;
+    window.AddComponent(new Probe(log, "kept", ui::Point(0, 0), ui::Point(50, 50)));
+    window.AddComponent(new Probe(log, "row", ui::Point(60, 60), ui::Point(10, 10)));
+    engine.FeedMouseMove(10, 10);
+    window.DispatchTick(1);
+    log.clear();
+    window.DispatchTick(1);
+    EXPECT_EQ(log, (Log { "kept Hover 10 10", "kept Tick 0 0" }));
+    window.DispatchMouseDown(10, 10, 1);
+    EXPECT_EQ(window.GetFocused(), window.ComponentAt(0));
 }
 
 TEST_F(WindowTest, RemovingByPointerHandsTheComponentBack)
