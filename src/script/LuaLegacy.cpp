@@ -2,11 +2,11 @@
 // particles, cell maps, modes and the game screen. Drawing, dialogs, output, downloads and screenshots
 // are in LuaLegacyOutput.cpp.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <map>
 
+#include "core/Log.h"
 #include "game/Brush.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
@@ -60,21 +60,6 @@ const char *OptBytes(lua_State *L, int index, const char *fallback)
     return luaL_optstring(L, index, fallback);
 }
 
-// Only std::exception is caught: the script engine's own errors unwind through here untouched.
-template<lua_CFunction F>
-int Guarded(lua_State *L)
-{
-    char message[512];
-    try
-    {
-        return F(L);
-    }
-    catch (const std::exception &error)
-    {
-        std::snprintf(message, sizeof message, "%s", error.what());
-    }
-    return luaL_error(L, "%s", message);
-}
 
 void PushFormatted(lua_State *L, int format, const Particle &part, int offset)
 {
@@ -111,7 +96,7 @@ bool PositionValueInField(const ByteString &name, float value)
 
 int Test(lua_State *L)
 {
-    std::printf("Test successful, got %d\n", LuaLegacy::OptInt(L, 1, 0));
+    LogFormatted(LogStream::Output, "Test successful, got %d", LuaLegacy::OptInt(L, 1, 0));
     return 0;
 }
 
@@ -870,57 +855,57 @@ void BuildElementProxies(lua_State *L, const char *tableName, const char *idFiel
 }
 
 const luaL_Reg legacyFunctions[] = {
-    {"test", Guarded<Test>},
-    {"drawtext", Guarded<LuaLegacy::Drawtext>},
-    {"create", Guarded<Create>},
-    {"set_pause", Guarded<SetPause>},
-    {"toggle_pause", Guarded<TogglePause>},
-    {"set_console", Guarded<SetConsole>},
-    {"log", Guarded<LuaLegacy::Log>},
-    {"set_pressure", Guarded<SetPressure>},
-    {"set_gravity", Guarded<SetGravity>},
-    {"reset_gravity_field", Guarded<ResetGravityField>},
-    {"reset_velocity", Guarded<ResetVelocity>},
-    {"reset_spark", Guarded<ResetSpark>},
-    {"set_property", Guarded<SetProperty>},
-    {"get_property", Guarded<GetProperty>},
-    {"set_wallmap", Guarded<SetWallmap>},
-    {"get_wallmap", Guarded<GetWallmap>},
-    {"set_elecmap", Guarded<SetElecmap>},
-    {"get_elecmap", Guarded<GetElecmap>},
-    {"drawpixel", Guarded<LuaLegacy::Drawpixel>},
-    {"drawrect", Guarded<LuaLegacy::Drawrect>},
-    {"fillrect", Guarded<LuaLegacy::Fillrect>},
-    {"drawline", Guarded<LuaLegacy::Drawline>},
-    {"textwidth", Guarded<LuaLegacy::Textwidth>},
-    {"get_name", Guarded<GetName>},
-    {"set_shortcuts", Guarded<SetShortcuts>},
-    {"delete", Guarded<Delete>},
-    {"input", Guarded<LuaLegacy::Input>},
-    {"message_box", Guarded<LuaLegacy::MessageBox>},
-    {"confirm", Guarded<LuaLegacy::Confirm>},
-    {"get_numOfParts", Guarded<GetNumOfParts>},
-    {"start_getPartIndex", Guarded<StartGetPartIndex>},
-    {"next_getPartIndex", Guarded<NextGetPartIndex>},
-    {"getPartIndex", Guarded<GetPartIndex>},
-    {"hud", Guarded<Hud>},
-    {"newtonian_gravity", Guarded<NewtonianGravity>},
-    {"ambient_heat", Guarded<AmbientHeat>},
-    {"active_menu", Guarded<ActiveMenu>},
-    {"menu_enabled", Guarded<MenuEnabled>},
-    {"num_menus", Guarded<NumMenus>},
-    {"decorations_enable", Guarded<DecorationsEnable>},
-    {"display_mode", Guarded<DisplayMode>},
-    {"throw_error", Guarded<LuaLegacy::ThrowError>},
-    {"heat", Guarded<Heat>},
-    {"setfire", Guarded<Setfire>},
-    {"setdebug", Guarded<Setdebug>},
-    {"setfpscap", Guarded<LuaLegacy::Setfpscap>},
-    {"getscript", Guarded<LuaLegacy::Getscript>},
-    {"setwindowsize", Guarded<LuaLegacy::Setwindowsize>},
-    {"watertest", Guarded<Watertest>},
-    {"screenshot", Guarded<LuaLegacy::Screenshot>},
-    {"record", Guarded<LuaLegacy::Record>},
+    {"test", LuaScript::Protected<Test>},
+    {"drawtext", LuaScript::Protected<LuaLegacy::Drawtext>},
+    {"create", LuaScript::Protected<Create>},
+    {"set_pause", LuaScript::Protected<SetPause>},
+    {"toggle_pause", LuaScript::Protected<TogglePause>},
+    {"set_console", LuaScript::Protected<SetConsole>},
+    {"log", LuaScript::Protected<LuaLegacy::Log>},
+    {"set_pressure", LuaScript::Protected<SetPressure>},
+    {"set_gravity", LuaScript::Protected<SetGravity>},
+    {"reset_gravity_field", LuaScript::Protected<ResetGravityField>},
+    {"reset_velocity", LuaScript::Protected<ResetVelocity>},
+    {"reset_spark", LuaScript::Protected<ResetSpark>},
+    {"set_property", LuaScript::Protected<SetProperty>},
+    {"get_property", LuaScript::Protected<GetProperty>},
+    {"set_wallmap", LuaScript::Protected<SetWallmap>},
+    {"get_wallmap", LuaScript::Protected<GetWallmap>},
+    {"set_elecmap", LuaScript::Protected<SetElecmap>},
+    {"get_elecmap", LuaScript::Protected<GetElecmap>},
+    {"drawpixel", LuaScript::Protected<LuaLegacy::Drawpixel>},
+    {"drawrect", LuaScript::Protected<LuaLegacy::Drawrect>},
+    {"fillrect", LuaScript::Protected<LuaLegacy::Fillrect>},
+    {"drawline", LuaScript::Protected<LuaLegacy::Drawline>},
+    {"textwidth", LuaScript::Protected<LuaLegacy::Textwidth>},
+    {"get_name", LuaScript::Protected<GetName>},
+    {"set_shortcuts", LuaScript::Protected<SetShortcuts>},
+    {"delete", LuaScript::Protected<Delete>},
+    {"input", LuaScript::Protected<LuaLegacy::Input>},
+    {"message_box", LuaScript::Protected<LuaLegacy::MessageBox>},
+    {"confirm", LuaScript::Protected<LuaLegacy::Confirm>},
+    {"get_numOfParts", LuaScript::Protected<GetNumOfParts>},
+    {"start_getPartIndex", LuaScript::Protected<StartGetPartIndex>},
+    {"next_getPartIndex", LuaScript::Protected<NextGetPartIndex>},
+    {"getPartIndex", LuaScript::Protected<GetPartIndex>},
+    {"hud", LuaScript::Protected<Hud>},
+    {"newtonian_gravity", LuaScript::Protected<NewtonianGravity>},
+    {"ambient_heat", LuaScript::Protected<AmbientHeat>},
+    {"active_menu", LuaScript::Protected<ActiveMenu>},
+    {"menu_enabled", LuaScript::Protected<MenuEnabled>},
+    {"num_menus", LuaScript::Protected<NumMenus>},
+    {"decorations_enable", LuaScript::Protected<DecorationsEnable>},
+    {"display_mode", LuaScript::Protected<DisplayMode>},
+    {"throw_error", LuaScript::Protected<LuaLegacy::ThrowError>},
+    {"heat", LuaScript::Protected<Heat>},
+    {"setfire", LuaScript::Protected<Setfire>},
+    {"setdebug", LuaScript::Protected<Setdebug>},
+    {"setfpscap", LuaScript::Protected<LuaLegacy::Setfpscap>},
+    {"getscript", LuaScript::Protected<LuaLegacy::Getscript>},
+    {"setwindowsize", LuaScript::Protected<LuaLegacy::Setwindowsize>},
+    {"watertest", LuaScript::Protected<Watertest>},
+    {"screenshot", LuaScript::Protected<LuaLegacy::Screenshot>},
+    {"record", LuaScript::Protected<LuaLegacy::Record>},
     {nullptr, nullptr},
 };
 }
@@ -928,11 +913,6 @@ const luaL_Reg legacyFunctions[] = {
 LuaScriptInterface &LuaLegacy::Context(lua_State *L)
 {
     return *LuaScriptInterface::FromState(L);
-}
-
-int LuaLegacy::OptInt(lua_State *L, int index, int fallback)
-{
-    return int32_t(uint32_t(uint64_t(luaL_optinteger(L, index, fallback))));
 }
 
 void LuaLegacy::Open(lua_State *L)
@@ -972,15 +952,15 @@ void LuaLegacy::Open(lua_State *L)
     lua_setfield(L, -2, "version");
 
     lua_newtable(L);
-    SetMetatable(L, Guarded<PartsIndex>, PartsNewIndex);
+    SetMetatable(L, LuaScript::Protected<PartsIndex>, PartsNewIndex);
     lua_setfield(L, -2, "parts");
 
     lua_newtable(L);
-    SetMetatable(L, Guarded<ParticleIndex>, Guarded<ParticleNewIndex>);
+    SetMetatable(L, LuaScript::Protected<ParticleIndex>, LuaScript::Protected<ParticleNewIndex>);
     lua_setfield(L, LUA_REGISTRYINDEX, proxyKey);
 
-    BuildElementProxies(L, "el", "id", Guarded<ElementProxyIndex<false>>, Guarded<ElementProxyNewIndex<false>>);
-    BuildElementProxies(L, "eltransition", "value", Guarded<ElementProxyIndex<true>>, Guarded<ElementProxyNewIndex<true>>);
+    BuildElementProxies(L, "el", "id", LuaScript::Protected<ElementProxyIndex<false>>, LuaScript::Protected<ElementProxyNewIndex<false>>);
+    BuildElementProxies(L, "eltransition", "value", LuaScript::Protected<ElementProxyIndex<true>>, LuaScript::Protected<ElementProxyNewIndex<true>>);
 
-    SetMetatable(L, Guarded<LegacyTableIndex>, Guarded<LegacyTableNewIndex>);
+    SetMetatable(L, LuaScript::Protected<LegacyTableIndex>, LuaScript::Protected<LegacyTableNewIndex>);
 }

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include "core/String.h"
+#include "script/LuaScriptHelpers.h"
 
 class LuaScriptInterface;
 
@@ -11,8 +12,7 @@ namespace LuaLegacy
 {
 // The context of the running state (never null while a script runs).
 LuaScriptInterface &Context(lua_State *L);
-// Optional integer argument, kept to its low 32 bits.
-int OptInt(lua_State *L, int index, int fallback);
+using LuaScript::OptInt;
 
 int Drawtext(lua_State *L);
 int Drawpixel(lua_State *L);

@@ -72,6 +72,15 @@ void PushString(lua_State *L, const ByteString &bytes)
 {
     lua_pushlstring(L, bytes.data(), bytes.size());
 }
+
+void Raise(lua_State *L, const String &text)
+{
+    luaL_where(L, 1);
+    PushString(L, text);
+    lua_concat(L, 2);
+    lua_error(L);
+    std::terminate(); // lua_error does not return
+}
 }
 
 String LuaErrorText(lua_State *L)

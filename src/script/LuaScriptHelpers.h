@@ -3,6 +3,8 @@
 // conversions of texts and of record fields, and the text of script errors and values.
 #include <lua.hpp>
 
+#include <exception>
+
 #include "core/String.h"
 
 class LuaScriptInterface;
@@ -35,6 +37,26 @@ String CheckString(lua_State *L, int index);
 String OptString(lua_State *L, int index, const String &fallback);
 void PushString(lua_State *L, const String &text);
 void PushString(lua_State *L, const ByteString &bytes);
+
+// Raises a script error with the text (the position of the calling script line in front, as luaL_error
+// does).
+[[noreturn]] void Raise(lua_State *L, const String &text);
+
+// A C++ exception must not cross a script frame: it becomes a script error with its message. The
+// engine's own errors are no std::exception and pass through untouched.
+template <lua_CFunction F> int Protected(lua_State *L)
+{
+    String message;
+    try
+    {
+        return F(L);
+    }
+    catch (const std::exception &error)
+    {
+        message = ByteString(error.what()).FromUtf8(true);
+    }
+    Raise(L, message);
+}
 }
 
 // The text of the value on the stack's top (left there for the caller to remove).

@@ -104,21 +104,9 @@ const std::vector<FieldInfo> &ParticleFields()
     return fields;
 }
 
-int LenientInt(lua_State *L, int index)
-{
-    return int(int32_t(uint32_t(uint64_t(lua_tointeger(L, index)))));
-}
-
 float LenientNumber(lua_State *L, int index)
 {
     return float(lua_tonumber(L, index));
-}
-
-int OptInt(lua_State *L, int index, int fallback)
-{
-    if (lua_isnoneornil(L, index))
-        return fallback;
-    return LuaScript::CheckInt(L, index);
 }
 
 namespace
@@ -146,15 +134,6 @@ long long LenientWideInt(lua_State *L, int index)
 bool InRange(long long value, long long low, long long high)
 {
     return value >= low && value <= high;
-}
-
-void Raise(lua_State *L, const String &text)
-{
-    luaL_where(L, 1);
-    LuaScript::PushString(L, text);
-    lua_concat(L, 2);
-    lua_error(L);
-    std::terminate(); // lua_error does not return
 }
 
 void CheckBrushRadius(lua_State *L, int rx, int ry)

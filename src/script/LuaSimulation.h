@@ -5,10 +5,10 @@
 // iterators and signs).
 #include <lua.hpp>
 
-#include <exception>
 #include <vector>
 
 #include "core/String.h"
+#include "script/LuaScriptHelpers.h"
 #include "sim/BrushShape.h"
 
 class Simulation;
@@ -26,12 +26,10 @@ GameController &Controller(lua_State *L);
 // The particle field list as the table's FIELD_ constants number it.
 const std::vector<FieldInfo> &ParticleFields();
 
-// Argument readers. Lenient: a value that is no number reads as 0. Optional: absent or nil gives the
-// default, anything else must be a number. Numbers become integers by the engine's own conversion (it
+// Argument readers, beside LuaScript's ToInt and OptInt. Lenient: a value that is no number reads as 0.
+// Optional: absent or nil gives the default, anything else must be a number. Numbers become integers by the engine's own conversion (it
 // truncates toward zero) and cross as signed 32-bit values.
-int LenientInt(lua_State *L, int index);
 float LenientNumber(lua_State *L, int index);
-int OptInt(lua_State *L, int index, int fallback);
 // A required integer that the caller compares against a range: kept at 64 bits, so that a huge value
 // never wraps into the range. NaN reads as a value outside every range.
 long long CheckWideInt(lua_State *L, int index);
@@ -39,25 +37,10 @@ long long CheckWideInt(lua_State *L, int index);
 long long LenientWideInt(lua_State *L, int index);
 bool InRange(long long value, long long low, long long high);
 
-// Raises a script error with the text (the position of the calling script line in front, as luaL_error
-// does).
-[[noreturn]] void Raise(lua_State *L, const String &text);
-
-// A C++ exception must not cross a script frame: it becomes a script error with its message. The
-// engine's own errors are no std::exception and pass through untouched.
-template <lua_CFunction F> int Protected(lua_State *L)
-{
-    String message;
-    try
-    {
-        return F(L);
-    }
-    catch (const std::exception &error)
-    {
-        message = ByteString(error.what()).FromUtf8(true);
-    }
-    Raise(L, message);
-}
+using LuaScript::OptInt;
+using LuaScript::ToInt;
+using LuaScript::Protected;
+using LuaScript::Raise;
 
 // Brushes of the game. The game's own controls keep radii within 0..MaxScriptBrushRadius, and so do
 // scripts: a brush's bitmap grows with (2 r + 1) squared, and a negative radius gives a negative size.

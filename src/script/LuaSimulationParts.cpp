@@ -72,7 +72,7 @@ int WriteFormat(const FieldInfo &field)
 int partID(lua_State *L)
 {
     const Simulation &sim = Sim(L);
-    const int x = LenientInt(L, 1), y = LenientInt(L, 2);
+    const int x = ToInt(L, 1), y = ToInt(L, 2);
     const int entry = Simulation::InField(x, y) ? EntryAt(sim, x, y) : 0;
     if (!entry)
         lua_pushnil(L);
@@ -84,7 +84,7 @@ int partID(lua_State *L)
 int partCreate(lua_State *L)
 {
     Simulation &sim = Sim(L);
-    const int i = LenientInt(L, 1), x = LenientInt(L, 2), y = LenientInt(L, 3), type = LenientInt(L, 4);
+    const int i = ToInt(L, 1), x = ToInt(L, 2), y = ToInt(L, 3), type = ToInt(L, 4);
     if (!InRange(i, -3, -1) && !InUse(sim, i))
     {
         lua_pushinteger(L, -1);
@@ -104,10 +104,10 @@ int partKill(lua_State *L)
 {
     Simulation &sim = Sim(L);
     if (lua_gettop(L) == 2)
-        sim.DeletePartAt(LenientInt(L, 1), LenientInt(L, 2));
+        sim.DeletePartAt(ToInt(L, 1), ToInt(L, 2));
     else
     {
-        const int i = LenientInt(L, 1);
+        const int i = ToInt(L, 1);
         if (InRange(i, 0, MAX_PARTICLES - 1))
             sim.KillPart(i);
     }
@@ -117,7 +117,7 @@ int partKill(lua_State *L)
 int partChangeType(lua_State *L)
 {
     Simulation &sim = Sim(L);
-    const int i = LenientInt(L, 1), type = LenientInt(L, 2);
+    const int i = ToInt(L, 1), type = ToInt(L, 2);
     if (!InUse(sim, i))
         return 0;
     const Particle &part = sim.parts[i];
@@ -130,7 +130,7 @@ int partPosition(lua_State *L)
     LuaScriptInterface &host = *LuaScriptInterface::FromState(L);
     Simulation &sim = Sim(L);
     const int args = lua_gettop(L);
-    const int i = LenientInt(L, 1);
+    const int i = ToInt(L, 1);
     if (!InUse(sim, i))
     {
         if (args != 1)
@@ -200,8 +200,8 @@ int partNeighbours(lua_State *L)
     const bool filtered = lua_gettop(L) == 4;
     lua_newtable(L);
     const Simulation &sim = Sim(L);
-    const int x = LenientInt(L, 1), y = LenientInt(L, 2), radius = LenientInt(L, 3);
-    const int type = filtered ? LenientInt(L, 4) : 0;
+    const int x = ToInt(L, 1), y = ToInt(L, 2), radius = ToInt(L, 3);
+    const int type = filtered ? ToInt(L, 4) : 0;
     if (radius < 0)
         return 1;
     // Clipped to the field first, so that a huge radius costs no more than the field itself.
