@@ -7,7 +7,8 @@
 //   Fancy:       a mixed field (bands of water, sand, plasma, oil, lava) under "Fancy Display" (blur,
 //                glow, fire, persistence-free warp lensing with a gravity field).
 //   Streamlines: 1,000 streamline walls in a uniform wind on an empty field, default modes.
-// The surface is cleared before each frame outside the timing, as the window engine clears it.
+// The surface is cleared before each frame outside the timing, as the window engine clears it. Each runs
+// on one thread (/threads:1) and on the threads the game's renderer takes (/threads:0).
 // Run with --benchmark_repetitions=5 and compare the medians.
 #include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
@@ -58,7 +59,11 @@ struct Scene
     std::unique_ptr<Simulation> sim = std::make_unique<Simulation>();
     Graphics surface;
     std::unique_ptr<Renderer> ren;
-    Scene() { ren = std::make_unique<Renderer>(&surface, sim.get()); }
+    explicit Scene(const benchmark::State &state)
+    {
+        ren = std::make_unique<Renderer>(&surface, sim.get());
+        ren->SetThreads(state.range(0) ? unsigned(state.range(0)) : Renderer::WindowThreads());
+    }
     void FillWith(int type)
     {
         for (int y = 0; y < YRES; ++y)
@@ -88,25 +93,26 @@ void RunFrames(benchmark::State &state, Scene &scene)
         particles += scene.sim->parts[i].type != 0;
     state.counters["memcpy_ratio"] = perFrame / memcpyNs;
     state.counters["ns_per_particle"] = particles ? perFrame / particles : 0.0;
+    state.counters["threads"] = scene.ren->GetThreads();
 }
 
 void BM_RenderWater(benchmark::State &state)
 {
-    Scene scene;
+    Scene scene(state);
     scene.FillWith(PT_WATR);
     RunFrames(state, scene);
 }
 
 void BM_RenderPlasma(benchmark::State &state)
 {
-    Scene scene;
+    Scene scene(state);
     scene.FillWith(PT_PLSM);
     RunFrames(state, scene);
 }
 
 void BM_RenderFirePlasma(benchmark::State &state)
 {
-    Scene scene;
+    Scene scene(state);
     scene.FillWith(PT_PLSM);
     const RenderPreset &fire = scene.ren->Presets[4];
     scene.ren->SetRenderModes(fire.RenderModes);
@@ -117,7 +123,7 @@ void BM_RenderFirePlasma(benchmark::State &state)
 
 void BM_RenderFancy(benchmark::State &state)
 {
-    Scene scene;
+    Scene scene(state);
     const int bands[] = { PT_WATR, PT_SAND, PT_PLSM, PT_OIL, PT_LAVA };
     for (int y = 0; y < YRES; ++y)
         for (int x = 0; x < XRES; ++x)
@@ -136,7 +142,7 @@ void BM_RenderFancy(benchmark::State &state)
 
 void BM_RenderStreamlines(benchmark::State &state)
 {
-    Scene scene;
+    Scene scene(state);
     int placed = 0;
     for (int cy = 2; cy < CELL_ROWS - 2 && placed < 1000; cy += 2)
         for (int cx = 2; cx < CELL_COLUMNS - 2 && placed < 1000; cx += 7, ++placed)
@@ -152,8 +158,8 @@ void BM_RenderStreamlines(benchmark::State &state)
 }
 
 BENCHMARK(BM_SurfaceMemcpy)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RenderWater)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RenderPlasma)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RenderFirePlasma)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RenderFancy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RenderStreamlines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderWater)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderPlasma)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderFirePlasma)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderFancy)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderStreamlines)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -34,9 +34,10 @@ void WorkerPool::TakeParts(std::unique_lock<std::mutex> &guard)
     while (job && nextPart < jobParts)
     {
         const unsigned part = nextPart++;
-        const std::function<void(unsigned)> &run = *job;
+        const PartFunction run = job;
+        void *callable = jobCallable;
         guard.unlock();
-        run(part);
+        run(callable, part);
         guard.lock();
         if (++partsDone == jobParts)
             finished.notify_all();
@@ -59,16 +60,17 @@ void WorkerPool::Work()
     }
 }
 
-void WorkerPool::Run(unsigned parts, const std::function<void(unsigned)> &part)
+void WorkerPool::RunParts(unsigned parts, PartFunction function, void *callable)
 {
     if (workers.empty() || parts <= 1)
     {
         for (unsigned k = 0; k < parts; ++k)
-            part(k);
+            function(callable, k);
         return;
     }
     std::unique_lock<std::mutex> guard(lock);
-    job = &part;
+    job = function;
+    jobCallable = callable;
     jobParts = parts, nextPart = 0, partsDone = 0;
     ++generation;
     started.notify_all();

@@ -4,10 +4,9 @@
 // each written by one part only): the owner decides the split, the pool only runs it. One owner calls Run
 // at a time; a pool is not shared between owners that may run on different threads at once.
 #include <condition_variable>
-#include <cstddef>
-#include <functional>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 class WorkerPool
@@ -24,17 +23,27 @@ public:
     unsigned Size() const { return unsigned(workers.size()) + 1; }
 
     // Runs part(0) .. part(parts - 1), each once, and returns when all have ended. A part must not
-    // throw; one that does ends the program (there is no one to hand the exception to).
-    void Run(unsigned parts, const std::function<void(unsigned)> &part);
+    // throw; one that does ends the program (there is no one to hand the exception to). Nothing is
+    // allocated: a frame that draws on the pool allocates no more than one that does not.
+    template <typename Part>
+    void Run(unsigned parts, Part &&part)
+    {
+        using Callable = std::remove_reference_t<Part>;
+        RunParts(parts, [](void *callable, unsigned k) { (*static_cast<Callable *>(callable))(k); },
+            const_cast<void *>(static_cast<const void *>(&part)));
+    }
 
 private:
+    using PartFunction = void (*)(void *callable, unsigned part);
+    void RunParts(unsigned parts, PartFunction function, void *callable);
     void Work();
     void TakeParts(std::unique_lock<std::mutex> &guard);
 
     std::vector<std::thread> workers;
     std::mutex lock;
     std::condition_variable started, finished;
-    const std::function<void(unsigned)> *job = nullptr;
+    PartFunction job = nullptr;
+    void *jobCallable = nullptr;
     unsigned jobParts = 0, nextPart = 0, partsDone = 0;
     unsigned long generation = 0;
     bool stopping = false;

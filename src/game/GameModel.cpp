@@ -72,6 +72,7 @@ GameModel::GameModel(Client &client_) : client(client_)
 {
     sim = std::make_unique<Simulation>();
     ren = std::make_unique<Renderer>(ui::Engine::Instance().Surface(), sim.get());
+    ren->SetThreads(Renderer::WindowThreads());
 
     ren->SetRenderModes({RENDER_FIRE, RENDER_EFFE, RENDER_BASC});
     ren->SetDisplayModes({});

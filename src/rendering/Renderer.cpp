@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -185,6 +186,24 @@ void Renderer::BuildFireKernel(int, float intensity)
             float w = sums[k][l] * factor;
             FireKernel[k][l] = w != w ? 0 : (w >= 2147483520.0f ? INT_MAX : (w <= -2147483648.0f ? INT_MIN : int(w)));
         }
+}
+
+void Renderer::SetThreads(unsigned threads)
+{
+    if (threads <= 1)
+        Pool.reset();
+    else if (!Pool || Pool->Size() != threads)
+        Pool = std::make_unique<WorkerPool>(threads);
+}
+
+unsigned Renderer::GetThreads() const
+{
+    return Pool ? Pool->Size() : 1;
+}
+
+unsigned Renderer::WindowThreads()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
 void Renderer::RenderFrame()

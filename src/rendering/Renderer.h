@@ -4,10 +4,12 @@
 // fills from its fields (ElementContext); they draw random numbers from rng only.
 #include "core/RandomGenerator.h"
 #include "core/String.h"
+#include "core/WorkerPool.h"
 #include "graphics/Raster.h"
 #include "sim/ElementDefs.h"
 #include "sim/GraphicsContext.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -164,6 +166,15 @@ public:
     // 4-fold does not fit an int, draw none.
     int GridSpacing() const;
 
+    // The threads a frame is drawn on, the caller's included: 1 (the default) draws on the caller alone.
+    // The picture is the same for every count. The game's renderer takes several; a renderer used on a
+    // worker thread (a thumbnail's) keeps one.
+    void SetThreads(unsigned threads);
+    unsigned GetThreads() const;
+    // The count a renderer drawing the window takes: the machine's threads, at most eight (past that
+    // the bands are too narrow to gain).
+    static unsigned WindowThreads();
+
     // One frame of the field, in the fixed order of its steps. The owner clears the surface first when
     // it needs a black background.
     void RenderFrame();
@@ -232,4 +243,23 @@ private:
     void DrawStickman(const Particle &part, int t, int nx, int ny, int colR, int colG, int colB);
     void DrawDebugLines(const Particle &part, int t, int nx, int ny);
     void DrawStreamline(int cx, int cy);
+    // The threads of the steps that draw each pixel from what the frame has drawn before (lensing) or
+    // in a fixed order per pixel (the fire's glow): null for one thread.
+    std::unique_ptr<WorkerPool> Pool;
+    // Runs rows(top, bottom) over bands that together cover the rows first..last - 1, on the pool's
+    // threads when there is one. Each row belongs to one band.
+    template <typename Rows>
+    void InBands(int first, int last, Rows &&rows)
+    {
+        const int count = last - first;
+        // Narrower bands spend more on the hand-over than they gain.
+        constexpr int fewestRows = 16;
+        const int bands = Pool ? std::clamp(count / fewestRows, 1, int(Pool->Size())) : 1;
+        if (bands <= 1)
+            rows(first, last);
+        else
+            Pool->Run(unsigned(bands), [&](unsigned k) {
+                rows(first + int(int64_t(count) * k / bands), first + int(int64_t(count) * (k + 1) / bands));
+            });
+    }
 };

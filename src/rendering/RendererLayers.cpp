@@ -182,39 +182,42 @@ void Renderer::RenderLensing()
         return;
     const uint32_t *warp = WarpImage.get();
     const float *fieldX = Sim->gravityX, *fieldY = Sim->gravityY;
-    // Row by row: each pixel reads only the warp picture and writes only itself, so the order is free.
+    // Row by row: each pixel reads only the warp picture and writes only itself, so the order is free and
+    // the rows can be drawn in bands on several threads.
     // Within one row a cell's four pixels share their sample rows and the products of their offsets.
     static_assert(XRES == CELL_COLUMNS * CELL);
-    for (int y = 0; y < YRES; ++y)
-    {
-        const float fy = float(y) + 0.5f;
-        uint32_t *row = Pixels + size_t(y) * W;
-        for (int cx = 0; cx < CELL_COLUMNS; ++cx)
+    InBands(0, YRES, [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
         {
-            const int cell = (y / CELL) * CELL_COLUMNS + cx;
-            const float gx = fieldX[cell], gy = fieldY[cell];
-            const int ry = TruncateCoordinate(fy - 0.75f * gy), gys = TruncateCoordinate(fy - 0.875f * gy),
-                      by = TruncateCoordinate(fy - gy);
-            if (unsigned(ry) >= unsigned(YRES) || unsigned(gys) >= unsigned(YRES) || unsigned(by) >= unsigned(YRES))
-                continue;
-            const uint32_t *redRow = warp + size_t(ry) * W, *greenRow = warp + size_t(gys) * W,
-                           *blueRow = warp + size_t(by) * W;
-            const float redShift = 0.75f * gx, greenShift = 0.875f * gx;
-            for (int x = cx * CELL; x < cx * CELL + CELL; ++x)
+            const float fy = float(y) + 0.5f;
+            uint32_t *row = Pixels + size_t(y) * W;
+            for (int cx = 0; cx < CELL_COLUMNS; ++cx)
             {
-                const float fx = float(x) + 0.5f;
-                const int rx = TruncateCoordinate(fx - redShift), gxs = TruncateCoordinate(fx - greenShift),
-                          bx = TruncateCoordinate(fx - gx);
-                if (unsigned(rx) >= unsigned(XRES) || unsigned(gxs) >= unsigned(XRES) || unsigned(bx) >= unsigned(XRES))
+                const int cell = (y / CELL) * CELL_COLUMNS + cx;
+                const float gx = fieldX[cell], gy = fieldY[cell];
+                const int ry = TruncateCoordinate(fy - 0.75f * gy), gys = TruncateCoordinate(fy - 0.875f * gy),
+                          by = TruncateCoordinate(fy - gy);
+                if (unsigned(ry) >= unsigned(YRES) || unsigned(gys) >= unsigned(YRES) || unsigned(by) >= unsigned(YRES))
                     continue;
-                uint32_t &p = row[x];
-                int r = std::min(255, PixelR(p) + PixelR(redRow[rx]));
-                int g = std::min(255, PixelG(p) + PixelG(greenRow[gxs]));
-                int b = std::min(255, PixelB(p) + PixelB(blueRow[bx]));
-                p = PixelRGB(r, g, b);
+                const uint32_t *redRow = warp + size_t(ry) * W, *greenRow = warp + size_t(gys) * W,
+                               *blueRow = warp + size_t(by) * W;
+                const float redShift = 0.75f * gx, greenShift = 0.875f * gx;
+                for (int x = cx * CELL; x < cx * CELL + CELL; ++x)
+                {
+                    const float fx = float(x) + 0.5f;
+                    const int rx = TruncateCoordinate(fx - redShift), gxs = TruncateCoordinate(fx - greenShift),
+                              bx = TruncateCoordinate(fx - gx);
+                    if (unsigned(rx) >= unsigned(XRES) || unsigned(gxs) >= unsigned(XRES) || unsigned(bx) >= unsigned(XRES))
+                        continue;
+                    uint32_t &p = row[x];
+                    int r = std::min(255, PixelR(p) + PixelR(redRow[rx]));
+                    int g = std::min(255, PixelG(p) + PixelG(greenRow[gxs]));
+                    int b = std::min(255, PixelB(p) + PixelB(blueRow[bx]));
+                    p = PixelRGB(r, g, b);
+                }
             }
         }
-    }
+    });
 }
 
 void Renderer::RenderFire()
@@ -249,57 +252,70 @@ void Renderer::RenderFire()
                 }
     const pixelvector::Lanes scale = _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255);
 #endif
-    for (int cy = 0; cy < FireRows; ++cy)
-        for (int cx = 0; cx < FireColumns; ++cx)
+    // Each cell's glow over its 12 x 12 pixels, cell after cell: a band of rows takes the cells whose
+    // glow reaches into it, in the same order, so each pixel sees the same additions. The glow reads
+    // only its own cell, which the fade below changes after it: all glows first, then all fades, give
+    // the same maps as glow and fade taken cell by cell.
+    InBands(0, (FireRows - 1) * CELL + 8, [&](int top, int bottom) {
+        for (int cy = std::max(0, (top - 7) / CELL); cy < FireRows && cy * CELL - 4 < bottom; ++cy)
         {
-            int r = FireRed[cy][cx], g = FireGreen[cy][cx], b = FireBlue[cy][cx];
-#if SABLIX_PIXEL_VECTOR
-            if ((r || g || b) && vector)
+            const int kFirst = std::max(cy ? 0 : 4, top - (cy * CELL - 4)), kEnd = std::min(12, bottom - (cy * CELL - 4));
+            for (int cx = 0; cx < FireColumns; ++cx)
             {
-                using namespace pixelvector;
-                const Lanes colour = Colour2(r, g, b);
-                const int q0 = cx ? 0 : 2;
-                for (int k = cy ? 0 : 4; k < 12; ++k)
+                int r = FireRed[cy][cx], g = FireGreen[cy][cx], b = FireBlue[cy][cx];
+    #if SABLIX_PIXEL_VECTOR
+                if ((r || g || b) && vector)
                 {
-                    uint32_t *row = Pixels + size_t(cy * CELL - 4 + k) * W + (cx * CELL - 4);
-                    for (int q = q0; q < 6; ++q)
+                    using namespace pixelvector;
+                    const Lanes colour = Colour2(r, g, b);
+                    const int q0 = cx ? 0 : 2;
+                    for (int k = kFirst; k < kEnd; ++k)
                     {
-                        uint32_t *p = row + 2 * q;
-                        Lanes weighted = Multiply(colour, LoadLanes(pairWeights[k][q]));
-                        Store2(p, AddSaturated(Load2(p), weighted, scale));
+                        uint32_t *row = Pixels + size_t(cy * CELL - 4 + k) * W + (cx * CELL - 4);
+                        for (int q = q0; q < 6; ++q)
+                        {
+                            uint32_t *p = row + 2 * q;
+                            Lanes weighted = Multiply(colour, LoadLanes(pairWeights[k][q]));
+                            Store2(p, AddSaturated(Load2(p), weighted, scale));
+                        }
+                    }
+                }
+                else
+    #endif
+                if (r || g || b)
+                {
+                    const int l0 = cx ? 0 : 4;
+                    for (int k = kFirst; k < kEnd; ++k)
+                    {
+                        // Column x0 + l of the row; x0 is -4 for the first column of cells, where l starts at 4.
+                        uint32_t *row = Pixels + size_t(cy * CELL - 4 + k) * W;
+                        const int x0 = cx * CELL - 4;
+                        const int *w = weights[k];
+                        if (negative)
+                            for (int l = l0; l < 12; ++l)
+                            {
+                                auto channel = [wl = w[l]](int o, int v) { return std::clamp((o * 255 + v * wl) >> 8, 0, 255); };
+                                uint32_t &p = row[x0 + l];
+                                p = PixelRGB(channel(PixelR(p), r), channel(PixelG(p), g), channel(PixelB(p), b));
+                            }
+                        else
+                            for (int l = l0; l < 12; ++l)
+                            {
+                                uint32_t &p = row[x0 + l];
+                                int wl = w[l];
+                                int nr = (int((p >> 16) & 0xFF) * 255 + r * wl) >> 8;
+                                int ng = (int((p >> 8) & 0xFF) * 255 + g * wl) >> 8;
+                                int nb = (int(p & 0xFF) * 255 + b * wl) >> 8;
+                                p = PixelRGB(nr < 255 ? nr : 255, ng < 255 ? ng : 255, nb < 255 ? nb : 255);
+                            }
                     }
                 }
             }
-            else
-#endif
-            if (r || g || b)
-            {
-                const int l0 = cx ? 0 : 4;
-                for (int k = cy ? 0 : 4; k < 12; ++k)
-                {
-                    // Column x0 + l of the row; x0 is -4 for the first column of cells, where l starts at 4.
-                    uint32_t *row = Pixels + size_t(cy * CELL - 4 + k) * W;
-                    const int x0 = cx * CELL - 4;
-                    const int *w = weights[k];
-                    if (negative)
-                        for (int l = l0; l < 12; ++l)
-                        {
-                            auto channel = [wl = w[l]](int o, int v) { return std::clamp((o * 255 + v * wl) >> 8, 0, 255); };
-                            uint32_t &p = row[x0 + l];
-                            p = PixelRGB(channel(PixelR(p), r), channel(PixelG(p), g), channel(PixelB(p), b));
-                        }
-                    else
-                        for (int l = l0; l < 12; ++l)
-                        {
-                            uint32_t &p = row[x0 + l];
-                            int wl = w[l];
-                            int nr = (int((p >> 16) & 0xFF) * 255 + r * wl) >> 8;
-                            int ng = (int((p >> 8) & 0xFF) * 255 + g * wl) >> 8;
-                            int nb = (int(p & 0xFF) * 255 + b * wl) >> 8;
-                            p = PixelRGB(nr < 255 ? nr : 255, ng < 255 ? ng : 255, nb < 255 ? nb : 255);
-                        }
-                }
-            }
+        }
+    });
+    for (int cy = 0; cy < FireRows; ++cy)
+        for (int cx = 0; cx < FireColumns; ++cx)
+        {
             // Blur and fade in place: the cells above and to the left are already this frame's.
             const bool interior = cx > 0 && cx < FireColumns - 1 && cy > 0 && cy < FireRows - 1;
             auto fade = [cx, cy, interior](unsigned char (&map)[FireRows][FireColumns]) {

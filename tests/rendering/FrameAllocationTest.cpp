@@ -55,17 +55,19 @@ TEST(FrameAllocation, EveryPresetDrawsWithoutAllocating)
     sim->empFlash = 20;
     ren.ShowGravityField = ren.ShowGravityZones = true;
     ren.GridSize = 3;
-    for (int preset = 0; preset < Renderer::PresetCount; ++preset)
-    {
-        const RenderPreset &p = ren.Presets[preset];
-        ren.SetRenderModes(p.RenderModes);
-        ren.SetDisplayModes(p.DisplayModes);
-        ren.SetColourMode(p.ColourMode);
-        ren.RenderFrame(); // fills the graphics cache
-        allocations = 0;
-        counting = true;
-        ren.RenderFrame();
-        counting = false;
-        EXPECT_EQ(allocations.load(), 0) << p.Name.ToUtf8();
-    }
+    for (unsigned threads : { 1u, 3u })
+        for (int preset = 0; preset < Renderer::PresetCount; ++preset)
+        {
+            ren.SetThreads(threads);
+            const RenderPreset &p = ren.Presets[preset];
+            ren.SetRenderModes(p.RenderModes);
+            ren.SetDisplayModes(p.DisplayModes);
+            ren.SetColourMode(p.ColourMode);
+            ren.RenderFrame(); // fills the graphics cache
+            allocations = 0;
+            counting = true;
+            ren.RenderFrame();
+            counting = false;
+            EXPECT_EQ(allocations.load(), 0) << p.Name.ToUtf8() << ", " << threads << " threads";
+        }
 }

@@ -1,5 +1,6 @@
 // The faster particle and fire paths draw exactly the previous drawing (ReferenceDrawing): the same pixels and fire maps,
-// frame after frame, for a table of fields and every preset, with the renderer's generator seeded alike.
+// frame after frame, for a table of fields and every preset, with the renderer's generator seeded alike, on one
+// thread and on several.
 #include "core/RandomGenerator.h"
 #include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
@@ -87,7 +88,7 @@ struct FieldCase
     std::function<void(Renderer &)> options;
 };
 
-void ExpectSameFrames(const FieldCase &field, int preset)
+void ExpectSameFrames(const FieldCase &field, int preset, unsigned threads)
 {
     Drawn reference, fast;
     for (Drawn *d : { &reference, &fast })
@@ -105,6 +106,7 @@ void ExpectSameFrames(const FieldCase &field, int preset)
             field.options(*d->ren);
         d->ren->rng.Seed(17);
     }
+    fast.ren->SetThreads(threads);
     const size_t bytes = size_t(Graphics::Width) * Graphics::Height * sizeof(uint32_t);
     for (int frame = 0; frame < 3; ++frame)
     {
@@ -155,6 +157,19 @@ TEST(RendererPaths, SamePicturesAsTheReference)
                 }
             },
             nullptr },
+        // Glows and blurs apart enough not to saturate, across every band's edge.
+        { "lattice",
+            [](Simulation &sim) {
+                const int types[] = { PT_PLSM, PT_WATR, PT_DEUT, PT_OIL };
+                for (int y = 0; y < YRES; y += 3)
+                    for (int x = y % 5; x < XRES; x += 5)
+                    {
+                        const int i = sim.CreatePart(-1, x, y, types[(x / 5 + y / 3) % 4]);
+                        if (i >= 0 && sim.parts[i].type == PT_DEUT)
+                            sim.parts[i].life = 300; // a white glow
+                    }
+            },
+            nullptr },
         { "scattered", Scattered, nullptr },
         { "scattered_searched", Scattered, [](Renderer &ren) { ren.SearchedElement = PT_WATR; } },
         { "scattered_kernel_negative", Scattered, [](Renderer &ren) { ren.BuildFireKernel(4, -0.7f); } },
@@ -172,8 +187,10 @@ TEST(RendererPaths, SamePicturesAsTheReference)
     };
     for (const FieldCase &field : fields)
         for (int preset = -1; preset < Renderer::PresetCount; ++preset)
-        {
-            SCOPED_TRACE(std::string(field.name) + ", preset " + std::to_string(preset));
-            ExpectSameFrames(field, preset);
-        }
+            for (unsigned threads : { 1u, 4u })
+            {
+                SCOPED_TRACE(std::string(field.name) + ", preset " + std::to_string(preset) + ", " +
+                    std::to_string(threads) + " threads");
+                ExpectSameFrames(field, preset, threads);
+            }
 }
