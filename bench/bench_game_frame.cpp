@@ -8,11 +8,14 @@
 //   Split:     the three above in turn in each iteration on one field, so that all see the same load;
 //              "screen_extra" is (frame - step - render) / (step + render), what the screen adds beside
 //              the two, and "frame_over_parts" the frame over step + render.
-// Read the medians of --benchmark_repetitions=5 (the default below).
+// Each runs with the game's renderer on one thread (/threads:1) and on the threads the game gives it
+// (/threads:0). Read the medians of the 5 repetitions, or the fastest ("_min") when the machine is busy.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "client/Client.h"
 #include "core/RandomGenerator.h"
@@ -27,6 +30,12 @@
 
 namespace
 {
+// The fastest repetition: on a shared machine the other figures carry the load of the moment.
+double Fastest(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
 using Clock = std::chrono::steady_clock;
 
 // One game screen on the engine, with the field filled.
@@ -38,7 +47,8 @@ struct Screen
     Simulation *sim;
     Renderer *ren;
 
-    Screen()
+    // threads 1: the field drawn on the caller alone; 0: on the threads the game takes.
+    explicit Screen(const benchmark::State &state)
     {
         ui::Engine &engine = ui::Engine::Instance();
         engine.SetSurface(&surface);
@@ -48,6 +58,7 @@ struct Screen
         sim = controller->GetModel()->GetSimulation();
         sim->Seed(2);
         ren = controller->GetModel()->GetRenderer();
+        ren->SetThreads(state.range(0) ? unsigned(state.range(0)) : Renderer::WindowThreads());
         controller->GetModel()->SetEdgeMode(1);
         sim->ambientHeatEnabled = 1;
         for (int y = 4; y < YRES - 4; y++)
@@ -96,7 +107,7 @@ struct Screen
 
 void BM_GameFrame(benchmark::State &state)
 {
-    Screen screen;
+    Screen screen(state);
     for (auto _ : state)
         screen.Frame();
     state.counters["particles"] = screen.sim->particleCount;
@@ -104,21 +115,21 @@ void BM_GameFrame(benchmark::State &state)
 
 void BM_Step(benchmark::State &state)
 {
-    Screen screen;
+    Screen screen(state);
     for (auto _ : state)
         screen.Step();
 }
 
 void BM_Render(benchmark::State &state)
 {
-    Screen screen;
+    Screen screen(state);
     for (auto _ : state)
         screen.Render();
 }
 
 void BM_Split(benchmark::State &state)
 {
-    Screen screen;
+    Screen screen(state);
     double frame = 0, step = 0, render = 0;
     for (auto _ : state)
     {
@@ -139,7 +150,7 @@ void BM_Split(benchmark::State &state)
 }
 }
 
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Step)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Render)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Split)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameFrame)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Step)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Render)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Split)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
