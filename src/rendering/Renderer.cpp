@@ -191,9 +191,16 @@ void Renderer::BuildFireKernel(int, float intensity)
 void Renderer::SetThreads(unsigned threads)
 {
     if (threads <= 1)
+    {
         Pool.reset();
-    else if (!Pool || Pool->Size() != threads)
+        BandedBackup.reset();
+        return;
+    }
+    if (!Pool || Pool->Size() != threads)
         Pool = std::make_unique<WorkerPool>(threads);
+    // Made here, so that no frame allocates.
+    if (!BandedBackup)
+        BandedBackup = std::make_unique<uint32_t[]>(BandedBackupWords);
 }
 
 unsigned Renderer::GetThreads() const

@@ -230,12 +230,16 @@ private:
     bool ParticleShown(const Simulation &sim, const Element &el, const Particle &part, int t, int i, int &nx,
         int &ny) const;
     // Its element's graphics, or the element's cached look, from its start colours and decoration.
-    void LookUp(ParticleLook &look, const GraphicsContext &context, const Simulation &sim, const Element &el,
+    // In a band (Banded), a look that would enter the cache or needs a script is not made: false.
+    template <bool Banded>
+    bool LookUp(ParticleLook &look, const GraphicsContext &context, const Simulation &sim, const Element &el,
         Particle &part, int t, int i, int nx, int ny);
     // Hot glow, the colour modes, decoration, search and the clamp to 0..255; may change the mode.
-    void ApplyColourModes(ParticleLook &look, uint32_t &mode, const Element &el, const Particle &part, int t);
+    void ApplyColourModes(ParticleLook &look, uint32_t &mode, const Element &el, const Particle &part, int t,
+        int &searchHits);
     // The own pixel and its blob, glow and blur; then sparks, flares, orbits and debug lines.
-    void DrawPixelModes(const ParticleLook &look, uint32_t mode, int nx, int ny);
+    // Limited to the rows top..bottom - 1.
+    void DrawPixelModes(const ParticleLook &look, uint32_t mode, int nx, int ny, int top, int bottom);
     void DrawEffects(const Simulation &sim, const ParticleLook &look, uint32_t mode, const Particle &part, int t,
         int i, int nx, int ny);
     // Its share of the fire maps.
@@ -243,6 +247,20 @@ private:
     void DrawStickman(const Particle &part, int t, int nx, int ny, int colR, int colG, int colB);
     void DrawDebugLines(const Particle &part, int t, int nx, int ny);
     void DrawStreamline(int cx, int cy);
+    // The particle pass in bands on the pool; false when it had to be left to one thread (the picture
+    // and fire maps then stand as they were before it).
+    bool RenderParticlesInBands(const GraphicsContext &context);
+    static constexpr int MaxBands = 16;
+    // After a refusal the pass stays on one thread for this many frames before bands are tried again.
+    static constexpr int RefusedFrames = 30;
+    int BandedPassRefused = 0;
+    // The particles whose look the last pass made (the rest were flat pixels), and how many it takes for
+    // bands to pay.
+    int LastFrameLooks = 0;
+    static constexpr int BandedLooks = 16384;
+    // The picture and the three fire maps as they stood before a banded pass.
+    std::unique_ptr<uint32_t[]> BandedBackup;
+    static constexpr size_t BandedBackupWords = size_t(Width) * Height + (3 * size_t(FireRows) * FireColumns + 3) / 4;
     // The threads of the steps that draw each pixel from what the frame has drawn before (lensing) or
     // in a fixed order per pixel (the fire's glow): null for one thread.
     std::unique_ptr<WorkerPool> Pool;

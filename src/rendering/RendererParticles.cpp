@@ -11,7 +11,9 @@
 #include <array>
 #include <cstddef>
 #include <cmath>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -47,14 +49,16 @@ int IntSqrt(int v)
     return r;
 }
 
-// The pixel operations of the pass, on the renderer's picture, ignoring positions outside it.
+// The pixel operations of the pass, on the renderer's picture, ignoring positions outside it or outside
+// its rows top..bottom - 1 (the band one thread draws).
 struct Canvas
 {
     uint32_t *pixels;
+    int top = 0, bottom = H;
 
     uint32_t *At(int x, int y) const
     {
-        return unsigned(x) < unsigned(W) && unsigned(y) < unsigned(H) ? pixels + size_t(y) * W + size_t(x) : nullptr;
+        return unsigned(x) < unsigned(W) && y >= top && y < bottom ? pixels + size_t(y) * W + size_t(x) : nullptr;
     }
     void Set(int x, int y, int r, int g, int b) const
     {
@@ -265,7 +269,14 @@ bool GlowInside(int nx, int ny)
     return nx >= 5 && nx + 6 < W && ny >= 5 && ny + 5 < H;
 }
 
-void GlowInterior(uint32_t *centre, int r, int g, int b, int a)
+bool GlowInsideColumns(int nx)
+{
+    return nx >= 5 && nx + 6 < W;
+}
+
+// With Rows, only the footprint's rows first..last (from the centre) are drawn: its part in one band.
+template <bool Rows = false>
+void GlowInterior(uint32_t *centre, int r, int g, int b, int a, int first = 0, int last = 0)
 {
     using namespace pixelvector;
     const Lanes colour = Colour2(r, g, b);
@@ -275,6 +286,8 @@ void GlowInterior(uint32_t *centre, int r, int g, int b, int a)
 #pragma GCC unroll 64
     for (const PairOp &op : GlowStamp)
     {
+        if (Rows && (op.dy < first || op.dy > last))
+            continue;
         uint32_t *p = centre + ptrdiff_t(op.dy) * W + op.dx;
         Lanes v = AddSaturated(Load2(p), SlotColours(op, 0, weighted), LoadLanes(op.scale[0]));
         if (op.twice)
@@ -288,7 +301,13 @@ bool BlurInside(int nx, int ny)
     return nx >= 3 && nx + 4 < W && ny >= 3 && ny + 3 < H;
 }
 
-void BlurInterior(uint32_t *centre, int r, int g, int b)
+bool BlurInsideColumns(int nx)
+{
+    return nx >= 3 && nx + 4 < W;
+}
+
+template <bool Rows = false>
+void BlurInterior(uint32_t *centre, int r, int g, int b, int first = 0, int last = 0)
 {
     using namespace pixelvector;
     const Lanes colour = Colour2(r, g, b);
@@ -297,6 +316,8 @@ void BlurInterior(uint32_t *centre, int r, int g, int b)
 #pragma GCC unroll 16
     for (const PairOp &op : BlurStamp)
     {
+        if (Rows && (op.dy < first || op.dy > last))
+            continue;
         uint32_t *p = centre + ptrdiff_t(op.dy) * W + op.dx;
         Lanes v = Blend(Load2(p), SlotColours(op, 0, weighted), LoadLanes(op.scale[0]));
         if (op.twice)
@@ -313,10 +334,20 @@ bool BlurInside(int, int)
 {
     return false;
 }
-void GlowInterior(uint32_t *, int, int, int, int)
+bool GlowInsideColumns(int)
+{
+    return false;
+}
+bool BlurInsideColumns(int)
+{
+    return false;
+}
+template <bool Rows = false>
+void GlowInterior(uint32_t *, int, int, int, int, int = 0, int = 0)
 {
 }
-void BlurInterior(uint32_t *, int, int, int)
+template <bool Rows = false>
+void BlurInterior(uint32_t *, int, int, int, int = 0, int = 0)
 {
 }
 #endif
@@ -423,7 +454,8 @@ struct Renderer::ParticleLook
         t != PT_STKM2 && t != PT_FIGH);
 }
 
-[[gnu::always_inline]] inline void Renderer::LookUp(ParticleLook &look, const GraphicsContext &context,
+template <bool Banded>
+[[gnu::always_inline]] inline bool Renderer::LookUp(ParticleLook &look, const GraphicsContext &context,
     const Simulation &sim, const Element &el, Particle &part, int t, int i, int nx, int ny)
 {
     int q = t;
@@ -461,13 +493,15 @@ struct Renderer::ParticleLook
         look.fireR = cache[7];
         look.fireG = cache[8];
         look.fireB = cache[9];
-        return;
+        return true;
     }
     if (ColourMode & COLOUR_BASC)
-        return;
+        return true;
     bool cacheable;
     if (!el.Graphics)
         cacheable = true;
+    else if (Banded && Scripts && Scripts->graphics[t])
+        return false;
     else if (Scripts && Scripts->graphics[t])
         cacheable = Scripts->Graphics(&context, &part, nx, ny, &look.pixelMode, &look.colA, &look.colR, &look.colG,
             &look.colB, &look.fireA, &look.fireR, &look.fireG, &look.fireB, i);
@@ -476,6 +510,9 @@ struct Renderer::ParticleLook
             &look.colB, &look.fireA, &look.fireR, &look.fireG, &look.fireB);
     if (cacheable)
     {
+        // Bands share the cache: what would enter it is left to the pass on one thread.
+        if (Banded)
+            return false;
         cache[0] = 1;
         cache[1] = look.pixelMode;
         cache[2] = look.colA;
@@ -487,10 +524,11 @@ struct Renderer::ParticleLook
         cache[8] = look.fireG;
         cache[9] = look.fireB;
     }
+    return true;
 }
 
 [[gnu::always_inline]] inline void Renderer::ApplyColourModes(ParticleLook &look, uint32_t &mode,
-    const Element &el, const Particle &part, int t)
+    const Element &el, const Particle &part, int t, int &searchHits)
 {
     int &colA = look.colA, &colR = look.colR, &colG = look.colG, &colB = look.colB;
     int &fireA = look.fireA, &fireR = look.fireR, &fireG = look.fireG, &fireB = look.fireB;
@@ -566,7 +604,7 @@ struct Renderer::ParticleLook
         {
             colR = fireR = 255;
             colG = colB = fireG = fireB = 0;
-            SearchHits++;
+            searchHits++;
         }
         else
         {
@@ -593,18 +631,22 @@ struct Renderer::ParticleLook
     }
 }
 
-[[gnu::always_inline]] inline void Renderer::DrawPixelModes(const ParticleLook &look, uint32_t mode, int nx, int ny)
+[[gnu::always_inline]] inline void Renderer::DrawPixelModes(const ParticleLook &look, uint32_t mode, int nx, int ny,
+    int top, int bottom)
 {
-    const Canvas canvas { Pixels };
+    const Canvas canvas { Pixels, top, bottom };
     const int colR = look.colR, colG = look.colG, colB = look.colB, colA = look.colA;
     // The particle's own pixel is inside the field, so inside the picture.
-    uint32_t &own = Pixels[size_t(ny) * W + size_t(nx)];
-    if (mode & PMODE_FLAT)
-        own = PixelRGB(colR, colG, colB);
-    if (mode & PMODE_BLEND)
-        own = BlendPixel(own, colR, colG, colB, colA);
-    if (mode & PMODE_ADD)
-        own = AddPixel(own, colR, colG, colB, colA);
+    if (ny >= top && ny < bottom)
+    {
+        uint32_t &own = Pixels[size_t(ny) * W + size_t(nx)];
+        if (mode & PMODE_FLAT)
+            own = PixelRGB(colR, colG, colB);
+        if (mode & PMODE_BLEND)
+            own = BlendPixel(own, colR, colG, colB, colA);
+        if (mode & PMODE_ADD)
+            own = AddPixel(own, colR, colG, colB, colA);
+    }
     if (mode & PMODE_BLOB)
     {
         canvas.Set(nx, ny, colR, colG, colB);
@@ -617,17 +659,22 @@ struct Renderer::ParticleLook
         canvas.Blend(nx + 1, ny + 1, colR, colG, colB, 112);
         canvas.Blend(nx - 1, ny + 1, colR, colG, colB, 112);
     }
+    uint32_t *centre = Pixels + size_t(ny) * W + size_t(nx);
     if (mode & PMODE_GLOW)
     {
-        if (GlowInside(nx, ny))
-            GlowInterior(Pixels + size_t(ny) * W + size_t(nx), colR, colG, colB, colA);
+        if (GlowInside(nx, ny) && ny - 5 >= top && ny + 5 < bottom)
+            GlowInterior(centre, colR, colG, colB, colA);
+        else if (GlowInsideColumns(nx))
+            GlowInterior<true>(centre, colR, colG, colB, colA, std::max(-5, top - ny), std::min(5, bottom - 1 - ny));
         else
             Glow(canvas, nx, ny, colR, colG, colB, colA);
     }
     if (mode & PMODE_BLUR)
     {
-        if (BlurInside(nx, ny))
-            BlurInterior(Pixels + size_t(ny) * W + size_t(nx), colR, colG, colB);
+        if (BlurInside(nx, ny) && ny - 3 >= top && ny + 3 < bottom)
+            BlurInterior(centre, colR, colG, colB);
+        else if (BlurInsideColumns(nx))
+            BlurInterior<true>(centre, colR, colG, colB, std::max(-3, top - ny), std::min(3, bottom - 1 - ny));
         else
             Blur(canvas, nx, ny, colR, colG, colB);
     }
@@ -693,6 +740,13 @@ struct Renderer::ParticleLook
     }
 }
 
+// Elements whose graphics draw random numbers or call other elements' graphics: their particles keep the
+// pass on one thread, where the draws come in the particles' order.
+bool DrawsOnOneThread(int t)
+{
+    return t == PT_EXOT || t == PT_GOLD || t == PT_PIPE || t == PT_PPIP;
+}
+
 void Renderer::RenderParticles()
 {
     if (!Pixels)
@@ -704,6 +758,13 @@ void Renderer::RenderParticles()
     Simulation &sim = *Sim;
     PrepareFlatColours();
     const GraphicsContext context = ElementContext();
+    // Bands pay where many particles need their look made; flat pixels alone are drawn faster by one
+    // thread than read by several. The last frame tells.
+    if (Pool && BandedPassRefused == 0 && LastFrameLooks >= BandedLooks && RenderParticlesInBands(context))
+        return;
+    if (BandedPassRefused > 0)
+        --BandedPassRefused;
+    int looks = 0;
     const int last = std::min(sim.lastActiveIndex, MAX_PARTICLES - 1);
     uint32_t maskedFrom = 0, maskedUnder = 0, masked = MaskedMode(0, 0);
     for (int i = 0; i <= last; ++i)
@@ -723,7 +784,8 @@ void Renderer::RenderParticles()
             continue;
         }
         ParticleLook look;
-        LookUp(look, context, sim, el, part, t, i, nx, ny);
+        LookUp<false>(look, context, sim, el, part, t, i, nx, ny);
+        ++looks;
 
         // Neighbouring particles mostly share their mode: the last one's masking is kept.
         if (uint32_t(look.pixelMode) != maskedFrom || RenderMask != maskedUnder)
@@ -733,7 +795,7 @@ void Renderer::RenderParticles()
             masked = MaskedMode(maskedFrom, maskedUnder);
         }
         uint32_t mode = masked;
-        ApplyColourModes(look, mode, el, part, t);
+        ApplyColourModes(look, mode, el, part, t, SearchHits);
 
         // The link is followed only into the particle array (tmp is tested unsigned: a negative one is no
         // index either).
@@ -750,11 +812,111 @@ void Renderer::RenderParticles()
                 continue;
             DrawStickman(part, t, nx, ny, look.colR, look.colG, look.colB);
         }
-        DrawPixelModes(look, mode, nx, ny);
+        DrawPixelModes(look, mode, nx, ny, 0, H);
         DrawEffects(sim, look, mode, part, t, i, nx, ny);
         if (look.fireA)
             AddFire(look, mode, nx, ny);
     }
+    LastFrameLooks = looks;
+}
+
+// The pass in bands of whole cell rows, one thread each. Every band walks all particles in their order
+// and draws those whose footprint reaches into its rows, clipped to them; the fire cells and search hits
+// of a particle belong to the band of its own pixel. Each pixel and each fire cell so sees the very
+// operations of the pass on one thread, in its order. That holds while every look is a pure function of
+// the frame: a particle that draws random numbers or beyond its neighbourhood (sparks, flares, lines,
+// figures, orbits), runs a script or would fill the graphics cache stops all bands; the picture and fire
+// maps are put back and the pass runs on one thread, which then keeps it for a while.
+bool Renderer::RenderParticlesInBands(const GraphicsContext &context)
+{
+    Simulation &sim = *Sim;
+    const size_t pictureWords = size_t(W) * H;
+    std::memcpy(BandedBackup.get(), Pixels, pictureWords * sizeof(uint32_t));
+    unsigned char *fireBackup = reinterpret_cast<unsigned char *>(BandedBackup.get() + pictureWords);
+    std::memcpy(fireBackup, FireRed, sizeof FireRed);
+    std::memcpy(fireBackup + sizeof FireRed, FireGreen, sizeof FireGreen);
+    std::memcpy(fireBackup + 2 * sizeof FireRed, FireBlue, sizeof FireBlue);
+
+    const int last = std::min(sim.lastActiveIndex, MAX_PARTICLES - 1);
+    constexpr uint32_t farModes = uint32_t(PMODE_SPARK | PMODE_FLARE | PMODE_LFLARE | EFFECT_GRAVIN | EFFECT_GRAVOUT |
+        EFFECT_LINES | EFFECT_DBGLINES | PSPEC_STICKMAN);
+    constexpr int reach = 5; // the widest footprint, the glow's, from its centre
+    // Why the bands stopped: 0 they did not, 1 a look would fill the cache (the pass on one thread fills
+    // it, and the next frame can take bands again), 2 anything else.
+    std::atomic<int> refused { 0 };
+    constexpr int cellRows = H / CELL + 1;
+    const int bands = std::min(int(Pool->Size()), cellRows / 4);
+    int hits[MaxBands] = {}, looks[MaxBands] = {};
+    Pool->Run(unsigned(std::min(bands, MaxBands)), [&](unsigned band) {
+        const int count = std::min(bands, MaxBands);
+        const int top = cellRows * int(band) / count * CELL, bottom = std::min(H, cellRows * int(band + 1) / count * CELL);
+        int ownHits = 0, otherHits = 0, ownLooks = 0;
+        uint32_t maskedFrom = 0, maskedUnder = 0, masked = MaskedMode(0, 0);
+        for (int i = 0; i <= last; ++i)
+        {
+            if ((i & 4095) == 0 && refused.load(std::memory_order_relaxed) != 0)
+                return;
+            Particle &part = sim.parts[i];
+            const int t = part.type;
+            if (t <= 0 || t >= PT_NUM)
+                continue;
+            const Element &el = sim.elements[t];
+            int nx, ny;
+            if (!ParticleShown(sim, el, part, t, i, nx, ny) || ny + reach < top || ny - reach >= bottom)
+                continue;
+            const bool own = ny >= top && ny < bottom;
+            if (FlatColours[t] != NotFlat && (!part.dcolour || !Decorations))
+            {
+                if (own)
+                    Pixels[size_t(ny) * W + size_t(nx)] = FlatColours[t];
+                continue;
+            }
+            ParticleLook look;
+            if (DrawsOnOneThread(t))
+            {
+                refused = 2;
+                return;
+            }
+            if (!LookUp<true>(look, context, sim, el, part, t, i, nx, ny))
+            {
+                int none = 0;
+                refused.compare_exchange_strong(none, Scripts && Scripts->graphics[t] ? 2 : 1);
+                return;
+            }
+            if (uint32_t(look.pixelMode) != maskedFrom || RenderMask != maskedUnder)
+            {
+                maskedFrom = uint32_t(look.pixelMode);
+                maskedUnder = RenderMask;
+                masked = MaskedMode(maskedFrom, maskedUnder);
+            }
+            uint32_t mode = masked;
+            ApplyColourModes(look, mode, el, part, t, own ? ownHits : otherHits);
+            ownLooks += own;
+            if (mode & farModes)
+            {
+                refused = 2;
+                return;
+            }
+            DrawPixelModes(look, mode, nx, ny, top, bottom);
+            if (own && look.fireA)
+                AddFire(look, mode, nx, ny);
+        }
+        hits[band] = ownHits;
+        looks[band] = ownLooks;
+    });
+    if (refused.load() != 0)
+    {
+        std::memcpy(Pixels, BandedBackup.get(), pictureWords * sizeof(uint32_t));
+        std::memcpy(FireRed, fireBackup, sizeof FireRed);
+        std::memcpy(FireGreen, fireBackup + sizeof FireRed, sizeof FireGreen);
+        std::memcpy(FireBlue, fireBackup + 2 * sizeof FireRed, sizeof FireBlue);
+        BandedPassRefused = refused == 1 ? 0 : RefusedFrames;
+        return false;
+    }
+    LastFrameLooks = 0;
+    for (int k = 0; k < MaxBands; ++k)
+        SearchHits += hits[k], LastFrameLooks += looks[k];
+    return true;
 }
 
 void Renderer::DrawStickman(const Particle &part, int t, int nx, int ny, int colR, int colG, int colB)

@@ -71,3 +71,27 @@ TEST(FrameAllocation, EveryPresetDrawsWithoutAllocating)
             EXPECT_EQ(allocations.load(), 0) << p.Name.ToUtf8() << ", " << threads << " threads";
         }
 }
+
+TEST(FrameAllocation, FramesDrawnInBandsAllocateNothing)
+{
+    if (!SABLIX_MAY_REPLACE_OPERATOR_NEW)
+        GTEST_SKIP() << "this build's sanitizer runtime owns operator new: nothing to count with";
+    auto sim = std::make_unique<Simulation>();
+    Graphics g;
+    Renderer ren(&g, sim.get());
+    ren.SetThreads(3);
+    for (int y = 0; y < YRES; ++y)
+        for (int x = 0; x < XRES; ++x)
+            sim->CreatePart(-1, x, y, (y / 40) % 2 ? PT_PLSM : PT_WATR);
+    const RenderPreset &fancy = ren.Presets[7];
+    ren.SetRenderModes(fancy.RenderModes);
+    ren.SetDisplayModes(fancy.DisplayModes);
+    ren.SetColourMode(fancy.ColourMode);
+    ren.RenderFrame(); // fills the graphics cache and counts the looks that make bands pay
+    ren.RenderFrame();
+    allocations = 0;
+    counting = true;
+    ren.RenderFrame();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+}

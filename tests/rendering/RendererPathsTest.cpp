@@ -162,9 +162,9 @@ TEST(RendererPaths, SamePicturesAsTheReference)
             [](Simulation &sim) {
                 const int types[] = { PT_PLSM, PT_WATR, PT_DEUT, PT_OIL };
                 for (int y = 0; y < YRES; y += 3)
-                    for (int x = y % 5; x < XRES; x += 5)
+                    for (int x = y % 4; x < XRES; x += 4)
                     {
-                        const int i = sim.CreatePart(-1, x, y, types[(x / 5 + y / 3) % 4]);
+                        const int i = sim.CreatePart(-1, x, y, types[(x / 4 + y / 3) % 4]);
                         if (i >= 0 && sim.parts[i].type == PT_DEUT)
                             sim.parts[i].life = 300; // a white glow
                     }

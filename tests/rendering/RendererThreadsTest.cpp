@@ -28,7 +28,7 @@ void Build(Simulation &sim, bool lattice)
     for (int y = 0; y < YRES; ++y)
         for (int x = 0; x < XRES; ++x)
         {
-            if (lattice && (y % 3 || x % 5))
+            if (lattice && (y % 3 || x % 4))
                 continue;
             const int i = sim.CreatePart(-1, x, y, lattice ? PT_DEUT : bands[(y / 17) % 6]);
             if (i >= 0 && lattice)
