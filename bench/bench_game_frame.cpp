@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "GameScreenBench.h"
 #include "client/Client.h"
 #include "core/RandomGenerator.h"
 #include "game/GameController.h"
@@ -64,16 +65,8 @@ struct Screen
         for (int y = 4; y < YRES - 4; y++)
             for (int x = 4; x < XRES - 4; x++)
                 sim->CreatePart(-1, x, y, x < XRES / 2 ? PT_SAND : PT_WATR);
-        // The first frame of a first run puts the desktop-integration question over the game screen:
-        // what is measured is the game screen itself.
         engine.Tick();
-        engine.Draw();
-        while (engine.GetWindow() && engine.GetWindow() != controller->GetView())
-        {
-            ui::Window *question = engine.GetWindow();
-            engine.PopWindow();
-            delete question;
-        }
+        CloseFirstRunQuestion(engine, *controller);
         for (int k = 0; k < 20; k++)
             Frame();
     }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 
+#include "GameScreenBench.h"
 #include "client/Client.h"
 #include "core/RandomGenerator.h"
 #include "game/GameController.h"
@@ -53,15 +54,7 @@ struct Screen
         controller->SetDebugFlags(overlays);
         engine.FeedMouseMove(300, 200);
         engine.Tick();
-        // The first frame of a first run puts the desktop-integration question over the game screen:
-        // what is measured is the game screen itself.
-        engine.Draw();
-        while (engine.GetWindow() && engine.GetWindow() != controller->GetView())
-        {
-            ui::Window *question = engine.GetWindow();
-            engine.PopWindow();
-            delete question;
-        }
+        CloseFirstRunQuestion(engine, *controller);
         engine.Tick();
     }
     ~Screen()

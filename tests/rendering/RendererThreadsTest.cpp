@@ -4,6 +4,7 @@
 #include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
+#include "RenderField.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,6 @@
 
 namespace
 {
-struct Drawn
-{
-    std::unique_ptr<Simulation> sim = std::make_unique<Simulation>();
-    Graphics surface;
-    std::unique_ptr<Renderer> ren = std::make_unique<Renderer>(&surface, sim.get());
-};
-
 // Bands of glowing, burning and plain particles with a gravity field that bends the picture, and a
 // lattice of white glows apart enough not to saturate.
 void Build(Simulation &sim, bool lattice)
@@ -50,34 +44,34 @@ TEST(RendererThreads, SameFramesOnAnyNumberOfThreads)
             {
                 SCOPED_TRACE(std::string(lattice ? "lattice" : "bands") + ", preset " + std::to_string(preset) + ", " +
                     std::to_string(threads) + " threads");
-                Drawn one, many;
-                for (Drawn *d : { &one, &many })
+                RenderField one, many;
+                for (RenderField *d : { &one, &many })
                 {
                     d->sim->Seed(7);
                     Build(*d->sim, lattice);
                     if (preset >= 0)
                     {
-                        const RenderPreset &p = d->ren->Presets[preset];
-                        d->ren->SetRenderModes(p.RenderModes);
-                        d->ren->SetDisplayModes(p.DisplayModes);
-                        d->ren->SetColourMode(p.ColourMode);
+                        const RenderPreset &p = d->ren.Presets[preset];
+                        d->ren.SetRenderModes(p.RenderModes);
+                        d->ren.SetDisplayModes(p.DisplayModes);
+                        d->ren.SetColourMode(p.ColourMode);
                     }
-                    d->ren->rng.Seed(3);
+                    d->ren.rng.Seed(3);
                 }
-                many.ren->SetThreads(threads);
-                ASSERT_EQ(many.ren->GetThreads(), threads);
+                many.ren.SetThreads(threads);
+                ASSERT_EQ(many.ren.GetThreads(), threads);
                 const size_t bytes = size_t(Graphics::Width) * Graphics::Height * sizeof(uint32_t);
                 for (int frame = 0; frame < 3; ++frame)
                 {
-                    one.surface.Clear();
-                    one.ren->RenderFrame();
-                    many.surface.Clear();
-                    many.ren->RenderFrame();
-                    ASSERT_EQ(std::memcmp(one.surface.Data(), many.surface.Data(), bytes), 0) << "frame " << frame;
-                    ASSERT_EQ(std::memcmp(one.ren->FireRed, many.ren->FireRed, sizeof one.ren->FireRed), 0);
-                    ASSERT_EQ(std::memcmp(one.ren->FireGreen, many.ren->FireGreen, sizeof one.ren->FireGreen), 0);
-                    ASSERT_EQ(std::memcmp(one.ren->FireBlue, many.ren->FireBlue, sizeof one.ren->FireBlue), 0);
-                    ASSERT_EQ(one.ren->rng.Next64(), many.ren->rng.Next64());
+                    one.g.Clear();
+                    one.ren.RenderFrame();
+                    many.g.Clear();
+                    many.ren.RenderFrame();
+                    ASSERT_EQ(std::memcmp(one.g.Data(), many.g.Data(), bytes), 0) << "frame " << frame;
+                    ASSERT_EQ(std::memcmp(one.ren.FireRed, many.ren.FireRed, sizeof one.ren.FireRed), 0);
+                    ASSERT_EQ(std::memcmp(one.ren.FireGreen, many.ren.FireGreen, sizeof one.ren.FireGreen), 0);
+                    ASSERT_EQ(std::memcmp(one.ren.FireBlue, many.ren.FireBlue, sizeof one.ren.FireBlue), 0);
+                    ASSERT_EQ(one.ren.rng.Next64(), many.ren.rng.Next64());
                 }
             }
 }
