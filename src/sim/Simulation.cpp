@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include "core/RandomGenerator.h"
+#include "core/WorkerPool.h"
 #include "sim/Air.h"
 #include "sim/NewtonianGravity.h"
 #include "sim/SimTool.h"
@@ -227,6 +228,30 @@ Simulation::~Simulation()
 {
     // Stops the gravity worker before anything it reads goes away.
     gravity.reset();
+}
+
+void Simulation::SetThreads(unsigned threads)
+{
+    if (threads == Threads())
+        return;
+    pool.reset();
+    if (threads > 1)
+        pool = std::make_unique<WorkerPool>(threads);
+}
+
+unsigned Simulation::Threads() const
+{
+    return pool ? pool->Size() : 1;
+}
+
+void Simulation::RunBands(int rows, const std::function<void(int, int)> &band)
+{
+    const unsigned bands = unsigned(std::max(1, std::min(int(Threads()), rows)));
+    auto part = [&](unsigned k) { band(int(int64_t(rows) * k / bands), int(int64_t(rows) * (k + 1) / bands)); };
+    if (bands == 1)
+        part(0);
+    else
+        pool->Run(bands, part);
 }
 
 void Simulation::RefreshGravityPointers()

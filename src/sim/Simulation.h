@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 #include "core/Numeric.h"
@@ -22,6 +23,7 @@ class SimTool;
 class BrushShape;
 class GameSave;
 class Snapshot;
+class WorkerPool;
 
 constexpr int MAX_FIGHTERS = 100;
 constexpr int PORTAL_CHANNELS = 1001;
@@ -238,6 +240,15 @@ public:
     void EndFrame();
     void RebuildParticleMaps(bool decay);
     void DetectStacking();
+    // The threads the frame step's field-wide stages (air, the map rebuild) run on, the caller included.
+    // 1, the default, starts none; a field stepped on one thread at a time may take more. The stages are
+    // split so that the field comes out the same for any count.
+    void SetThreads(unsigned threads);
+    unsigned Threads() const;
+    // Runs band(begin, end) over rows 0 .. rows - 1 split into contiguous bands, one per thread (one band
+    // on the caller without threads), and returns when all have ended. For stages in which a row's result
+    // does not depend on which band computes which row.
+    void RunBands(int rows, const std::function<void(int, int)> &band);
     void SimulateLife();
 
     // Movement rules (SimulationMoveRules.cpp).
@@ -331,6 +342,8 @@ public:
     static int PixelCoordinate(float v);
 
 private:
+    std::unique_ptr<WorkerPool> pool;
+
     // Working values of one particle's turn in the particle pass, shared by its steps.
     struct ParticleTurn
     {
