@@ -244,14 +244,19 @@ unsigned Simulation::Threads() const
     return pool ? pool->Size() : 1;
 }
 
+void Simulation::RunParts(unsigned count, const std::function<void(unsigned)> &part)
+{
+    if (pool && count > 1)
+        pool->Run(count, part);
+    else
+        for (unsigned k = 0; k < count; k++)
+            part(k);
+}
+
 void Simulation::RunBands(int rows, const std::function<void(int, int)> &band)
 {
     const unsigned bands = unsigned(std::max(1, std::min(int(Threads()), rows)));
-    auto part = [&](unsigned k) { band(int(int64_t(rows) * k / bands), int(int64_t(rows) * (k + 1) / bands)); };
-    if (bands == 1)
-        part(0);
-    else
-        pool->Run(bands, part);
+    RunParts(bands, [&](unsigned k) { band(int(int64_t(rows) * k / bands), int(int64_t(rows) * (k + 1) / bands)); });
 }
 
 void Simulation::RefreshGravityPointers()

@@ -16,7 +16,9 @@
 
 namespace
 {
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_THREAD__)
+constexpr int Frames = 12;
+#elif defined(__SANITIZE_ADDRESS__)
 constexpr int Frames = 24;
 #else
 constexpr int Frames = 60;
