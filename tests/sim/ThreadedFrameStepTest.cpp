@@ -112,12 +112,20 @@ void WallsFansPressureHeat(Simulation &sim, RandomGenerator &layout)
 
 // Particles that die in the map rebuild with later particles on their pixels (a filter that takes the
 // pixel only where it is empty, sand over it), energy particles sharing pixels, radial gravity, pressure
-// and air blocked by walls, stasis.
+// and air blocked by walls, stasis. The dying particles, the ones stacked on them and the rest lie in
+// different slot ranges, so that a pixel's entries come from different threads.
 void DyingUnderFilters(Simulation &sim, RandomGenerator &layout)
 {
     sim.ApplyEdgeMode(0);
     sim.gravityMode = 2;
     sim.ambientHeatEnabled = 1;
+    auto block = [&](int x0, int x1, int y0, int y1, int a, int b) {
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++)
+                if (layout.Between(0, 1))
+                    sim.CreatePart(-1, x, y, (x + y) % 3 ? a : b);
+    };
+    block(60, 200, 200, 300, PT_WATR, PT_DUST);
     const int dying[] = {PT_FIRE, PT_PLSM, PT_SMKE};
     int fire[400];
     for (int k = 0; k < 400; k++)
@@ -125,6 +133,13 @@ void DyingUnderFilters(Simulation &sim, RandomGenerator &layout)
         fire[k] = sim.CreatePart(-1, 100 + (k % 40) * 3, 100 + (k / 40) * 3, dying[k % 3]);
         if (fire[k] >= 0)
             sim.parts[fire[k]].life = 1 + k % 3;
+    }
+    block(400, 520, 40, 100, PT_SAND, PT_SALT);
+    for (int k = 0; k < 600; k++)
+    {
+        const int i = sim.CreatePart(-1, layout.Between(300, 500), layout.Between(150, 300), k % 2 ? PT_PHOT : PT_NEUT);
+        if (i >= 0 && k % 5 == 0)
+            sim.parts[i].x = 120.0f; // several on one pixel column
     }
     // Filters and sand created after the dying particles, moved onto their pixels.
     for (int k = 0; k < 400; k++)
@@ -138,16 +153,6 @@ void DyingUnderFilters(Simulation &sim, RandomGenerator &layout)
             sim.parts[j].y = sim.parts[fire[k]].y;
         }
     }
-    for (int k = 0; k < 600; k++)
-    {
-        const int i = sim.CreatePart(-1, layout.Between(300, 500), layout.Between(150, 300), k % 2 ? PT_PHOT : PT_NEUT);
-        if (i >= 0 && k % 5 == 0)
-            sim.parts[i].x = 120.0f; // several on one pixel column
-    }
-    for (int y = 200; y < 300; y++)
-        for (int x = 60; x < 200; x++)
-            if (layout.Between(0, 1))
-                sim.CreatePart(-1, x, y, (x + y) % 3 ? PT_WATR : PT_DUST);
     for (int cy = 60; cy < 64; cy++)
         for (int cx = 20; cx < 40; cx++)
             sim.wallMap[cy][cx] = cx < 28 ? WL_STASIS : WL_WALL;
