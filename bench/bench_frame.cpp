@@ -5,6 +5,9 @@
 //            solid edges so nothing drains away, ambient heat on.
 //   Falling: 100,000 SAND grains scattered at random over the field in loop edge mode, so that they keep
 //            falling through the bottom edge and back in at the top.
+//   FullThreaded, FallingThreaded: the same two fields with the frame step's field-wide stages (air, the
+//            map rebuild) on min(hardware threads, 8) threads (the "threads" counter); the particle pass
+//            stays on one. Compare their "memcpys" with the single-threaded runs beside them.
 //   Memcpy:  a copy of the whole particle array (MAX_PARTICLES records), the baseline in the same run:
 //            read every figure as frame / memcpy, since the machine's load moves absolute times. Each
 //            frame benchmark also times one such copy after each of its frames and states the ratio as
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 
@@ -44,6 +48,12 @@ struct CopyBuffers
     }
 };
 
+unsigned BenchThreads()
+{
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware == 0 ? 1 : (hardware < 8 ? hardware : 8);
+}
+
 void Run(benchmark::State &state, Simulation &sim)
 {
     static CopyBuffers buffers;
@@ -64,6 +74,7 @@ void Run(benchmark::State &state, Simulation &sim)
     state.counters["memcpys"] = benchmark::Counter(copies / double(state.iterations()),
                                                    benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["particles"] = sim.particleCount;
+    state.counters["threads"] = sim.Threads();
     state.counters["per_particle"] =
         benchmark::Counter(sim.particleCount ? double(sim.particleCount) : 1.0,
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -90,29 +101,55 @@ void BM_FrameEmpty(benchmark::State &state)
     Run(state, *sim);
 }
 
+void FillFull(Simulation &sim)
+{
+    sim.Seed(2);
+    sim.ApplyEdgeMode(1);
+    sim.ambientHeatEnabled = 1;
+    for (int y = 4; y < YRES - 4; y++)
+        for (int x = 4; x < XRES - 4; x++)
+            sim.CreatePart(-1, x, y, x < XRES / 2 ? PT_SAND : PT_WATR);
+}
+
 void BM_FrameFull(benchmark::State &state)
 {
     auto sim = std::make_unique<Simulation>();
-    sim->Seed(2);
-    sim->ApplyEdgeMode(1);
-    sim->ambientHeatEnabled = 1;
-    for (int y = 4; y < YRES - 4; y++)
-        for (int x = 4; x < XRES - 4; x++)
-            sim->CreatePart(-1, x, y, x < XRES / 2 ? PT_SAND : PT_WATR);
+    FillFull(*sim);
     Run(state, *sim);
+}
+
+void BM_FrameFullThreaded(benchmark::State &state)
+{
+    auto sim = std::make_unique<Simulation>();
+    FillFull(*sim);
+    sim->SetThreads(BenchThreads());
+    Run(state, *sim);
+}
+
+void FillFalling(Simulation &sim)
+{
+    sim.Seed(3);
+    sim.ApplyEdgeMode(2);
+    RandomGenerator rng;
+    rng.Seed(3);
+    int placed = 0;
+    while (placed < 100000)
+        if (sim.CreatePart(-1, rng.Between(4, XRES - 5), rng.Between(4, YRES - 5), PT_SAND) >= 0)
+            placed++;
 }
 
 void BM_FrameFalling(benchmark::State &state)
 {
     auto sim = std::make_unique<Simulation>();
-    sim->Seed(3);
-    sim->ApplyEdgeMode(2);
-    RandomGenerator rng;
-    rng.Seed(3);
-    int placed = 0;
-    while (placed < 100000)
-        if (sim->CreatePart(-1, rng.Between(4, XRES - 5), rng.Between(4, YRES - 5), PT_SAND) >= 0)
-            placed++;
+    FillFalling(*sim);
+    Run(state, *sim);
+}
+
+void BM_FrameFallingThreaded(benchmark::State &state)
+{
+    auto sim = std::make_unique<Simulation>();
+    FillFalling(*sim);
+    sim->SetThreads(BenchThreads());
     Run(state, *sim);
 }
 }
@@ -120,4 +157,6 @@ void BM_FrameFalling(benchmark::State &state)
 BENCHMARK(BM_MemcpyParticles)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FrameEmpty)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FrameFull)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameFullThreaded)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FrameFalling)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameFallingThreaded)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

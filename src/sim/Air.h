@@ -50,4 +50,6 @@ public:
 
 private:
     void MakeKernel();
+    // Stage 5 of UpdateAir for one cell: smoothing, advection and the fans, into the work copies.
+    void SmoothAndCarry(int x, int y);
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 #include "core/Numeric.h"
@@ -22,6 +23,7 @@ class SimTool;
 class BrushShape;
 class GameSave;
 class Snapshot;
+class WorkerPool;
 
 constexpr int MAX_FIGHTERS = 100;
 constexpr int PORTAL_CHANNELS = 1001;
@@ -238,6 +240,15 @@ public:
     void EndFrame();
     void RebuildParticleMaps(bool decay);
     void DetectStacking();
+    // The threads the frame step's field-wide stages (air, the map rebuild) run on, the caller included.
+    // 1, the default, starts none; a field stepped on one thread at a time may take more. The stages are
+    // split so that the field comes out the same for any count.
+    void SetThreads(unsigned threads);
+    unsigned Threads() const;
+    // Runs band(begin, end) over rows 0 .. rows - 1 split into contiguous bands, one per thread (one band
+    // on the caller without threads), and returns when all have ended. For stages in which a row's result
+    // does not depend on which band computes which row.
+    void RunBands(int rows, const std::function<void(int, int)> &band);
     void SimulateLife();
 
     // Movement rules (SimulationMoveRules.cpp).
@@ -331,6 +342,47 @@ public:
     static int PixelCoordinate(float v);
 
 private:
+    std::unique_ptr<WorkerPool> pool;
+    // Runs part(0) .. part(count - 1) on the pool, or one after another on the caller without one.
+    void RunParts(unsigned count, const std::function<void(unsigned)> &part);
+
+    // The map rebuild's stages (SimulationStep.cpp). A map entry: the word, and in where the pixel (y *
+    // XRES + x) with the kind of map above KindShift.
+    static constexpr unsigned MapEnergy = 1;  // photons, not pmap
+    static constexpr unsigned MapLayered = 2; // enters pmap only where it is empty
+    static constexpr unsigned MapCounted = 4; // counts in pixelParticleCount
+    static constexpr unsigned MapRemoved = 8; // removed by this rebuild right after it entered
+    static constexpr unsigned KindShift = 18;
+    static constexpr unsigned PixelMask = (1u << KindShift) - 1;
+    static_assert(XRES * YRES <= int(PixelMask) + 1);
+    struct MapEntry
+    {
+        int word;
+        unsigned where;
+    };
+    // What one range of slots leaves to be joined with the others.
+    struct RebuildPart
+    {
+        int firstFree, lastFree, lastUsed, count, farSteps;
+        bool placed;                    // some particle of the range entered a map
+        int firstX, firstY, lastX, lastY; // the first and the last of those pixels
+        struct Removal
+        {
+            int index, life; // the slot and its life when the pass reached it
+        };
+        std::vector<Removal> removals;
+        int elementCount[PT_NUM];
+    };
+    std::vector<RebuildPart> rebuildParts;
+    std::vector<std::vector<MapEntry>> mapEntries; // [range * ranges + band], in slot order
+    unsigned bandOfRow[YRES] = {};
+    void PrepareRebuildParts(unsigned ranges);
+    void ClearMaps();
+    void EnterMap(int word, int pixel, unsigned kind);
+    void LeaveMap(int i, int pixel);
+    void ScanSlots(unsigned range, int begin, int end, bool age, const unsigned char *mapKind);
+    static int FarStep(int dx, int dy);
+
     // Working values of one particle's turn in the particle pass, shared by its steps.
     struct ParticleTurn
     {

@@ -211,136 +211,278 @@ void Simulation::EndFrame()
     }
 }
 
+// The rebuild, in stages that give the same maps for any count of threads. The first takes the slots in
+// contiguous ranges, one per thread: each ages and counts its particles, links its free slots and notes
+// its removals. The first range clears the maps and enters its particles into them directly; the others
+// sort their particles' entries into one list per band of map rows, in slot order (no map is read before
+// the entries are in, and a removal touches other particles only through records no later slot's ageing
+// reads). The second stage gives each band the lists of the other ranges, range after range, so that
+// every pixel sees the entries, and the removals (which take a pixel back from the particle that holds
+// it), in slot order, as one pass over the slots does. The caller then joins the ranges: counts, the free
+// list and what the removals do beyond the maps, in slot order.
 void Simulation::RebuildParticleMaps(bool decay)
 {
     const bool active = !paused || framesToRender;
     const bool age = decay && active;
 
-    std::memset(pmap, 0, sizeof(pmap));
-    std::memset(pixelParticleCount, 0, sizeof(pixelParticleCount));
-    std::memset(photons, 0, sizeof(photons));
+    const unsigned ranges = Threads();
+    PrepareRebuildParts(ranges);
     particleCount = 0;
 
     if (lastActiveIndex < 0)
     {
+        ClearMaps();
         firstFreeIndex = lastActiveIndex + 1;
         lastActiveIndex = 0;
+        if (elementRecount && age)
+            elementRecount = false;
+        return;
     }
-    else
-    {
-        int lastFree = -1;
-        int lastUsed = 0;
-        auto linkFree = [this, &lastFree](int i) {
-            if (lastFree < 0)
-                firstFreeIndex = i;
-            else
-                parts[lastFree].life = i;
-            lastFree = i;
-        };
 
-        // Per type, the maps it enters: the tests of the element records, made once for the whole rebuild.
-        constexpr unsigned Energy = 1;  // photons, not pmap
-        constexpr unsigned Layered = 2; // enters pmap only where it is empty
-        constexpr unsigned Counted = 4; // counts in pixelParticleCount
-        unsigned char mapKind[PT_NUM];
-        for (int t = 0; t < PT_NUM; t++)
-            mapKind[t] = (unsigned char)((elements[t].Properties & TYPE_ENERGY)
-                                             ? Energy
-                                             : ((t == PT_INVIS || t == PT_FILT) ? Layered : 0u) |
-                                                   ((t != PT_THDR && t != PT_PLSM && t != PT_EMBR && t != PT_FIGH) ? Counted : 0u));
-        int previousX = -1000, previousY = -1000, farSteps = 0;
-        for (int i = 0; i <= lastActiveIndex; i++)
+    // Per type, the maps it enters: the tests of the element records, made once for the whole rebuild.
+    unsigned char mapKind[PT_NUM];
+    for (int t = 0; t < PT_NUM; t++)
+        mapKind[t] = (unsigned char)((elements[t].Properties & TYPE_ENERGY)
+                                         ? MapEnergy
+                                         : ((t == PT_INVIS || t == PT_FILT) ? MapLayered : 0u) |
+                                               ((t != PT_THDR && t != PT_PLSM && t != PT_EMBR && t != PT_FIGH) ? MapCounted : 0u));
+    // The first range enters its particles into the maps itself, after clearing them: no other range
+    // touches a map in this stage, and no slot before it has an entry to come first. It takes half the
+    // share of slots of the others.
+    const int64_t slots = lastActiveIndex + 1, shares = 2 * int64_t(ranges) - 1;
+    RunParts(ranges, [&](unsigned range) {
+        const int begin = range ? int(slots * (2 * range - 1) / shares) : 0;
+        const int end = int(slots * (2 * range + 1) / shares);
+        if (range == 0)
+            ClearMaps();
+        ScanSlots(range, begin, end, age, mapKind);
+    });
+    RunParts(ranges > 1 ? ranges : 0, [this, ranges](unsigned band) {
+        for (unsigned range = 1; range < ranges; range++)
+            for (const MapEntry &entry : mapEntries[range * ranges + band])
+            {
+                const int pixel = int(entry.where & PixelMask);
+                const unsigned kind = entry.where >> KindShift;
+                EnterMap(entry.word, pixel, kind);
+                if (kind & MapRemoved)
+                    LeaveMap(ID(entry.word), pixel);
+            }
+    });
+
+    // The ranges joined in slot order. The counts first: a removal lowers the count its particle raised.
+    if (elementRecount && age)
+        for (unsigned range = 0; range < ranges; range++)
+            for (int t = 0; t < PT_NUM; t++)
+                elementCount[t] += rebuildParts[range].elementCount[t];
+    for (unsigned range = 0; range < ranges; range++)
+        for (const RebuildPart::Removal &removal : rebuildParts[range].removals)
         {
-            Particle &part = parts[i];
-            const int t = part.type;
-            if (!t)
-            {
-                linkFree(i);
-                continue;
-            }
-            lastUsed = i;
-            particleCount++;
-            // A type outside the table names no element: it enters no map and is removed below.
-            const bool known = t > 0 && t < PT_NUM;
-            // The pixel, as PixelOf gives it (a position that is no number lies outside): a position in
-            // (-1, XRES) truncates into 0..XRES-1, anything else (a NaN, a value beyond int: the integer
-            // indefinite) outside it.
-            const int tx = _mm_cvttss_si32(_mm_set_ss(part.x + 0.5f)), ty = _mm_cvttss_si32(_mm_set_ss(part.y + 0.5f));
-            const bool inside = unsigned(tx) < unsigned(XRES) && unsigned(ty) < unsigned(YRES);
-            const int x = inside ? tx : 0, y = inside ? ty : 0;
-            if (inside && known)
-            {
-                const int dx = x - previousX, dy = y - previousY;
-                farSteps += dx > 16 || dx < -16 || dy > 2 || dy < -2;
-                previousX = x;
-                previousY = y;
-                const unsigned kind = mapKind[t];
-                if (kind & Energy)
-                    photons[y][x] = PMAP(i, t);
-                else
-                {
-                    if (!(kind & Layered) || !pmap[y][x])
-                        pmap[y][x] = PMAP(i, t);
-                    if (kind & Counted)
-                        pixelParticleCount[y][x]++;
-                }
-            }
-
-            if (!age)
-                continue;
-            if (!known || !elements[t].Enabled)
-            {
-                // Keep the rebuilt list in index order: KillPart would put the slot at its head.
-                int head = firstFreeIndex;
-                KillPart(i);
-                firstFreeIndex = head;
-                linkFree(i);
-                continue;
-            }
-            if (elementRecount)
-                elementCount[t]++;
-            const int props = elements[t].Properties;
-            // Asked only of the elements whose life the frame changes: most have no such property.
-            auto frozen = [&]() {
-                const unsigned cy = unsigned(y) / CELL, cx = unsigned(x) / CELL;
-                return inside && wallMap[cy][cx] == WL_STASIS && elecMap[cy][cx] < 8;
-            };
-            bool kill = false;
-            if (part.life > 0)
-            {
-                if (t == PT_PLSM && part.tmp2 == 1)
-                    continue;
-                if ((props & PROP_LIFE_DEC) && !frozen())
-                {
-                    part.life--;
-                    kill = part.life == 0 && (props & (PROP_LIFE_KILL | PROP_LIFE_KILL_DEC));
-                }
-            }
-            else
-                kill = (props & PROP_LIFE_KILL) && !frozen();
-            if (kill)
-            {
-                int head = firstFreeIndex;
-                KillPart(i);
-                firstFreeIndex = head;
-                linkFree(i);
-            }
+            // KillPart sees the particle as it was when the pass reached it, and leaves the free list as the
+            // ranges linked it (the maps no longer name it).
+            Particle &part = parts[removal.index];
+            const int link = part.life, head = firstFreeIndex;
+            part.life = removal.life;
+            KillPart(removal.index);
+            firstFreeIndex = head;
+            part.life = link;
         }
-
-        // The slots above the scanned range keep the chain the field's clear gave them.
-        const int next = lastActiveIndex >= MAX_PARTICLES - 1 ? -1 : lastActiveIndex + 1;
-        if (lastFree < 0)
-            firstFreeIndex = next;
-        else
-            parts[lastFree].life = next;
-        lastActiveIndex = lastUsed;
-        // A field whose particles lie scattered in slot order (a quarter of the steps from one to the next
-        // jump far) has the next turns' data fetched ahead in the particle pass.
-        scatteredSlots = farSteps * 4 > particleCount;
+    int lastFree = -1, lastUsed = 0, farSteps = 0;
+    int previousX = -1000, previousY = -1000;
+    for (unsigned range = 0; range < ranges; range++)
+    {
+        const RebuildPart &scan = rebuildParts[range];
+        particleCount += scan.count;
+        if (scan.lastUsed >= 0)
+            lastUsed = scan.lastUsed;
+        if (scan.firstFree >= 0)
+        {
+            if (lastFree < 0)
+                firstFreeIndex = scan.firstFree;
+            else
+                parts[lastFree].life = scan.firstFree;
+            lastFree = scan.lastFree;
+        }
+        if (scan.placed)
+        {
+            farSteps += FarStep(scan.firstX - previousX, scan.firstY - previousY) + scan.farSteps;
+            previousX = scan.lastX;
+            previousY = scan.lastY;
+        }
     }
+    // The slots above the scanned range keep the chain the field's clear gave them.
+    const int next = lastActiveIndex >= MAX_PARTICLES - 1 ? -1 : lastActiveIndex + 1;
+    if (lastFree < 0)
+        firstFreeIndex = next;
+    else
+        parts[lastFree].life = next;
+    lastActiveIndex = lastUsed;
+    // A field whose particles lie scattered in slot order (a quarter of the steps from one to the next
+    // jump far) has the next turns' data fetched ahead in the particle pass.
+    scatteredSlots = farSteps * 4 > particleCount;
 
     if (elementRecount && age)
         elementRecount = false;
+}
+
+void Simulation::PrepareRebuildParts(unsigned ranges)
+{
+    if (rebuildParts.size() != ranges)
+    {
+        rebuildParts.assign(ranges, RebuildPart{});
+        mapEntries.assign(size_t(ranges) * ranges, {});
+        for (int y = 0; y < YRES; y++)
+        {
+            // The inverse of the split of RunBands: band k holds rows YRES * k / parts .. YRES * (k + 1) / parts - 1.
+            unsigned band = 0;
+            while (int(int64_t(YRES) * (band + 1) / ranges) <= y)
+                band++;
+            bandOfRow[y] = band;
+        }
+    }
+    for (std::vector<MapEntry> &entries : mapEntries)
+        entries.clear();
+}
+
+void Simulation::ClearMaps()
+{
+    std::memset(pmap, 0, sizeof(pmap));
+    std::memset(pixelParticleCount, 0, sizeof(pixelParticleCount));
+    std::memset(photons, 0, sizeof(photons));
+}
+
+void Simulation::EnterMap(int word, int pixel, unsigned kind)
+{
+    if (kind & MapEnergy)
+        photons[0][pixel] = word;
+    else
+    {
+        if (!(kind & MapLayered) || !pmap[0][pixel])
+            pmap[0][pixel] = word;
+        if (kind & MapCounted)
+            pixelParticleCount[0][pixel]++;
+    }
+}
+
+void Simulation::LeaveMap(int i, int pixel)
+{
+    // As KillPart gives the pixel up.
+    if (pmap[0][pixel] && ID(pmap[0][pixel]) == i)
+        pmap[0][pixel] = 0;
+    else if (photons[0][pixel] && ID(photons[0][pixel]) == i)
+        photons[0][pixel] = 0;
+}
+
+int Simulation::FarStep(int dx, int dy)
+{
+    return dx > 16 || dx < -16 || dy > 2 || dy < -2;
+}
+
+void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const unsigned char *mapKind)
+{
+    RebuildPart &scan = rebuildParts[range];
+    scan.firstFree = scan.lastFree = scan.lastUsed = -1;
+    scan.count = scan.farSteps = 0;
+    scan.placed = false;
+    scan.removals.clear();
+    const bool recount = elementRecount && age;
+    if (recount)
+        std::memset(scan.elementCount, 0, sizeof(scan.elementCount));
+    std::vector<MapEntry> *entries = &mapEntries[size_t(range) * rebuildParts.size()];
+    const bool direct = range == 0;
+
+    auto linkFree = [this, &scan](int i) {
+        if (scan.lastFree < 0)
+            scan.firstFree = i;
+        else
+            parts[scan.lastFree].life = i;
+        scan.lastFree = i;
+    };
+    int previousX = 0, previousY = 0;
+    for (int i = begin; i < end; i++)
+    {
+        Particle &part = parts[i];
+        const int t = part.type;
+        if (!t)
+        {
+            linkFree(i);
+            continue;
+        }
+        scan.lastUsed = i;
+        scan.count++;
+        // A type outside the table names no element: it enters no map and is removed below.
+        const bool known = t > 0 && t < PT_NUM;
+        // The pixel, as PixelOf gives it (a position that is no number lies outside): a position in
+        // (-1, XRES) truncates into 0..XRES-1, anything else (a NaN, a value beyond int: the integer
+        // indefinite) outside it.
+        const int tx = _mm_cvttss_si32(_mm_set_ss(part.x + 0.5f)), ty = _mm_cvttss_si32(_mm_set_ss(part.y + 0.5f));
+        const bool inside = unsigned(tx) < unsigned(XRES) && unsigned(ty) < unsigned(YRES);
+        const int x = inside ? tx : 0, y = inside ? ty : 0;
+        MapEntry *entry = nullptr;
+        int pixel = -1;
+        if (inside && known)
+        {
+            if (scan.placed)
+                scan.farSteps += FarStep(x - previousX, y - previousY);
+            else
+            {
+                scan.placed = true;
+                scan.firstX = x;
+                scan.firstY = y;
+            }
+            previousX = x;
+            previousY = y;
+            pixel = y * XRES + x;
+            if (direct)
+                EnterMap(PMAP(i, t), pixel, mapKind[t]);
+            else
+            {
+                std::vector<MapEntry> &band = entries[bandOfRow[y]];
+                band.push_back(MapEntry{PMAP(i, t), unsigned(pixel) | unsigned(mapKind[t]) << KindShift});
+                entry = &band.back();
+            }
+        }
+
+        if (!age)
+            continue;
+        auto remove = [&]() {
+            scan.removals.push_back(RebuildPart::Removal{i, part.life});
+            if (entry)
+                entry->where |= MapRemoved << KindShift;
+            else if (pixel >= 0)
+                LeaveMap(i, pixel);
+            linkFree(i);
+        };
+        if (!known || !elements[t].Enabled)
+        {
+            remove();
+            continue;
+        }
+        if (recount)
+            scan.elementCount[t]++;
+        const int props = elements[t].Properties;
+        // Asked only of the elements whose life the frame changes: most have no such property.
+        auto frozen = [&]() {
+            const unsigned cy = unsigned(y) / CELL, cx = unsigned(x) / CELL;
+            return inside && wallMap[cy][cx] == WL_STASIS && elecMap[cy][cx] < 8;
+        };
+        bool kill = false;
+        if (part.life > 0)
+        {
+            if (t == PT_PLSM && part.tmp2 == 1)
+                continue;
+            if ((props & PROP_LIFE_DEC) && !frozen())
+            {
+                part.life--;
+                kill = part.life == 0 && (props & (PROP_LIFE_KILL | PROP_LIFE_KILL_DEC));
+            }
+        }
+        else
+            kill = (props & PROP_LIFE_KILL) && !frozen();
+        if (kill)
+            remove();
+    }
+    scan.lastX = previousX;
+    scan.lastY = previousY;
 }
 
 void Simulation::DetectStacking()
