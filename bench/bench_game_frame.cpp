@@ -8,8 +8,8 @@
 //   Split:     the three above in turn in each iteration on one field, so that all see the same load;
 //              "screen_extra" is (frame - step - render) / (step + render), what the screen adds beside
 //              the two, and "frame_over_parts" the frame over step + render.
-// Each runs with the game's renderer on one thread (/threads:1) and on the threads the game gives it
-// (/threads:0). Read the medians of the 5 repetitions, or the fastest ("_min") when the machine is busy.
+// Each runs with the game's field and renderer on one thread (/threads:1) and on the threads the game
+// gives them (/threads:0). Read the medians of the 5 repetitions, or the fastest ("_min") when the machine is busy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,7 +48,7 @@ struct Screen
     Simulation *sim;
     Renderer *ren;
 
-    // threads 1: the field drawn on the caller alone; 0: on the threads the game takes.
+    // threads 1: the field stepped and drawn on the caller alone; 0: on the threads the game takes.
     explicit Screen(const benchmark::State &state)
     {
         ui::Engine &engine = ui::Engine::Instance();
@@ -59,7 +59,9 @@ struct Screen
         sim = controller->GetModel()->GetSimulation();
         sim->Seed(2);
         ren = controller->GetModel()->GetRenderer();
-        ren->SetThreads(state.range(0) ? unsigned(state.range(0)) : Renderer::WindowThreads());
+        const unsigned threads = state.range(0) ? unsigned(state.range(0)) : Renderer::WindowThreads();
+        ren->SetThreads(threads);
+        sim->SetThreads(threads);
         controller->GetModel()->SetEdgeMode(1);
         sim->ambientHeatEnabled = 1;
         for (int y = 4; y < YRES - 4; y++)

@@ -72,6 +72,9 @@ GameModel::GameModel(Client &client_) : client(client_)
 {
     sim = std::make_unique<Simulation>();
     ren = std::make_unique<Renderer>(ui::Engine::Instance().Surface(), sim.get());
+    // The field's wide stages and the drawing take the machine's threads; both come out the same for
+    // any count.
+    sim->SetThreads(Renderer::WindowThreads());
     ren->SetThreads(Renderer::WindowThreads());
 
     ren->SetRenderModes({RENDER_FIRE, RENDER_EFFE, RENDER_BASC});
