@@ -380,9 +380,9 @@ int Simulation::FarStep(int dx, int dy)
 void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const unsigned char *mapKind)
 {
     RebuildPart &scan = rebuildParts[range];
-    scan.firstFree = scan.lastFree = scan.lastUsed = -1;
-    scan.count = scan.farSteps = 0;
-    scan.placed = false;
+    // Kept in locals during the loop: the particle writes could otherwise alias them.
+    int firstFree = -1, lastFree = -1, lastUsed = -1, count = 0, farSteps = 0, firstX = 0, firstY = 0;
+    bool placed = false;
     scan.removals.clear();
     const bool recount = elementRecount && age;
     if (recount)
@@ -390,12 +390,12 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
     std::vector<MapEntry> *entries = &mapEntries[size_t(range) * rebuildParts.size()];
     const bool direct = range == 0;
 
-    auto linkFree = [this, &scan](int i) {
-        if (scan.lastFree < 0)
-            scan.firstFree = i;
+    auto linkFree = [&](int i) {
+        if (lastFree < 0)
+            firstFree = i;
         else
-            parts[scan.lastFree].life = i;
-        scan.lastFree = i;
+            parts[lastFree].life = i;
+        lastFree = i;
     };
     int previousX = 0, previousY = 0;
     for (int i = begin; i < end; i++)
@@ -407,8 +407,8 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
             linkFree(i);
             continue;
         }
-        scan.lastUsed = i;
-        scan.count++;
+        lastUsed = i;
+        count++;
         // A type outside the table names no element: it enters no map and is removed below.
         const bool known = t > 0 && t < PT_NUM;
         // The pixel, as PixelOf gives it (a position that is no number lies outside): a position in
@@ -421,13 +421,13 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
         int pixel = -1;
         if (inside && known)
         {
-            if (scan.placed)
-                scan.farSteps += FarStep(x - previousX, y - previousY);
+            if (placed)
+                farSteps += FarStep(x - previousX, y - previousY);
             else
             {
-                scan.placed = true;
-                scan.firstX = x;
-                scan.firstY = y;
+                placed = true;
+                firstX = x;
+                firstY = y;
             }
             previousX = x;
             previousY = y;
@@ -481,6 +481,14 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
         if (kill)
             remove();
     }
+    scan.firstFree = firstFree;
+    scan.lastFree = lastFree;
+    scan.lastUsed = lastUsed;
+    scan.count = count;
+    scan.farSteps = farSteps;
+    scan.placed = placed;
+    scan.firstX = firstX;
+    scan.firstY = firstY;
     scan.lastX = previousX;
     scan.lastY = previousY;
 }
