@@ -261,11 +261,11 @@ void Simulation::RebuildParticleMaps(bool decay)
         for (unsigned range = 1; range < ranges; range++)
             for (const MapEntry &entry : mapEntries[range * ranges + band])
             {
-                const int pixel = int(entry.where & PixelMask);
+                const int x = int(entry.where & ColumnMask), y = int((entry.where >> RowShift) & RowMask);
                 const unsigned kind = entry.where >> KindShift;
-                EnterMap(entry.word, pixel, kind);
+                EnterMap(entry.word, x, y, kind);
                 if (kind & MapRemoved)
-                    LeaveMap(ID(entry.word), pixel);
+                    LeaveMap(ID(entry.word), x, y);
             }
     });
 
@@ -350,26 +350,26 @@ void Simulation::ClearMaps()
     std::memset(photons, 0, sizeof(photons));
 }
 
-void Simulation::EnterMap(int word, int pixel, unsigned kind)
+void Simulation::EnterMap(int word, int x, int y, unsigned kind)
 {
     if (kind & MapEnergy)
-        photons[0][pixel] = word;
+        photons[y][x] = word;
     else
     {
-        if (!(kind & MapLayered) || !pmap[0][pixel])
-            pmap[0][pixel] = word;
+        if (!(kind & MapLayered) || !pmap[y][x])
+            pmap[y][x] = word;
         if (kind & MapCounted)
-            pixelParticleCount[0][pixel]++;
+            pixelParticleCount[y][x]++;
     }
 }
 
-void Simulation::LeaveMap(int i, int pixel)
+void Simulation::LeaveMap(int i, int x, int y)
 {
     // As KillPart gives the pixel up.
-    if (pmap[0][pixel] && ID(pmap[0][pixel]) == i)
-        pmap[0][pixel] = 0;
-    else if (photons[0][pixel] && ID(photons[0][pixel]) == i)
-        photons[0][pixel] = 0;
+    if (pmap[y][x] && ID(pmap[y][x]) == i)
+        pmap[y][x] = 0;
+    else if (photons[y][x] && ID(photons[y][x]) == i)
+        photons[y][x] = 0;
 }
 
 int Simulation::FarStep(int dx, int dy)
@@ -418,7 +418,7 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
         const bool inside = unsigned(tx) < unsigned(XRES) && unsigned(ty) < unsigned(YRES);
         const int x = inside ? tx : 0, y = inside ? ty : 0;
         MapEntry *entry = nullptr;
-        int pixel = -1;
+        bool entered = false;
         if (inside && known)
         {
             if (placed)
@@ -431,13 +431,13 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
             }
             previousX = x;
             previousY = y;
-            pixel = y * XRES + x;
+            entered = true;
             if (direct)
-                EnterMap(PMAP(i, t), pixel, mapKind[t]);
+                EnterMap(PMAP(i, t), x, y, mapKind[t]);
             else
             {
                 std::vector<MapEntry> &band = entries[bandOfRow[y]];
-                band.push_back(MapEntry{PMAP(i, t), unsigned(pixel) | unsigned(mapKind[t]) << KindShift});
+                band.push_back(MapEntry{PMAP(i, t), unsigned(x) | unsigned(y) << RowShift | unsigned(mapKind[t]) << KindShift});
                 entry = &band.back();
             }
         }
@@ -448,8 +448,8 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
             scan.removals.push_back(RebuildPart::Removal{i, part.life});
             if (entry)
                 entry->where |= MapRemoved << KindShift;
-            else if (pixel >= 0)
-                LeaveMap(i, pixel);
+            else if (entered)
+                LeaveMap(i, x, y);
             linkFree(i);
         };
         if (!known || !elements[t].Enabled)
