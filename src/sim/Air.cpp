@@ -198,8 +198,7 @@ void Air::UpdateAir()
     // 5. Smoothing, advection and fans, into the work copies.
     sim->RunBands(CELL_ROWS, [this](int rowBegin, int rowEnd) {
         for (int y = rowBegin; y < rowEnd; y++)
-            for (int x = 0; x < CELL_COLUMNS; x++)
-                SmoothAndCarry(x, y);
+            SmoothAndCarry(y);
     });
 
     // 6. The work copies replace the grids (copied, so that outside pointers stay valid). Too short to
@@ -302,6 +301,12 @@ void Air::SmoothAndCarry(int x, int y)
     nextVelocityX[y][x] = vx;
     nextVelocityY[y][x] = vy;
     nextPressure[y][x] = p;
+}
+
+void Air::SmoothAndCarry(int y)
+{
+    for (int x = 0; x < CELL_COLUMNS; x++)
+        SmoothAndCarry(x, y);
 }
 
 void Air::UpdateAirHeat()

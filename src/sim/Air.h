@@ -50,6 +50,7 @@ public:
 
 private:
     void MakeKernel();
-    // Stage 5 of UpdateAir for one cell: smoothing, advection and the fans, into the work copies.
+    // Stage 5 of UpdateAir for one row or one cell: smoothing, advection and the fans, into the work copies.
+    void SmoothAndCarry(int y);
     void SmoothAndCarry(int x, int y);
 };

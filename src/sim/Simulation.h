@@ -346,15 +346,15 @@ private:
     // Runs part(0) .. part(count - 1) on the pool, or one after another on the caller without one.
     void RunParts(unsigned count, const std::function<void(unsigned)> &part);
 
-    // The map rebuild's stages (SimulationStep.cpp). A map entry: the word, and in where the pixel (y *
-    // XRES + x) with the kind of map above KindShift.
+    // The map rebuild's stages (SimulationStep.cpp). A map entry: the word, and in where the pixel's
+    // column, its row above RowShift and the kind of map above KindShift.
     static constexpr unsigned MapEnergy = 1;  // photons, not pmap
     static constexpr unsigned MapLayered = 2; // enters pmap only where it is empty
     static constexpr unsigned MapCounted = 4; // counts in pixelParticleCount
     static constexpr unsigned MapRemoved = 8; // removed by this rebuild right after it entered
-    static constexpr unsigned KindShift = 18;
-    static constexpr unsigned PixelMask = (1u << KindShift) - 1;
-    static_assert(XRES * YRES <= int(PixelMask) + 1);
+    static constexpr unsigned RowShift = 10, KindShift = 19;
+    static constexpr unsigned ColumnMask = (1u << RowShift) - 1, RowMask = (1u << (KindShift - RowShift)) - 1;
+    static_assert(XRES <= int(ColumnMask) + 1 && YRES <= int(RowMask) + 1);
     struct MapEntry
     {
         int word;
@@ -378,8 +378,8 @@ private:
     unsigned bandOfRow[YRES] = {};
     void PrepareRebuildParts(unsigned ranges);
     void ClearMaps();
-    void EnterMap(int word, int pixel, unsigned kind);
-    void LeaveMap(int i, int pixel);
+    void EnterMap(int word, int x, int y, unsigned kind);
+    void LeaveMap(int i, int x, int y);
     void ScanSlots(unsigned range, int begin, int end, bool age, const unsigned char *mapKind);
     static int FarStep(int dx, int dy);
 

@@ -261,11 +261,11 @@ void Simulation::RebuildParticleMaps(bool decay)
         for (unsigned range = 1; range < ranges; range++)
             for (const MapEntry &entry : mapEntries[range * ranges + band])
             {
-                const int pixel = int(entry.where & PixelMask);
+                const int x = int(entry.where & ColumnMask), y = int((entry.where >> RowShift) & RowMask);
                 const unsigned kind = entry.where >> KindShift;
-                EnterMap(entry.word, pixel, kind);
+                EnterMap(entry.word, x, y, kind);
                 if (kind & MapRemoved)
-                    LeaveMap(ID(entry.word), pixel);
+                    LeaveMap(ID(entry.word), x, y);
             }
     });
 
@@ -350,26 +350,26 @@ void Simulation::ClearMaps()
     std::memset(photons, 0, sizeof(photons));
 }
 
-void Simulation::EnterMap(int word, int pixel, unsigned kind)
+void Simulation::EnterMap(int word, int x, int y, unsigned kind)
 {
     if (kind & MapEnergy)
-        photons[0][pixel] = word;
+        photons[y][x] = word;
     else
     {
-        if (!(kind & MapLayered) || !pmap[0][pixel])
-            pmap[0][pixel] = word;
+        if (!(kind & MapLayered) || !pmap[y][x])
+            pmap[y][x] = word;
         if (kind & MapCounted)
-            pixelParticleCount[0][pixel]++;
+            pixelParticleCount[y][x]++;
     }
 }
 
-void Simulation::LeaveMap(int i, int pixel)
+void Simulation::LeaveMap(int i, int x, int y)
 {
     // As KillPart gives the pixel up.
-    if (pmap[0][pixel] && ID(pmap[0][pixel]) == i)
-        pmap[0][pixel] = 0;
-    else if (photons[0][pixel] && ID(photons[0][pixel]) == i)
-        photons[0][pixel] = 0;
+    if (pmap[y][x] && ID(pmap[y][x]) == i)
+        pmap[y][x] = 0;
+    else if (photons[y][x] && ID(photons[y][x]) == i)
+        photons[y][x] = 0;
 }
 
 int Simulation::FarStep(int dx, int dy)
@@ -380,9 +380,9 @@ int Simulation::FarStep(int dx, int dy)
 void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const unsigned char *mapKind)
 {
     RebuildPart &scan = rebuildParts[range];
-    scan.firstFree = scan.lastFree = scan.lastUsed = -1;
-    scan.count = scan.farSteps = 0;
-    scan.placed = false;
+    // Kept in locals during the loop: the particle writes could otherwise alias them.
+    int firstFree = -1, lastFree = -1, lastUsed = -1, count = 0, farSteps = 0, firstX = 0, firstY = 0;
+    bool placed = false;
     scan.removals.clear();
     const bool recount = elementRecount && age;
     if (recount)
@@ -390,12 +390,12 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
     std::vector<MapEntry> *entries = &mapEntries[size_t(range) * rebuildParts.size()];
     const bool direct = range == 0;
 
-    auto linkFree = [this, &scan](int i) {
-        if (scan.lastFree < 0)
-            scan.firstFree = i;
+    auto linkFree = [&](int i) {
+        if (lastFree < 0)
+            firstFree = i;
         else
-            parts[scan.lastFree].life = i;
-        scan.lastFree = i;
+            parts[lastFree].life = i;
+        lastFree = i;
     };
     int previousX = 0, previousY = 0;
     for (int i = begin; i < end; i++)
@@ -407,8 +407,8 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
             linkFree(i);
             continue;
         }
-        scan.lastUsed = i;
-        scan.count++;
+        lastUsed = i;
+        count++;
         // A type outside the table names no element: it enters no map and is removed below.
         const bool known = t > 0 && t < PT_NUM;
         // The pixel, as PixelOf gives it (a position that is no number lies outside): a position in
@@ -418,26 +418,26 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
         const bool inside = unsigned(tx) < unsigned(XRES) && unsigned(ty) < unsigned(YRES);
         const int x = inside ? tx : 0, y = inside ? ty : 0;
         MapEntry *entry = nullptr;
-        int pixel = -1;
+        bool entered = false;
         if (inside && known)
         {
-            if (scan.placed)
-                scan.farSteps += FarStep(x - previousX, y - previousY);
+            if (placed)
+                farSteps += FarStep(x - previousX, y - previousY);
             else
             {
-                scan.placed = true;
-                scan.firstX = x;
-                scan.firstY = y;
+                placed = true;
+                firstX = x;
+                firstY = y;
             }
             previousX = x;
             previousY = y;
-            pixel = y * XRES + x;
+            entered = true;
             if (direct)
-                EnterMap(PMAP(i, t), pixel, mapKind[t]);
+                EnterMap(PMAP(i, t), x, y, mapKind[t]);
             else
             {
                 std::vector<MapEntry> &band = entries[bandOfRow[y]];
-                band.push_back(MapEntry{PMAP(i, t), unsigned(pixel) | unsigned(mapKind[t]) << KindShift});
+                band.push_back(MapEntry{PMAP(i, t), unsigned(x) | unsigned(y) << RowShift | unsigned(mapKind[t]) << KindShift});
                 entry = &band.back();
             }
         }
@@ -448,8 +448,8 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
             scan.removals.push_back(RebuildPart::Removal{i, part.life});
             if (entry)
                 entry->where |= MapRemoved << KindShift;
-            else if (pixel >= 0)
-                LeaveMap(i, pixel);
+            else if (entered)
+                LeaveMap(i, x, y);
             linkFree(i);
         };
         if (!known || !elements[t].Enabled)
@@ -481,6 +481,14 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
         if (kill)
             remove();
     }
+    scan.firstFree = firstFree;
+    scan.lastFree = lastFree;
+    scan.lastUsed = lastUsed;
+    scan.count = count;
+    scan.farSteps = farSteps;
+    scan.placed = placed;
+    scan.firstX = firstX;
+    scan.firstY = firstY;
     scan.lastX = previousX;
     scan.lastY = previousY;
 }
