@@ -444,42 +444,41 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
 
         if (!age)
             continue;
-        auto remove = [&]() {
+        bool kill = true;
+        if (known && elements[t].Enabled)
+        {
+            if (recount)
+                scan.elementCount[t]++;
+            const int props = elements[t].Properties;
+            // Asked only of the elements whose life the frame changes: most have no such property.
+            auto frozen = [&]() {
+                const unsigned cy = unsigned(y) / CELL, cx = unsigned(x) / CELL;
+                return inside && wallMap[cy][cx] == WL_STASIS && elecMap[cy][cx] < 8;
+            };
+            kill = false;
+            if (part.life > 0)
+            {
+                if (t == PT_PLSM && part.tmp2 == 1)
+                    continue;
+                if ((props & PROP_LIFE_DEC) && !frozen())
+                {
+                    part.life--;
+                    kill = part.life == 0 && (props & (PROP_LIFE_KILL | PROP_LIFE_KILL_DEC));
+                }
+            }
+            else
+                kill = (props & PROP_LIFE_KILL) && !frozen();
+        }
+        // A type outside the table, a disabled element, or a life run out.
+        if (kill)
+        {
             scan.removals.push_back(RebuildPart::Removal{i, part.life});
             if (entry)
                 entry->where |= MapRemoved << KindShift;
             else if (entered)
                 LeaveMap(i, x, y);
             linkFree(i);
-        };
-        if (!known || !elements[t].Enabled)
-        {
-            remove();
-            continue;
         }
-        if (recount)
-            scan.elementCount[t]++;
-        const int props = elements[t].Properties;
-        // Asked only of the elements whose life the frame changes: most have no such property.
-        auto frozen = [&]() {
-            const unsigned cy = unsigned(y) / CELL, cx = unsigned(x) / CELL;
-            return inside && wallMap[cy][cx] == WL_STASIS && elecMap[cy][cx] < 8;
-        };
-        bool kill = false;
-        if (part.life > 0)
-        {
-            if (t == PT_PLSM && part.tmp2 == 1)
-                continue;
-            if ((props & PROP_LIFE_DEC) && !frozen())
-            {
-                part.life--;
-                kill = part.life == 0 && (props & (PROP_LIFE_KILL | PROP_LIFE_KILL_DEC));
-            }
-        }
-        else
-            kill = (props & PROP_LIFE_KILL) && !frozen();
-        if (kill)
-            remove();
     }
     scan.firstFree = firstFree;
     scan.lastFree = lastFree;
