@@ -256,6 +256,13 @@ void Renderer::RenderFire()
     // glow reaches into it, in the same order, so each pixel sees the same additions. The glow reads
     // only its own cell, which the fade below changes after it: all glows first, then all fades, give
     // the same maps as glow and fade taken cell by cell.
+    // Without fire there is no glow to draw and nothing to fade (no threads to wake either).
+    auto burning = [](const unsigned char (&map)[FireRows][FireColumns]) {
+        const unsigned char *cells = reinterpret_cast<const unsigned char *>(map);
+        return std::any_of(cells, cells + sizeof map, [](unsigned char v) { return v != 0; });
+    };
+    if (!burning(FireRed) && !burning(FireGreen) && !burning(FireBlue))
+        return;
     InBands(0, (FireRows - 1) * CELL + 8, [&](int top, int bottom) {
         for (int cy = std::max(0, (top - 7) / CELL); cy < FireRows && cy * CELL - 4 < bottom; ++cy)
         {
