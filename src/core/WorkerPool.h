@@ -3,7 +3,9 @@
 // For work split so that the result does not depend on which thread runs which part (rows of a picture,
 // each written by one part only): the owner decides the split, the pool only runs it. One owner calls Run
 // at a time; a pool is not shared between owners that may run on different threads at once.
+#include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -31,6 +33,18 @@ public:
         using Callable = std::remove_reference_t<Part>;
         RunParts(parts, [](void *callable, unsigned k) { (*static_cast<Callable *>(callable))(k); },
             const_cast<void *>(static_cast<const void *>(&part)));
+    }
+
+    // Runs rows(top, bottom) over contiguous bands that together cover first .. last - 1, one per thread
+    // at most and none narrower than fewestRows (where there are fewer rows, one band takes them all).
+    template <typename Rows>
+    void RunBands(int first, int last, int fewestRows, Rows &&rows)
+    {
+        const int count = last - first;
+        const int bands = std::clamp(count / std::max(1, fewestRows), 1, int(Size()));
+        Run(unsigned(bands), [&](unsigned k) {
+            rows(first + int(int64_t(count) * k / bands), first + int(int64_t(count) * (k + 1) / bands));
+        });
     }
 
 private:

@@ -193,14 +193,14 @@ void Renderer::SetThreads(unsigned threads)
     if (threads <= 1)
     {
         Pool.reset();
-        BandedBackup.reset();
+        Backup.reset();
         return;
     }
     if (!Pool || Pool->Size() != threads)
         Pool = std::make_unique<WorkerPool>(threads);
     // Made here, so that no frame allocates.
-    if (!BandedBackup)
-        BandedBackup = std::make_unique<uint32_t[]>(BandedBackupWords);
+    if (!Backup)
+        Backup = std::make_unique<BandedBackup>();
 }
 
 unsigned Renderer::GetThreads() const

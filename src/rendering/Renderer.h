@@ -9,7 +9,6 @@
 #include "sim/ElementDefs.h"
 #include "sim/GraphicsContext.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -230,7 +229,7 @@ private:
     bool ParticleShown(const Simulation &sim, const Element &el, const Particle &part, int t, int i, int &nx,
         int &ny) const;
     // Its element's graphics, or the element's cached look, from its start colours and decoration.
-    // In a band (Banded), a look that would enter the cache or needs a script is not made: false.
+    // In a band (Banded), a look that would enter the cache is not made: false.
     template <bool Banded>
     bool LookUp(ParticleLook &look, const GraphicsContext &context, const Simulation &sim, const Element &el,
         Particle &part, int t, int i, int nx, int ny);
@@ -259,8 +258,12 @@ private:
     int LastFrameLooks = 0;
     static constexpr int BandedLooks = 16384;
     // The picture and the three fire maps as they stood before a banded pass.
-    std::unique_ptr<uint32_t[]> BandedBackup;
-    static constexpr size_t BandedBackupWords = size_t(Width) * Height + (3 * size_t(FireRows) * FireColumns + 3) / 4;
+    struct BandedBackup
+    {
+        uint32_t picture[size_t(Width) * Height];
+        unsigned char fireRed[FireRows][FireColumns], fireGreen[FireRows][FireColumns], fireBlue[FireRows][FireColumns];
+    };
+    std::unique_ptr<BandedBackup> Backup;
     // The threads of the steps that draw each pixel from what the frame has drawn before (lensing) or
     // in a fixed order per pixel (the fire's glow): null for one thread.
     std::unique_ptr<WorkerPool> Pool;
@@ -269,15 +272,11 @@ private:
     template <typename Rows>
     void InBands(int first, int last, Rows &&rows)
     {
-        const int count = last - first;
         // Narrower bands spend more on the hand-over than they gain.
         constexpr int fewestRows = 16;
-        const int bands = Pool ? std::clamp(count / fewestRows, 1, int(Pool->Size())) : 1;
-        if (bands <= 1)
-            rows(first, last);
+        if (Pool)
+            Pool->RunBands(first, last, fewestRows, rows);
         else
-            Pool->Run(unsigned(bands), [&](unsigned k) {
-                rows(first + int(int64_t(count) * k / bands), first + int(int64_t(count) * (k + 1) / bands));
-            });
+            rows(first, last);
     }
 };

@@ -500,8 +500,6 @@ template <bool Banded>
     bool cacheable;
     if (!el.Graphics)
         cacheable = true;
-    else if (Banded && Scripts && Scripts->graphics[t])
-        return false;
     else if (Scripts && Scripts->graphics[t])
         cacheable = Scripts->Graphics(&context, &part, nx, ny, &look.pixelMode, &look.colA, &look.colR, &look.colG,
             &look.colB, &look.fireA, &look.fireR, &look.fireG, &look.fireB, i);
@@ -830,12 +828,11 @@ void Renderer::RenderParticles()
 bool Renderer::RenderParticlesInBands(const GraphicsContext &context)
 {
     Simulation &sim = *Sim;
-    const size_t pictureWords = size_t(W) * H;
-    std::memcpy(BandedBackup.get(), Pixels, pictureWords * sizeof(uint32_t));
-    unsigned char *fireBackup = reinterpret_cast<unsigned char *>(BandedBackup.get() + pictureWords);
-    std::memcpy(fireBackup, FireRed, sizeof FireRed);
-    std::memcpy(fireBackup + sizeof FireRed, FireGreen, sizeof FireGreen);
-    std::memcpy(fireBackup + 2 * sizeof FireRed, FireBlue, sizeof FireBlue);
+    BandedBackup &backup = *Backup;
+    std::memcpy(backup.picture, Pixels, sizeof backup.picture);
+    std::memcpy(backup.fireRed, FireRed, sizeof FireRed);
+    std::memcpy(backup.fireGreen, FireGreen, sizeof FireGreen);
+    std::memcpy(backup.fireBlue, FireBlue, sizeof FireBlue);
 
     const int last = std::min(sim.lastActiveIndex, MAX_PARTICLES - 1);
     constexpr uint32_t farModes = uint32_t(PMODE_SPARK | PMODE_FLARE | PMODE_LFLARE | EFFECT_GRAVIN | EFFECT_GRAVOUT |
@@ -845,11 +842,10 @@ bool Renderer::RenderParticlesInBands(const GraphicsContext &context)
     // it, and the next frame can take bands again), 2 anything else.
     std::atomic<int> refused { 0 };
     constexpr int cellRows = H / CELL + 1;
-    const int bands = std::min(int(Pool->Size()), cellRows / 4);
+    const int bands = std::min({ int(Pool->Size()), cellRows / 4, MaxBands });
     int hits[MaxBands] = {}, looks[MaxBands] = {};
-    Pool->Run(unsigned(std::min(bands, MaxBands)), [&](unsigned band) {
-        const int count = std::min(bands, MaxBands);
-        const int top = cellRows * int(band) / count * CELL, bottom = std::min(H, cellRows * int(band + 1) / count * CELL);
+    Pool->Run(unsigned(bands), [&](unsigned band) {
+        const int top = cellRows * int(band) / bands * CELL, bottom = std::min(H, cellRows * int(band + 1) / bands * CELL);
         int ownHits = 0, otherHits = 0, ownLooks = 0;
         uint32_t maskedFrom = 0, maskedUnder = 0, masked = MaskedMode(0, 0);
         for (int i = 0; i <= last; ++i)
@@ -871,16 +867,16 @@ bool Renderer::RenderParticlesInBands(const GraphicsContext &context)
                     Pixels[size_t(ny) * W + size_t(nx)] = FlatColours[t];
                 continue;
             }
-            ParticleLook look;
-            if (DrawsOnOneThread(t))
+            if (DrawsOnOneThread(t) || (Scripts && Scripts->graphics[t]))
             {
                 refused = 2;
                 return;
             }
+            ParticleLook look;
             if (!LookUp<true>(look, context, sim, el, part, t, i, nx, ny))
             {
                 int none = 0;
-                refused.compare_exchange_strong(none, Scripts && Scripts->graphics[t] ? 2 : 1);
+                refused.compare_exchange_strong(none, 1);
                 return;
             }
             if (uint32_t(look.pixelMode) != maskedFrom || RenderMask != maskedUnder)
@@ -906,10 +902,10 @@ bool Renderer::RenderParticlesInBands(const GraphicsContext &context)
     });
     if (refused.load() != 0)
     {
-        std::memcpy(Pixels, BandedBackup.get(), pictureWords * sizeof(uint32_t));
-        std::memcpy(FireRed, fireBackup, sizeof FireRed);
-        std::memcpy(FireGreen, fireBackup + sizeof FireRed, sizeof FireGreen);
-        std::memcpy(FireBlue, fireBackup + 2 * sizeof FireRed, sizeof FireBlue);
+        std::memcpy(Pixels, backup.picture, sizeof backup.picture);
+        std::memcpy(FireRed, backup.fireRed, sizeof FireRed);
+        std::memcpy(FireGreen, backup.fireGreen, sizeof FireGreen);
+        std::memcpy(FireBlue, backup.fireBlue, sizeof FireBlue);
         BandedPassRefused = refused == 1 ? 0 : RefusedFrames;
         return false;
     }

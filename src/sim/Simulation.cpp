@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include "core/RandomGenerator.h"
-#include "core/WorkerPool.h"
 #include "sim/Air.h"
 #include "sim/NewtonianGravity.h"
 #include "sim/SimTool.h"
@@ -242,21 +241,6 @@ void Simulation::SetThreads(unsigned threads)
 unsigned Simulation::Threads() const
 {
     return pool ? pool->Size() : 1;
-}
-
-void Simulation::RunParts(unsigned count, const std::function<void(unsigned)> &part)
-{
-    if (pool && count > 1)
-        pool->Run(count, part);
-    else
-        for (unsigned k = 0; k < count; k++)
-            part(k);
-}
-
-void Simulation::RunBands(int rows, const std::function<void(int, int)> &band)
-{
-    const unsigned bands = unsigned(std::max(1, std::min(int(Threads()), rows)));
-    RunParts(bands, [&](unsigned k) { band(int(int64_t(rows) * k / bands), int(int64_t(rows) * (k + 1) / bands)); });
 }
 
 void Simulation::RefreshGravityPointers()

@@ -1,10 +1,10 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 #include "core/Numeric.h"
+#include "core/WorkerPool.h"
 #include "core/RandomGenerator.h"
 #include "core/String.h"
 #include "sim/Element.h"
@@ -23,7 +23,6 @@ class SimTool;
 class BrushShape;
 class GameSave;
 class Snapshot;
-class WorkerPool;
 
 constexpr int MAX_FIGHTERS = 100;
 constexpr int PORTAL_CHANNELS = 1001;
@@ -248,7 +247,14 @@ public:
     // Runs band(begin, end) over rows 0 .. rows - 1 split into contiguous bands, one per thread (one band
     // on the caller without threads), and returns when all have ended. For stages in which a row's result
     // does not depend on which band computes which row.
-    void RunBands(int rows, const std::function<void(int, int)> &band);
+    template <typename Band>
+    void RunBands(int rows, Band &&band)
+    {
+        if (pool)
+            pool->RunBands(0, rows, 1, band);
+        else
+            band(0, rows);
+    }
     void SimulateLife();
 
     // Movement rules (SimulationMoveRules.cpp).
@@ -344,7 +350,15 @@ public:
 private:
     std::unique_ptr<WorkerPool> pool;
     // Runs part(0) .. part(count - 1) on the pool, or one after another on the caller without one.
-    void RunParts(unsigned count, const std::function<void(unsigned)> &part);
+    template <typename Part>
+    void RunParts(unsigned count, Part &&part)
+    {
+        if (pool)
+            pool->Run(count, part);
+        else
+            for (unsigned k = 0; k < count; k++)
+                part(k);
+    }
 
     // The map rebuild's stages (SimulationStep.cpp). A map entry: the word, and in where the pixel's
     // column, its row above RowShift and the kind of map above KindShift.
