@@ -169,9 +169,10 @@ TEST_F(Preview, FailedDownloadsReachTheViewAsALoadingError)
     PreviewView view;
     model.AddObserver(&view);
     model.FetchSave(555, 0);
+    // The three requests end in any order: the record may come after the data's failure.
     ASSERT_TRUE(TickUntil([&] {
         model.PollRequests();
-        return view.GetLoadFailed() && model.GetCommentsLoaded();
+        return view.GetLoadFailed() && model.GetCommentsLoaded() && model.GetSaveInfo();
     }));
     // The record came; the data did not.
     EXPECT_EQ(view.GetLoadFailureText().ToUtf8().rfind("HTTP Error 404", 0), 0u);
