@@ -22,6 +22,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -59,6 +60,12 @@ std::mutex proxyLock;
 bool proxyInUse = false;    // guarded by proxyLock
 sockaddr_in proxyAddress{}; // guarded by proxyLock
 ByteString userAgent;
+
+// Every record alive, so that HttpCancelAll reaches the requests other threads drive. A record's socket
+// is opened and closed under this lock, so that the cancel never shuts down a descriptor that has been
+// closed and handed out again.
+std::mutex liveLock;
+std::vector<HttpRequest *> liveRecords; // guarded by liveLock
 }
 
 struct HttpRequest
@@ -92,7 +99,13 @@ struct HttpRequest
     size_t remaining = 0;
     std::atomic<int> contentLength{0};
     int serverCloses = 0;
-    int socket = -1;
+    // The reply named its length (0 included), so its end is not the connection's.
+    bool lengthGiven = false;
+    // A body of neither a stated length nor chunks whose reply asked to close: it runs to the close.
+    bool bodyToClose = false;
+    // Set from another thread by HttpCancelAll: the next poll ends the request.
+    std::atomic<bool> cancelled{false};
+    int socket = -1; // written under liveLock
     char *connectedHost = nullptr;
     // The reply ended where the protocol says it ends, so the connection may carry the next request.
     bool replyComplete = false;
@@ -117,9 +130,12 @@ void FreeField(char *&field)
 
 void CloseConnection(HttpRequest *request)
 {
-    if (request->socket >= 0)
-        close(request->socket);
-    request->socket = -1;
+    {
+        std::lock_guard<std::mutex> guard(liveLock);
+        if (request->socket >= 0)
+            close(request->socket);
+        request->socket = -1;
+    }
     FreeField(request->connectedHost);
 }
 
@@ -151,6 +167,10 @@ void Destroy(HttpRequest *request)
     ReleaseRequestBuffers(request);
     ReleaseBody(request);
     CloseConnection(request);
+    {
+        std::lock_guard<std::mutex> guard(liveLock);
+        liveRecords.erase(std::find(liveRecords.begin(), liveRecords.end(), request));
+    }
     delete request;
 }
 
@@ -242,6 +262,7 @@ bool ParseLine(HttpRequest *request)
             // An interim reply ends at its blank line whatever its headers say: it has no body, and the
             // final reply's status line comes next.
             request->contentLength.store(0, std::memory_order_relaxed);
+            request->lengthGiven = false;
             request->chunked = 0;
             return false;
         }
@@ -249,6 +270,14 @@ bool ParseLine(HttpRequest *request)
         request->chunkSizeExpected = request->chunked;
         if (!request->remaining && !request->chunkSizeExpected)
         {
+            // HTTP/1.1 frames such a body by the close; without the close header the blank line ends
+            // the reply, and 204 and 304 never carry a body.
+            if (request->serverCloses && !request->lengthGiven && request->status != 204 &&
+                request->status != 304)
+            {
+                request->bodyToClose = true;
+                return false;
+            }
             request->replyComplete = true;
             request->state = StateDone;
             return true;
@@ -279,6 +308,7 @@ bool ParseLine(HttpRequest *request)
         if (!ParseBounded(SkipBlanks(line + 16), 10, maxBodyLength, length))
             return Fail(request, HttpMalformedResponse);
         request->contentLength.store(int(length), std::memory_order_relaxed);
+        request->lengthGiven = true;
         return false;
     }
     if (StartsWith(line, "transfer-encoding: "))
@@ -302,9 +332,9 @@ bool ParseReplyBytes(HttpRequest *request, const char *bytes, size_t count)
     size_t at = 0;
     while (at < count)
     {
-        if (request->remaining > 0)
+        if (request->remaining > 0 || request->bodyToClose)
         {
-            size_t run = std::min(request->remaining, count - at);
+            size_t run = request->bodyToClose ? count - at : std::min(request->remaining, count - at);
             size_t length = size_t(request->bodyLength.load(std::memory_order_relaxed));
             if (run > maxBodyLength - length)
                 return Fail(request, HttpInternalError);
@@ -313,9 +343,10 @@ bool ParseReplyBytes(HttpRequest *request, const char *bytes, size_t count)
                 return Fail(request, HttpInternalError);
             std::memcpy(request->body + length, bytes + at, run);
             request->bodyLength.store(int(length + run), std::memory_order_relaxed);
-            request->remaining -= run;
+            if (!request->bodyToClose)
+                request->remaining -= run;
             at += run;
-            if (!request->remaining && !request->chunked)
+            if (!request->remaining && !request->chunked && !request->bodyToClose)
             {
                 request->replyComplete = true;
                 request->state = StateDone;
@@ -423,6 +454,16 @@ void SplitHostPort(const char *text, ByteString &host, ByteString &port)
     port = colon == ByteString::npos ? ByteString("80") : all.substr(colon + 1);
 }
 
+// The server closed the connection: the end of a body framed by the close, and of nothing else.
+bool EndsWithClose(HttpRequest *request)
+{
+    if (!request->bodyToClose)
+        return false;
+    request->bodyToClose = false;
+    request->state = StateDone;
+    return true;
+}
+
 bool TimedOut(HttpRequest *request, time_t now)
 {
     if (now - request->lastActivity > timeoutSeconds.load(std::memory_order_relaxed))
@@ -432,7 +473,10 @@ bool TimedOut(HttpRequest *request, time_t now)
 
 HttpRequest *NewRecord()
 {
-    return new HttpRequest();
+    auto *request = new HttpRequest();
+    std::lock_guard<std::mutex> guard(liveLock);
+    liveRecords.push_back(request);
+    return request;
 }
 }
 
@@ -466,6 +510,19 @@ void HttpInit(const char *proxy)
     layerUp = resolved;
 }
 
+void HttpCancelAll()
+{
+    layerUp = false;
+    std::lock_guard<std::mutex> guard(liveLock);
+    for (HttpRequest *request : liveRecords)
+    {
+        request->cancelled = true;
+        // The server sees the connection end now, not when the owner next polls.
+        if (request->socket >= 0)
+            shutdown(request->socket, SHUT_RDWR);
+    }
+}
+
 void HttpDone()
 {
     DownloadManager::Instance().Shutdown();
@@ -495,6 +552,13 @@ HttpRequest *HttpAsyncStart(HttpRequest *request, const char *url, const char *p
             request->lineCapacity = initialBufferSize;
             request->line[0] = 0;
         }
+    }
+    // Cleared before the layer is looked at: a cancel that comes after either sees this request or
+    // has taken the layer down first. A kept connection that a cancel shut down is of no more use.
+    if (request->cancelled.exchange(false) && request->state == StateConnected)
+    {
+        CloseConnection(request);
+        request->state = StateResolve;
     }
     if (!layerUp)
     {
@@ -573,6 +637,8 @@ HttpRequest *HttpAsyncStart(HttpRequest *request, const char *url, const char *p
         }
     }
     request->serverCloses = 0;
+    request->lengthGiven = false;
+    request->bodyToClose = false;
     FreeField(request->send);
     request->sendTotal = request->sent = 0;
     request->chunked = 0;
@@ -591,6 +657,8 @@ HttpRequest *HttpRequestNew(const char *url, const char *postData, int postLengt
 bool HttpAsyncPoll(HttpRequest *request)
 {
     time_t now = std::time(nullptr);
+    if (request->state != StateDone && request->cancelled.load())
+        return Fail(request, HttpNetworkNotAvailable);
     switch (request->state)
     {
     case StateResolve:
@@ -615,7 +683,10 @@ bool HttpAsyncPoll(HttpRequest *request)
     {
         if (request->socket < 0)
         {
-            request->socket = ::socket(AF_INET, SOCK_STREAM, 0);
+            {
+                std::lock_guard<std::mutex> guard(liveLock);
+                request->socket = ::socket(AF_INET, SOCK_STREAM, 0);
+            }
             if (request->socket < 0)
                 return Fail(request, HttpInternalError);
             request->connectedHost = CopyText(request->host);
@@ -667,7 +738,10 @@ bool HttpAsyncPoll(HttpRequest *request)
         ssize_t got = recv(request->socket, buffer, sizeof(buffer), 0);
         if (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
             return Fail(request, HttpInternalError);
-        // A closed connection does not end the request by itself: it ends through the time-out.
+        // A closed connection ends only a body framed by the close; any other request ends through the
+        // time-out.
+        if (got == 0 && EndsWithClose(request))
+            return true;
         if (got <= 0)
             return TimedOut(request, now);
         if (ParseReplyBytes(request, buffer, size_t(got)))
@@ -857,7 +931,7 @@ void SetTimeoutSeconds(int seconds)
     timeoutSeconds.store(seconds, std::memory_order_relaxed);
 }
 
-ParsedReply ParseReply(const char *bytes, size_t size, size_t pieceSize)
+ParsedReply ParseReply(const char *bytes, size_t size, size_t pieceSize, bool closed)
 {
     HttpRequest request;
     request.state = StateReceiving;
@@ -870,6 +944,8 @@ ParsedReply ParseReply(const char *bytes, size_t size, size_t pieceSize)
         pieceSize = size ? size : 1;
     for (size_t at = 0; at < size && !done; at += pieceSize)
         done = ParseReplyBytes(&request, bytes + at, std::min(pieceSize, size - at));
+    if (!done && closed)
+        done = EndsWithClose(&request);
     ParsedReply reply{request.status, request.bodyLength.load(), done, request.body};
     request.body = nullptr;
     ReleaseRequestBuffers(&request);

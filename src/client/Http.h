@@ -26,6 +26,10 @@ constexpr int HttpTimedOut = 605;
 void HttpInit(const char *proxy);
 // Stops the download worker (running downloads end with 604), forgets the proxy and sets the layer down.
 void HttpDone();
+// From any thread: sets the layer down and ends every running request at the next poll of the thread
+// that drives it, with 604, its connection shut down at once; a synchronous call waiting on one returns
+// within a millisecond. For quitting: what starts afterwards ends at once, until the next HttpInit.
+void HttpCancelAll();
 
 // Starts a request, reusing request (and its kept-alive connection) when given. Null post data means a
 // GET; non-null post data with length 0 is a zero-terminated text. The data is copied. Add headers before

@@ -16,6 +16,6 @@ struct ParsedReply
     char *body; // malloc block or null; the caller frees it
 };
 // Runs the reply parser over bytes as if they had arrived in pieces of at most pieceSize bytes
-// (0: all at once), without a socket.
-ParsedReply ParseReply(const char *bytes, size_t size, size_t pieceSize);
+// (0: all at once), without a socket; closed: the server closes the connection after the last one.
+ParsedReply ParseReply(const char *bytes, size_t size, size_t pieceSize, bool closed = false);
 }

@@ -95,7 +95,10 @@ std::pair<int, RequestListener *> RequestBroker::AttachRequestListener(RequestLi
 {
     std::pair<int, RequestListener *> pair(listener ? listener->listenerID : 0, listener);
     std::lock_guard<std::mutex> lock(listenersMutex);
-    validListeners.push_back(pair);
+    // Once is enough: a detach removes the pair whatever the number of requests it made, and the
+    // worker looks a listener up for every active request on every pass.
+    if (std::find(validListeners.begin(), validListeners.end(), pair) == validListeners.end())
+        validListeners.push_back(pair);
     return pair;
 }
 
@@ -111,6 +114,16 @@ bool RequestBroker::CheckRequestListener(int listenerID, RequestListener *listen
     std::lock_guard<std::mutex> lock(listenersMutex);
     return std::find(validListeners.begin(), validListeners.end(), std::make_pair(listenerID, listener)) !=
            validListeners.end();
+}
+
+bool RequestBroker::Awaited(const Request &request)
+{
+    if (CheckRequestListener(request.listenerID, request.listener))
+        return true;
+    for (const auto &child : request.children)
+        if (Awaited(*child))
+            return true;
+    return false;
 }
 
 void RequestBroker::StartThread()
@@ -197,6 +210,14 @@ void RequestBroker::WorkerLoop()
                 for (size_t i = 0; i < activeRequests.size();)
                 {
                     Request *request = activeRequests[i].get();
+                    // Nobody will take the result any more (the screen that asked has closed): the
+                    // request ends here, its connection with it, instead of running to its end.
+                    if (!Awaited(*request))
+                    {
+                        request->Cleanup();
+                        activeRequests.erase(activeRequests.begin() + ptrdiff_t(i));
+                        continue;
+                    }
                     RequestStatus status = request->Process(*this);
                     // Finished: the slot is empty, the request is on the complete queue. Duplicate: the
                     // slot is empty, the request lives on among another's children.

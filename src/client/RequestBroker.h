@@ -6,7 +6,8 @@
 // A request belongs to the broker from the moment it is queued until it is delivered or discarded; its
 // result belongs to the listener once OnResponseReady is called. The worker takes at most six queued
 // requests at a time, advances each by one step per pass, sleeps 1 ms between passes, and stops after
-// more than two whole seconds without an active request; the next request starts it again.
+// more than two whole seconds without an active request; the next request starts it again. A request
+// whose listeners have all detached is dropped, its connection closed, on the worker's next pass.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -142,6 +143,8 @@ private:
     void WorkerLoop();
     int64_t Now() const;
     void QueueFailure(const Request &request);
+    // Whether the listener of the request, or of a request merged into it, is still registered.
+    bool Awaited(const Request &request);
     // The active request's slot, so that its ownership can move; null when it is not active.
     std::unique_ptr<Request> *ActiveSlot(const Request &request);
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include "ClientTestSupport.h"
 #include "HttpFixtureServer.h"
+#include "TrickleServer.h"
 #include "client/Client.h"
 #include "client/Download.h"
 #include "client/DownloadTesting.h"
@@ -104,6 +105,25 @@ TEST_F(Downloads, TwentyInParallelOneCancelled)
     }
     // Well inside the 15 s time-out: the cancel abandoned the silent request at once.
     EXPECT_TRUE(WaitFor([] { return DownloadTesting::HeldDownloads() == 0; }, 5));
+}
+
+TEST_F(Downloads, OnASlowServerACancelClosesTheConnectionAndCancelAllEndsTheRest)
+{
+    TrickleServer trickle;
+    Download *dropped = new Download(trickle.Url("/dropped"));
+    Download *running = new Download(trickle.Url("/running"));
+    dropped->Start();
+    running->Start();
+    ASSERT_TRUE(WaitFor([&] { return trickle.Accepted() == 2; }, 10));
+    dropped->Cancel();
+    EXPECT_TRUE(WaitFor([&] { return trickle.ClosedByClient() == 1; }, 1));
+    EXPECT_FALSE(running->CheckDone());
+
+    HttpCancelAll();
+    EXPECT_TRUE(WaitFor([&] { return running->CheckDone(); }, 1));
+    EXPECT_EQ(Take(running).status, 604);
+    EXPECT_TRUE(WaitFor([&] { return trickle.ClosedByClient() == 2; }, 1));
+    HttpInit(nullptr);
 }
 
 TEST_F(Downloads, RequestCarriesAuthenticationAndPostData)

@@ -1,13 +1,17 @@
 // The HTTP client against the loopback fixture server (tests/fixtures/http_server.py), and its reply
 // parser on canned bytes.
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 #include "CannedReplyServer.h"
 #include "HttpFixtureServer.h"
+#include "TrickleServer.h"
 #include "client/Http.h"
 #include "client/HttpTesting.h"
 
@@ -63,6 +67,7 @@ TEST_F(Http, GetSendsExactlyTheRequestLineHostExtraHeadersConnectionAndUserAgent
                                  &reply.length));
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.Text(), "plain reply body\n");
+    ASSERT_NE(reply.body, nullptr);
     EXPECT_EQ(reply.body.get()[reply.length], 0);
 
     auto requests = server.Requests();
@@ -345,6 +350,85 @@ TEST_F(Http, HostileStatusLinesFromALiveServer)
     }
 }
 
+TEST_F(Http, BodyFramedByTheCloseComesWholeWhenTheServerCloses)
+{
+    HttpTesting::SetTimeoutSeconds(1);
+    for (size_t size : {size_t(500), size_t(300000)})
+    {
+        std::string body = Pattern(size);
+        CannedReplyServer canned("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
+        // Kept alive on the client's side: the server's close still ends the connection, and the next
+        // request on the record connects again.
+        HttpRequest *request = HttpAsyncStart(nullptr, canned.Url("/").c_str(), nullptr, 0, 1);
+        Reply reply = Finish(request);
+        EXPECT_EQ(reply.status, 200) << size;
+        EXPECT_EQ(reply.Text(), body) << size;
+        request = HttpAsyncStart(request, canned.Url("/").c_str(), nullptr, 0, 1);
+        EXPECT_EQ(Finish(request).Text(), body) << size;
+        HttpAsyncClose(request);
+    }
+    // A close in the middle of a body of stated length still ends only through the time-out.
+    CannedReplyServer cut("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 100\r\n\r\n" +
+                          std::string(40, 'h'));
+    Reply partial = Get(cut.Url("/"));
+    EXPECT_EQ(partial.status, 605);
+    EXPECT_EQ(partial.Text(), std::string(40, 'h'));
+}
+
+TEST_F(Http, CancelAllEndsRequestsOtherThreadsWaitOnAndClosesTheirConnections)
+{
+    TrickleServer trickle;
+    // Three synchronous calls on threads of their own, each on a server that sends a byte every 100 ms
+    // and would keep the request alive for a day, and one on a server that never answers.
+    const std::string urls[] = {trickle.Url("/a"), trickle.Url("/b"), trickle.Url("/c"), server.Url("/never")};
+    std::atomic<int> ended{0};
+    int statuses[4] = {0, 0, 0, 0};
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 4; ++i)
+        callers.emplace_back([&, i] {
+            Reply reply = Get(urls[i]);
+            statuses[i] = reply.status;
+            ++ended;
+        });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (trickle.Accepted() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(trickle.Accepted(), 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ended.load(), 0);
+
+    auto cancelled = std::chrono::steady_clock::now();
+    HttpCancelAll();
+    for (std::thread &caller : callers)
+        caller.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(1));
+    for (int status : statuses)
+        EXPECT_EQ(status, 604);
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (trickle.ClosedByClient() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(trickle.ClosedByClient(), 3);
+
+    // What starts afterwards ends at once, without a connection, until the layer is brought up again.
+    EXPECT_EQ(Get(trickle.Url("/d")).status, 604);
+    EXPECT_EQ(trickle.Accepted(), 3);
+    HttpInit(nullptr);
+    EXPECT_EQ(Get(server.Url("/plain")).status, 200);
+}
+
+TEST_F(Http, AKeptAliveRecordCancelledWhileIdleServesAgainAfterTheLayerIsUp)
+{
+    HttpRequest *request = HttpAsyncStart(nullptr, server.Url("/plain").c_str(), nullptr, 0, 1);
+    EXPECT_EQ(Finish(request).status, 200);
+    HttpCancelAll();
+    HttpInit(nullptr);
+    request = HttpAsyncStart(request, server.Url("/plain").c_str(), nullptr, 0, 1);
+    Reply reply = Finish(request);
+    HttpAsyncClose(request);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.Text(), "plain reply body\n");
+}
+
 TEST(HttpStatusText, OwnCodesAndTable)
 {
     const struct
@@ -410,6 +494,49 @@ TEST(HttpReplyParser, Replies)
             EXPECT_EQ(reply.status, c.status) << c.reply.substr(0, 80) << " in pieces of " << piece;
             EXPECT_EQ(reply.done, c.done) << c.reply.substr(0, 80);
             EXPECT_EQ(body, c.body) << c.reply.substr(0, 80);
+        }
+}
+
+TEST(HttpReplyParser, OnlyABodyOfNoStatedLengthWhoseReplyAsksToCloseRunsToTheClose)
+{
+    const std::string body(500, 'b');
+    const struct
+    {
+        std::string reply;
+        bool closed;
+        int status;
+        bool done;
+        std::string body;
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body, true, 200, true, body},
+        // Until the close comes the body may go on.
+        {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body, false, 200, false, body},
+        {"HTTP/1.1 200 OK\r\nCONNECTION:  Close\r\n\r\n", true, 200, true, ""},
+        // A stated length, chunks, or a status without a body end where they say, close or not.
+        {"HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 0\r\n\r\nextra", true, 200, true, ""},
+        {"HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 3\r\n\r\nabcdef", true, 200, true, "abc"},
+        {"HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 10\r\n\r\nabc", true, 200, false, "abc"},
+        {"HTTP/1.1 200 OK\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab", true, 200, false,
+         "ab"},
+        {"HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\nextra", true, 204, true, ""},
+        {"HTTP/1.1 304 Not Modified\r\nConnection: close\r\n\r\nextra", true, 304, true, ""},
+        // Without the close header the blank line ends the reply.
+        {"HTTP/1.1 200 OK\r\n\r\nextra", true, 200, true, ""},
+        // An interim reply's close header with a length in the final reply: the length holds.
+        {"HTTP/1.1 100 Continue\r\nConnection: close\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nokno",
+         true, 200, true, "ok"},
+        // A close before the head has ended ends nothing: the time-out will.
+        {"HTTP/1.1 200 OK\r\nConnection: close\r\n", true, 200, false, ""},
+    };
+    for (auto &c : cases)
+        for (size_t piece : {0, 1, 7})
+        {
+            HttpTesting::ParsedReply reply = HttpTesting::ParseReply(c.reply.data(), c.reply.size(), piece, c.closed);
+            std::string got = reply.body ? std::string(reply.body, size_t(reply.length)) : std::string();
+            std::free(reply.body);
+            EXPECT_EQ(reply.status, c.status) << c.reply.substr(0, 80) << " in pieces of " << piece;
+            EXPECT_EQ(reply.done, c.done) << c.reply.substr(0, 80) << " closed " << c.closed;
+            EXPECT_EQ(got, c.body) << c.reply.substr(0, 80);
         }
 }
 

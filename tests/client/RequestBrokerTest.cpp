@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 #include <gtest/gtest.h>
+#include "TrickleServer.h"
+#include "client/Http.h"
 #include "client/RequestBroker.h"
 #include "client/RequestListener.h"
 
@@ -399,6 +401,54 @@ TEST_F(Broker, DeletingTheBrokerWithARunningWorkerStopsIt)
     ASSERT_TRUE(WaitFor([&] { return liveResults.load() == 1; }));
     listener.reset();
     broker.reset(); // the undelivered result and the active request are freed
+}
+
+TEST_F(Broker, ARequestNobodyAwaitsAnyMoreIsDroppedWhileTheOthersRunOn)
+{
+    auto gone = std::make_unique<RecordingListener>(*broker, 1, events);
+    RecordingListener stays(*broker, 2, events), merged(*broker, 3, events);
+    std::atomic<bool> gate{false};
+    auto alone = std::make_unique<GatedRequest>(1, &gate);
+    auto shared = std::make_unique<GatedRequest>(2, &gate);
+    // A request of the listener that goes, with one of a listener that stays merged into it.
+    auto child = std::make_unique<GatedRequest>(3);
+    child->listenerID = merged.listenerID;
+    child->listener = &merged;
+    broker->AttachRequestListener(&merged);
+    shared->children.push_back(std::move(child));
+    GatedRequest *sharedRequest = shared.get();
+    broker->Start(std::move(alone), gone.get());
+    broker->Start(std::move(shared), gone.get());
+    broker->Start(std::make_unique<GatedRequest>(4, &gate), &stays);
+    ASSERT_TRUE(WaitFor([&] { return sharedRequest->steps.load() > 0; }));
+    EXPECT_EQ(liveRequests.load(), 4);
+
+    gone.reset();
+    // Its lone request goes although its gate never opened; the merged one is still awaited.
+    ASSERT_TRUE(WaitFor([&] { return liveRequests.load() == 3; }, 1000));
+    int steps = sharedRequest->steps.load();
+    ASSERT_TRUE(WaitFor([&] { return sharedRequest->steps.load() > steps; }, 1000));
+    gate = true;
+    ASSERT_TRUE(WaitFor([&] {
+        broker->FlushCompleted();
+        return liveRequests.load() == 0;
+    }));
+    EXPECT_EQ(events, (std::vector<Event>{{2, 4}}));
+}
+
+TEST_F(Broker, AnImageDownloadWhoseListenerLeavesClosesItsConnection)
+{
+    HttpInit(nullptr);
+    TrickleServer server;
+    auto listener = std::make_unique<RecordingListener>(*broker, 1, events);
+    broker->RetrieveImage(server.Url("/avatar.kwj"), 26, 26, listener.get());
+    ASSERT_TRUE(WaitFor([&] { return server.Accepted() == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(server.ClosedByClient(), 0);
+    listener.reset();
+    EXPECT_TRUE(WaitFor([&] { return server.ClosedByClient() == 1; }, 1000));
+    broker->FlushCompleted();
+    EXPECT_TRUE(events.empty());
 }
 
 TEST(RequestListenerIds, ListenersBuiltOnSeveralThreadsAtOnceGetDistinctIds)
