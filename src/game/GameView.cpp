@@ -21,26 +21,28 @@ constexpr int WindowWidth = 629;
 constexpr int WindowHeight = 424;
 }
 
-// A menu button: the decoration menu opens on a click, the others as the mouse passes over them.
+// A menu button: the decoration menu opens on a click, the others as the mouse passes over them. The pass
+// only notes the menu; the view's move handler switches it once the widgets have had the move, so the tool
+// bar is not rebuilt in the middle of the walk over the very widgets it replaces.
 class GameView::MenuAction : public ui::ButtonAction
 {
 public:
-    MenuAction(GameView *view_, GameController *controller_, int menu_, bool needsClick_)
-        : view(view_), controller(controller_), menu(menu_), needsClick(needsClick_) {}
-    void OnAction(ui::Button *) override
+    MenuAction(GameView *view_, int menu_, bool needsClick_) : view(view_), menu(menu_), needsClick(needsClick_) {}
+    void OnAction(ui::Button *sender) override
     {
-        if (controller)
-            controller->SetActiveMenu(menu);
+        if (!needsClick)
+            OnMouseEnter(sender);
+        else if (view->controller)
+            view->controller->SetActiveMenu(menu);
     }
     void OnMouseEnter(ui::Button *) override
     {
-        if (!needsClick && !view->IsMouseDown() && controller)
-            controller->SetActiveMenu(menu);
+        if (!needsClick && !view->isMouseDown)
+            view->delayedActiveMenu = menu;
     }
 
 private:
     GameView *view;
-    GameController *controller;
     int menu;
     bool needsClick;
 };
@@ -197,8 +199,12 @@ void GameView::NotifyMenuListChanged(GameModel *sender)
         if (n == GameModel::FavouritesMenu && !Favorite::Ref().AnyFavorites())
             tip += String(" (Use ctrl+shift+click to toggle the favorite status of an element)");
         auto *button = new ui::Button(ui::Point(613, y), ui::Point(15, 15), String(1, char32_t(menu->GetIcon())), tip);
+        button->style.paddingTop = 0;
+        button->style.paddingRight = 2;
+        button->style.paddingBottom = 3;
+        button->style.paddingLeft = 2;
         button->SetToggleMode(true);
-        button->SetAction(new MenuAction(this, controller, n, n == GameModel::DecorationMenu));
+        button->SetAction(new MenuAction(this, n, n == GameModel::DecorationMenu));
         AddComponent(button);
         menuButtons.push_back(button);
         y -= 16;
@@ -307,8 +313,9 @@ void GameView::ToolClicked(ToolButton *button, Tool *tool)
         button->SetSelectionState(3);
         slot = 3;
     }
-    if (slot >= 0 && slot <= 3 && model)
-        model->SetActiveTool(slot, tool);
+    // The controller arms what the choice needs: the property window, the replace element, the zones.
+    if (slot >= 0 && slot <= 3 && controller)
+        controller->SetActiveTool(slot, tool);
 }
 
 void GameView::NotifyActiveToolsChanged(GameModel *sender)
