@@ -114,6 +114,12 @@ public:
     bool IsRecording() const { return recording; }
     // Asked before a recording starts; by default a prompt that waits for the answer.
     std::function<bool()> confirmRecording;
+    // The keyboard's modifier bits as the window system has them (the main loop's key modifier flags);
+    // unset, the view goes by the modifier keys it saw pressed itself.
+    std::function<int()> modifierState;
+    // The bits of modifier keys held down: shift, ctrl, alt and the system keys, left and right. The lock
+    // keys' bits above them are states, not keys held.
+    static constexpr int HeldModifierKeys = 0x0FFF;
 
     // Undo history, run by whoever keeps the snapshots: a snapshot before every press, Ctrl+Z, and
     // Ctrl+Shift+Z or Ctrl+Y. The game controller sets them to its history; a view without them keeps
@@ -125,10 +131,6 @@ public:
     // Snapped end points of lines (horizontal, vertical or diagonal) and of boxes (squares).
     static ui::Point LineSnapCoords(ui::Point point1, ui::Point point2);
     static ui::Point RectSnapCoords(ui::Point point1, ui::Point point2);
-
-    // The brush radius changes by delta (logarithmic: by a tenth of its size); keepX/keepY hold one axis.
-    void AdjustBrushSize(int delta, bool logarithmic, bool keepX, bool keepY);
-    void AdjustZoomSize(int delta, bool logarithmic);
 
     void EnableShiftBehaviour();
     void DisableShiftBehaviour();
@@ -236,12 +238,8 @@ private:
     // The bottom tool tip of a link sign under the cursor.
     void ShowSignHint();
     void ToggleZoomOn();
-    // The drawing gestures, applied with the tool of the slot and the model's brush.
-    void ApplyPoints(int slot, ui::Point from, ui::Point to, bool held);
-    void ApplyLine(int slot, ui::Point from, ui::Point to);
-    void ApplyRect(int slot, ui::Point from, ui::Point to);
-    void ApplyFill(int slot, ui::Point point);
-    void ApplyClick(int slot, ui::Point point);
+    // The release's part of a drawing: the line, box, fill or last points at the release point.
+    void FinishDrawing(ui::Point point);
     void DrawBrushFeedback(Renderer *ren);
     void DrawRegionShade(Renderer *ren);
     void DrawHud();

@@ -8,7 +8,6 @@
 #include "client/Client.h"
 #include "save/SaveFile.h"
 #include "core/Matrix2.h"
-#include "game/Brush.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/GameView.h"
@@ -48,16 +47,12 @@ bool OutsideField(int x, int y)
     return x < 0 || y < 0 || x >= GameView::FieldWidth || y >= GameView::FieldHeight;
 }
 
-int ClampedStep(int value, int64_t step, int low, int high)
-{
-    return int(std::clamp<int64_t>(int64_t(value) + step, low, high));
-}
 }
 
 ui::Point GameView::PointTranslate(ui::Point point) const
 {
-    if (model)
-        point = model->AdjustZoomCoords(point);
+    if (controller)
+        return controller->PointTranslate(point);
     return ui::Point(std::clamp(point.x, 0, FieldWidth - 1), std::clamp(point.y, 0, FieldHeight - 1));
 }
 
@@ -78,31 +73,6 @@ ui::Point GameView::RectSnapCoords(ui::Point point1, ui::Point point2)
         return ui::Point(point1.x + (dx - dy) / 2, point1.y + (dy - dx) / 2);
     const int t = (dx + dy) / 2;
     return ui::Point(point1.x + t, point1.y + t);
-}
-
-void GameView::AdjustBrushSize(int delta, bool logarithmic, bool keepX, bool keepY)
-{
-    if ((keepX && keepY) || !model)
-        return;
-    Brush *brush = model->GetBrush();
-    if (!brush)
-        return;
-    const BrushPoint r = brush->GetRadius();
-    const int64_t stepX = logarithmic ? int64_t(delta) * std::max(1, r.x / 5) : delta;
-    const int64_t stepY = logarithmic ? int64_t(delta) * std::max(1, r.y / 5) : delta;
-    const int nx = ClampedStep(r.x, stepX, 0, 200), ny = ClampedStep(r.y, stepY, 0, 200);
-    brush->SetRadius(BrushPoint{keepX ? nx : (keepY ? r.x : nx), keepY ? ny : (keepX ? r.y : ny)});
-}
-
-void GameView::AdjustZoomSize(int delta, bool logarithmic)
-{
-    if (!model)
-        return;
-    const int current = model->GetZoomSize();
-    const int64_t step = logarithmic ? int64_t(delta) * std::max(1, current / 10) : delta;
-    const int s = ClampedStep(current, step, 5, 64);
-    model->SetZoomSize(s);
-    model->SetZoomFactor(256 / s);
 }
 
 void GameView::UpdateToolStrength()
@@ -238,58 +208,6 @@ void GameView::HistoryForward()
     ownRedo.reset();
 }
 
-// The gestures: the slot's tool with the model's brush.
-
-void GameView::ApplyPoints(int slot, ui::Point from, ui::Point to, bool held)
-{
-    Tool *tool = model ? model->GetActiveTool(slot) : nullptr;
-    if (!tool)
-        return;
-    model->SetLastTool(tool);
-    tool->strength = model->GetToolStrength();
-    if (held)
-        tool->DrawLine(model->GetSimulation(), model->GetBrush(), from, to, true);
-    else
-        tool->Draw(model->GetSimulation(), model->GetBrush(), to);
-}
-
-void GameView::ApplyLine(int slot, ui::Point from, ui::Point to)
-{
-    Tool *tool = model ? model->GetActiveTool(slot) : nullptr;
-    if (!tool)
-        return;
-    model->SetLastTool(tool);
-    tool->strength = 1.0f;
-    tool->DrawLine(model->GetSimulation(), model->GetBrush(), from, to, false);
-}
-
-void GameView::ApplyRect(int slot, ui::Point from, ui::Point to)
-{
-    Tool *tool = model ? model->GetActiveTool(slot) : nullptr;
-    if (!tool)
-        return;
-    model->SetLastTool(tool);
-    tool->strength = 1.0f;
-    tool->DrawRect(model->GetSimulation(), model->GetBrush(), from, to);
-}
-
-void GameView::ApplyFill(int slot, ui::Point point)
-{
-    Tool *tool = model ? model->GetActiveTool(slot) : nullptr;
-    if (!tool)
-        return;
-    model->SetLastTool(tool);
-    tool->strength = 1.0f;
-    tool->DrawFill(model->GetSimulation(), model->GetBrush(), point);
-}
-
-void GameView::ApplyClick(int slot, ui::Point point)
-{
-    Tool *tool = model ? model->GetActiveTool(slot) : nullptr;
-    if (tool)
-        tool->Click(model->GetSimulation(), model->GetBrush(), point);
-}
-
 // Raw events: the controller (and through it the scripts) first.
 
 void GameView::DispatchMouseMove(int x, int y, int dx, int dy)
@@ -395,8 +313,8 @@ void GameView::OnMouseDown(int x, int y, int button)
         else if (button == 2)
             toolIndex = 2;
     }
-    if (model)
-        model->SetLastTool(model->GetActiveTool(toolIndex));
+    if (controller)
+        controller->SetLastTool(controller->GetActiveTool(toolIndex));
     UpdateDrawMode();
     isMouseDown = true;
     HistorySnapshot();
@@ -409,17 +327,19 @@ void GameView::OnMouseDown(int x, int y, int button)
         break;
     case DrawPoints:
         currentPoint = lastPoint = point;
-        ApplyPoints(toolIndex, lastPoint, currentPoint, false);
+        if (controller)
+            controller->DrawPoints(toolIndex, lastPoint, currentPoint, false);
         break;
     case DrawFill:
-        ApplyFill(toolIndex, point);
+        if (controller)
+            controller->DrawFill(toolIndex, point);
         break;
     }
 }
 
 void GameView::OnMouseMove(int x, int y, int, int)
 {
-    const bool inZoom = model && model->MouseInZoom(ui::Point(x, y));
+    const bool inZoom = controller && controller->MouseInZoom(ui::Point(x, y));
     currentMouse = ui::Point(x, y);
     mousePosition = PointTranslate(currentMouse);
     if (selectMode != SelectNone)
@@ -436,13 +356,15 @@ void GameView::OnMouseMove(int x, int y, int, int)
             if (drawMode == DrawPoints)
             {
                 currentPoint = mousePosition;
-                ApplyPoints(toolIndex, lastPoint, currentPoint, true);
+                if (controller)
+                    controller->DrawPoints(toolIndex, lastPoint, currentPoint, true);
                 lastPoint = currentPoint;
                 drawnByMove = true;
             }
             else if (drawMode == DrawFill)
             {
-                ApplyFill(toolIndex, mousePosition);
+                if (controller)
+                    controller->DrawFill(toolIndex, mousePosition);
                 drawnByMove = true;
             }
         }
@@ -488,36 +410,10 @@ void GameView::OnMouseUp(int x, int y, int button)
             return;
         }
         const ui::Point point = PointTranslate(ui::Point(x, y));
-        switch (drawMode)
-        {
-        case DrawLine:
-        case DrawRect:
-        {
+        if (drawMode == DrawLine || drawMode == DrawRect)
             drawPoint2 = point;
-            const ui::Point start = PointTranslate(drawPoint1);
-            ui::Point end = drawPoint2;
-            if (drawMode == DrawRect)
-            {
-                if (drawSnap)
-                    end = RectSnapCoords(start, end);
-                ApplyRect(toolIndex, start, end);
-            }
-            else
-            {
-                if (drawSnap)
-                    end = LineSnapCoords(start, end);
-                ApplyLine(toolIndex, start, end);
-            }
-            break;
-        }
-        case DrawPoints:
-            ApplyPoints(toolIndex, lastPoint, point, true);
-            ApplyClick(toolIndex, point);
-            break;
-        case DrawFill:
-            ApplyFill(toolIndex, point);
-            break;
-        }
+        if (controller)
+            FinishDrawing(point);
     }
     if (!isMouseDown && button != 1 && selectMode != SelectNone)
         selectMode = SelectNone;
@@ -528,53 +424,88 @@ void GameView::OnMouseWheel(int, int, int delta)
 {
     if (!delta || selectMode != SelectNone)
         return;
+    if (!controller)
+        return;
     if (IsPositioningZoom())
-        AdjustZoomSize(delta, false);
+        controller->AdjustZoomSize(delta, false);
     else
-        AdjustBrushSize(delta, false, shiftBehaviour, ctrlBehaviour);
+        controller->AdjustBrushSize(delta, false, shiftBehaviour, ctrlBehaviour);
+}
+
+void GameView::FinishDrawing(ui::Point point)
+{
+    switch (drawMode)
+    {
+    case DrawLine:
+    case DrawRect:
+    {
+        const ui::Point start = PointTranslate(drawPoint1);
+        ui::Point end = drawPoint2;
+        if (drawMode == DrawRect)
+        {
+            if (drawSnap)
+                end = RectSnapCoords(start, end);
+            controller->DrawRect(toolIndex, start, end);
+        }
+        else
+        {
+            if (drawSnap)
+                end = LineSnapCoords(start, end);
+            controller->DrawLine(toolIndex, start, end);
+        }
+        break;
+    }
+    case DrawPoints:
+        controller->DrawPoints(toolIndex, lastPoint, point, true);
+        controller->ToolClick(toolIndex, point);
+        break;
+    case DrawFill:
+        controller->DrawFill(toolIndex, point);
+        break;
+    }
 }
 
 void GameView::OnBlur()
 {
+    // Without the platform's word, what this view saw pressed is what is still down.
+    const bool heldHere = shiftBehaviour || ctrlBehaviour || altBehaviour;
     DisableAltBehaviour();
     DisableCtrlBehaviour();
     DisableShiftBehaviour();
     isMouseDown = false;
     drawMode = DrawPoints;
-    if (controller)
-    {
-        controller->MouseUp(0, 0, 0, 1);
+    if (!controller)
+        return;
+    controller->MouseUp(0, 0, 0, 1);
+    // Scripts hear of the release only when a key is really still held: every window opened over the game
+    // blurs it, and a release nobody pressed would confuse their key tracking. The lock keys' states are
+    // no keys held.
+    const bool held = modifierState ? (modifierState() & HeldModifierKeys) != 0 : heldHere;
+    if (held)
         controller->KeyRelease(0, 0, false, false, false, false);
-    }
 }
 
 void GameView::OnTick(float dt)
 {
     if (selectMode == SelectPlace && !placeSaveThumb)
         selectMode = SelectNone;
-    if (IsPositioningZoom() && model)
-    {
-        const int s = model->GetZoomSize(), f = model->GetZoomFactor(), h = s / 2;
-        const int zx = std::min(std::max(0, currentMouse.x - h), FieldWidth - s);
-        const int zy = std::min(std::max(0, currentMouse.y - h), FieldHeight - s);
-        model->SetZoomPosition(ui::Point(zx, zy));
-        model->SetZoomWindowPosition(ui::Point(currentMouse.x <= 305 ? FieldWidth - s * f : 0, 0));
-    }
+    if (IsPositioningZoom() && controller)
+        controller->SetZoomPosition(currentMouse);
     if (drawnByMove)
         drawnByMove = false;
-    else if (selectMode == SelectNone && isMouseDown)
+    else if (selectMode == SelectNone && isMouseDown && controller)
     {
         if (drawMode == DrawPoints)
         {
-            ApplyPoints(toolIndex, lastPoint, currentPoint, true);
+            controller->DrawPoints(toolIndex, lastPoint, currentPoint, true);
             lastPoint = currentPoint;
         }
         else if (drawMode == DrawFill)
-            ApplyFill(toolIndex, PointTranslate(currentMouse));
+            controller->DrawFill(toolIndex, PointTranslate(currentMouse));
         else if (drawMode == DrawLine && windTool)
         {
             const ui::Point start = PointTranslate(drawPoint1);
-            ApplyLine(toolIndex, start, altBehaviour ? LineSnapCoords(start, currentMouse) : currentMouse);
+            controller->DrawLine(toolIndex, start, altBehaviour ? LineSnapCoords(start, currentMouse) : currentMouse);
         }
     }
 
@@ -652,10 +583,12 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
     case ']':
     {
         const int delta = key == '[' ? -1 : 1;
+        if (!controller)
+            break;
         if (IsPositioningZoom())
-            AdjustZoomSize(delta, !alt);
+            controller->AdjustZoomSize(delta, !alt);
         else
-            AdjustBrushSize(delta, !alt, shiftBehaviour, ctrlBehaviour);
+            controller->AdjustBrushSize(delta, !alt, shiftBehaviour, ctrlBehaviour);
         break;
     }
     case 'b':
