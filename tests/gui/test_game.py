@@ -127,6 +127,38 @@ class GameTest(unittest.TestCase):
         app.shot("game_element_search_drawn")
         self.assertEqual(app.pixel(300, 150), (204, 255, 255))
 
+    def test_property_tool_from_the_bar(self):
+        server = XServer()
+        self.addCleanup(server.stop)
+        app = Sablix(server, (), PREFS)
+        self.addCleanup(app.stop)
+        app.wait_window()
+        app.wait_pixel(0, 0, lambda p: max(p) > 60, "the game screen's first frame")
+        w = app.window
+        app.key("F1")
+        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the field without the introduction")
+        app.key("space")
+        # Dust (the left button's tool at start) to write on.
+        app.x("xdotool", "mousemove", "--window", w, "300", "150", "click", "1")
+        app.wait_pixel(300, 150, lit, "the dust under the cursor")
+        # The Tools menu's button (613, 344) opens its bar as the mouse passes; PROP is its tenth tool,
+        # at x = 573 - 31 * 9.
+        app.x("xdotool", "mousemove", "--window", w, "620", "353")
+        app.x("xdotool", "mousemove", "--window", w, "620", "351")
+        app.x("xdotool", "mousemove", "--window", w, "309", "394", "click", "1")
+        # The property window (200 x 87, centred: its frame's left edge at x = 214) opens at once.
+        frame = (200, 200, 200)
+        app.wait_pixel(214, 200, lambda p: p == frame, "the property window")
+        app.shot("game_property_window")
+        app.x("xdotool", "type", "--delay", "50", "DMND")
+        app.key("Return")
+        app.wait_pixel(214, 200, lambda p: p != frame, "the property window closed")
+        # A click on the dust writes the chosen type: it becomes diamond, as the sample line then says.
+        app.x("xdotool", "mousemove", "--window", w, "300", "150", "click", "1")
+        app.wait_pixel(300, 150, lambda p: p == (204, 255, 255), "the dust turned to diamond")
+        app.x("xdotool", "mousemove", "--window", w, "300", "151")
+        app.shot("game_property_written")
+
 
 if __name__ == "__main__":
     unittest.main()
