@@ -95,6 +95,7 @@ int main(int argc, char *argv[])
             return std::unique_ptr<ScriptEvents>(new LuaScriptInterface(controller, model));
         });
         root->SetScreens(std::make_unique<ProgramScreens>(root));
+        root->GetView()->modifierState = ModifierState;
         engine.PushWindow(root->GetView());
 
         if (!arguments["open"].empty())
