@@ -71,6 +71,38 @@ TEST(FontTables, LayoutAndFixedWidths)
     }
 }
 
+// The outline font descends below the cell's two rows under the baseline; what it draws there must land
+// on the cell's lowest rows, not vanish (the underscore once came out blank).
+TEST(FontTables, PrintableGlyphsKeepTheirInkInsideTheCell)
+{
+    auto inkRows = [](char32_t c) {
+        const unsigned char *glyph = font::Glyph(c);
+        std::set<int> rows;
+        for (int k = 0; k < glyph[0] * font::CellRows; ++k)
+            if (font::Level(glyph, k) > 0)
+                rows.insert(k / glyph[0]);
+        return rows;
+    };
+    for (char32_t c = 33; c < 127; ++c)
+        EXPECT_FALSE(inkRows(c).empty()) << "'" << char(c) << "' is blank";
+    EXPECT_TRUE(inkRows(U' ').empty());
+
+    const std::set<int> underscore = inkRows(U'_');
+    ASSERT_FALSE(underscore.empty());
+    EXPECT_GE(*underscore.begin(), 10) << "the underscore lies below the baseline";
+    for (char32_t c : { U'_', U'g', U'j', U'p', U'q', U'y', U'|' })
+        EXPECT_EQ(inkRows(c).count(font::CellRows - 1), 1u) << "'" << char(c) << "' reaches the lowest row";
+
+    // Drawn at (20, 30), that lowest row is y + 9, between the glyphs around it.
+    Surface s;
+    s.g.DrawText(20, 30, String("a_b"), 255, 255, 255, 255);
+    const int x = 20 + Graphics::CharWidth('a');
+    int lit = 0;
+    for (int col = x; col < x + Graphics::CharWidth('_'); ++col)
+        lit += s.At(col, 39) == 0xFFFFFFu;
+    EXPECT_GE(lit, 2);
+}
+
 TEST(TextMetrics, SingleLine)
 {
     struct Case

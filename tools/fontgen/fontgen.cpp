@@ -97,7 +97,7 @@ Glyph RasteriseAscii(FT_Face face, char c)
                     last = std::max(last, int(x));
                 }
         if (last < 0)
-            return glyph;
+            Fail(std::string("'") + c + "' has no ink");
         int ink = last - first + 1;
         if (ink > inkColumns)
             continue;
@@ -105,12 +105,16 @@ Glyph RasteriseAscii(FT_Face face, char c)
         int top = baselineRow - face->glyph->bitmap_top;
         for (unsigned y = 0; y < bitmap.rows; ++y)
         {
-            int row = top + int(y);
-            if (row < 0 || row >= rows)
-                continue;
+            // The outline font descends about 2.6 pixels at this size, deeper than the two rows the
+            // cell keeps below the baseline: its lowest ink, all of the underscore, would fall off
+            // the cell. Rows outside the cell are folded onto its edge rows instead, where ink
+            // already there (the bar's foot) absorbs them unchanged.
+            int row = std::clamp(top + int(y), 0, rows - 1);
             for (int x = first; x <= last; ++x)
-                glyph.levels[size_t(row * glyph.width + left + x - first)] =
-                    Level(bitmap.buffer[y * unsigned(bitmap.pitch) + unsigned(x)]);
+            {
+                int &level = glyph.levels[size_t(row * glyph.width + left + x - first)];
+                level = std::max(level, Level(bitmap.buffer[y * unsigned(bitmap.pitch) + unsigned(x)]));
+            }
         }
         return glyph;
     }
