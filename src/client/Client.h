@@ -90,8 +90,10 @@ namespace ServiceAddresses
 constexpr const char *ApiHost = "api.sablix.example";
 // The service's web pages for people (registration).
 constexpr const char *WebHost = "sablix.example";
-// Base of the alternate start-up document and of update packages.
-constexpr const char *AlternateStartupBase = "updates.sablix.example/sablix";
+// The update host serves the alternate start-up document and the update packages, both under the
+// fixed folder UpdateFolder: "http://" + UpdateHost + UpdateFolder + "/Startup.json" or + a package's path.
+constexpr const char *UpdateHost = "updates.sablix.example";
+constexpr const char *UpdateFolder = "/SBX";
 // Save data, thumbnails and avatars.
 constexpr const char *StaticHost = "static.sablix.example";
 // The service's own account that posts comments; its name is drawn in light blue in comment lists.
@@ -170,11 +172,18 @@ public:
     // Throws std::runtime_error when a name before the last one holds neither an object nor null.
     static Json::Value SetPrefValue(Json::Value tree, ByteString path, Json::Value value);
 
-    // Local files.
+    // Local files. ReadFile gives the whole of a regular file of at most maxBytes bytes (by default as
+    // much as the largest save can take); anything else (nothing there, a directory, a FIFO, a device, a
+    // file too large, a failed read) gives empty data, logs why unless nothing was there, and puts the
+    // text in failure when it is given. It never waits on a FIFO and never throws.
+    static const size_t MaxReadBytes;
     std::vector<char> ReadFile(ByteString path);
-    // True when it FAILED.
-    bool WriteFile(std::vector<char> data, ByteString path);
-    bool WriteFile(std::vector<unsigned char> data, ByteString path);
+    std::vector<char> ReadFile(const ByteString &path, size_t maxBytes, ByteString *failure = nullptr);
+    // Replaces the file whole or not at all (see ClientFileWrites::ReplaceFile): never through a link,
+    // never over a directory or a device. True when it FAILED; the reason is logged and put in failure.
+    bool WriteFile(std::vector<char> data, ByteString path, ByteString *failure = nullptr);
+    bool WriteFile(std::vector<unsigned char> data, ByteString path, ByteString *failure = nullptr);
+    // Whether anything stands at path, found without opening it.
     bool FileExists(ByteString path);
     int MakeDirectory(ByteString path);
     std::vector<ByteString> DirectorySearch(ByteString directory, ByteString search, ByteString extension);
@@ -183,7 +192,9 @@ public:
 
     // Stamps. An id is exactly 8 + 2 lower-case hex digits; the operations refuse any other name (and
     // GetStamp loads nothing for it), so that no name reaches a file outside "stamps".
-    ByteString AddStamp(GameSave *save);
+    // The new stamp's id, or "" with the reason in failure when the stamp or the index could not be
+    // written; the stamp's file is then gone and the index as it was.
+    ByteString AddStamp(GameSave *save, ByteString *failure = nullptr);
     SaveFile *GetStamp(ByteString stampID);
     void DeleteStamp(ByteString stampID);
     // Removes the stamp's file and then its id from the index in memory, without writing the index (a
@@ -194,7 +205,8 @@ public:
     void RescanStamps();
     std::vector<ByteString> GetStamps(int start, int count);
     int GetStampsCount();
-    void WriteStampIndex();
+    // 0, or the errno of the failed write; the index on disk then stays as it was.
+    int WriteStampIndex();
 
     // Author information of the save or stamp in use.
     void OverwriteAuthorInfo(Json::Value tree);
@@ -243,8 +255,7 @@ private:
     void ReadPrefs();
     void ReadStampIndex();
     ByteString NextStampID();
-    std::vector<char> ReadFileUnlocked(const ByteString &path);
-    bool WriteBytes(const char *data, size_t size, const ByteString &path);
+    bool WriteBytes(const char *data, size_t size, const ByteString &path, ByteString *failure);
     template<class T, class Convert>
     std::vector<T> GetPrefArray(const ByteString &path, Convert convert);
 

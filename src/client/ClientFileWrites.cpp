@@ -1,35 +1,121 @@
 #include "ClientFileWrites.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <new>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace
 {
 constexpr int createFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 
-// The temporary file of a replace, flushed and closed; false (with the file removed) when anything failed.
-bool WriteTemporary(const ByteString &temporary, mode_t mode, const std::function<bool(int)> &fill)
+struct Descriptor
 {
-    int fd = open(temporary.c_str(), createFlags, mode);
-    if (fd < 0 && errno == EEXIST)
+    int fd;
+    explicit Descriptor(int fd_) : fd(fd_) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
     {
-        // Left behind by a write that was cut short; unlink removes a link itself, never its target.
-        unlink(temporary.c_str());
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+ByteString DirectoryOf(const ByteString &path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == ByteString::npos)
+        return ".";
+    return slash == 0 ? ByteString("/") : path.substr(0, slash);
+}
+
+// A name beside path that no other write uses, in this process or another one on the same directory:
+// a fixed name would be taken away from one writer by the next. The target's own name is kept short
+// enough that the whole stays a valid file name.
+ByteString TemporaryName(const ByteString &path)
+{
+    static std::atomic<unsigned long> writes{0};
+    size_t slash = path.rfind('/');
+    size_t start = slash == ByteString::npos ? 0 : slash + 1;
+    ByteString base = path.substr(start, std::min<size_t>(path.size() - start, 120));
+    unsigned noise = 0;
+    if (getrandom(&noise, sizeof noise, GRND_NONBLOCK) != ssize_t(sizeof noise))
+    {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        noise = unsigned(now.tv_nsec);
+    }
+    char suffix[96];
+    std::snprintf(suffix, sizeof suffix, ".tmp.%ld.%lu.%08x", long(getpid()), writes.fetch_add(1), noise);
+    return path.substr(0, start) + base + suffix;
+}
+
+// 0 when path may be replaced: nothing stands there, or a regular file does.
+int CheckTarget(const ByteString &path)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISLNK(info.st_mode))
+        return ELOOP;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    return S_ISREG(info.st_mode) ? 0 : EINVAL;
+}
+
+// Makes and fills a temporary file beside path, flushed and closed: 0 and its name, or the errno of the
+// failure with nothing left behind.
+int WriteTemporary(const ByteString &path, mode_t mode, const std::function<bool(int)> &fill, ByteString &temporary)
+{
+    int fd = -1;
+    // A name already taken was left there by a write that was cut short, or planted: another name is
+    // tried, and what stands there is not touched.
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt)
+    {
+        temporary = TemporaryName(path);
         fd = open(temporary.c_str(), createFlags, mode);
+        if (fd < 0 && errno != EEXIST)
+            break;
     }
     if (fd < 0)
-        return false;
+        return errno;
+    int error = 0;
     // The umask may have taken bits away; the mode asked for is the one the file gets.
-    bool good = fchmod(fd, mode) == 0;
-    good = good && fill(fd);
-    good = good && fsync(fd) == 0;
-    good = close(fd) == 0 && good;
-    if (!good)
+    if (fchmod(fd, mode) != 0)
+        error = errno;
+    if (!error)
+    {
+        errno = 0;
+        if (!fill(fd))
+            error = errno ? errno : EIO;
+    }
+    if (!error && fsync(fd) != 0)
+        error = errno;
+    // A full disk may show only at the close.
+    if (close(fd) != 0 && !error)
+        error = errno;
+    if (error)
         unlink(temporary.c_str());
-    return good;
+    return error;
+}
+
+// The rename is on the disk only once the directory is: without this a crash could bring back the old
+// file, or none.
+void SyncDirectory(const ByteString &path)
+{
+    int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
 }
 }
 
@@ -42,6 +128,8 @@ bool WriteAll(int fd, const char *data, size_t size)
         ssize_t wrote = write(fd, data + done, size - done);
         if (wrote < 0 && errno == EINTR)
             continue;
+        if (wrote == 0)
+            errno = ENOSPC;
         if (wrote <= 0)
             return false;
         done += size_t(wrote);
@@ -49,26 +137,34 @@ bool WriteAll(int fd, const char *data, size_t size)
     return true;
 }
 
-bool ReplaceFile(const ByteString &path, mode_t mode, const std::function<bool(int)> &fill)
+int ReplaceFile(const ByteString &path, mode_t mode, const std::function<bool(int)> &fill)
 {
-    ByteString temporary = path + ".tmp";
-    if (!WriteTemporary(temporary, mode, fill))
-        return false;
-    if (rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    unlink(temporary.c_str());
-    return false;
+    // Looked at before anything is written, so that a refused target costs no temporary file. A link
+    // planted after this look is replaced by the rename, never written through.
+    if (int refused = CheckTarget(path))
+        return refused;
+    ByteString temporary;
+    if (int error = WriteTemporary(path, mode, fill, temporary))
+        return error;
+    if (rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        int error = errno;
+        unlink(temporary.c_str());
+        return error;
+    }
+    SyncDirectory(path);
+    return 0;
 }
 
-bool ReplaceFile(const ByteString &path, mode_t mode, const char *data, size_t size)
+int ReplaceFile(const ByteString &path, mode_t mode, const char *data, size_t size)
 {
     return ReplaceFile(path, mode, [data, size](int fd) { return WriteAll(fd, data, size); });
 }
 
 bool PlaceNewFile(const ByteString &path, mode_t mode, const std::function<bool(int)> &fill)
 {
-    ByteString temporary = path + ".tmp";
-    if (!WriteTemporary(temporary, mode, fill))
+    ByteString temporary;
+    if (WriteTemporary(path, mode, fill, temporary))
         return false;
     // A second name for the finished file: unlike a rename, it never takes the place of what is there.
     bool placed = link(temporary.c_str(), path.c_str()) == 0;
@@ -80,6 +176,8 @@ bool PlaceNewFile(const ByteString &path, mode_t mode, const std::function<bool(
         placed = lstat(path.c_str(), &info) != 0 && errno == ENOENT && rename(temporary.c_str(), path.c_str()) == 0;
     }
     unlink(temporary.c_str());
+    if (placed)
+        SyncDirectory(path);
     return placed;
 }
 
@@ -91,11 +189,114 @@ int CreateNewFile(const ByteString &path, mode_t mode, const char *data, size_t 
     int error = 0;
     if (!WriteAll(fd, data, size))
         error = errno ? errno : EIO;
+    if (!error && fsync(fd) != 0)
+        error = errno;
     // A full disk may show only at the close.
     if (close(fd) != 0 && !error)
         error = errno;
     if (error)
         unlink(path.c_str());
     return error;
+}
+
+int ReadWholeFile(const ByteString &path, size_t maxBytes, std::vector<char> &data)
+{
+    data.clear();
+    // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come.
+    Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0)
+        return errno;
+    struct stat info;
+    if (fstat(file.fd, &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (!S_ISREG(info.st_mode))
+        return EINVAL;
+    if (info.st_size < 0 || uintmax_t(info.st_size) > maxBytes)
+        return EFBIG;
+    // One byte past the cap is as far as a read ever goes: enough to see a file that grew past it.
+    const size_t limit = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+    try
+    {
+        std::vector<char> bytes(size_t(info.st_size));
+        size_t done = 0;
+        for (;;)
+        {
+            if (done == bytes.size())
+            {
+                // Full as far as the size said: the file may have grown since, so look on.
+                if (done >= limit)
+                    break;
+                bytes.resize(std::min(limit, std::max<size_t>(done * 2, 4096)));
+            }
+            ssize_t got = read(file.fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return errno;
+            if (got == 0)
+                break;
+            done += size_t(got);
+        }
+        if (done > maxBytes)
+            return EFBIG;
+        bytes.resize(done);
+        data = std::move(bytes);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return ENOMEM;
+    }
+    return 0;
+}
+
+bool Exists(const ByteString &path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+ByteString ReadFailure(const ByteString &path, int error, size_t maxBytes)
+{
+    ByteString text = "\"" + path + "\" ";
+    switch (error)
+    {
+    case ENOENT:
+        return text + "does not exist";
+    case EISDIR:
+        return text + "is a directory, not a file";
+    case EINVAL:
+        return text + "is not a regular file";
+    case EFBIG:
+        return text + "is too large to be read (larger than " + ByteString(std::to_string(maxBytes)) + " bytes)";
+    case ENOMEM:
+        return text + "could not be read: not enough memory";
+    default:
+        return text + "could not be read: " + std::strerror(error);
+    }
+}
+
+ByteString WriteFailure(const ByteString &path, int error)
+{
+    ByteString text = "\"" + path + "\" ";
+    switch (error)
+    {
+    case ELOOP:
+        return text + "is a symbolic link, which is not written through";
+    case EISDIR:
+        return text + "is a directory, not a file";
+    case EINVAL:
+        return text + "is not a regular file and is not replaced";
+    case ENOSPC:
+    case EDQUOT:
+        return text + "could not be written: the disk is full (" + std::strerror(error) + ")";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return text + "could not be written: no permission to write there (" + std::strerror(error) + ")";
+    default:
+        return text + "could not be written: " + std::strerror(error);
+    }
 }
 }

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
-#include <fstream>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +23,7 @@ const char *const stampsDirectory = "stamps";
 const char *const stampIndex = "stamps/stamps.def";
 constexpr size_t stampIDLength = 10;
 // Far more than any index holds (ten bytes a stamp); a larger file is not an index.
-constexpr std::streamoff maxStampIndexBytes = std::streamoff(16) << 20;
+constexpr size_t maxStampIndexBytes = size_t(16) << 20;
 
 // The only ids there are: 8 + 2 lower-case hex digits. Anything else, from the index, a script or a
 // screen, is refused, so that no id can name a file outside "stamps".
@@ -44,6 +43,14 @@ bool EndsWith(const ByteString &text, const ByteString &end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// Only regular files (or links to them) are listed: a FIFO or a directory with a save's name would leave
+// a reader of the listing waiting or failing on it.
+bool IsRegularFile(DIR *listing, const char *name)
+{
+    struct stat info;
+    return fstatat(dirfd(listing), name, &info, 0) == 0 && S_ISREG(info.st_mode);
+}
+
 bool IsEmptyTree(const Json::Value &tree)
 {
     return tree.isNull() || (tree.isObject() && tree.empty());
@@ -59,67 +66,54 @@ Json::Value Member(const Json::Value &tree, const char *name)
 }
 }
 
+const size_t Client::MaxReadBytes = GameSave::MaxFileBytes;
+
 std::vector<char> Client::ReadFile(ByteString path)
 {
-    return ReadFileUnlocked(path);
+    return ReadFile(path, MaxReadBytes);
 }
 
-std::vector<char> Client::ReadFileUnlocked(const ByteString &path)
+std::vector<char> Client::ReadFile(const ByteString &path, size_t maxBytes, ByteString *failure)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open())
-        return {};
-    try
+    std::vector<char> data;
+    int error = ClientFileWrites::ReadWholeFile(path, maxBytes, data);
+    if (error)
     {
-        file.seekg(0, std::ios::end);
-        std::streamoff length = file.tellg();
-        file.seekg(0, std::ios::beg);
-        if (length <= 0)
-            return {};
-        std::vector<char> data(size_t(length), 0);
-        file.read(data.data(), std::streamsize(length));
-        data.resize(size_t(std::max<std::streamsize>(file.gcount(), 0)));
-        return data;
+        ByteString text = ClientFileWrites::ReadFailure(path, error, maxBytes);
+        // A file that is not there is an everyday answer (a first start, a name being tried), not a fault.
+        if (error != ENOENT)
+            Log(LogStream::Error, "ReadFile: " + text);
+        if (failure)
+            *failure = text;
     }
-    catch (const std::exception &error)
-    {
-        Log(LogStream::Error, std::string("Readfile: ") + error.what());
-        throw;
-    }
+    return data;
 }
 
-bool Client::WriteBytes(const char *data, size_t size, const ByteString &path)
+bool Client::WriteBytes(const char *data, size_t size, const ByteString &path, ByteString *failure)
 {
-    try
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        if (!file.is_open())
-            return true;
-        file.write(data, std::streamsize(size));
-        file.close();
-        // A full disk shows only here, after the bytes have been handed over and the file closed.
-        return !file;
-    }
-    catch (const std::exception &error)
-    {
-        Log(LogStream::Error, std::string("WriteFile:") + error.what());
-        return true;
-    }
+    int error = ClientFileWrites::ReplaceFile(path, 0644, data, size);
+    if (!error)
+        return false;
+    ByteString text = ClientFileWrites::WriteFailure(path, error);
+    Log(LogStream::Error, "WriteFile: " + text);
+    if (failure)
+        *failure = text;
+    return true;
 }
 
-bool Client::WriteFile(std::vector<char> data, ByteString path)
+bool Client::WriteFile(std::vector<char> data, ByteString path, ByteString *failure)
 {
-    return WriteBytes(data.data(), data.size(), path);
+    return WriteBytes(data.data(), data.size(), path, failure);
 }
 
-bool Client::WriteFile(std::vector<unsigned char> data, ByteString path)
+bool Client::WriteFile(std::vector<unsigned char> data, ByteString path, ByteString *failure)
 {
-    return WriteBytes(reinterpret_cast<const char *>(data.data()), data.size(), path);
+    return WriteBytes(reinterpret_cast<const char *>(data.data()), data.size(), path, failure);
 }
 
 bool Client::FileExists(ByteString path)
 {
-    return std::ifstream(path, std::ios::binary).is_open();
+    return ClientFileWrites::Exists(path);
 }
 
 int Client::MakeDirectory(ByteString path)
@@ -145,7 +139,7 @@ std::vector<ByteString> Client::DirectorySearch(ByteString directory, ByteString
         return {};
     std::vector<ByteString> paths;
     while (dirent *entry = readdir(listing))
-        if (std::char_traits<char>::length(entry->d_name) > 4)
+        if (std::char_traits<char>::length(entry->d_name) > 4 && IsRegularFile(listing, entry->d_name))
             paths.push_back(directory + entry->d_name);
     closedir(listing);
 
@@ -173,9 +167,16 @@ std::vector<ByteString> Client::DirectorySearch(ByteString directory, ByteString
     return found;
 }
 
-ByteString Client::AddStamp(GameSave *save)
+ByteString Client::AddStamp(GameSave *save, ByteString *failure)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
+    auto fail = [failure](const ByteString &text, bool logged) {
+        if (!logged)
+            Log(LogStream::Error, "Stamps: " + text);
+        if (failure)
+            *failure = text;
+        return ByteString();
+    };
     MakeDirectory(stampsDirectory);
     // A name already taken (a stamp of an earlier run in the same second, or anything else standing
     // there) is never written through; the next id is tried.
@@ -199,18 +200,24 @@ ByteString Client::AddStamp(GameSave *save)
         unsigned int length = 0;
         std::unique_ptr<char[]> data(save->SerialiseToBuffer(length));
         if (!data)
-            return "";
+            return fail("the selection could not be turned into save data", false);
         int error = ClientFileWrites::CreateNewFile(path, 0644, data.get(), length);
         if (error == EEXIST)
             continue;
         // Half a stamp is worse than none: it would be listed and fail to load. The write has removed it.
         if (error)
-            return "";
+            return fail(ClientFileWrites::WriteFailure(path, error), false);
         stampIDs.push_front(id);
-        WriteStampIndex();
+        if (int indexError = WriteStampIndex())
+        {
+            // Listed only in memory, the stamp would be gone at the next start: it is not made at all.
+            stampIDs.pop_front();
+            unlink(path.c_str());
+            return fail(ClientFileWrites::WriteFailure(stampIndex, indexError), true);
+        }
         return id;
     }
-    return "";
+    return fail("every name tried for a new stamp in \"stamps\" is taken", false);
 }
 
 ByteString Client::NextStampID()
@@ -247,17 +254,26 @@ SaveFile *Client::GetStamp(ByteString stampID)
     if (!IsStampID(stampID))
         return file.release();
     ByteString path = StampPath(stampID);
-    if (FileExists(path))
+    std::vector<char> data;
+    int error = ClientFileWrites::ReadWholeFile(path, MaxReadBytes, data);
+    // A listed stamp whose file is gone loads nothing, and is no fault of the stamp.
+    if (error == ENOENT)
+        return file.release();
+    if (error)
     {
-        try
-        {
-            file->SetGameSave(std::make_unique<GameSave>(ReadFileUnlocked(path)));
-        }
-        catch (const ParseException &error)
-        {
-            Log(LogStream::Error, "Client: Invalid stamp file, " + stampID + " " + error.what());
-            file->SetLoadError(ByteString(error.what()).FromUtf8());
-        }
+        ByteString text = ClientFileWrites::ReadFailure(path, error, MaxReadBytes);
+        Log(LogStream::Error, "Client: Unreadable stamp file, " + text);
+        file->SetLoadError(text.FromUtf8());
+        return file.release();
+    }
+    try
+    {
+        file->SetGameSave(std::make_unique<GameSave>(data));
+    }
+    catch (const ParseException &parseError)
+    {
+        Log(LogStream::Error, "Client: Invalid stamp file, " + stampID + " " + parseError.what());
+        file->SetLoadError(ByteString(parseError.what()).FromUtf8());
     }
     return file.release();
 }
@@ -311,7 +327,8 @@ void Client::RescanStamps()
     while (dirent *entry = readdir(listing))
     {
         ByteString name = entry->d_name;
-        if (name.size() == stampIDLength + 4 && EndsWith(name, ".stm") && IsStampID(name.substr(0, stampIDLength)))
+        if (name.size() == stampIDLength + 4 && EndsWith(name, ".stm") && IsStampID(name.substr(0, stampIDLength)) &&
+            IsRegularFile(listing, entry->d_name))
             stampIDs.push_front(name.substr(0, stampIDLength));
     }
     closedir(listing);
@@ -340,7 +357,7 @@ int Client::GetStampsCount()
     return int(stampIDs.size());
 }
 
-void Client::WriteStampIndex()
+int Client::WriteStampIndex()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     MakeDirectory(stampsDirectory);
@@ -348,31 +365,31 @@ void Client::WriteStampIndex()
     for (const ByteString &id : stampIDs)
         bytes += id;
     bytes.push_back('\0');
-    // As the preferences: a new file renamed over the old one, so that a link standing at the index's
-    // name is replaced, never written through, and a failed write leaves the old index whole.
-    ClientFileWrites::ReplaceFile(stampIndex, 0644, bytes.data(), bytes.size());
+    // As the preferences: a new file renamed over the old one, so that a failed write leaves the old
+    // index whole and nothing is written through a link standing at the index's name.
+    int error = ClientFileWrites::ReplaceFile(stampIndex, 0644, bytes.data(), bytes.size());
+    if (error)
+        Log(LogStream::Error, "Stamps: " + ClientFileWrites::WriteFailure(stampIndex, error));
+    return error;
 }
 
 void Client::ReadStampIndex()
 {
-    std::ifstream file(stampIndex, std::ios::binary);
-    if (!file.is_open())
+    std::vector<char> bytes;
+    if (int error = ClientFileWrites::ReadWholeFile(stampIndex, maxStampIndexBytes, bytes))
+    {
+        if (error != ENOENT)
+            Log(LogStream::Error, "Stamps: " + ClientFileWrites::ReadFailure(stampIndex, error, maxStampIndexBytes));
         return;
+    }
     // Records of ten bytes up to one that starts with the 0 byte. A record that is not a whole id (cut
     // short at the end, or holding a 0 byte or any other character) is dropped: kept, it would be
     // written back shorter and shift every id after it.
-    for (std::streamoff read = 0; read < maxStampIndexBytes; read += std::streamoff(stampIDLength))
+    for (size_t at = 0; at < bytes.size() && bytes[at]; at += stampIDLength)
     {
-        char buffer[stampIDLength] = {};
-        file.read(buffer, std::streamsize(stampIDLength));
-        auto got = size_t(file.gcount());
-        if (!got || !buffer[0])
-            break;
-        ByteString id(buffer, got);
+        ByteString id(bytes.data() + at, std::min(stampIDLength, bytes.size() - at));
         if (IsStampID(id))
             stampIDs.push_back(id);
-        if (!file)
-            break;
     }
 }
 

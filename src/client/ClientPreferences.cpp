@@ -2,11 +2,9 @@
 #include "Client.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <stdexcept>
-#include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 #include "ClientFileWrites.h"
@@ -43,100 +41,60 @@ bool Holder(const Json::Value &tree, const ByteString &path, const Json::Value *
 
 // A preferences file larger than this is not read: no settings come near it, and parsing a huge one
 // takes gigabytes.
-constexpr off_t maxPrefsBytes = off_t(4) << 20;
+constexpr size_t maxPrefsBytes = size_t(4) << 20;
 // Backups of unreadable preferences files: "sablix.pref.bak", then "sablix.pref.bak.1" and so on.
 constexpr int backupNames = 10;
-
-struct Descriptor
-{
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-};
 
 ByteString BackupName(int number)
 {
     return number ? ByteString(prefsBackup) + "." + IntToByteString(number) : ByteString(prefsBackup);
 }
 
-// Reads up to size bytes, fewer only at the end of the file; -1 on an error.
-ssize_t ReadFull(int fd, char *buffer, size_t size)
-{
-    size_t done = 0;
-    while (done < size)
-    {
-        ssize_t got = read(fd, buffer + done, size - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        done += size_t(got);
-    }
-    return ssize_t(done);
-}
-
-// True when the file at path holds exactly the bytes of the file open as fd.
-bool SameContents(int fd, const ByteString &path)
-{
-    int other = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (other < 0)
-        return false;
-    bool same = lseek(fd, 0, SEEK_SET) == 0;
-    char mine[4096], theirs[4096];
-    while (same)
-    {
-        ssize_t a = ReadFull(fd, mine, sizeof mine), b = ReadFull(other, theirs, sizeof theirs);
-        same = a >= 0 && a == b && std::memcmp(mine, theirs, size_t(a)) == 0;
-        if (a <= 0)
-            break;
-    }
-    close(other);
-    return same;
-}
-
-// Keeps a copy of the preferences file open as fd, which did not parse, under the first free backup
-// name, unless a backup holds these bytes already. A backup is never replaced: the one from before
-// may be the better one.
-void KeepAside(int fd)
+// Keeps a copy of the preferences bytes, which did not parse, under the first free backup name, unless
+// a backup holds these bytes already. A backup is never replaced: the one from before may be the
+// better one.
+void KeepAside(const std::vector<char> &bytes)
 {
     for (int number = 0; number < backupNames; ++number)
     {
         ByteString name = BackupName(number);
-        struct stat info;
-        if (lstat(name.c_str(), &info) == 0)
+        if (ClientFileWrites::Exists(name))
         {
-            if (S_ISREG(info.st_mode) && SameContents(fd, name))
+            std::vector<char> kept;
+            if (ClientFileWrites::ReadWholeFile(name, bytes.size(), kept) == 0 && kept == bytes)
                 return;
             continue;
         }
-        if (errno != ENOENT)
-            continue;
-        auto copy = [fd](int out) {
-            if (lseek(fd, 0, SEEK_SET) != 0)
-                return false;
-            char chunk[4096];
-            for (;;)
-            {
-                ssize_t got = ReadFull(fd, chunk, sizeof chunk);
-                if (got < 0)
-                    return false;
-                if (got == 0)
-                    return true;
-                if (!ClientFileWrites::WriteAll(out, chunk, size_t(got)))
-                    return false;
-            }
-        };
+        auto copy = [&bytes](int out) { return ClientFileWrites::WriteAll(out, bytes.data(), bytes.size()); };
         if (ClientFileWrites::PlaceNewFile(name, 0600, copy))
             return;
-        if (lstat(name.c_str(), &info) != 0)
+        if (!ClientFileWrites::Exists(name))
             break; // not taken by someone else in between: the copy itself failed
     }
     Log(LogStream::Error, std::string("Preferences: the unreadable \"") + prefsFile + "\" could not be kept aside");
+}
+
+// Moves a preferences file too large to be read to the first free backup name: copied, it would cost
+// its size again on the disk at every start.
+void SetAside()
+{
+    for (int number = 0; number < backupNames; ++number)
+    {
+        ByteString name = BackupName(number);
+        // A second name, then the first one dropped: unlike a rename, the link never replaces a backup.
+        if (link(prefsFile, name.c_str()) == 0)
+        {
+            unlink(prefsFile);
+            return;
+        }
+        if (errno == EEXIST)
+            continue;
+        // A file system without hard links: a rename after a look.
+        if (!ClientFileWrites::Exists(name) && rename(prefsFile, name.c_str()) == 0)
+            return;
+        break;
+    }
+    Log(LogStream::Error, std::string("Preferences: the over-large \"") + prefsFile + "\" could not be set aside");
 }
 
 const char *ElevationText(UserElevation elevation)
@@ -374,58 +332,47 @@ void Client::ReadPrefs()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     preferences = Json::Value();
-    Descriptor file{open(prefsFile, O_RDONLY | O_CLOEXEC)};
-    int fd = file.fd;
-    if (fd < 0)
+    std::vector<char> bytes;
+    int error = ClientFileWrites::ReadWholeFile(prefsFile, maxPrefsBytes, bytes);
+    firstRun = error == ENOENT;
+    if (error == EFBIG)
     {
-        firstRun = true;
+        Log(LogStream::Error, "Preferences: " + ClientFileWrites::ReadFailure(prefsFile, error, maxPrefsBytes) +
+                                  "; starting afresh");
+        SetAside();
         return;
     }
-    firstRun = false;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (error)
     {
-        Log(LogStream::Error, std::string("Preferences: \"") + prefsFile + "\" is not a file; starting afresh");
+        if (!firstRun)
+            Log(LogStream::Error, "Preferences: " + ClientFileWrites::ReadFailure(prefsFile, error, maxPrefsBytes) +
+                                      "; starting afresh");
         return;
     }
-    std::string bytes;
-    bool tooLarge = info.st_size > maxPrefsBytes;
-    // The size is looked at again while reading: the file may grow in between.
-    char chunk[4096];
-    for (ssize_t got; !tooLarge && (got = ReadFull(fd, chunk, sizeof chunk)) > 0;)
-    {
-        bytes.append(chunk, size_t(got));
-        tooLarge = bytes.size() > size_t(maxPrefsBytes);
-    }
-    if (bytes.empty() && !tooLarge)
+    if (bytes.empty())
         return; // nothing to keep
 
     Json::Value tree;
     bool parsed = false;
-    if (tooLarge)
-        Log(LogStream::Error, std::string("Preferences: \"") + prefsFile + "\" is too large to be read");
-    else
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    try
     {
-        Json::CharReaderBuilder builder;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        std::string errors;
-        try
-        {
-            parsed = reader->parse(bytes.data(), bytes.data() + bytes.size(), &tree, &errors);
-        }
-        catch (const std::exception &error)
-        {
-            // The reader's own limits (a nesting too deep) end the parse with an exception.
-            errors = error.what();
-        }
-        if (!parsed)
-            Log(LogStream::Error, "Error from reader: " + errors);
+        parsed = reader->parse(bytes.data(), bytes.data() + bytes.size(), &tree, &errors);
     }
+    catch (const std::exception &parseError)
+    {
+        // The reader's own limits (a nesting too deep) end the parse with an exception.
+        errors = parseError.what();
+    }
+    if (!parsed)
+        Log(LogStream::Error, "Error from reader: " + errors);
     if (!parsed || !(tree.isObject() || tree.isNull()))
     {
         // Keep what the user had, and start again from nothing: writing back the part that did parse
         // would lose the rest for good.
-        KeepAside(fd);
+        KeepAside(bytes);
         return;
     }
     preferences = tree;
@@ -467,10 +414,9 @@ bool Client::WritePrefs()
         tree["User"] = Json::Value();
     Json::StreamWriterBuilder builder;
     std::string text = Json::writeString(builder, tree);
-    if (!ClientFileWrites::ReplaceFile(prefsFile, 0600, text.data(), text.size()))
+    if (int error = ClientFileWrites::ReplaceFile(prefsFile, 0600, text.data(), text.size()))
     {
-        Log(LogStream::Error,
-            std::string("Preferences: \"") + prefsFile + "\" could not be written: " + std::strerror(errno));
+        Log(LogStream::Error, "Preferences: " + ClientFileWrites::WriteFailure(prefsFile, error));
         return false;
     }
     preferences = tree;

@@ -19,10 +19,16 @@ void OpenSaveFileArgument(Client &client, const ByteString &path, const std::fun
     }
     try
     {
-        const std::vector<char> data = client.ReadFile(path);
+        // Bounded by what a save can hold, so that a huge file or a FIFO given by mistake is refused
+        // before anything is taken in.
+        ByteString failure;
+        const std::vector<char> data = client.ReadFile(path, Client::MaxReadBytes, &failure);
         if (data.empty())
         {
-            new ErrorMessage("Error", "Could not read file", nullptr);
+            String message = "Could not read file";
+            if (!failure.empty())
+                message += ":\n" + failure.FromUtf8(true);
+            new ErrorMessage("Error", message, nullptr);
             return;
         }
         SaveFile file(path);

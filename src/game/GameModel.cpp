@@ -130,12 +130,17 @@ GameModel::GameModel(Client &client_) : client(client_)
 
 void GameModel::LoadBrushFiles()
 {
+    // A brush file is side x side bytes, and any larger than the largest brush is scaled down anyway:
+    // 4096 x 4096 is more than any brush needs, and keeps a huge file planted there from being read.
+    constexpr size_t maxBrushFileBytes = size_t(4096) * 4096;
     for (const ByteString &path : client.DirectorySearch("Brushes", "", ".sxb"))
     {
-        std::vector<char> data = client.ReadFile(path);
+        ByteString failure;
+        std::vector<char> data = client.ReadFile(path, maxBrushFileBytes, &failure);
         if (data.empty())
         {
-            ::Log(LogStream::Output, "Brushes: Skipping " + path + ". Could not open");
+            ::Log(LogStream::Output, "Brushes: Skipping " + path + ". Could not open" +
+                                         (failure.empty() ? ByteString() : ": " + failure));
             continue;
         }
         const int side = int(std::sqrt(float(data.size())));

@@ -106,6 +106,10 @@ public:
     static constexpr int MaxBlockHeight = 96;
     static constexpr int MaxParticles = 235008;
     static constexpr int MaxSigns = 16;
+    // The largest body either format lets a save declare, and so the largest save file there can be:
+    // that body compressed at bzip2's worst (1% and 600 bytes more than it) behind the 12-byte header.
+    static constexpr size_t MaxBodyBytes = 0xC800000;
+    static constexpr size_t MaxFileBytes = 12 + MaxBodyBytes + MaxBodyBytes / 100 + 600;
     // The version this code writes and the newest minimum version it reads.
     static constexpr int SaveVersionMajor = 93;
     static constexpr int SaveVersionMinor = 3;

@@ -18,7 +18,7 @@ using save_blocks::BlockView;
 namespace
 {
 constexpr unsigned char BinarySubtype = 0x80; // user-defined subtype of every binary member
-constexpr uint32_t MaxDocumentLength = 0xC7FFFFF; // 209,715,199
+constexpr uint32_t MaxDocumentLength = GameSave::MaxBodyBytes - 1; // 209,715,199
 constexpr int CellPixels = 4;
 constexpr size_t SignTextLimit = 45;
 // Nesting deeper than any writer produces is refused before anything walks it.

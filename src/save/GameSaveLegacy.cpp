@@ -19,7 +19,7 @@ namespace
 {
 constexpr int NewestLegacyVersion = 93;
 constexpr int CellPixels = 4;
-constexpr uint32_t MaxBodyLength = 0xC800000; // 209,715,200
+constexpr uint32_t MaxBodyLength = GameSave::MaxBodyBytes; // 209,715,200
 constexpr size_t SignTextBytes = 254;
 constexpr size_t SignTextLimit = 45;
 constexpr int MaxWallType = 18;

@@ -1,8 +1,12 @@
 // The preference tree: typed reads with their conversions, dotted paths, stores, and the file
 // "sablix.pref" with the logged-in user, in a data directory of the test's own.
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 #include <gtest/gtest.h>
@@ -143,31 +147,60 @@ TEST_F(Preferences, TheFileIsTheOwnersAloneAndReplacedWholeOrNotAtAll)
     umask(0);
     DataDirectory::Write("sablix.pref", "{\"Scale\": 2}");
     chmod("sablix.pref", 0644);
-    // A link planted where the new file is made is removed, never written through.
+    // A link planted at the name the temporary file once had is neither used nor written through.
     DataDirectory::Write("elsewhere", "untouched");
     ASSERT_EQ(symlink("elsewhere", "sablix.pref.tmp"), 0);
     {
         Client client;
         client.SetPref("Scale", 3);
-        client.WritePrefs();
+        EXPECT_TRUE(client.WritePrefs());
     }
     umask(022);
     EXPECT_EQ(DataDirectory::Mode("sablix.pref"), 0600u);
     EXPECT_EQ(DataDirectory::Read("elsewhere"), "untouched");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("sablix.pref.tmp")));
+    EXPECT_TRUE(std::filesystem::is_symlink("sablix.pref.tmp"));
+    std::filesystem::remove("sablix.pref.tmp");
 
-    // When the new file cannot be made, the old one stays as it was.
+    // When the new file cannot be written whole (the disk full), the old one stays as it was, and no
+    // temporary file is left.
     std::string before = DataDirectory::Read("sablix.pref");
-    std::filesystem::create_directory("sablix.pref.tmp");
     {
         Client client;
         EXPECT_EQ(client.GetPrefInteger("Scale", 1), 3);
         client.SetPref("Scale", 4);
+        client.SetPref("Padding", std::string(8192, 'x'));
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit unlimited;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        rlimit small = unlimited;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(client.WritePrefs());
-        testing::internal::GetCapturedStderr();
+        bool written = client.WritePrefs();
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(written);
+        EXPECT_NE(log.find("\"sablix.pref\" could not be written"), std::string::npos) << log;
     }
     EXPECT_EQ(DataDirectory::Read("sablix.pref"), before);
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"elsewhere", "sablix.pref"}));
+
+    // A link at the file's own name is refused: what it points at is not written, nor the link replaced.
+    std::filesystem::rename("sablix.pref", "kept.pref");
+    ASSERT_EQ(symlink("elsewhere", "sablix.pref"), 0);
+    {
+        Client client;
+        client.SetPref("Scale", 5);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(client.WritePrefs());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("symbolic link"), std::string::npos);
+    }
+    EXPECT_EQ(DataDirectory::Read("elsewhere"), "untouched");
+    EXPECT_TRUE(std::filesystem::is_symlink("sablix.pref"));
 }
 
 TEST_F(Preferences, AFileThatDoesNotParseIsKeptAsABackupAndNotWrittenBackInPart)

@@ -200,6 +200,26 @@ TEST_F(Stamps, WritesNeverGoThroughALinkOrReplaceWhatStandsAtAStampsName)
         else
             std::filesystem::create_directory(taken.back());
     }
+    auto names = [] {
+        std::set<std::string> found;
+        for (auto &entry : std::filesystem::directory_iterator("stamps"))
+            found.insert(entry.path().string());
+        return found;
+    };
+    const std::set<std::string> before = names();
+
+    // The link at the index's name is neither written through nor replaced: the stamp is not made.
+    ByteString failure;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(client.AddStamp(&save, &failure), "");
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(failure.find("\"stamps/stamps.def\" is a symbolic link"), ByteString::npos) << failure;
+    EXPECT_EQ(DataDirectory::Read("outside"), "untouched");
+    EXPECT_TRUE(std::filesystem::is_symlink("stamps/stamps.def"));
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(client.GetStampsCount(), 0);
+
+    std::filesystem::remove("stamps/stamps.def");
     ByteString id = client.AddStamp(&save);
     ASSERT_TRUE(IsStampID(id)) << id;
     EXPECT_EQ(DataDirectory::Read("outside"), "untouched");
@@ -207,9 +227,44 @@ TEST_F(Stamps, WritesNeverGoThroughALinkOrReplaceWhatStandsAtAStampsName)
     EXPECT_NO_THROW(GameSave(client.ReadFile("stamps/" + id + ".stm")).Expand());
     for (const std::string &name : taken)
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(name))) << name;
-    // The index is a file of its own now, not the link.
-    EXPECT_FALSE(std::filesystem::is_symlink("stamps/stamps.def"));
     EXPECT_EQ(Index(), id + '\0');
+}
+
+TEST_F(Stamps, AStampWhoseIndexCannotBeWrittenIsNotMade)
+{
+    // An index far longer than a stamp of this small save, so that a disk with room for the stamp has
+    // none for the index.
+    std::string index;
+    for (long i = 0; i < 1000; ++i)
+        index += Hex8(i) + "00";
+    std::filesystem::create_directory("stamps");
+    DataDirectory::Write("stamps/stamps.def", index + '\0');
+    client.Initialise("127.0.0.1:1");
+    ASSERT_EQ(client.GetStampsCount(), 1000);
+    const std::string before = Index();
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    rlimit small = unlimited;
+    small.rlim_cur = 4096;
+    ASSERT_GT(before.size(), small.rlim_cur);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ByteString failure;
+    testing::internal::CaptureStderr();
+    ByteString id = client.AddStamp(&save, &failure);
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::string log = testing::internal::GetCapturedStderr();
+    client.Shutdown();
+
+    EXPECT_EQ(id, "");
+    // The message says which file failed and why, and reaches the log too.
+    EXPECT_NE(failure.find("\"stamps/stamps.def\" could not be written"), ByteString::npos) << failure;
+    EXPECT_NE(log.find(failure), std::string::npos) << log;
+    EXPECT_EQ(Index(), before);
+    EXPECT_EQ(client.GetStampsCount(), 1000);
+    for (auto &entry : std::filesystem::directory_iterator("stamps"))
+        EXPECT_EQ(entry.path().filename(), "stamps.def");
 }
 
 namespace

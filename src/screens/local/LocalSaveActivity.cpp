@@ -151,9 +151,10 @@ void LocalSaveActivity::StoreFile(ByteString path)
         return;
     }
     // WriteFile answers true when the write failed.
-    if (client.WriteFile(bytes, path))
+    ByteString failure;
+    if (client.WriteFile(bytes, path, &failure))
     {
-        new ErrorMessage(String("Error"), String("Unable to write save file."), nullptr);
+        new ErrorMessage(String("Error"), "Unable to write save file.\n" + failure.FromUtf8(true), nullptr);
         return;
     }
     if (callback)
