@@ -2,6 +2,7 @@
 // window, the engine and its surface, the fatal-error handlers, the root window with what the command
 // line asks to open, the main loop, and the shutdown in a fixed order. Main thread only.
 #include "client/Client.h"
+#include "client/Http.h"
 #include "frontend/CommandLine.h"
 #include "frontend/Frontend.h"
 #include "frontend/SaveArguments.h"
@@ -115,6 +116,9 @@ int main(int argc, char *argv[])
         ShowFatalError(ByteString(error.what()).FromUtf8(true));
     }
 
+    // Requests still running (a browser's worker waiting on a slow server) end now, so that the screens
+    // that wait for them close at once.
+    HttpCancelAll();
     client.SetPref("Scale", engine.GetScale());
     // Windows still open above the game screen (a prompt the quit left) go first, so that the game
     // screen finds its view current and closes and deletes it with itself; it also stores its settings.
