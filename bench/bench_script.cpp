@@ -99,13 +99,13 @@ void ElementUpdateCpp(benchmark::State &state)
 
 struct CppScripts : ElementScripts
 {
-    int Update(Simulation *, int, int x, int y, int, int) override
+    int ElementUpdateReplacement(Simulation *, int, int x, int y, int, int) override
     {
         cppCounter += x + y;
         return 0;
     }
-    int Graphics(const GraphicsContext *, Particle *, int, int, int *, int *, int *, int *, int *, int *, int *, int *,
-                 int *, int) override
+    int ElementGraphicsReplacement(const GraphicsContext *, Particle *, int, int, int *, int *, int *, int *, int *,
+                                   int *, int *, int *, int *, int) override
     {
         return 0;
     }
@@ -115,7 +115,7 @@ void ElementUpdateCppAsScript(benchmark::State &state)
 {
     Host host;
     CppScripts scripts;
-    scripts.updateMode[host.type] = 1;
+    scripts.ScriptUpdateModes[host.type] = ScriptUpdateAfter;
     host.sim->scripts = &scripts;
     for (auto _ : state)
         host.sim->UpdateParticleRange(0, MAX_PARTICLES);

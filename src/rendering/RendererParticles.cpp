@@ -500,9 +500,9 @@ template <bool Banded>
     bool cacheable;
     if (!el.Graphics)
         cacheable = true;
-    else if (Scripts && Scripts->graphics[t])
-        cacheable = Scripts->Graphics(&context, &part, nx, ny, &look.pixelMode, &look.colA, &look.colR, &look.colG,
-            &look.colB, &look.fireA, &look.fireR, &look.fireG, &look.fireB, i);
+    else if (Scripts && Scripts->ScriptGraphicsFunctions[t])
+        cacheable = Scripts->ElementGraphicsReplacement(&context, &part, nx, ny, &look.pixelMode, &look.colA,
+            &look.colR, &look.colG, &look.colB, &look.fireA, &look.fireR, &look.fireG, &look.fireB, i);
     else
         cacheable = el.Graphics(&context, &part, nx, ny, &look.pixelMode, &look.colA, &look.colR, &look.colG,
             &look.colB, &look.fireA, &look.fireR, &look.fireG, &look.fireB);
@@ -867,7 +867,7 @@ bool Renderer::RenderParticlesInBands(const GraphicsContext &context)
                     Pixels[size_t(ny) * W + size_t(nx)] = FlatColours[t];
                 continue;
             }
-            if (DrawsOnOneThread(t) || (Scripts && Scripts->graphics[t]))
+            if (DrawsOnOneThread(t) || (Scripts && Scripts->ScriptGraphicsFunctions[t]))
             {
                 refused = 2;
                 return;

@@ -33,13 +33,13 @@ void LuaElementScripts::SetUpdate(int type, int reference, int mode)
 {
     if (type < 0 || type >= PT_NUM)
         return;
-    updateFunctions[type] = reference;
-    updateMode[type] = reference ? mode : 0;
+    ScriptUpdateFunctions[type] = reference;
+    ScriptUpdateModes[type] = reference ? mode : ScriptUpdateNone;
     if (!sim)
         return;
     bool any = false;
     for (int t = 0; t < PT_NUM && !any; t++)
-        any = updateMode[t] != 0;
+        any = ScriptUpdateModes[t] != ScriptUpdateNone;
     sim->scripts = any ? this : nullptr;
 }
 
@@ -47,7 +47,7 @@ void LuaElementScripts::SetGraphics(int type, int reference)
 {
     if (type < 0 || type >= PT_NUM)
         return;
-    graphics[type] = reference;
+    ScriptGraphicsFunctions[type] = reference;
     ClearGraphicsCache(type);
 }
 
@@ -73,20 +73,21 @@ bool LuaElementScripts::Failed()
     return true;
 }
 
-int LuaElementScripts::Update(Simulation *field, int i, int x, int y, int emptyNeighbours, int otherNeighbours)
+int LuaElementScripts::ElementUpdateReplacement(Simulation *field, int i, int x, int y, int emptyNeighbours,
+                                                int otherNeighbours)
 {
     const int type = field->parts[i].type;
-    if (type < 0 || type >= PT_NUM || !updateFunctions[type])
+    if (type < 0 || type >= PT_NUM || !ScriptUpdateFunctions[type])
         return 0;
     lua_State *L = host.State();
     LuaTimeLimit::TakeStopped();
-    lua_rawgeti(L, LUA_REGISTRYINDEX, updateFunctions[type]);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ScriptUpdateFunctions[type]);
     for (int value : {i, x, y, emptyNeighbours, otherNeighbours})
         lua_pushinteger(L, value);
     if (lua_pcall(L, 5, 1, 0))
     {
         if (Failed())
-            SetUpdate(type, 0, 0);
+            SetUpdate(type, 0, ScriptUpdateNone);
         return 0;
     }
     const int ended = lua_isboolean(L, -1) && lua_toboolean(L, -1);
@@ -109,15 +110,16 @@ int ResultInt(lua_State *L, int index, int current)
 }
 }
 
-int LuaElementScripts::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *colA,
-                                int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB, int i)
+int LuaElementScripts::ElementGraphicsReplacement(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode,
+                                                  int *colA, int *colR, int *colG, int *colB, int *fireA, int *fireR,
+                                                  int *fireG, int *fireB, int i)
 {
     const int type = cpart->type;
-    if (type < 0 || type >= PT_NUM || !graphics[type])
+    if (type < 0 || type >= PT_NUM || !ScriptGraphicsFunctions[type])
         return 0;
     lua_State *L = host.State();
     LuaTimeLimit::TakeStopped();
-    lua_rawgeti(L, LUA_REGISTRYINDEX, graphics[type]);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ScriptGraphicsFunctions[type]);
     for (int value : {i, *colR, *colG, *colB})
         lua_pushinteger(L, value);
     if (lua_pcall(L, 4, 10, 0))
@@ -284,7 +286,7 @@ void SetFunction(lua_State *L, int id, bool update, int index, int mode)
     {
         if (update)
         {
-            scripts.SetUpdate(id, 0, 0);
+            scripts.SetUpdate(id, 0, ScriptUpdateNone);
             Sim(L).elements[id].Update = nullptr;
         }
         else
@@ -322,7 +324,7 @@ int ElementTable(lua_State *L)
         lua_pop(L, 1);
     }
     lua_getfield(L, 2, "Update");
-    SetFunction(L, id, true, lua_gettop(L), 1);
+    SetFunction(L, id, true, lua_gettop(L), ScriptUpdateAfter);
     lua_getfield(L, 2, "Graphics");
     SetFunction(L, id, false, lua_gettop(L), 0);
     lua_pop(L, 2);
@@ -360,12 +362,12 @@ int Property(lua_State *L)
     }
     else if (key == "Update")
     {
-        int mode = 1;
+        int mode = ScriptUpdateAfter;
         if (lua_gettop(L) >= 4)
         {
             luaL_checktype(L, 4, LUA_TNUMBER);
             const double given = lua_tonumber(L, 4);
-            mode = given == 2 ? 3 : given == 1 ? 2 : 1;
+            mode = given == 2 ? ScriptUpdateBefore : given == 1 ? ScriptUpdateReplace : ScriptUpdateAfter;
         }
         SetFunction(L, id, true, 3, mode);
     }
@@ -453,10 +455,11 @@ int LegacyElementFunc(lua_State *L)
         const int id = LegacyId(L);
         const lua_Integer given = luaL_optinteger(L, 3, 0);
         lua_pushvalue(L, 1);
-        scripts.SetUpdate(id, luaL_ref(L, LUA_REGISTRYINDEX), given == 0 ? 1 : given == 2 ? 3 : 2);
+        const int mode = given == 0 ? ScriptUpdateAfter : given == 2 ? ScriptUpdateBefore : ScriptUpdateReplace;
+        scripts.SetUpdate(id, luaL_ref(L, LUA_REGISTRYINDEX), mode);
     }
     else if (lua_isnil(L, 1))
-        scripts.SetUpdate(LegacyId(L), 0, 0);
+        scripts.SetUpdate(LegacyId(L), 0, ScriptUpdateNone);
     else
         return luaL_error(L, "Not a function");
     return 0;

@@ -31,13 +31,15 @@ public:
     // Clears the renderer's cached look of the element, or of every element for -1.
     void ClearGraphicsCache(int type);
 
-    int Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours) override;
-    int Graphics(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode, int *colA, int *colR,
-                 int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB, int i) override;
+    int ElementUpdateReplacement(Simulation *sim, int i, int x, int y, int emptyNeighbours,
+                                 int otherNeighbours) override;
+    int ElementGraphicsReplacement(const GraphicsContext *gc, Particle *cpart, int nx, int ny, int *pixelMode,
+                                   int *colA, int *colR, int *colG, int *colB, int *fireA, int *fireR, int *fireG,
+                                   int *fireB, int i) override;
 
     // Per element id: the registry reference of its script update function; 0 none. The graphics
-    // functions' references are ElementScripts::graphics.
-    int updateFunctions[PT_NUM] = {};
+    // functions' references are ElementScripts::ScriptGraphicsFunctions.
+    int ScriptUpdateFunctions[PT_NUM] = {};
 
 private:
     // After a failed call with the error on the stack's top: logs and removes it; true when the user

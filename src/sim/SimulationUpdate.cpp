@@ -380,9 +380,10 @@ void Simulation::UpdateParticle(int i)
         }
         return true;
     };
-    if (scripts && unsigned(part.type) < unsigned(PT_NUM) && scripts->updateMode[part.type] == 3)
+    if (scripts && unsigned(part.type) < unsigned(PT_NUM) &&
+        scripts->ScriptUpdateModes[part.type] == ScriptUpdateBefore)
     {
-        const int ended = scripts->Update(this, i, x, y, s, nt);
+        const int ended = scripts->ElementUpdateReplacement(this, i, x, y, s, nt);
         if (passTablesStale)
             RefreshPassTables();
         if (ended || part.type != t)
@@ -396,7 +397,8 @@ void Simulation::UpdateParticle(int i)
         if (ct > 0 && ct < PT_NUM && elements[ct].Enabled && elements[ct].StateFormUpdate &&
             (u == PT_GASEOUS || u == PT_SOLID || u == PT_PLSM || u == PT_LAVA || u == PT_LIQUID))
             u = ct;
-        if (unsigned(u) < unsigned(PT_NUM) && elements[u].Update && !(scripts && scripts->updateMode[u] == 2))
+        if (unsigned(u) < unsigned(PT_NUM) && elements[u].Update &&
+            !(scripts && scripts->ScriptUpdateModes[u] == ScriptUpdateReplace))
         {
             const int ended = elements[u].Update(this, i, x, y, s, nt, parts, pmap);
             // With scripting on, an element's behaviour may be a script too.
@@ -410,10 +412,10 @@ void Simulation::UpdateParticle(int i)
     }
     if (scripts && unsigned(part.type) < unsigned(PT_NUM))
     {
-        const int m = scripts->updateMode[part.type];
-        if (m == 1 || m == 2)
+        const int m = scripts->ScriptUpdateModes[part.type];
+        if (m == ScriptUpdateAfter || m == ScriptUpdateReplace)
         {
-            const int ended = scripts->Update(this, i, x, y, s, nt);
+            const int ended = scripts->ElementUpdateReplacement(this, i, x, y, s, nt);
             if (passTablesStale)
                 RefreshPassTables();
             if (ended || part.type != t)

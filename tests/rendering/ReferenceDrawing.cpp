@@ -343,9 +343,9 @@ void ReferenceDrawing::RenderParticles(Renderer &ren)
             bool cacheable;
             if (!el.Graphics)
                 cacheable = true;
-            else if (ren.Scripts && ren.Scripts->graphics[t])
-                cacheable = ren.Scripts->Graphics(&context, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA,
-                    &fireR, &fireG, &fireB, i);
+            else if (ren.Scripts && ren.Scripts->ScriptGraphicsFunctions[t])
+                cacheable = ren.Scripts->ElementGraphicsReplacement(&context, &part, nx, ny, &pixelMode, &colA, &colR,
+                    &colG, &colB, &fireA, &fireR, &fireG, &fireB, i);
             else
                 cacheable = el.Graphics(&context, &part, nx, ny, &pixelMode, &colA, &colR, &colG, &colB, &fireA, &fireR,
                     &fireG, &fireB);

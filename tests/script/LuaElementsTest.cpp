@@ -128,23 +128,23 @@ TEST_F(LuaElementsTest, UpdateModesOfTheTwoFunctionsAreOpposite)
     for (const Case &c : cases)
     {
         ASSERT_EQ(Do(c.call), "") << c.call;
-        EXPECT_EQ(Scripts().updateMode[PT_DUST], c.mode) << c.call;
-        EXPECT_NE(Scripts().updateFunctions[PT_DUST], 0);
+        EXPECT_EQ(Scripts().ScriptUpdateModes[PT_DUST], c.mode) << c.call;
+        EXPECT_NE(Scripts().ScriptUpdateFunctions[PT_DUST], 0);
         EXPECT_EQ(sim->scripts, &Scripts());
     }
     // nil through the legacy function clears the script and keeps the element's own update.
     sim->elements[PT_DUST].Update = &CountingUpdate;
     ASSERT_EQ(Do("lg.element_func(nil, id)"), "");
-    EXPECT_EQ(Scripts().updateMode[PT_DUST], 0);
+    EXPECT_EQ(Scripts().ScriptUpdateModes[PT_DUST], 0);
     EXPECT_EQ(sim->elements[PT_DUST].Update, &CountingUpdate);
     EXPECT_EQ(sim->scripts, nullptr);
     // false removes both, and the table's Graphics is still taken.
     ASSERT_EQ(Do("elements.property(id, 'Update', f)\n"
                  "elements.element(id, {Update = false, Graphics = function() end})"),
               "");
-    EXPECT_EQ(Scripts().updateFunctions[PT_DUST], 0);
+    EXPECT_EQ(Scripts().ScriptUpdateFunctions[PT_DUST], 0);
     EXPECT_EQ(sim->elements[PT_DUST].Update, nullptr);
-    EXPECT_NE(Scripts().graphics[PT_DUST], 0);
+    EXPECT_NE(Scripts().ScriptGraphicsFunctions[PT_DUST], 0);
     for (const char *bad : {"lg.element_func(f, 0)", "lg.element_func(f, 512)", "lg.graphics_func(f, -1)",
                             "lg.element_func(nil, 600)"})
         EXPECT_NE(Do(bad).find("Invalid element"), std::string::npos) << bad;
@@ -236,7 +236,7 @@ TEST_F(LuaElementsTest, GraphicsFunctionIsCachedOnlyWhenItSaysSo)
     }
     // The legacy nil clears the script function and keeps the element's own.
     ASSERT_EQ(Do("lg.graphics_func(nil, elements.LOOK_PT_A)"), "");
-    EXPECT_EQ(Scripts().graphics[PT_LOOK], 0);
+    EXPECT_EQ(Scripts().ScriptGraphicsFunctions[PT_LOOK], 0);
     EXPECT_NE(sim->elements[PT_LOOK].Graphics, nullptr);
 }
 
@@ -265,7 +265,8 @@ TEST_F(LuaElementsTest, GraphicsResultsOfAnyKindKeepTheDrawingSound)
             " end)";
         ASSERT_EQ(Do(code.c_str()), "");
         int mode = 7, a = 255, r = 100, g = 100, b = 100, fa = 0, fr = 0, fg = 0, fb = 0;
-        const int cache = scripts.Graphics(nullptr, &part, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb, 0);
+        const int cache =
+            scripts.ElementGraphicsReplacement(nullptr, &part, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb, 0);
         EXPECT_EQ(cache, c.cache) << c.results;
         EXPECT_EQ(mode, c.mode) << c.results;
         EXPECT_EQ(r, c.red) << c.results;
@@ -273,7 +274,7 @@ TEST_F(LuaElementsTest, GraphicsResultsOfAnyKindKeepTheDrawingSound)
     // An error leaves the values and gives 0.
     ASSERT_EQ(Do("elements.property(elements.DEFAULT_PT_DUST, 'Graphics', function() error('bad look') end)"), "");
     int mode = 7, a = 255, r = 100, g = 100, b = 100, fa = 0, fr = 0, fg = 0, fb = 0;
-    EXPECT_EQ(scripts.Graphics(nullptr, &part, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb, 0), 0);
+    EXPECT_EQ(scripts.ElementGraphicsReplacement(nullptr, &part, 0, 0, &mode, &a, &r, &g, &b, &fa, &fr, &fg, &fb, 0), 0);
     EXPECT_EQ(r, 100);
     EXPECT_NE(LastLog().find(String("bad look")), String::npos);
     EXPECT_EQ(lua_gettop(L), lua->legacyTableIndex);
@@ -294,7 +295,7 @@ TEST_F(LuaElementsTest, LoadDefaultPutsTheBuiltInRecordsBack)
     EXPECT_TRUE(Do("assert(elements ~= old and elem == elements and elements.A_PT_B == nil)").empty());
     EXPECT_EQ(Number("elements.DEFAULT_PT_DUST"), PT_DUST);
     // Script functions stay registered.
-    EXPECT_NE(Scripts().updateFunctions[PT_DUST], 0);
+    EXPECT_NE(Scripts().ScriptUpdateFunctions[PT_DUST], 0);
     EXPECT_NE(Do("elements.loadDefault(512)").find("Invalid element"), std::string::npos);
 }
 
@@ -384,8 +385,8 @@ TEST_F(LuaElementsTest, HostileCallsRaiseErrorsAndChangeNothing)
     EXPECT_EQ(sim->elements[1].Weight, before.Weight);
     for (int t = 0; t < PT_NUM; t++)
     {
-        EXPECT_EQ(Scripts().updateFunctions[t], 0) << t;
-        EXPECT_EQ(Scripts().graphics[t], 0) << t;
+        EXPECT_EQ(Scripts().ScriptUpdateFunctions[t], 0) << t;
+        EXPECT_EQ(Scripts().ScriptGraphicsFunctions[t], 0) << t;
     }
     EXPECT_EQ(lua_gettop(L), lua->legacyTableIndex);
 }
@@ -407,17 +408,17 @@ TEST_F(LuaElementsTest, LegacyTableCarriesTheElementAndEventFunctions)
     for (const Case &c : cases)
     {
         ASSERT_EQ(Do(c.call), "") << c.call;
-        EXPECT_EQ(Scripts().updateMode[PT_DUST], c.mode) << c.call;
+        EXPECT_EQ(Scripts().ScriptUpdateModes[PT_DUST], c.mode) << c.call;
     }
     Put(PT_DUST, 4);
     Pass();
     EXPECT_EQ(Number("calls"), 4);
     ASSERT_EQ(Do("sbx.element_func(nil, id)"), "");
-    EXPECT_EQ(Scripts().updateFunctions[PT_DUST], 0);
+    EXPECT_EQ(Scripts().ScriptUpdateFunctions[PT_DUST], 0);
     ASSERT_EQ(Do("sbx.graphics_func(function() return 1 end, id)"), "");
-    EXPECT_NE(Scripts().graphics[PT_DUST], 0);
+    EXPECT_NE(Scripts().ScriptGraphicsFunctions[PT_DUST], 0);
     ASSERT_EQ(Do("sbx.graphics_func(nil, id)"), "");
-    EXPECT_EQ(Scripts().graphics[PT_DUST], 0);
+    EXPECT_EQ(Scripts().ScriptGraphicsFunctions[PT_DUST], 0);
     EXPECT_NE(Do("sbx.element_func(f, 0)").find("Invalid element"), std::string::npos);
     EXPECT_EQ(Do("assert(sbx.element(id) == 'DUST' and sbx.element('dust') == id)"), "");
 

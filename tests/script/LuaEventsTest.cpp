@@ -164,8 +164,8 @@ TEST_F(LuaEventsTest, EndlessElementFunctionIsClearedAfterStop)
     sim.UpdateParticleRange(0, MAX_PARTICLES);
     // One prompt for the first particle; the others run without the function.
     EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(lua->ElementFunctions().updateFunctions[PT_DUST], 0);
-    EXPECT_EQ(lua->ElementFunctions().updateMode[PT_DUST], 0);
+    EXPECT_EQ(lua->ElementFunctions().ScriptUpdateFunctions[PT_DUST], 0);
+    EXPECT_EQ(lua->ElementFunctions().ScriptUpdateModes[PT_DUST], 0);
     EXPECT_EQ(sim.scripts, nullptr);
     EXPECT_EQ(LastLog(), String("Error: Script not responding"));
 }
@@ -337,7 +337,7 @@ TEST_F(LuaEventsTest, EndlessGraphicsFunctionIsClearedAfterStop)
         ASSERT_GE(sim.CreatePart(-1, 100 + 2 * k, 120, 255), 0);
     model->GetRenderer()->RenderParticles();
     EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(lua->ElementFunctions().graphics[255], 0);
+    EXPECT_EQ(lua->ElementFunctions().ScriptGraphicsFunctions[255], 0);
     model->GetRenderer()->RenderParticles();
     EXPECT_EQ(prompts, 1);
 }

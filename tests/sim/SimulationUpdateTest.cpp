@@ -21,7 +21,7 @@ int ElementHook(Simulation *, int, int, int, int, int, Particle *, int (*)[XRES]
 class ScriptHook : public ElementScripts
 {
 public:
-    int Update(Simulation *sim, int i, int x, int y, int s, int nt) override
+    int ElementUpdateReplacement(Simulation *sim, int i, int x, int y, int s, int nt) override
     {
         calls += 'S';
         seenEmpty = s;
@@ -30,8 +30,8 @@ public:
             sim->ChangePartType(i, x, y, scriptNewType);
         return scriptResult;
     }
-    int Graphics(const GraphicsContext *, Particle *, int, int, int *, int *, int *, int *, int *, int *, int *, int *,
-                 int *, int) override
+    int ElementGraphicsReplacement(const GraphicsContext *, Particle *, int, int, int *, int *, int *, int *, int *,
+                                   int *, int *, int *, int *, int) override
     {
         return 0;
     }
@@ -64,7 +64,7 @@ TEST_F(SimulationUpdateTest, ScriptHookRunsAfterInsteadOfOrBeforeTheElementUpdat
         sim->Clear();
         sim->elements[PT_DMND].Update = &ElementHook;
         sim->scripts = &scriptHook;
-        scriptHook.updateMode[PT_DMND] = c.mode;
+        scriptHook.ScriptUpdateModes[PT_DMND] = c.mode;
         calls.clear();
         scriptResult = c.result;
         scriptNewType = c.newType;
@@ -78,7 +78,7 @@ TEST_F(SimulationUpdateTest, ScriptHookRunsAfterInsteadOfOrBeforeTheElementUpdat
 TEST_F(SimulationUpdateTest, UpdateHooksGetTheNeighbourCounts)
 {
     sim->scripts = &scriptHook;
-    scriptHook.updateMode[PT_DMND] = 2;
+    scriptHook.ScriptUpdateModes[PT_DMND] = 2;
     scriptResult = 1;
     Put(PT_DMND, 100.0f, 100.0f);
     Put(PT_DMND, 101.0f, 101.0f); // same type: not empty, not other
