@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "game/GameModel.h"
@@ -187,19 +188,34 @@ int CheckElement(lua_State *L, int index, bool enabled)
     return id;
 }
 
+// Scripts name elements by the identifier keys of the `elements` table, so a key is only ever taken
+// away by the element it names: a freed or reset slot may still carry the identifier that another,
+// enabled element has since been given.
 void SetIdentifierKey(lua_State *L, const ByteString &identifier, int id)
 {
     lua_getglobal(L, "elements");
-    if (!lua_istable(L, -1))
+    if (lua_istable(L, -1))
     {
-        lua_pop(L, 1);
-        return;
-    }
-    if (id < 0)
-        lua_pushnil(L);
-    else
         lua_pushinteger(L, id);
-    lua_setfield(L, -2, identifier.c_str());
+        lua_setfield(L, -2, identifier.c_str());
+    }
+    lua_pop(L, 1);
+}
+
+void RemoveIdentifierKey(lua_State *L, const ByteString &identifier, int id)
+{
+    lua_getglobal(L, "elements");
+    if (lua_istable(L, -1))
+    {
+        lua_getfield(L, -1, identifier.c_str());
+        const bool own = lua_type(L, -1) == LUA_TNUMBER && lua_tonumber(L, -1) == id;
+        lua_pop(L, 1);
+        if (own)
+        {
+            lua_pushnil(L);
+            lua_setfield(L, -2, identifier.c_str());
+        }
+    }
     lua_pop(L, 1);
 }
 
@@ -264,7 +280,7 @@ int Free(lua_State *L)
         return luaL_error(L, "Cannot free default elements");
     element.Enabled = 0;
     Sim(L).ElementRecordsChanged();
-    SetIdentifierKey(L, element.Identifier, -1);
+    RemoveIdentifierKey(L, element.Identifier, id);
     return 0;
 }
 
@@ -385,7 +401,7 @@ int Property(lua_State *L)
 void LoadDefaultSlot(lua_State *L, const std::vector<Element> &builtIn, int id)
 {
     Element &element = Sim(L).elements[id];
-    SetIdentifierKey(L, element.Identifier, -1);
+    RemoveIdentifierKey(L, element.Identifier, id);
     element = id < int(builtIn.size()) ? builtIn[size_t(id)] : Element();
     SetIdentifierKey(L, element.Identifier, id);
 }
@@ -539,17 +555,23 @@ void LuaElements::Open(lua_State *L)
     };
     LuaScript::SetConstants(L, constants, sizeof constants / sizeof constants[0]);
     Simulation *sim = Host(L).Sim();
-    for (int id = 0; sim && id < PT_NUM; id++)
+    if (!sim)
+        return;
+    // Older scripts name elements "DEFAULT_PT_" + name, but a name may spell another element's
+    // identifier (GASEOUS is named GAS): that key stays the other element's.
+    std::set<ByteString> identifiers;
+    for (const Element &element : sim->elements)
+        if (element.Enabled)
+            identifiers.insert(element.Identifier);
+    for (int id = 0; id < PT_NUM; id++)
     {
         const Element &element = sim->elements[id];
         if (!element.Enabled)
             continue;
         lua_pushinteger(L, id);
         lua_setfield(L, -2, element.Identifier.c_str());
-        if (id == 0 || id == 150 || id == 151)
-            continue;
         const ByteString alias = ByteString("DEFAULT_PT_") + element.Name;
-        if (alias != element.Identifier)
+        if (!identifiers.count(alias))
         {
             lua_pushinteger(L, id);
             lua_setfield(L, -2, alias.c_str());

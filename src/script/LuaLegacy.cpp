@@ -2,9 +2,11 @@
 // particles, cell maps, modes and the game screen. Drawing, dialogs, output, downloads and screenshots
 // are in LuaLegacyOutput.cpp.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <exception>
 #include <map>
+#include <set>
 
 #include "core/Log.h"
 #include "game/Brush.h"
@@ -538,11 +540,17 @@ int SetConsole(lua_State *L)
     GameController *controller = LuaLegacy::Context(L).Controller();
     if (Getter(L))
     {
-        const bool inFront = controller && ui::Engine::Instance().GetWindow() == (ui::Window *)controller->GetView();
+        const bool inFront =
+            controller && ui::Engine::Instance().GetWindow() == static_cast<ui::Window *>(controller->GetView());
         return PushFlag(L, !inFront);
     }
-    if (LuaScript::CheckInt(L, 1) && controller)
+    const bool show = LuaScript::CheckInt(L, 1) != 0;
+    if (!controller)
+        return 0;
+    if (show)
         controller->ShowConsole();
+    else
+        controller->HideConsole();
     return 0;
 }
 
@@ -602,16 +610,10 @@ int NumMenus(lua_State *L)
 int DisplayMode(lua_State *L)
 {
     const int mode = LuaLegacy::OptInt(L, 1, 3);
-    const int preset = mode == 10 ? 0 : mode + 1;
     if (mode != 10 && (mode < -1 || mode > 9))
         return luaL_error(L, "Invalid display mode");
-    if (Renderer *ren = LuaLegacy::Context(L).Ren())
-    {
-        const RenderPreset chosen = ren->Presets[preset];
-        ren->SetRenderModes(chosen.RenderModes);
-        ren->SetDisplayModes(chosen.DisplayModes);
-        ren->SetColourMode(chosen.ColourMode);
-    }
+    if (GameController *controller = LuaLegacy::Context(L).Controller())
+        controller->LoadRenderPreset(mode == 10 ? 0 : mode + 1);
     return 0;
 }
 
@@ -811,8 +813,7 @@ int ElementProxyNewIndex(lua_State *L)
         // A changed colour, menu flag or physical property shows at once.
         context.Model()->BuildMenus();
         context.Sim()->BuildCanMoveTable();
-        if (Renderer *ren = context.Ren())
-            std::memset(ren->GraphicsCache, 0, sizeof ren->GraphicsCache);
+        context.ElementFunctions().ClearGraphicsCache(-1);
     }
     return 0;
 }
@@ -827,7 +828,9 @@ void SetMetatable(lua_State *L, lua_CFunction index, lua_CFunction newIndex)
     lua_setmetatable(L, -2);
 }
 
-// One proxy per element id under its lower-case name; ids without an element share the empty name.
+// One proxy per element id under its lower-case name; ids without an element share the empty name. A
+// name two elements share (GASEOUS is named GAS) stays with the first enabled one, as its identifier
+// key does in the elements table.
 void BuildElementProxies(lua_State *L, const char *tableName, const char *idField, lua_CFunction index,
     lua_CFunction newIndex)
 {
@@ -839,10 +842,15 @@ void BuildElementProxies(lua_State *L, const char *tableName, const char *idFiel
     lua_pushcfunction(L, newIndex);
     lua_setfield(L, -2, "__newindex");
     const int meta = lua_gettop(L);
+    std::set<ByteString> taken;
     for (int id = 1; id < PT_NUM; id++)
     {
         ByteString key = sim.elements[id].Name;
         std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+        if (taken.count(key))
+            continue;
+        if (sim.elements[id].Enabled)
+            taken.insert(key);
         lua_newtable(L);
         lua_pushinteger(L, id);
         lua_setfield(L, -2, idField);

@@ -10,7 +10,6 @@
 #include "client/Http.h"
 #include "core/ImageWriters.h"
 #include "game/GameController.h"
-#include "game/GameView.h"
 #include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "script/LuaLegacyFunctions.h"
@@ -307,6 +306,6 @@ int LuaLegacy::Record(lua_State *L)
         return luaL_typerror(L, 1, lua_typename(L, LUA_TBOOLEAN));
     const bool on = lua_toboolean(L, n);
     GameController *controller = Context(L).Controller();
-    LuaScript::PushInt(L, controller && controller->GetView() ? controller->GetView()->Record(on) : 0);
+    LuaScript::PushInt(L, controller ? controller->Record(on) : 0);
     return 1;
 }

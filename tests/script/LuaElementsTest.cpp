@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "LuaHostFixture.h"
 #include "rendering/Renderer.h"
@@ -313,12 +315,73 @@ TEST_F(LuaElementsTest, TableHoldsConstantsAndIdentifierKeys)
     };
     for (const Case &c : cases)
         EXPECT_EQ(Number(c.expression), c.value) << c.expression;
-    // Elements 150 and 151 add no second key: theirs would take 39's and 40's.
-    for (int id : {39, 40})
-    {
-        const std::string key = "elem.DEFAULT_PT_" + std::string(sim->elements[id].Name);
-        EXPECT_EQ(Number(key.c_str()), id) << key;
-    }
+}
+
+namespace
+{
+// The key's value in the elements table: its number, or -1 for anything else (nil included).
+int KeyValue(lua_State *L, const std::string &key)
+{
+    lua_getglobal(L, "elements");
+    lua_getfield(L, -1, key.c_str());
+    const int value = lua_type(L, -1) == LUA_TNUMBER ? int(lua_tonumber(L, -1)) : -1;
+    lua_pop(L, 2);
+    return value;
+}
+}
+
+TEST_F(LuaElementsTest, NameKeysNeverTakeAnotherElementsIdentifierKey)
+{
+    // GASEOUS is named GAS: its name key would be GAS's identifier key.
+    ASSERT_EQ(sim->elements[PT_GASEOUS].Name, "GAS");
+    auto check = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Number("elem.DEFAULT_PT_GAS"), PT_GAS);
+        std::map<std::string, int> identifiers, names;
+        for (int id = 0; id < PT_NUM; id++)
+            if (sim->elements[id].Enabled)
+            {
+                identifiers[sim->elements[id].Identifier] = id;
+                names["DEFAULT_PT_" + std::string(sim->elements[id].Name)]++;
+            }
+        for (const auto &[identifier, id] : identifiers)
+            EXPECT_EQ(KeyValue(L, identifier), id) << identifier;
+        // The name keys that spell no identifier are there, for the elements whose names are their own.
+        int nameKeys = 0;
+        for (int id = 0; id < PT_NUM; id++)
+        {
+            const std::string key = "DEFAULT_PT_" + std::string(sim->elements[id].Name);
+            if (sim->elements[id].Enabled && !identifiers.count(key) && names[key] == 1)
+            {
+                EXPECT_EQ(KeyValue(L, key), id) << key;
+                nameKeys++;
+            }
+        }
+        EXPECT_GT(nameKeys, 0);
+    };
+    check("at start");
+    ASSERT_EQ(Do("elements.loadDefault()"), "");
+    check("after loadDefault");
+
+    // A freed slot still carries its identifier, which another element may have been given since:
+    // resetting the slot takes no key but its own.
+    ASSERT_EQ(Do("a = elements.allocate('g', 'a') b = elements.allocate('g', 'b') elements.free(b) elements.free(a) "
+                 "moved = elements.allocate('g', 'b')"),
+              "");
+    ASSERT_EQ(Number("moved"), 255);
+    ASSERT_EQ(sim->elements[254].Identifier, "G_PT_B");
+    ASSERT_EQ(Do("elements.loadDefault(254)"), "");
+    EXPECT_EQ(KeyValue(L, "G_PT_B"), 255);
+    EXPECT_EQ(KeyValue(L, "G_PT_A"), -1);
+    // Renaming an element moves no key.
+    ASSERT_EQ(Do("elements.property(elements.DEFAULT_PT_DUST, 'Name', 'GAS')"), "");
+    ASSERT_EQ(Do("elements.property(moved, 'Name', 'WATR')"), "");
+    EXPECT_EQ(Number("elem.DEFAULT_PT_GAS"), PT_GAS);
+    EXPECT_EQ(Number("elem.DEFAULT_PT_WATR"), PT_WATR);
+    EXPECT_EQ(Number("elem.DEFAULT_PT_DUST"), PT_DUST);
+    ASSERT_EQ(Do("elements.free(moved)"), "");
+    EXPECT_EQ(KeyValue(L, "G_PT_B"), -1);
+    EXPECT_EQ(Number("elem.DEFAULT_PT_WATR"), PT_WATR);
 }
 
 TEST_F(LuaElementsTest, LegacyElementFunctionAndPropertyMaps)

@@ -15,6 +15,7 @@
 #include "game/Brush.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
+#include "game/GameScreens.h"
 #include "game/GameView.h"
 #include "game/Tool.h"
 #include "rendering/Renderer.h"
@@ -27,6 +28,7 @@
 #include "ui/MainLoop.h"
 #include "ui/Panel.h"
 #include "ui/TextPrompt.h"
+#include "ui/Window.h"
 
 namespace
 {
@@ -81,6 +83,8 @@ TEST_F(LuaLegacyTest, TheTableAndItsFields)
         "93, 3, 340, 1, 5");
     EXPECT_EQ(Run("sbx.mousex, sbx.mousey, print == sbx.log"), "0, 0, true");
     EXPECT_EQ(Run("sbx.el.dust.id, sbx.eltransition.watr.value, sbx.el[''].id"), "1, 2, 511");
+    // GASEOUS is named GAS too; the name stays GAS's.
+    EXPECT_EQ(Run("sbx.el.gas.id, sbx.eltransition.gas.value"), std::to_string(PT_GAS) + ", " + std::to_string(PT_GAS));
     // Other keys are kept in the table itself.
     EXPECT_EQ(Run("sbx.mine = 5 return rawget(sbx, 'mine')"), "5");
 }
@@ -233,17 +237,29 @@ TEST_F(LuaLegacyTest, ModesAndTheGameScreen)
     EXPECT_EQ(Error("sbx.menu_enabled(3, 1)"), "bad argument #2 to '?' (boolean expected, got number)");
     Run("sbx.menu_enabled(3, false)");
     EXPECT_EQ(Run("sbx.menu_enabled(3)"), "false");
-    EXPECT_EQ(Error("sbx.display_mode(11)"), "Invalid display mode");
     Renderer *ren = controller->GetModel()->GetRenderer();
-    for (const auto &[mode, preset] : std::vector<std::pair<int, int>> {{3, 4}, {10, 0}, {-1, 0}, {0, 1}})
+    for (const auto &[mode, preset] : std::vector<std::pair<int, int>> {{3, 4}, {10, 0}, {-1, 0}, {0, 1}, {9, 10}})
     {
+        controller->GetModel()->SetInfoTip(String());
         Run("sbx.display_mode(" + std::to_string(mode) + ")");
         EXPECT_EQ(ren->ColourMode, ren->Presets[preset].ColourMode) << mode;
         uint32_t mask = 0;
         for (uint32_t m : ren->Presets[preset].RenderModes)
             mask |= m;
         EXPECT_EQ(ren->RenderMask, mask) << mode;
+        // The game screen says which preset it switched to, as it does for the number keys.
+        EXPECT_EQ(controller->GetModel()->GetInfoTip(), ren->Presets[preset].Name) << mode;
     }
+    EXPECT_EQ(Run("sbx.display_mode()"), "");
+    EXPECT_EQ(controller->GetModel()->GetInfoTip(), ren->Presets[4].Name);
+    for (const char *line : {"sbx.display_mode(11)", "sbx.display_mode(-2)", "sbx.display_mode(2147483647)"})
+        EXPECT_EQ(Error(line), "Invalid display mode") << line;
+    EXPECT_EQ(ren->RenderMask, [&] {
+        uint32_t mask = 0;
+        for (uint32_t m : ren->Presets[4].RenderModes)
+            mask |= m;
+        return mask;
+    }()) << "a refused mode changes nothing";
     Run("sbx.setdebug(8)");
     EXPECT_EQ(controller->GetDebugFlags(), 8u);
     Run("sbx.setdebug()");
@@ -264,6 +280,49 @@ TEST_F(LuaLegacyTest, ModesAndTheGameScreen)
     engine.SetScale(1);
     EXPECT_EQ(Error("sbx.record()"), "bad argument #1 to '?' (boolean expected, got no value)");
     EXPECT_EQ(Error("sbx.record(1)"), "bad argument #1 to '?' (boolean expected, got number)");
+}
+
+namespace
+{
+// The console of the program stands above the game screen; this one is a bare window that opens and
+// closes the same way, so the legacy table's switch can be watched through the engine's window stack.
+class ConsoleScreens : public GameScreens
+{
+public:
+    std::unique_ptr<ui::Window> console;
+    int hides = 0;
+    void ShowConsole() override
+    {
+        if (!console)
+            console = std::make_unique<ui::Window>(ui::Point(0, 0), ui::Point(100, 100));
+        console->MakeCurrent();
+    }
+    void HideConsole() override
+    {
+        hides++;
+        if (console)
+            console->CloseIfCurrent();
+    }
+};
+}
+
+TEST_F(LuaLegacyTest, SetConsoleOpensAndClosesTheConsoleThroughTheController)
+{
+    auto owned = std::make_unique<ConsoleScreens>();
+    ConsoleScreens &screens = *owned;
+    controller->SetScreens(std::move(owned));
+    EXPECT_EQ(Run("sbx.set_console()"), "0");
+    Run("sbx.set_console(1)");
+    ASSERT_NE(screens.console, nullptr);
+    EXPECT_EQ(engine.GetWindow(), screens.console.get());
+    EXPECT_EQ(Run("sbx.set_console()"), "1");
+    // As typed into the console: the line's last call puts the game screen back in front.
+    EXPECT_EQ(Run("local shown = sbx.set_console() sbx.set_console(0) return shown"), "1");
+    EXPECT_EQ(screens.hides, 1);
+    EXPECT_EQ(engine.GetWindow(), static_cast<ui::Window *>(controller->GetView()));
+    EXPECT_EQ(Run("sbx.set_console()"), "0");
+    EXPECT_NE(Error("sbx.set_console('x')").find("bad argument #1"), std::string::npos);
+    EXPECT_EQ(screens.hides, 1);
 }
 
 TEST_F(LuaLegacyTest, ToolAndBrushKeys)
