@@ -71,7 +71,8 @@ void Client::Initialise(ByteString proxy)
     versionCheckRequest = HttpAsyncStart(nullptr, mainUrl.c_str(), nullptr, 0, 0);
     if (user.ID)
         HttpAddAuthHeaders(versionCheckRequest, IntToByteString(user.ID).c_str(), nullptr, user.SessionID.c_str());
-    ByteString alternateUrl = ByteString("http://") + ServiceAddresses::AlternateStartupBase + "/Startup.json";
+    ByteString alternateUrl =
+        ByteString("http://") + ServiceAddresses::UpdateHost + ServiceAddresses::UpdateFolder + "/Startup.json";
     alternateVersionCheckRequest = HttpAsyncStart(nullptr, alternateUrl.c_str(), nullptr, 0, 0);
     if (user.ID)
         HttpAddAuthHeaders(alternateVersionCheckRequest, user.Username.c_str(), nullptr, nullptr);

@@ -163,11 +163,11 @@ TEST_F(StartupCheck, TheTicksAfterStartBringTheMessageNotificationsOfferAndLogou
 
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    std::string main = requests[0].bytes.find("/sablix/") == std::string::npos ? requests[0].bytes : requests[1].bytes;
-    std::string alternate = requests[0].bytes.find("/sablix/") == std::string::npos ? requests[1].bytes : requests[0].bytes;
+    std::string main = requests[0].bytes.find("/SBX/") == std::string::npos ? requests[0].bytes : requests[1].bytes;
+    std::string alternate = requests[0].bytes.find("/SBX/") == std::string::npos ? requests[1].bytes : requests[0].bytes;
     EXPECT_EQ(main.rfind("GET http://api.sablix.example/Startup.json HTTP/1.1\r\n", 0), 0u);
     EXPECT_NE(main.find("X-Auth-User-Id: 42\r\nX-Auth-Session-Key: sid\r\n"), std::string::npos);
-    EXPECT_EQ(alternate.rfind("GET http://updates.sablix.example/sablix/Startup.json HTTP/1.1\r\n", 0), 0u);
+    EXPECT_EQ(alternate.rfind("GET http://updates.sablix.example/SBX/Startup.json HTTP/1.1\r\n", 0), 0u);
     EXPECT_NE(alternate.find("X-Auth-User: sandy\r\n"), std::string::npos);
     EXPECT_EQ(alternate.find("X-Auth-Session-Key"), std::string::npos);
     client.RemoveListener(&listener);

@@ -24,7 +24,8 @@ private:
 UpdateActivity::UpdateActivity()
 {
     UpdateInfo info = Client::Instance().GetUpdateInfo();
-    ByteString uri = UpdatePackage::DownloadAddress(ServiceAddresses::AlternateStartupBase, info.File);
+    const ByteString updateBase = ByteString(ServiceAddresses::UpdateHost) + ServiceAddresses::UpdateFolder;
+    ByteString uri = UpdatePackage::DownloadAddress(updateBase, info.File);
     auto task = MakeTask<UpdateDownloadTask>(uri, this, info.Build);
     downloadTask = task.get();
     downloadWindow = new TaskWindow("Downloading update...", std::move(task), true);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -91,7 +92,8 @@ protected:
 
     static ByteString Address(const std::string &file)
     {
-        return UpdatePackage::DownloadAddress(ServiceAddresses::AlternateStartupBase, file);
+        return UpdatePackage::DownloadAddress(ByteString(ServiceAddresses::UpdateHost) + ServiceAddresses::UpdateFolder,
+                                              file);
     }
 
     void Run(Task &task, Recorder &recorder)
@@ -313,6 +315,7 @@ TEST_F(UpdateActivityTest, AFailureIsPromptedAndEitherAnswerEndsTheProgram)
     {
         SCOPED_TRACE(key);
         engine.Begin(Graphics::Width, Graphics::Height);
+        const size_t requestsBefore = server.RequestLines().size();
         new UpdateActivity();
         ASSERT_TRUE(dynamic_cast<TaskWindow *>(engine.GetWindow()));
         ui::Window *dialog = WaitForDialog("update_progress.png");
@@ -322,6 +325,12 @@ TEST_F(UpdateActivityTest, AFailureIsPromptedAndEitherAnswerEndsTheProgram)
         EXPECT_EQ(texts[0], "Autoupdate failed");
         EXPECT_EQ(texts[1], "Please go online to manually download a newer version.\n"
                             "Error: Downloaded update is corrupted\nThe update has no signature");
+        // The offered path under the update host's "/SBX" folder, and the signature beside it.
+        const std::string address =
+            std::string("http://") + ServiceAddresses::UpdateHost + "/SBX/activity/slow/unsigned.devu";
+        std::vector<std::string> lines = server.RequestLines();
+        lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(std::min(requestsBefore, lines.size())));
+        EXPECT_EQ(lines, (std::vector<std::string>{ "GET " + address + " HTTP/1.1", "GET " + address + ".sig HTTP/1.1" }));
         EXPECT_TRUE(engine.Running());
         WritePicture("update_prompt.png");
         engine.FeedKeyPress(key, 0, false, false, false, false);

@@ -106,8 +106,8 @@ inline std::filesystem::path MakeTemporaryFolder(const char *prefix)
 }
 
 // One server for the whole test program; the HTTP layer sends every request to it as its proxy, so the
-// program's own update address ends up here. Files go under Folder(), which is where the update host's
-// folder lies.
+// program's own update address ends up here. Files go under Folder(), where the update host keeps its
+// packages; every request line it received is in RequestLines().
 class PackageServer
 {
 public:
@@ -117,12 +117,16 @@ public:
         return server;
     }
 
-    // The files of the update host's folder ("/sablix" of "updates.sablix.example/sablix").
-    std::filesystem::path Folder() const
+    // The update host's package folder: "/SBX", whatever the host is named.
+    std::filesystem::path Folder() const { return root / "SBX"; }
+    // The request lines in the order they came, e.g. "GET http://host/SBX/a.devu HTTP/1.1" (proxy form).
+    std::vector<std::string> RequestLines() const
     {
-        std::string base = ServiceAddresses::AlternateStartupBase;
-        size_t slash = base.find('/');
-        return root / (slash == std::string::npos ? std::string() : base.substr(slash + 1));
+        std::vector<std::string> lines;
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
     }
     std::filesystem::path Root() const { return root; }
     std::string HostPort() const { return "127.0.0.1:" + std::to_string(port); }
@@ -140,6 +144,7 @@ private:
     PackageServer()
     {
         root = MakeTemporaryFolder("sablix-update-server");
+        log = root.string() + ".log";
         int in[2], out[2];
         if (pipe(in) || pipe(out))
             throw std::runtime_error("cannot make pipes for the fixture server");
@@ -151,7 +156,7 @@ private:
         posix_spawn_file_actions_addclose(&actions, out[0]);
         std::string script = SABLIX_FIXTURES "/update_server.py";
         std::string folder = root.string();
-        std::vector<char *> argv{const_cast<char *>("python3"), script.data(), folder.data(), nullptr};
+        std::vector<char *> argv{const_cast<char *>("python3"), script.data(), folder.data(), log.data(), nullptr};
         int failed = posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(in[0]);
@@ -186,9 +191,11 @@ private:
         }
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
+        std::filesystem::remove(log, ignored);
     }
 
     std::filesystem::path root;
+    std::string log;
     pid_t pid = -1;
     int stdinWrite = -1;
     int port = 0;
