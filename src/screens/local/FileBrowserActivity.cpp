@@ -234,41 +234,37 @@ void FileBrowserActivity::OpenFile(SaveFile *file)
     Exit();
 }
 
+// Both ask through blocking prompts: the main loop runs inside them, and when they return the file is
+// renamed or deleted (or the failure shown). Only the current window is ticked, so beneath the prompts
+// this browser neither loads nor builds, and the file's button (which owns the file) stays as it is.
 void FileBrowserActivity::RenameFile(SaveFile *file)
 {
-    class RenameAnswer : public TextDialogueCallback
-    {
-    public:
-        RenameAnswer(FileBrowserActivity *browser_, SaveFile *file_) : browser(browser_), file(file_) {}
-        void OnResult(PromptResult result, String text) override
-        {
-            browser->RenameFileTo(file, result == 1 ? text : String());
-        }
-
-    private:
-        FileBrowserActivity *browser;
-        SaveFile *file;
-    };
-    new TextPrompt(String("Rename"), String("Change save name"), file->GetDisplayName(), String(), false,
-                   new RenameAnswer(this, file));
-}
-
-void FileBrowserActivity::RenameFileTo(SaveFile *file, String newName)
-{
+    const String newName = TextPrompt::Blocking(String("Rename"), String("Change save name"), file->GetDisplayName(),
+                                                String(), false);
     if (newName.empty())
     {
-        new ErrorMessage(String("Error"), String("No save name given"), nullptr);
+        ErrorMessage::Blocking(String("Error"), String("No save name given"));
         return;
     }
-    ByteString target = directory + "/" + newName.ToUtf8() + ".kvs";
-    if (!RenameWithoutReplacing(file->GetFileName(), target))
+    // A separator would move the save out of the folder, where the browser no longer finds it.
+    if (newName.find(U'/') != String::npos)
+    {
+        ErrorMessage::Blocking(String("Error"), String("Could not rename file: a save name cannot hold \"/\""));
+        return;
+    }
+    // Joined as the listing joins, so that keeping the offered name gives the file's own path, which is
+    // nothing to rename rather than a name already taken.
+    ByteString target = directory;
+    if (target.empty() || (target.back() != '/' && target.back() != '\\'))
+        target += "/";
+    target += newName.ToUtf8() + ".kvs";
+    if (target != file->GetFileName() && !RenameWithoutReplacing(file->GetFileName(), target))
     {
         if (errno == EEXIST)
-            new ErrorMessage(String("Error"),
-                             String("Could not rename file: a save named ") + newName + String(" exists already"),
-                             nullptr);
+            ErrorMessage::Blocking(String("Error"),
+                                   String("Could not rename file: a save named ") + newName + String(" exists already"));
         else
-            new ErrorMessage(String("Error"), String("Could not rename file"), nullptr);
+            ErrorMessage::Blocking(String("Error"), String("Could not rename file"));
         return;
     }
     StartLoading(directory, ByteString());
@@ -276,33 +272,15 @@ void FileBrowserActivity::RenameFileTo(SaveFile *file, String newName)
 
 void FileBrowserActivity::DeleteFile(SaveFile *file)
 {
-    class DeleteAnswer : public ConfirmDialogueCallback
-    {
-    public:
-        DeleteAnswer(FileBrowserActivity *browser_, SaveFile *file_) : browser(browser_), file(file_) {}
-        void OnResult(PromptResult result) override
-        {
-            if (result == 1)
-                browser->DeleteFileConfirmed(file);
-        }
-
-    private:
-        FileBrowserActivity *browser;
-        SaveFile *file;
-    };
     // The file's own name, which is what is removed: the shown name drops all after the first dot.
-    new ConfirmPrompt(String("Delete Save"),
-                      String("Are you sure you want to delete ") + file->GetFileName().FromUtf8(true) + String("?"),
-                      String("Confirm"), new DeleteAnswer(this, file));
-}
-
-void FileBrowserActivity::DeleteFileConfirmed(SaveFile *file)
-{
-    if (unlink(file->GetFileName().c_str()) != 0)
-    {
-        new ErrorMessage(String("Error"), String("Could not delete file"), nullptr);
+    if (!ConfirmPrompt::Blocking(String("Delete Save"),
+                                 String("Are you sure you want to delete ") + file->GetFileName().FromUtf8(true) +
+                                     String("?"),
+                                 String("Confirm")))
         return;
-    }
+    if (unlink(file->GetFileName().c_str()) != 0)
+        ErrorMessage::Blocking(String("Error"), String("Could not delete file"));
+    // Loaded again either way: a file that was already gone leaves the grid.
     StartLoading(directory, ByteString());
 }
 

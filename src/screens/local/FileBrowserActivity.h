@@ -44,11 +44,10 @@ public:
     void StartLoading(ByteString directory, ByteString search);
     void ApplySearch(ByteString search);
     void OpenFile(SaveFile *file);
+    // Ask (blocking) and rename or delete; a rename never replaces a file, and either ends by loading the
+    // whole list again without the search. The file belongs to one of the shown buttons.
     void RenameFile(SaveFile *file);
     void DeleteFile(SaveFile *file);
-    // The answers of the rename and delete prompts.
-    void RenameFileTo(SaveFile *file, String newName);
-    void DeleteFileConfirmed(SaveFile *file);
 
     bool IsLoading() const { return loadTask != nullptr; }
     const std::vector<ui::SaveButton *> &GetShownButtons() const { return shownButtons; }
