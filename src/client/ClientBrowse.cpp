@@ -1,5 +1,6 @@
 // The reading calls of the online service (a save's record and data, searches, the tag list), comments,
 // the profile, and the asynchronous requests that the request broker runs for them.
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
@@ -44,6 +45,12 @@ ByteString SaveDataPath(int saveID, int saveDate)
         builder << "_" << saveDate;
     builder << ".kvs";
     return builder.Build();
+}
+
+// The entries of a list reply that are read: no more than were asked for, whatever the service sends.
+Json::ArrayIndex Kept(const Json::Value &list, int asked)
+{
+    return std::min(list.size(), Json::ArrayIndex(std::max(asked, 0)));
 }
 
 // The service's refusal ({"Status": 0, "Error": ...}) parses as a document too; it is no record.
@@ -130,7 +137,7 @@ std::vector<std::unique_ptr<SaveInfo>> Client::SearchSaves(int start, int count,
         const Json::Value root = online::ParseJson(reply.Body());
         resultCount = root["Count"].asInt();
         const Json::Value &list = root["Saves"];
-        for (Json::ArrayIndex i = 0; i < list.size(); ++i)
+        for (Json::ArrayIndex i = 0; i < Kept(list, count); ++i)
         {
             const Json::Value &entry = list[i];
             int id = entry["ID"].asInt();
@@ -175,7 +182,7 @@ std::vector<std::pair<ByteString, int>> Client::GetTags(int start, int count, St
         const Json::Value root = online::ParseJson(reply.Body());
         resultCount = root["TagTotal"].asInt();
         const Json::Value &list = root["Tags"];
-        for (Json::ArrayIndex i = 0; i < list.size(); ++i)
+        for (Json::ArrayIndex i = 0; i < Kept(list, count); ++i)
         {
             int tagCount = list[i]["Count"].asInt();
             tags.emplace_back(online::Bytes(list[i]["Tag"]), tagCount);
@@ -294,6 +301,12 @@ std::unique_ptr<APIRequest> Client::GetCommentsAsync(int saveID, int start, int 
 {
     class CommentsParser : public APIResultParser
     {
+    public:
+        explicit CommentsParser(int count_) : count(count_) {}
+
+    private:
+        int count;
+
         void *ProcessResponse(unsigned char *data, int) override
         {
             if (!data)
@@ -302,7 +315,7 @@ std::unique_ptr<APIRequest> Client::GetCommentsAsync(int saveID, int start, int 
             try
             {
                 const Json::Value root = online::ParseJson(reinterpret_cast<const char *>(data));
-                for (Json::ArrayIndex i = 0; i < root.size(); ++i)
+                for (Json::ArrayIndex i = 0; i < Kept(root, count); ++i)
                 {
                     const Json::Value &entry = root[i];
                     int userID = 0;
@@ -337,7 +350,7 @@ std::unique_ptr<APIRequest> Client::GetCommentsAsync(int saveID, int start, int 
     };
     ByteStringBuilder url;
     url << "/Browse/Comments.json?ID=" << saveID << "&Start=" << start << "&Count=" << count;
-    return std::make_unique<APIRequest>(online::ApiUrl(url.Build()), new CommentsParser());
+    return std::make_unique<APIRequest>(online::ApiUrl(url.Build()), new CommentsParser(count));
 }
 
 std::unique_ptr<WebRequest> Client::GetSaveDataAsync(int saveID, int saveDate)

@@ -49,7 +49,7 @@ CallStatus Client::CheckServerReply(const char *body, int status, bool json)
     {
         if (std::strncmp(body, "OK", 2) == 0)
             return CallOk;
-        SetLastError(ByteString(body).FromUtf8(true));
+        SetLastError(online::ShownReason(ByteString(body).FromUtf8(true)));
         return CallFailed;
     }
     try
@@ -61,7 +61,8 @@ CallStatus Client::CheckServerReply(const char *body, int status, bool json)
         int replyStatus = root.isMember("Status") ? statusMember.asInt() : 1;
         if (replyStatus == 1)
             return CallOk;
-        SetLastError(root.isMember("Error") ? online::LenientText(root["Error"]) : String("Unspecified Error"));
+        SetLastError(root.isMember("Error") ? online::ShownReason(online::LenientText(root["Error"]))
+                                            : String("Unspecified Error"));
         return CallFailed;
     }
     catch (const std::exception &error)

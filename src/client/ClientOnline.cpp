@@ -10,6 +10,15 @@
 namespace online
 {
 const char *const RefusedText = "Invalid character in request";
+const char *const NoReasonText = "no reason given";
+
+String ShownReason(const String &reason)
+{
+    for (char32_t c : reason)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return reason;
+    return String(NoReasonText);
+}
 
 ByteString ApiUrl(const ByteString &pathAndQuery)
 {

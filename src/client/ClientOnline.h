@@ -33,6 +33,10 @@ using Parts = std::vector<std::pair<ByteString, ByteString>>;
 
 // The error text of a call that was refused before anything was sent.
 extern const char *const RefusedText;
+// A reason to show after "...: ": the reason itself, or "no reason given" when it is empty or blank (a
+// refusal that says nothing, or a failure that left no error text).
+extern const char *const NoReasonText;
+String ShownReason(const String &reason);
 
 ByteString ApiUrl(const ByteString &pathAndQuery);
 ByteString StaticUrl(const ByteString &path);

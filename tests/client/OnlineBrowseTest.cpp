@@ -1,5 +1,6 @@
 // The reading calls (a save's record and data, searches, tags), comments and the profile against the
 // fixture server, and the parsers of the asynchronous forms on canned replies.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -337,6 +338,37 @@ TEST_F(Online, ListCallsOnABadAnswerGiveAnEmptyListAndTheReason)
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(total, 9);
     EXPECT_EQ(LastError().rfind("Could not read response: ", 0), 0u);
+}
+
+TEST_F(Online, ListsKeepNoMoreEntriesThanWereAskedFor)
+{
+    std::string saves, tags, comments;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const std::string n = std::to_string(i), comma = i ? "," : "";
+        saves += comma + R"({"ID":)" + n + "}";
+        tags += comma + R"({"Tag":"t)" + n + R"(","Count":1})";
+        comments += comma + R"({"UserID":"1","Username":"u)" + n + R"(","Text":"c"})";
+    }
+    for (int asked : {0, 1, 20, 999, 1000, 5000})
+    {
+        SCOPED_TRACE(asked);
+        const size_t kept = size_t(std::min(asked, 1000));
+        int total = 0;
+        CustomBody(R"({"Count":1000,"Saves":[)" + saves + "]}");
+        EXPECT_EQ(client.SearchSaves(0, asked, String(), "", "", total).size(), kept);
+        CustomBody(R"({"TagTotal":1000,"Tags":[)" + tags + "]}");
+        EXPECT_EQ(client.GetTags(0, asked, String(), total).size(), kept);
+        std::unique_ptr<APIRequest> request(client.GetCommentsAsync(1, 0, asked));
+        auto *list = static_cast<std::vector<SaveComment *> *>(Parse(*request, "[" + comments + "]"));
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->size(), kept);
+        if (!list->empty())
+        {
+            EXPECT_EQ(list->back()->Username, "u" + std::to_string(kept - 1));
+        }
+        request->parser->Cleanup(list);
+    }
 }
 
 TEST_F(Online, GetTagsAsksPlainlyAndReadsThePairs)

@@ -31,11 +31,17 @@ TEST_F(ReplyCheck, JudgesEachStatusBodyAndMode)
         {"OK", 200, false, CallOk, ""},
         {"OK and more", 200, false, CallOk, ""},
         {"ok", 200, false, CallFailed, "ok"},
+        // a refusal that says nothing still says why the call failed
+        {"", 200, false, CallFailed, "no reason given"},
+        {" \r\n", 200, false, CallFailed, "no reason given"},
         {"Refused: caf\xc3\xa9 \xff", 200, false, CallFailed, "Refused: caf\xc3\xa9 \xc3\xbf"},
         // JSON replies
         {R"({"Status":1})", 200, true, CallOk, ""},
         {R"({"Status":0,"Error":"Bad save"})", 200, true, CallFailed, "Bad save"},
         {R"({"Status":0})", 200, true, CallFailed, "Unspecified Error"},
+        {R"({"Status":0,"Error":""})", 200, true, CallFailed, "no reason given"},
+        {R"({"Status":0,"Error":" \t\n"})", 200, true, CallFailed, "no reason given"},
+        {R"({"Status":0,"Error":null})", 200, true, CallFailed, "no reason given"},
         {R"({"Status":2,"Error":"\u00e9"})", 200, true, CallFailed, "\xc3\xa9"},
         {"{}", 200, true, CallOk, ""},
         {"[]", 200, true, CallOk, ""},

@@ -1,6 +1,7 @@
 #include "screens/online/PreviewController.h"
 
 #include "Platform.h"
+#include "client/ClientOnline.h"
 #include "save/SaveInfo.h"
 #include "screens/ControllerCallback.h"
 #include "screens/online/PreviewModel.h"
@@ -94,7 +95,7 @@ bool PreviewController::PostComment(String comment)
     Client &client = Client::Instance();
     if (client.AddComment(saveID, comment) != CallOk)
     {
-        new ErrorMessage("Error submitting comment", client.GetLastError(), nullptr);
+        new ErrorMessage("Error submitting comment", online::ShownReason(client.GetLastError()), nullptr);
         return false;
     }
     previewModel->CommentAdded();
@@ -126,7 +127,7 @@ void PreviewController::FileReport(String reason)
     Client &client = Client::Instance();
     if (client.ReportSave(saveID, reason) != CallOk)
     {
-        new ErrorMessage("Error", String("Unable to file report: ") + client.GetLastError(), nullptr);
+        new ErrorMessage("Error", String("Unable to file report: ") + online::ShownReason(client.GetLastError()), nullptr);
         return;
     }
     Close();

@@ -7,6 +7,7 @@
 #include <json/json.h>
 
 #include "client/Client.h"
+#include "client/ClientOnline.h"
 #include "client/Download.h"
 #include "save/GameSave.h"
 #include "client/SaveComment.h"
@@ -235,8 +236,11 @@ bool PreviewModel::ReadCommentsJson(const ByteString &text)
         std::string errors;
         if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isArray())
             return false;
-        for (const Json::Value &entry : root)
+        // A page holds what was asked for and no more, whatever the service sends: each comment costs an
+        // avatar request.
+        for (Json::ArrayIndex i = 0; i < root.size() && i < Json::ArrayIndex(PageSize); ++i)
         {
+            const Json::Value &entry = root[i];
             int userID = ByteString(entry["UserID"].asString()).ToNumber<int>();
             ByteString username = entry["Username"].asString();
             ByteString formatted = entry["FormattedUsername"].asString();
@@ -283,7 +287,7 @@ void PreviewModel::SetFavourite(bool favourite)
     if (client.FavouriteSave(saveInfo->id, favourite) != CallOk)
         throw PreviewModelException(String(favourite ? "Error, could not fav. the save: "
                                                      : "Error, could not unfav. the save: ") +
-                                    client.GetLastError());
+                                    online::ShownReason(client.GetLastError()));
     saveInfo->favourite = favourite;
     NotifySaveChanged();
 }

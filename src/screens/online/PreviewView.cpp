@@ -74,6 +74,52 @@ ui::Label *LeftLabel(ui::Point position, ui::Point size, String text = String())
     return label;
 }
 
+// The service's texts are drawn only inside their boxes: a text it sends can be megabytes long or hold
+// line breaks. No glyph advances less than a pixel, and a colour form takes at most four code points, so
+// a line of a box shows no more than four code points per pixel of its width.
+String FirstCodePoints(const String &text, int width)
+{
+    return text.substr(0, size_t(std::max(width, 0)) * 4);
+}
+
+// The longest start of the text's first line that fits the label's one line.
+void SetLineText(ui::Label *label, const String &text)
+{
+    const int available = label->size.x - label->style.paddingLeft - label->style.paddingRight;
+    String line = FirstCodePoints(text.substr(0, text.find('\n')), available);
+    size_t low = 0, high = line.size();
+    while (low < high)
+    {
+        size_t middle = (low + high + 1) / 2;
+        if (Graphics::TextWidth(line.substr(0, middle)) <= available)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    label->SetText(line.substr(0, low));
+}
+
+// The text wrapped to the multi-line label's width and cut after the last line that fits its height.
+void SetBoxText(ui::Label *label, const String &text)
+{
+    // A line drawn at y inks rows y - 2 to y + 9; lines are 12 apart from the text's top, which a top
+    // aligned label puts paddingTop + 2 below its own.
+    const int top = label->style.paddingTop + 2;
+    const int lines = label->size.y - top - 10 >= 0 ? (label->size.y - top - 10) / 12 + 1 : 0;
+    const int available = label->size.x - label->style.paddingLeft - label->style.paddingRight;
+    label->SetText(FirstCodePoints(text, available * lines));
+    // Wrapping only turns characters into line breaks, so the wrapped text's indices are the text's.
+    const String &wrapped = label->GetWrappedText();
+    size_t end = String::npos;
+    for (size_t from = 0, line = 0; line < size_t(lines); ++line, from = end + 1)
+        if ((end = wrapped.find('\n', from)) == String::npos)
+            break;
+    if (lines == 0)
+        label->SetText(String());
+    else if (end != String::npos)
+        label->SetText(label->GetText().substr(0, end));
+}
+
 int StepSign(int value)
 {
     return (value > 0) - (value < 0);
@@ -193,14 +239,14 @@ void PreviewView::NotifySaveChanged(PreviewModel *model)
     }
     upVotes = info->scoreUp;
     downVotes = info->scoreDown;
-    titleLabel->SetText(info->name);
+    SetLineText(titleLabel, info->name);
 
     String dateWord = info->dateCreated == info->date ? "Created:" : "Updated:";
     String dateText = FormatShortDate(time_t(info->date)).WidenToString();
     String author = info->userName.FromUtf8(true);
     if (avatarsShown)
     {
-        bylineLabel->SetText(String("\bw") + author + String(" \bg") + dateWord + String(" \bw") + dateText);
+        SetLineText(bylineLabel, String("\bw") + author + String(" \bg") + dateWord + String(" \bw") + dateText);
         // The button fetches its picture for the name it was made with, so a new name needs a new button.
         RemoveComponent(authorAvatar);
         delete authorAvatar;
@@ -209,13 +255,13 @@ void PreviewView::NotifySaveChanged(PreviewModel *model)
         AddComponent(authorAvatar);
     }
     else
-        bylineLabel->SetText(String("\bgAuthor:\bw ") + author + String(" \bg") + dateWord + String(" \bw") +
-                             dateText);
+        SetLineText(bylineLabel, String("\bgAuthor:\bw ") + author + String(" \bg") + dateWord + String(" \bw") +
+                                     dateText);
 
     User user = Client::Instance().GetAuthUser();
     viewerIsAuthor = user.ID != 0 && user.Username == info->userName;
     viewCountLabel->SetText(String("\bgViews:\bw ") + IntToByteString(info->views).WidenToString());
-    descriptionLabel->SetText(info->description);
+    SetBoxText(descriptionLabel, info->description);
 
     if (info->favourite)
     {
@@ -404,9 +450,10 @@ void PreviewView::NotifyCommentsChanged(PreviewModel *model)
             commentList->AddChild(avatar);
             commentWidgets.push_back(avatar);
         }
-        auto *name = new ui::Label({ x0, e + 3 }, { columnWidth, 16 }, comment->FormattedUsername.FromUtf8(true));
+        auto *name = new ui::Label({ x0, e + 3 }, { columnWidth, 16 });
         name->style.horizontalAlign = 0;
         name->style.verticalAlign = 2;
+        SetLineText(name, comment->FormattedUsername.FromUtf8(true));
         if (user.ID && comment->Username == user.Username)
             name->textColour = ui::Colour(255, 255, 100, 255);
         else if (info && comment->Username == info->userName)

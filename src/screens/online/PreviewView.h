@@ -77,6 +77,7 @@ public:
     ui::Label *GetTitleLabel() const { return titleLabel; }
     ui::Label *GetBylineLabel() const { return bylineLabel; }
     ui::Label *GetViewCountLabel() const { return viewCountLabel; }
+    ui::Label *GetDescriptionLabel() const { return descriptionLabel; }
     ui::Label *GetPageNumberLabel() const { return pageNumberLabel; }
     ui::ScrollPanel *GetCommentList() const { return commentList; }
     const std::vector<ui::Component *> &GetCommentWidgets() const { return commentWidgets; }

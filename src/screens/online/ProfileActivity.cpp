@@ -5,6 +5,7 @@
 #include "Platform.h"
 #include "client/APIRequest.h"
 #include "client/Client.h"
+#include "client/ClientOnline.h"
 #include "client/RequestBroker.h"
 #include "graphics/Graphics.h"
 #include "ui/AvatarButton.h"
@@ -252,12 +253,12 @@ void ProfileActivity::OnResponseFailed(int)
     {
         loading = false;
         closeAfterError = true;
-        doErrorMessage = String("Could not load user info: ") + Client::Instance().GetLastError();
+        doErrorMessage = String("Could not load user info: ") + online::ShownReason(Client::Instance().GetLastError());
     }
     else if (saving)
     {
         saving = false;
-        doErrorMessage = String("Could not save user info: ") + Client::Instance().GetLastError();
+        doErrorMessage = String("Could not save user info: ") + online::ShownReason(Client::Instance().GetLastError());
     }
 }
 

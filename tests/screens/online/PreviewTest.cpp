@@ -1,9 +1,13 @@
 // The save preview against the loopback fixture: what it asks for, what it draws, the 404 rule, comment
 // paging and posting, the comment input's growth and warnings, favourite, report and open.
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "client/RequestBroker.h"
 #include "save/GameSave.h"
 #include "save/SaveInfo.h"
 #include "screens/ControllerCallback.h"
@@ -111,6 +115,68 @@ TEST_F(Preview, AsksForTheSaveItsRecordAndTheFirstCommentPageAndDrawsThem)
     // The frame, the border, and the page number below the border.
     EXPECT_EQ(At(X, Y + 100), 0xFFFFFFu);
     EXPECT_EQ(At(X + W - 1, Y + 100), 0xFFFFFFu);
+}
+
+TEST_F(Preview, AFloodFromTheServiceKeepsOnePageAndStaysInsideItsBoxes)
+{
+    // The same save as the service should send it, then with a 10 MB description, a title of 600,000
+    // characters and 100,000 comments for the 20 asked for.
+    std::vector<uint32_t> frames[2];
+    for (int flood = 0; flood < 2; ++flood)
+    {
+        if (flood)
+            Mode("flood");
+        PreviewView *view = Open(1001);
+        ASSERT_TRUE(Loaded());
+        EXPECT_EQ(view->GetCommentWidgets().size(), 60u); // avatar, name and text of 20 comments
+        // The avatars asked for until none has been asked for half a second: at most one per comment kept.
+        size_t commenterAvatars = 0;
+        for (auto quiet = std::chrono::steady_clock::now();
+             std::chrono::steady_clock::now() - quiet < std::chrono::milliseconds(500);)
+        {
+            RequestBroker::Instance().FlushCompleted();
+            engine.Tick();
+            engine.Draw();
+            for (const auto &recorded : server.Requests())
+            {
+                const std::string line = recorded.bytes.substr(0, recorded.bytes.find("\r\n"));
+                quiet = std::chrono::steady_clock::now();
+                commenterAvatars += line.find(flood ? "/avatars/flood" : "/avatars/user") != std::string::npos;
+            }
+            server.ClearRequests();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // Only the comments drawn on the surface ask for theirs.
+        EXPECT_GT(commenterAvatars, 0u) << flood;
+        EXPECT_LE(commenterAvatars, 20u) << flood;
+        frames[flood].assign(surface.Data(), surface.Data() + Graphics::Width * Graphics::Height);
+        if (flood)
+        {
+            const String &wrapped = view->GetDescriptionLabel()->GetWrappedText();
+            EXPECT_EQ(std::count(wrapped.begin(), wrapped.end(), U'\n'), 6); // seven lines fill the box
+            WritePicture("preview_flood.png");
+        }
+        controller.reset();
+    }
+
+    // Outside the description's and the title's boxes the left column and everything below the
+    // window look the same; inside, the flood drew its text.
+    const int X = (Graphics::Width - W) / 2, Y = (Graphics::Height - H) / 2;
+    auto inside = [&](int x, int y, int left, int top, int width, int height) {
+        return x >= X + left && x < X + left + width && y >= Y + top && y < Y + top + height;
+    };
+    int outsideChanged = 0, descriptionChanged = 0;
+    for (int y = Y - 2; y < Graphics::Height; ++y)
+        for (int x = X - 2; x < X + 306; ++x)
+        {
+            bool changed = frames[0][y * Graphics::Width + x] != frames[1][y * Graphics::Width + x];
+            if (inside(x, y, 5, 232, 296, 89))
+                descriptionChanged += changed;
+            else if (!inside(x, y, 39, 196, 100, 16) && !inside(x, y, 4, 196, 34, 34))
+                outsideChanged += changed;
+        }
+    EXPECT_EQ(outsideChanged, 0);
+    EXPECT_GT(descriptionChanged, 1000);
 }
 
 TEST_F(Preview, PicturesAreScaledToFitTheirArea)

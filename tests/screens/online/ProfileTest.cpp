@@ -1,5 +1,7 @@
 // The profile window against the fixture server, whose User.json answers for any name with a full
 // profile (age 30, "Here", "Bio", 4 saves averaging 3.75, highest 20).
+#include <algorithm>
+
 #include "OnlineScreenTest.h"
 #include "screens/online/ProfileActivity.h"
 #include "ui/ErrorMessage.h"
@@ -153,6 +155,35 @@ TEST_F(Profile, AFailedFetchIsReportedThenTheWindowCloses)
     EXPECT_EQ(engine.GetWindow(), profile);
     Ticks(2);
     EXPECT_EQ(engine.GetWindow(), &root);
+}
+
+TEST_F(Profile, AFailedFetchAlwaysSaysWhy)
+{
+    const struct
+    {
+        const char *mode, *body, *message;
+    } cases[] = {
+        {"status0", nullptr, "Could not load user info: Fixture refused"},
+        {"refusedblank", nullptr, "Could not load user info: no reason given"},
+        // Not refused, but no profile either: no error text was left behind.
+        {"custom", R"({"User":{"ID":[1]}})", "Could not load user info: no reason given"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        if (c.body)
+            CustomBody(c.body);
+        else
+            Mode(c.mode);
+        new ProfileActivity("alice");
+        ASSERT_TRUE(Deliver([&] { return Current<ErrorMessage>() != nullptr; }));
+        std::vector<std::string> texts = Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.message), texts.end()) << ::testing::PrintToString(texts);
+        engine.Tick();
+        Key(13);
+        Ticks(2);
+        ASSERT_EQ(engine.GetWindow(), &root);
+    }
 }
 
 TEST_F(Profile, SaveDoesNothingWhileTheProfileLoads)
