@@ -9,6 +9,7 @@
 #include "game/GameModel.h"
 #include "rendering/Renderer.h"
 #include "script/LuaApis.h"
+#include "script/LuaMemoryLimit.h"
 #include "script/LuaScriptHelpers.h"
 #include "script/LuaScriptInterface.h"
 #include "script/LuaTimeLimit.h"
@@ -64,10 +65,13 @@ void LuaElementScripts::ClearGraphicsCache(int type)
 bool LuaElementScripts::Failed()
 {
     lua_State *L = host.State();
-    host.Log(CommandInterface::ScriptLogError, LuaErrorText(L));
+    const String text = LuaErrorText(L);
+    host.Log(CommandInterface::ScriptLogError, text);
     lua_pop(L, 1);
+    // A function past the memory cap would fail again for every particle: it goes, as a stopped one.
+    const bool outOfMemory = text == String(LuaMemoryLimit::ErrorText);
     if (!LuaTimeLimit::TakeStopped())
-        return false;
+        return outOfMemory;
     // The next particle would otherwise be stopped at once, and every one after it: the user stopped the
     // function, so it goes, and the next script gets its full time.
     LuaTimeLimit::Stamp();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "script/LuaMemoryLimit.h"
 #include "script/LuaScriptHelpers.h"
 #include "script/LuaScriptInterface.h"
 #include "script/LuaTimeLimit.h"
@@ -55,8 +56,9 @@ int FindEntry(lua_State *L, int table, int value)
 }
 
 // After a failed call with the error on the top: logs it; true when the run-time limit stopped the function
-// itself (the bare time-out text, with no position of a called function in front of it). After a stop the
-// functions after it get a full period of their own.
+// itself (the bare time-out text, with no position of a called function in front of it) or the memory cap
+// did (an allocation the function asked for was refused): such a function would fail the same way on every
+// call. After a stop the functions after it get a full period of their own.
 bool HandleFailure(lua_State *L)
 {
     const String text = LuaErrorText(L);
@@ -64,7 +66,7 @@ bool HandleFailure(lua_State *L)
         LuaTimeLimit::Stamp();
     if (auto *host = LuaScriptInterface::FromState(L))
         host->Log(CommandInterface::ScriptLogError, text);
-    return text == String(LuaTimeLimit::NotResponding);
+    return text == String(LuaTimeLimit::NotResponding) || text == String(LuaMemoryLimit::ErrorText);
 }
 
 template <List list>

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
+#include <vector>
 #include <stdexcept>
 
 #include "client/Client.h"
@@ -11,8 +14,10 @@
 #include "game/GameController.h"
 #include "game/Tool.h"
 #include "script/LuaApis.h"
+#include "script/LuaCStack.h"
 #include "script/LuaElements.h"
 #include "script/LuaEvents.h"
+#include "script/LuaMemoryLimit.h"
 #include "script/LuaScriptHelpers.h"
 #include "script/SBXScriptInterface.h"
 #include "script/SyntaxColouring.h"
@@ -43,12 +48,24 @@ LuaScriptInterface::LuaScriptInterface(GameController *controller, GameModel *mo
     ren = model->GetRenderer();
     surface = ui::Engine::Instance().Surface();
 
-    L = luaL_newstate();
+    const int capSetting = Client::Instance().GetPrefInteger("Script.MemoryLimit", LuaMemoryLimit::DefaultCapMiB);
+    memoryLimit = std::make_unique<LuaMemoryLimit>(LuaMemoryLimit::CapForSetting(capSetting));
+    L = lua_newstate(LuaMemoryLimit::Allocate, memoryLimit.get());
+    if (L)
+        memoryLimit->Watch(L);
+    else
+    {
+        // A 64-bit engine built without its 64-bit object layout takes no outside allocator: the state
+        // then runs without a cap rather than not at all.
+        memoryLimit.reset();
+        L = luaL_newstate();
+    }
     if (!L)
         throw std::runtime_error("Could not create the script state");
     lua_atpanic(L, LuaPanicHandler);
     elementScripts = std::make_unique<LuaElementScripts>(*this, sim, ren);
     luaL_openlibs(L);
+    LuaCStack::Install(L);
     // LuaJIT has the bit library built in and luaL_openlibs opened it.
     // The support module requires the native one as "socket.core".
     luaopen_socket_core(L);
@@ -94,6 +111,9 @@ LuaScriptInterface::~LuaScriptInterface()
 {
     // Finalizers run by lua_close may still reach the context.
     LuaTimeLimit::Uninstall(L);
+    // The closing state's frames are no longer worth reading; whatever its finalizers ask for is held to the cap.
+    if (memoryLimit)
+        memoryLimit->Watch(nullptr);
     lua_close(L);
     L = nullptr;
     legacyInterpreter.reset();
@@ -117,9 +137,33 @@ LuaScriptInterface *LuaScriptInterface::FromState(lua_State *L)
 
 void LuaScriptInterface::Init()
 {
-    if (!Client::Instance().FileExists("autorun.lua"))
+    // A directory or a FIFO under the name is refused before anything opens it (a FIFO without a writer
+    // blocks its reader for ever); the client's reader holds the file to the size a script may have.
+    std::error_code error;
+    const auto status = std::filesystem::status("autorun.lua", error);
+    if (!std::filesystem::exists(status))
         return;
-    if (luaL_loadfile(L, "autorun.lua") || lua_pcall(L, 0, 0, 0))
+    if (!std::filesystem::is_regular_file(status))
+    {
+        Log(ScriptLogError, "autorun.lua is not a file");
+        return;
+    }
+    std::vector<char> text;
+    try
+    {
+        text = Client::Instance().ReadFile("autorun.lua");
+    }
+    catch (const std::exception &)
+    {
+        // A file the reader could not hold is one it could not read: the same message below.
+        text.clear();
+    }
+    if (text.empty() && std::filesystem::file_size("autorun.lua", error) != 0)
+    {
+        Log(ScriptLogError, "autorun.lua could not be read");
+        return;
+    }
+    if (luaL_loadbuffer(L, text.data(), text.size(), "@autorun.lua") || lua_pcall(L, 0, 0, 0))
     {
         Log(ScriptLogError, LuaErrorText(L));
         lua_pop(L, 1);
@@ -198,6 +242,7 @@ int LuaScriptInterface::Command(String command)
     }
     lua_settop(L, level);
     consoleCommandRunning = false;
+    CollectAfterRefusal();
     return status;
 }
 
@@ -304,8 +349,16 @@ bool LuaScriptInterface::OnKeyRelease(int key, int, bool, bool shift, bool ctrl,
     return LuaEvents::KeyDispatch(L, key, key < 256 ? key : 0, PressModifiers(shift, ctrl, alt), 2);
 }
 
+void LuaScriptInterface::CollectAfterRefusal()
+{
+    if (memoryLimit && memoryLimit->TakeRefusal())
+        lua_gc(L, LUA_GCCOLLECT, 0);
+}
+
 void LuaScriptInterface::OnTick()
 {
+    // Once a frame catches the event and element functions as well.
+    CollectAfterRefusal();
     lua_getglobal(L, "simulation");
     if (lua_istable(L, -1) && sim)
     {

@@ -1,7 +1,8 @@
 #pragma once
 // The Lua interpreter: one LuaJIT state for the whole run, with the API tables, the event hooks, the
-// scriptable elements, the script windows and widgets and the run-time limit. Lines beginning with "!"
-// go to the console command language instead.
+// scriptable elements, the script windows and widgets, the run-time limit, the memory cap
+// (script/LuaMemoryLimit.h) and the bounds on C stack nesting (script/LuaCStack.h). Lines beginning with
+// "!" go to the console command language instead.
 //
 // Every API function reaches the program through the script context (LuaScriptInterface::Current and
 // its accessors), never through globals of its own.
@@ -16,6 +17,7 @@ class Simulation;
 class Renderer;
 class Graphics;
 class LuaElementScripts;
+class LuaMemoryLimit;
 
 namespace ui
 {
@@ -65,6 +67,9 @@ public:
     ui::Window *Window() const { return window; }
     // The elements' script update and graphics functions (script/LuaElements.h).
     LuaElementScripts &ElementFunctions() const { return *elementScripts; }
+    // The state's memory cap (the preference "Script.MemoryLimit", in MiB); null when this engine build
+    // takes no allocator of the program's.
+    const LuaMemoryLimit *MemoryLimit() const { return memoryLimit.get(); }
 
     // Last cursor position and button seen by the event hooks; the four selected tools' identifiers
     // (0 left, 1 right, 2 alternate, 3 replace).
@@ -81,6 +86,12 @@ public:
     String pendingCommand;
 
 private:
+    // After a script whose allocation the cap refused: a full collection, so that what it let go of is free
+    // before the next script asks.
+    void CollectAfterRefusal();
+
+    // Outlives the state, whose every block it counts.
+    std::unique_ptr<LuaMemoryLimit> memoryLimit;
     lua_State *L = nullptr;
     Simulation *sim = nullptr;
     Renderer *ren = nullptr;

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include "Platform.h"
+#include "script/LuaCStack.h"
 #include "ui/ConfirmPrompt.h"
 #include "ui/Engine.h"
 
@@ -71,7 +72,11 @@ void EndUnwinding()
 
 void Hook(lua_State *L, lua_Debug *ar)
 {
-    if (ar->event != LUA_HOOKCOUNT || prompting)
+    if (ar->event != LUA_HOOKCOUNT)
+        return;
+    // The hook is what runs in every script, however it nests: the one place that sees every recursion.
+    LuaCStack::Check(L);
+    if (prompting)
         return;
     const int from = EffectiveStamp();
     if (unwinding)
