@@ -5,6 +5,7 @@
 #include "client/Http.h"
 #include "frontend/CommandLine.h"
 #include "frontend/Frontend.h"
+#include "frontend/ProgramStack.h"
 #include "frontend/SaveArguments.h"
 #include "frontend/Startup.h"
 #include "game/GameController.h"
@@ -12,6 +13,7 @@
 #include "game/GameView.h"
 #include "graphics/Graphics.h"
 #include "screens/ProgramScreens.h"
+#include "script/LuaCStack.h"
 #include "script/LuaEvents.h"
 #include "script/LuaScriptInterface.h"
 #include "ui/Engine.h"
@@ -35,7 +37,7 @@ void FlushDenormalsToZero()
 }
 }
 
-int main(int argc, char *argv[])
+static int RunProgram(int argc, char *argv[])
 {
     ArgumentMap arguments = ParseCommandLine(argc, argv);
     // A data directory that cannot be entered leaves the program in the current one.
@@ -131,4 +133,10 @@ int main(int argc, char *argv[])
     delete surface;
     client.Shutdown();
     return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    // Scripts run on the main loop's thread, so its stack is sized for them.
+    return RunOnStack(LuaCStack::ProgramStackSize, RunProgram, argc, argv);
 }
