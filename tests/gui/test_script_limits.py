@@ -68,11 +68,11 @@ class ScriptLimitsTest(unittest.TestCase):
         app = self.start(PREFS, {"autorun.lua": autorun_line})
         # The line as it is, its error shown in the console; then caught, its text kept for the test.
         self.console(app, console_line)
-        app.shot(shot + "_console")
         # (In lines the console's input holds whole.)
         self.console(app, "ok, e = pcall(function() %s end)" % console_line)
         self.console(app, 'f = io.open("err.txt", "w") f:write(tostring(e)) f:close()')
         error = poll(lambda: app.read("err.txt"), what="the console line after the recursion")
+        app.shot(shot + "_console")
         self.assertTrue(app.running())
         log = self.quit_and_log(app, shot)
         self.assertNotIn("Loaded autorun.lua", log)
