@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
+#include "client/ClientFileWrites.h"
 #include "core/ImageBuffer.h"
 #include "core/ImageWriters.h"
 #include "core/Log.h"
+#include "core/Numeric.h"
 #include "game/Brush.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
@@ -43,11 +44,10 @@ ByteString SixDigits(int value)
     return text;
 }
 
+// Written whole or not at all, and never through a link standing at the name.
 bool WriteBytes(const ByteString &path, const ByteVector &data)
 {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(data.data()), std::streamsize(data.size()));
-    return bool(out);
+    return ClientFileWrites::ReplaceFile(path, 0644, reinterpret_cast<const char *>(data.data()), data.size()) == 0;
 }
 
 bool IsWavelengthElement(int type)
@@ -88,17 +88,20 @@ String GameView::SampleText() const
         return String();
     auto resolve = [this](int type, int ctype) { return controller->ElementResolve(type, ctype).WidenToString(); };
     String name;
-    const bool pipe = (t == PT_PIPE || t == PT_PPIP) && controller->IsValidElement(p.ctype);
-    if (t == PT_LAVA && controller->IsValidElement(p.ctype))
+    const bool validCtype = controller->IsValidElement(p.ctype);
+    const bool pipe = (t == PT_PIPE || t == PT_PPIP) && validCtype;
+    const bool broken = controller->ElementPropertyTest(t, TYPE_SOLID) && p.tmp2 == 1000;
+    if (t == PT_LAVA && validCtype)
         name = String("Molten ") + resolve(p.ctype, -1);
-    else if (pipe)
-        name = resolve(t, -1) + String(" with ") + resolve(p.ctype, int(p.pavg[1]));
-    else if (controller->ElementPropertyTest(t, TYPE_SOLID) && p.tmp2 == 1000)
+    // A broken pipe says so in the plain line; the debug line names what it holds instead.
+    else if (broken && !(showDebug && pipe))
     {
         name = String("Broken ") + resolve(t, p.ctype);
-        if (showDebug && controller->IsValidElement(p.ctype))
+        if (showDebug && validCtype)
             name += String(" (") + resolve(p.ctype, -1) + String(")");
     }
+    else if (pipe)
+        name = resolve(t, -1) + String(" with ") + resolve(p.ctype, TruncateToInt(p.pavg[1]));
     else if (!showDebug || t == PT_LIFE)
         name = resolve(t, p.ctype);
     else if (t == PT_FILT)
@@ -118,13 +121,13 @@ String GameView::SampleText() const
             name += String(" (") + Number(p.ctype) + String(")");
         else if (t == 167 || t == 178 || t == 85)
             name += String(" (") + resolve(p.ctype & 511, p.ctype >> 9) + String(")");
-        else if (controller->IsValidElement(p.ctype))
+        else if (validCtype)
             name += String(" (") + resolve(p.ctype, -1) + String(")");
         else
             name += String(" ()");
     }
     String text = name + String(", Temp: ") + Fixed2(p.temp - 273.15f) + String(" C");
-    if (showDebug && !pipe && t != PT_LAVA)
+    if (showDebug)
     {
         text += String(", Life: ") + Number(p.life);
         if (t != 183 && t != 184)
