@@ -376,6 +376,8 @@ void GameController::PlaceSave(ui::Point position, bool includePressure)
 void GameController::ClearSim()
 {
     HistorySnapshot();
+    // The erased field is no save any more: the bottom bar stops naming it and Reload cannot bring it back.
+    gameModel->SetSave(nullptr);
     gameModel->ClearSimulation();
 }
 
