@@ -43,7 +43,8 @@ public:
     TrickleServer(const TrickleServer &) = delete;
     TrickleServer &operator=(const TrickleServer &) = delete;
 
-    std::string Url(const std::string &path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string HostPort() const { return "127.0.0.1:" + std::to_string(port); }
+    std::string Url(const std::string &path) const { return "http://" + HostPort() + path; }
     int Accepted() const { return accepted.load(); }
     int ClosedByClient() const { return closedByClient.load(); }
 

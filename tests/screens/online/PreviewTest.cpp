@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/RequestBroker.h"
+#include "client/TrickleServer.h"
 #include "save/GameSave.h"
 #include "save/SaveInfo.h"
 #include "screens/ControllerCallback.h"
@@ -177,6 +178,23 @@ TEST_F(Preview, AFloodFromTheServiceKeepsOnePageAndStaysInsideItsBoxes)
         }
     EXPECT_EQ(outsideChanged, 0);
     EXPECT_GT(descriptionChanged, 1000);
+}
+
+TEST_F(Preview, ClosingForGoodClosesTheConnectionsOfWhatItStillFetched)
+{
+    // Every address leads to a server that answers a byte at a time and never ends.
+    TrickleServer trickle;
+    HttpInit(trickle.HostPort().c_str());
+    Open(1001);
+    ASSERT_TRUE(TickUntil([&] { return trickle.Accepted() == 3; })); // the save, its record, its comments
+    for (int i = 0; i < 20; ++i)
+        engine.Tick();
+    EXPECT_EQ(trickle.ClosedByClient(), 0);
+    auto closed = std::chrono::steady_clock::now();
+    controller.reset();
+    while (trickle.ClosedByClient() < 3 && std::chrono::steady_clock::now() - closed < std::chrono::seconds(1))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(trickle.ClosedByClient(), 3);
 }
 
 TEST_F(Preview, PicturesAreScaledToFitTheirArea)
