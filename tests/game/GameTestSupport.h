@@ -71,6 +71,10 @@ protected:
     {
         while (!engine.PopWindow())
             ;
+        // A pop leaves the engine deaf until its next tick; ticking with no window clears that (and
+        // deletes what an earlier test left flagged) without dispatching anything, so the first event
+        // a test feeds arrives whatever ran before it in this process.
+        engine.Tick();
         engine.SetSurface(&surface);
         engine.Begin(Graphics::Width, Graphics::Height);
         engine.SetFpsLimit(60);
