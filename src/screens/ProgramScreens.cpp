@@ -27,6 +27,7 @@
 #include "screens/online/ServerSaveActivity.h"
 #include "screens/online/TagsController.h"
 #include "screens/online/TagsView.h"
+#include "ui/Engine.h"
 #include "ui/Window.h"
 
 namespace
@@ -124,7 +125,6 @@ public:
     explicit SearchCallback(ProgramScreens *screens_) : screens(screens_) {}
     void ControllerExit() override
     {
-        screens->searchExited = true;
         SearchController *browser = screens->search.get();
         SaveInfo *chosen = browser ? browser->GetLoadedSave() : nullptr;
         if (!chosen)
@@ -208,17 +208,15 @@ void ProgramScreens::HideConsole()
 
 void ProgramScreens::OpenSearch(const String &query)
 {
-    // A browser that has finished is not shown again; a new one starts afresh.
-    if (search && searchExited)
-        search.reset();
+    // One browser for the run: closed and reopened, it keeps its query, page, sort, filters and list.
     if (!search)
-    {
-        searchExited = false;
         search = std::make_unique<SearchController>(new SearchCallback(this));
-    }
+    // Already on the stack (under its own preview, say) it comes to the top rather than being pushed
+    // again; under a dialog waiting for an answer it stays where it is, search and all.
+    if (!search->GetView()->MakeCurrent())
+        return;
     if (!query.empty())
         search->Search(query);
-    search->GetView()->MakeCurrent();
 }
 
 void ProgramScreens::OpenSavePreview(int saveID, int saveDate, bool instant)
@@ -297,7 +295,11 @@ void ProgramScreens::OpenUpdater()
 void ProgramScreens::Update()
 {
     DeleteIf(renderOptions, renderOptions && renderOptions->HasExited);
-    DeleteIf(search, searchExited);
+    // The browser can be brought above its own preview and closed before the preview is: a save
+    // opened from that preview is handed over here, as the browser's own tick no longer runs.
+    if (search && search->GetActivePreview() && search->GetActivePreview()->HasExited &&
+        !ui::Engine::Instance().IsShown(search->GetView()))
+        search->Update();
     DeleteIf(preview, preview && preview->HasExited);
     DeleteIf(login, login && login->finished);
     DeleteIf(stamps, stamps && stamps->HasExited);

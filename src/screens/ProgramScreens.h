@@ -2,7 +2,8 @@
 // The game screen's openers for the screens above it: the online save browser and preview, login,
 // profile, tags, upload, the local save browser, save to disk, the stamps browser, options, render
 // options and the updater. It keeps the child screens that report back, hands each a callback that
-// applies its result to the game screen, and deletes the finished ones once per frame. Main thread only.
+// applies its result to the game screen, and deletes the finished ones once per frame (the save browser
+// and the console are kept for the run). Main thread only.
 #include <memory>
 
 #include "game/GameScreens.h"
@@ -61,9 +62,8 @@ private:
 
     GameController *controller;
     Client &client;
+    // Made on first use and kept for the run.
     std::unique_ptr<SearchController> search;
-    // The browser reports its end through its callback only.
-    bool searchExited = false;
     std::unique_ptr<PreviewController> preview;
     std::unique_ptr<LoginController> login;
     std::unique_ptr<RenderController> renderOptions;

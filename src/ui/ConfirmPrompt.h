@@ -20,6 +20,7 @@ public:
 class ConfirmPrompt : public ui::Window
 {
 public:
+    bool IsModal() const override { return true; }
     // The confirm button reads "Continue". Both take ownership of the callback, which may be null.
     ConfirmPrompt(String title, String message, ConfirmDialogueCallback *callback);
     ConfirmPrompt(String title, String message, String buttonText, ConfirmDialogueCallback *callback);

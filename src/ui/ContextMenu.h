@@ -27,6 +27,7 @@ struct ContextMenuEntry
 class ContextMenu : public Window, public ButtonAction
 {
 public:
+    bool IsModal() const override { return true; }
     // A window at (0, 0) of size (0, 0); the style is a copy of the source's, taken now.
     explicit ContextMenu(Component *source);
     ~ContextMenu() override;

@@ -70,6 +70,7 @@ private:
 class DropDownWindow : public Window
 {
 public:
+    bool IsModal() const override { return true; }
     DropDownWindow(DropDown *dropDown);
     ~DropDownWindow() override;
 

@@ -82,6 +82,40 @@ bool Engine::PopWindow()
     return false;
 }
 
+bool Engine::BringToFront(Window *target)
+{
+    if (window == target)
+        return true;
+    auto entry = std::find_if(beneath.begin(), beneath.end(), [target](const Covered &c) { return c.window == target; });
+    if (entry != beneath.end())
+    {
+        if (window && window->IsModal())
+            return false;
+        for (auto above = entry + 1; above != beneath.end(); ++above)
+            if (above->window->IsModal())
+                return false;
+        Uncover(target);
+    }
+    PushWindow(target);
+    return true;
+}
+
+bool Engine::IsShown(const Window *shown) const
+{
+    return shown && (window == shown ||
+                     std::any_of(beneath.begin(), beneath.end(), [shown](const Covered &c) { return c.window == shown; }));
+}
+
+std::vector<Window *> Engine::Stack() const
+{
+    std::vector<Window *> stack;
+    for (const Covered &covered : beneath)
+        stack.push_back(covered.window);
+    if (window)
+        stack.push_back(window);
+    return stack;
+}
+
 bool Engine::Uncover(Window *covered)
 {
     bool found = false;

@@ -32,6 +32,15 @@ public:
     // window leaving is told (DispatchExit) once it is no longer current, before the one uncovered
     // gets the focus.
     bool PopWindow();
+    // Puts the window on top once: pushed when it is not on the stack, taken from its place and pushed
+    // again when other windows cover it (so that no window is ever on the stack twice), left where it
+    // is when a modal window above it still waits for an answer. True when it is the current window
+    // afterwards.
+    bool BringToFront(Window *window);
+    // Whether the window is current or covered by the current one.
+    bool IsShown(const Window *window) const;
+    // The stack, bottom first, the current window last.
+    std::vector<Window *> Stack() const;
     // Tick, Draw and the Feed operations are the engine's steps: each first deletes the windows
     // flagged for deletion outside their own dispatches (off the stack first, like a window closing
     // itself), unless it runs inside another step (a blocking dialog's loop), where a window being

@@ -17,6 +17,7 @@ public:
 class ErrorMessage : public ui::Window
 {
 public:
+    bool IsModal() const override { return true; }
     // Takes ownership of the callback, which may be null.
     ErrorMessage(String title, String message, ErrorMessageCallback *callback);
 

@@ -8,6 +8,7 @@
 class InformationMessage : public ui::Window
 {
 public:
+    bool IsModal() const override { return true; }
     InformationMessage(String title, String message, bool large);
 
     void Dismiss();

@@ -6,6 +6,7 @@
 class SaveIDMessage : public ui::Window
 {
 public:
+    bool IsModal() const override { return true; }
     explicit SaveIDMessage(int saveID);
 
     void Dismiss();

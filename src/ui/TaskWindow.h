@@ -16,6 +16,7 @@ class Label;
 class TaskWindow : public ui::Window, public TaskListener
 {
 public:
+    bool IsModal() const override { return true; }
     // Takes ownership of the task; shows the window and starts the task.
     TaskWindow(String title, TaskHandle task, bool closeWhenDone = true);
     ~TaskWindow() override;

@@ -23,6 +23,7 @@ public:
 class TextPrompt : public ui::Window
 {
 public:
+    bool IsModal() const override { return true; }
     // Takes ownership of the callback, which may be null.
     TextPrompt(String title, String message, String text, String placeholder, bool multiline,
                TextDialogueCallback *callback);

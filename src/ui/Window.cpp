@@ -431,10 +431,9 @@ void Window::DeleteAfterEvent(Component *component)
     doomed.emplace_back(component);
 }
 
-void Window::MakeCurrent()
+bool Window::MakeCurrent()
 {
-    if (Engine::Instance().GetWindow() != this)
-        Engine::Instance().PushWindow(this);
+    return Engine::Instance().BringToFront(this);
 }
 
 bool Window::CloseIfCurrent()

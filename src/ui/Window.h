@@ -78,8 +78,12 @@ public:
     void SetOkayButton(Button *button) { okayButton = button; }
     void SetCancelButton(Button *button) { cancelButton = button; }
 
-    // Pushes the window on the engine unless it is already current.
-    void MakeCurrent();
+    // Brings the window to the top of the engine's stack (ui::Engine::BringToFront): pushed, or moved up
+    // when covered, never listed twice. False when a modal window above it keeps it where it is.
+    bool MakeCurrent();
+    // Modal windows (dialogs, task windows, activities) wait for an answer of their own: no window they
+    // cover is brought above them.
+    virtual bool IsModal() const { return false; }
     // Pops the window when it is current; never deletes it.
     bool CloseIfCurrent();
     static Graphics *Surface();

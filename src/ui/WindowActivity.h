@@ -16,6 +16,7 @@ public:
 class WindowActivity : public ui::Window, public Activity
 {
 public:
+    bool IsModal() const override { return true; }
     // Current at once.
     WindowActivity(ui::Point position, ui::Point size);
 

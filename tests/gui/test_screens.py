@@ -1,5 +1,6 @@
 """The screens the game screen opens, as a person reaches them: the online save browser against the loopback
-fixture (a save's preview, then the save on the field), the simulation and render options, the stamps
+fixture (a save's preview, then the save on the field; the browser keeping its search when closed and
+reopened), the simulation and render options, the stamps
 browser and the local save browser; on a first run, the desktop-integration question.
 
   SABLIX_BINARY=build/sablix SABLIX_XTOOL=build/tests/xtool python3 tests/gui/test_screens.py [ScreensTest.test_x]
@@ -23,6 +24,11 @@ GAME_PREFS = {"Simulation": {"EdgeMode": 1}}
 SEARCH_BUTTON = (9, 415)
 OPTIONS_BUTTON = (588, 415)
 RENDER_BUTTON = (604, 415)
+# The save browser's page row: "Next" at the right end, "Prev" (shown from page 2 on) at the left; a spot
+# of the browser over no widget, for screenshots without a hover.
+NEXT_BUTTON = (600, 414)
+PREV_BUTTON = (2, 414)
+QUIET_SPOTS = (("624", "2"), ("625", "2"))
 
 
 def read(path):
@@ -58,7 +64,39 @@ class ScreensTest(unittest.TestCase):
         self.addCleanup(server.wait, 10)
         self.addCleanup(server.stdin.close)
         port = server.stdout.readline().strip()
+        self.fixture_log = log
         return port
+
+    def logged(self, text):
+        """The requests the fixture received so far whose request line holds the text."""
+        found = []
+        for name in sorted(os.listdir(self.fixture_log)):
+            if not name.endswith(".req"):
+                continue  # still being written
+            with open(os.path.join(self.fixture_log, name), "rb") as f:
+                line = f.readline().decode("latin-1")
+            if text in line:
+                found.append(line.strip())
+        return found
+
+    def rest_pointer(self, app):
+        """The pointer over no widget of the save browser, after crossing the Prev button (which can be
+        left marked as hovered when it appears under a pointer that has not moved since), so that no
+        button shows its hover in the screenshots."""
+        for spot in ((str(PREV_BUTTON[0]), str(PREV_BUTTON[1])),) + QUIET_SPOTS:
+            app.x("xdotool", "mousemove", "--window", app.window, *spot)
+
+    def settled_shot(self, app, name):
+        """A screenshot once two in a row agree (pictures still arriving change it), as bytes."""
+        previous = [None]
+
+        def same():
+            with open(app.shot(name), "rb") as f:
+                now = f.read()
+            steady = now == previous[0]
+            previous[0] = now
+            return now if steady else None
+        return poll(same, what="the screen %s to settle" % name)
 
     def fixture(self, port, path, body=None):
         with urllib.request.urlopen("http://127.0.0.1:%s%s" % (port, path), data=body, timeout=10) as reply:
@@ -99,6 +137,43 @@ class ScreensTest(unittest.TestCase):
         # Undo takes the field back to what it was before the save.
         app.key("ctrl+z")
         app.wait_pixel(60, 140, dark, "the field from before the save")
+        app.close_button()
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_browser_kept_between_openings(self):
+        port = self.start_fixture()
+        self.fixture(port, "/fixture/mode/catalogue")
+        app = self.start(["proxy:127.0.0.1:" + port])
+        self.wait_game(app)
+        self.click(app, *SEARCH_BUTTON)
+        app.wait_pixel(7, 150, lambda p: not dark(p), "the save browser's first save button")
+        # The search box has the focus: "sand" and Enter. A search shows no tag cloud, so the first save
+        # button's frame moves up to where the front page is dark.
+        app.x("xdotool", "type", "--delay", "20", "sand")
+        app.key("Return")
+        app.wait_pixel(7, 60, lambda p: not dark(p), "the saves found for sand")
+        poll(lambda: self.logged("Start=0&Count=20&Search_Query=sand"), what="the search for sand")
+        self.click(app, *NEXT_BUTTON)
+        poll(lambda: self.logged("Start=20&Count=20&Search_Query=sand"), what="the second page")
+        app.wait_pixel(*PREV_BUTTON, lambda p: not dark(p), "the Prev button of the second page")
+        self.rest_pointer(app)
+        # The thumbnails of the first and the last save (each a gradient of its own) in place.
+        app.wait_pixel(40, 60, lambda p: not dark(p), "the first save's thumbnail")
+        app.wait_pixel(540, 345, lambda p: not dark(p), "the last save's thumbnail")
+        before = self.settled_shot(app, "screens_browser_sand_page2")
+        listed = self.logged("/Browse")
+        app.key("Escape")
+        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the game screen")
+        self.click(app, *SEARCH_BUTTON)
+        app.wait_pixel(0, 0, dark, "the save browser again")
+        # Drawn, it takes input again (a move right after the switch would be dropped): the pointer off
+        # the Prev button that the click left it on.
+        app.wait_pixel(7, 60, lambda p: not dark(p), "the first save button")
+        self.rest_pointer(app)
+        # The same query, page, sort and list as when it closed, pixel for pixel, and nothing asked again.
+        poll(lambda: open(app.shot("screens_browser_reopened"), "rb").read() == before,
+             what="the browser as it was closed")
+        self.assertEqual(self.logged("/Browse"), listed)
         app.close_button()
         self.assertEqual(app.wait_exit(), 0)
 

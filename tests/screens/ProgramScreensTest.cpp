@@ -2,6 +2,7 @@
 // browser or a preview opened onto the field (and undone), the child screens deleted once they have
 // closed, the options, stamps and local browser handing their results back, the preview's login and
 // profile links, and an upload becoming the current save.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,8 @@
 #include "game/GameView.h"
 #include "online/OnlineScreenTest.h"
 #include "screens/ProgramScreens.h"
+#include "screens/console/ConsoleController.h"
+#include "screens/console/ConsoleView.h"
 #include "screens/local/FileBrowserActivity.h"
 #include "screens/local/LocalBrowserController.h"
 #include "screens/local/LocalBrowserView.h"
@@ -33,6 +36,7 @@
 #include "screens/online/ServerSaveActivity.h"
 #include "sim/ElementIds.h"
 #include "sim/Simulation.h"
+#include "ui/ConfirmPrompt.h"
 #include "ui/SaveButton.h"
 #include "ui/Textbox.h"
 
@@ -128,14 +132,118 @@ TEST_F(GameWithScreens, ASaveChosenInTheBrowserOpensOntoTheFieldAndCanBeUndone)
     EXPECT_EQ(model->GetSave()->GetID(), 7);
     const int loaded = Count();
     EXPECT_GT(loaded, 1);
-    // The browser has finished: the next frame of the game screen deletes it.
+    // The browser has handed its save over and stays for the next opening.
     engine.Tick();
-    EXPECT_EQ(screens->GetSearch(), nullptr);
+    EXPECT_EQ(screens->GetSearch(), browser);
+    EXPECT_EQ(browser->GetLoadedSave(), nullptr);
 
     controller->HistoryRestore();
     EXPECT_EQ(Count(), 1);
     controller->HistoryForward();
     EXPECT_EQ(Count(), loaded);
+}
+
+TEST_F(GameWithScreens, TheBrowserKeepsItsSearchPageSortAndListBetweenOpenings)
+{
+    Mode("catalogue");
+    controller->OpenSearch(String());
+    SearchController *browser = screens->GetSearch();
+    ASSERT_NE(browser, nullptr);
+    SearchModel *search = browser->GetModel();
+    SearchView *view = browser->GetView();
+    auto loaded = [&] { return search->GetSavesLoaded() && !search->GetSaveList().empty(); };
+    ASSERT_TRUE(Deliver(loaded));
+    // As a user: the query typed and sent with Enter, the sort switched, the next page.
+    engine.Tick();
+    Type("sand");
+    Key(13);
+    ASSERT_TRUE(Deliver(loaded));
+    Click(view->GetSortButton());
+    ASSERT_TRUE(Deliver(loaded));
+    Click(view->GetNextButton());
+    ASSERT_TRUE(Deliver([&] { return loaded() && search->GetPageNum() == 2; }));
+    const std::vector<ui::SaveButton *> shown = view->GetSaveButtons();
+    ASSERT_EQ(shown.size(), 20u);
+    EXPECT_EQ(shown[0]->GetSave()->GetID(), 21);
+
+    Key(27);
+    ASSERT_TRUE(GameOnTop());
+    Ticks(3);
+    EXPECT_EQ(screens->GetSearch(), browser);
+    Requests();
+    controller->OpenSearch(String());
+    EXPECT_EQ(screens->GetSearch(), browser);
+    EXPECT_EQ(engine.GetWindow(), view);
+    Ticks(5);
+    EXPECT_EQ(view->GetSearchField()->GetText().ToUtf8(), "sand");
+    EXPECT_EQ(view->GetPageTextbox()->GetText().ToUtf8(), "2");
+    EXPECT_EQ(search->GetPageNum(), 2);
+    EXPECT_EQ(search->GetSort(), "new");
+    EXPECT_TRUE(view->GetSortButton()->IsToggled());
+    EXPECT_EQ(view->GetSaveButtons(), shown);
+    EXPECT_TRUE(Requests("/Browse").empty()) << "neither the list nor the tags are asked for again";
+}
+
+TEST_F(GameWithScreens, AScreenOpenedAgainWhileCoveredComesToTheTopOnce)
+{
+    Mode("catalogue");
+    ServeSave(7);
+    auto once = [&] {
+        std::vector<ui::Window *> stack = engine.Stack();
+        for (ui::Window *w : stack)
+            if (std::count(stack.begin(), stack.end(), w) != 1)
+                return false;
+        return true;
+    };
+    controller->OpenSearch(String());
+    SearchController *browser = screens->GetSearch();
+    ASSERT_TRUE(Deliver([&] { return browser->GetModel()->GetSavesLoaded(); }));
+    browser->OpenSave(7, 0);
+    PreviewController *preview = browser->GetActivePreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(engine.GetWindow(), preview->GetView());
+
+    // A sign link or a script asks for the browser with its preview on top.
+    controller->OpenSearch(String("water"));
+    EXPECT_EQ(engine.GetWindow(), browser->GetView());
+    EXPECT_TRUE(once());
+    EXPECT_EQ(engine.Stack().size(), 4u) << "root, game, preview, browser";
+    EXPECT_EQ(browser->GetView()->GetSearchField()->GetText().ToUtf8(), "water");
+    controller->OpenSearch(String());
+    EXPECT_TRUE(once());
+    EXPECT_EQ(engine.Stack().size(), 4u);
+
+    // Closed, the browser leaves its preview over the game; a save opened from there is still loaded.
+    ASSERT_TRUE(Deliver([&] { return browser->GetModel()->GetSavesLoaded(); }));
+    engine.Tick();
+    Key(27);
+    ASSERT_EQ(engine.GetWindow(), preview->GetView());
+    ASSERT_TRUE(Deliver([&] { return preview->GetSaveInfo() && preview->GetSaveInfo()->GetGameSave(); }));
+    preview->RequestOpen();
+    ASSERT_TRUE(Deliver([&] { return GameOnTop() && model->GetSave(); }));
+    EXPECT_EQ(model->GetSave()->GetID(), 7);
+    EXPECT_EQ(browser->GetActivePreview(), nullptr);
+    EXPECT_TRUE(once());
+
+    // Under a dialog that waits for an answer the browser stays where it is, its search unchanged.
+    controller->OpenSearch(String());
+    new ConfirmPrompt("Question", "Wait", nullptr);
+    controller->OpenSearch(String("other"));
+    EXPECT_NE(Current<ConfirmPrompt>(), nullptr);
+    EXPECT_TRUE(once());
+    EXPECT_EQ(browser->GetView()->GetSearchField()->GetText().ToUtf8(), "water");
+    Answer(false);
+    EXPECT_EQ(engine.GetWindow(), browser->GetView());
+
+    // The console, covered by a window a command opened, comes up again the same way.
+    Dismiss();
+    controller->ShowConsole();
+    ConsoleController *console = screens->GetConsole();
+    ASSERT_NE(console, nullptr);
+    controller->OpenRenderOptions();
+    controller->ShowConsole();
+    EXPECT_EQ(engine.GetWindow(), console->GetView());
+    EXPECT_TRUE(once());
 }
 
 TEST_F(GameWithScreens, AnInstantPreviewOpensItsSaveAndIsDeletedAfterwards)

@@ -5,7 +5,7 @@
 #include "screens/console/ConsoleModel.h"
 #include "screens/console/ConsoleView.h"
 #include "script/CommandInterface.h"
-#include "ui/Engine.h"
+#include "ui/Window.h"
 
 ConsoleController::ConsoleController(ControllerCallback *callback_, CommandInterface *commandInterface_)
     : ConsoleController(callback_, commandInterface_, Client::Instance())
@@ -31,8 +31,8 @@ ConsoleController::~ConsoleController()
 
 void ConsoleController::Show()
 {
-    if (ui::Engine::Instance().GetWindow() != view)
-        ui::Engine::Instance().PushWindow(view);
+    // Covered by a window a command opened, it comes up again rather than onto the stack twice.
+    view->MakeCurrent();
 }
 
 void ConsoleController::EvaluateCommand(String command)

@@ -21,7 +21,7 @@ public:
     ConsoleController &operator=(const ConsoleController &) = delete;
 
     ConsoleView *GetView() const { return view; }
-    // Pushes the view unless it already is the current window.
+    // Brings the view to the top (ui::Window::MakeCurrent).
     void Show();
 
     void EvaluateCommand(String command);
