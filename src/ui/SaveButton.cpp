@@ -37,6 +37,14 @@ constexpr char32_t digitShift = 0xDFFF;
 constexpr char32_t frameStart = 0xE03B, frameMiddle = 0xE03C, frameEnd1 = 0xE039, frameEnd2 = 0xE03A;
 constexpr char32_t frameLayerShift = 14;
 constexpr char32_t historyGlyph = 0xE026, lockGlyph = 0xE04D, lockGlyph2 = 0xE04E;
+
+// A bar's length in pixels from its scaled count: one less than the whole part. Counts of 0 up to the
+// larger one scale to 0..33; a negative count (which the service should never send, but may) would
+// scale far below the int range, and draws nothing instead.
+int BarLength(float scaled)
+{
+    return int(std::clamp(scaled, 0.0f, 34.0f)) - 1;
+}
 }
 
 SaveButton::SaveButton(Point position_, Point size_, SaveInfo *save_) : Component(position_, size_), save(save_)
@@ -46,9 +54,11 @@ SaveButton::SaveButton(Point position_, Point size_, SaveInfo *save_) : Componen
     name = save->GetName();
     CutName();
 
-    int scoreUp = save->GetScoreUp(), scoreDown = save->GetScoreDown();
+    // The counts come from the service and may be anything an int holds, negative ones too: the score
+    // is formed in 64 bits, and the bars are kept to the lengths that real counts give.
+    const int scoreUp = save->GetScoreUp(), scoreDown = save->GetScoreDown();
     StringBuilder score;
-    score << (scoreUp - scoreDown);
+    score << (static_cast<long long>(scoreUp) - scoreDown);
     for (char32_t c : score.Build())
         votesString.push_back(c == U'-' ? c : char32_t(c + digitShift));
     votesBackground.push_back(frameStart);
@@ -62,16 +72,16 @@ SaveButton::SaveButton(Point position_, Point size_, SaveInfo *save_) : Componen
     if (most > 33)
     {
         float scale = float(most) * (1.0f / 33.0f);
-        voteBarHeightUp = int(float(scoreUp) / scale) - 1;
-        voteBarHeightDown = int(float(scoreDown) / scale) - 1;
+        voteBarHeightUp = BarLength(float(scoreUp) / scale);
+        voteBarHeightDown = BarLength(float(scoreDown) / scale);
     }
     else if (most >= 1)
     {
         float scale = 33.0f / float(most);
         if (most <= 7)
             scale /= float(8 - most);
-        voteBarHeightUp = int(float(scoreUp) * scale) - 1;
-        voteBarHeightDown = int(float(scoreDown) * scale) - 1;
+        voteBarHeightUp = BarLength(float(scoreUp) * scale);
+        voteBarHeightDown = BarLength(float(scoreDown) * scale);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -159,6 +160,36 @@ TEST_F(Buttons, VoteBarsScaleTheLargerSideTo32Pixels)
     for (const Case &c : cases)
     {
         ui::SaveButton button(ui::Point(0, 0), ui::Point(160, 100), Record(5, c.up, c.down));
+        EXPECT_EQ(button.GetVoteBarHeightUp(), c.barUp) << c.up << " " << c.down;
+        EXPECT_EQ(button.GetVoteBarHeightDown(), c.barDown) << c.up << " " << c.down;
+    }
+}
+
+TEST_F(Buttons, CountsAtTheEndsOfTheIntRangeGiveTheTrueScoreAndBoundedBars)
+{
+    // The service may send any int for either count, negative ones too.
+    struct Case
+    {
+        int up, down;
+        const char *score;
+        int barUp, barDown;
+    };
+    const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    const std::vector<Case> cases{{most, least, "4294967295", 32, -1},
+                                  {least, most, "-4294967295", -1, 32},
+                                  {most, most, "0", 32, 32},
+                                  {5, least, "2147483653", 10, -1},
+                                  {least, 7, "-2147483655", -1, 32},
+                                  {least, least, "0", 0, 0},
+                                  {-3, 0, "-3", 0, 0}};
+    for (const Case &c : cases)
+    {
+        ui::SaveButton button(ui::Point(0, 0), ui::Point(160, 100), Record(5, c.up, c.down));
+        String digits;
+        for (const char *d = c.score; *d; ++d)
+            digits.push_back(*d == '-' ? U'-' : char32_t(U'\uE02F' + (*d - '0')));
+        EXPECT_EQ(button.GetVotesString(), digits) << c.up << " " << c.down;
+        EXPECT_EQ(button.GetVotesBackground().size(), digits.size() + 2);
         EXPECT_EQ(button.GetVoteBarHeightUp(), c.barUp) << c.up << " " << c.down;
         EXPECT_EQ(button.GetVoteBarHeightDown(), c.barDown) << c.up << " " << c.down;
     }

@@ -1,6 +1,8 @@
 #include "screens/online/PreviewModel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <memory>
 
@@ -79,10 +81,21 @@ void PreviewModel::StartSaveDataDownload(const ByteString &address)
     saveDataDownload->Start();
 }
 
+namespace
+{
+// The total comes from the service, so the last page's first comment may lie beyond the int range: such
+// a page asks from the range's end rather than from a wrapped, negative index.
+int CommentsStart(int page)
+{
+    const long long start = (static_cast<long long>(page) - 1) * PreviewModel::PageSize;
+    return int(std::clamp<long long>(start, 0, std::numeric_limits<int>::max()));
+}
+}
+
 void PreviewModel::StartCommentDownload()
 {
     ByteString address = ApiAddress("/Browse/Comments.json?ID=" + IntToByteString(saveID) + "&Start=" +
-                                    IntToByteString(commentsPageNumber * PageSize - PageSize) + "&Count=" +
+                                    IntToByteString(CommentsStart(commentsPageNumber)) + "&Count=" +
                                     IntToByteString(PageSize));
     commentsDownload = new Download(address);
     Authenticate(commentsDownload);

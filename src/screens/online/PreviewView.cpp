@@ -321,19 +321,21 @@ void PreviewView::OnDraw()
     {
         int most = std::max(upVotes, downVotes);
         float b = float(std::max(most, 10));
-        int up, down;
+        // The counts come from the service: a negative one (any int) would scale far outside the int
+        // range, so the scaled lengths are kept to the bar's 0..50 before they become ints.
+        float upLength, downLength;
         if (most < 50)
         {
-            up = int(float(upVotes) * (50.0f / b));
-            down = int(float(downVotes) * (50.0f / b));
+            upLength = float(upVotes) * (50.0f / b);
+            downLength = float(downVotes) * (50.0f / b);
         }
         else
         {
-            up = int(float(upVotes) / (b * 0.02f));
-            down = int(float(downVotes) / (b * 0.02f));
+            upLength = float(upVotes) / (b * 0.02f);
+            downLength = float(downVotes) / (b * 0.02f);
         }
-        up = std::min(up, 50);
-        down = std::min(down, 50);
+        const int up = int(std::clamp(upLength, 0.0f, 50.0f));
+        const int down = int(std::clamp(downLength, 0.0f, 50.0f));
         g.FillRect(X + 251, Y + 195, 53, 7, 0, 107, 10, 255);
         g.FillRect(X + 251, Y + 201, 53, 7, 107, 10, 0, 255);
         g.DrawRect(X + 251, Y + 195, 53, 7, 128, 128, 128, 255);

@@ -1,5 +1,6 @@
 #include "screens/online/SearchController.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Platform.h"
@@ -227,8 +228,10 @@ void SearchController::DoSearch(String query, bool now)
 
 void SearchController::SetPageRelative(int offset)
 {
-    int current = searchModel->GetPageNum();
-    int page = std::max(std::min(current + offset, searchModel->GetPageCount()), 1);
+    const int current = searchModel->GetPageNum();
+    // A wild offset (a script's wheel) must not wrap the sum.
+    const long long wanted = static_cast<long long>(current) + offset;
+    const int page = int(std::max<long long>(std::min<long long>(wanted, searchModel->GetPageCount()), 1));
     if (page != current)
         searchModel->RequestSaveList(page, searchModel->GetLastQuery());
 }

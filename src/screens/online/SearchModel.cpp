@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <system_error>
 
@@ -86,12 +87,20 @@ void SearchModel::SaveListWorker()
     if (showOwn && user.ID)
         category = "by:" + user.Username;
     std::vector<std::unique_ptr<SaveInfo>> found =
-        client.SearchSaves(currentPage * PageSize - PageSize, PageSize, lastQuery, sort == "new" ? "date" : "votes",
-                           category, workerResultCount);
+        client.SearchSaves(PageStart(currentPage), PageSize, lastQuery, sort == "new" ? "date" : "votes", category,
+                           workerResultCount);
     workerSaveList.clear();
     for (auto &save : found)
         workerSaveList.push_back(save.release());
     saveListFinished = true;
+}
+
+int SearchModel::PageStart(int page)
+{
+    // A listing of nearly 2^31 saves has pages whose first save lies beyond the int range: such a page
+    // asks from the last index there is, never from a wrapped, negative one.
+    const long long start = (static_cast<long long>(page) - 1) * PageSize;
+    return int(std::clamp<long long>(start, 0, std::numeric_limits<int>::max()));
 }
 
 void SearchModel::TagListWorker()

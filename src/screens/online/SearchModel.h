@@ -19,6 +19,9 @@ class SearchModel
 {
 public:
     static constexpr int PageSize = 20;
+    // The index of the page's first save as the service is asked for it: never negative, at most the
+    // int range's end.
+    static int PageStart(int page);
 
     SearchModel() = default;
     SearchModel(const SearchModel &) = delete;

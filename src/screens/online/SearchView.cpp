@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include "save/SaveInfo.h"
@@ -311,9 +312,10 @@ void SearchView::NotifyTagListChanged(SearchModel *model)
         ByteString tag = tags[k].first;
         auto *button = MakeButton({ i * (width + 2) + 2, j * (height + 2) + 61 }, { width, height },
                                   tag.FromUtf8(true), [this, tag](ui::Button *) { Search(tag.FromUtf8(true)); });
-        // A later tag may count more than the first; the shade stops at white.
-        int shade = first == 0 ? 192 : std::min((tags[k].second * 128) / first + 127, 255);
-        shade = std::max(shade, 0);
+        // Counts come from the service and may be anything an int holds: the product is formed in 64
+        // bits. A later tag may count more than the first; the shade stops at white (and at black).
+        const long long scaled = first == 0 ? 192 : (static_cast<long long>(tags[k].second) * 128) / first + 127;
+        const int shade = int(std::clamp<long long>(scaled, 0, 255));
         button->style.textNormal = ui::Colour(shade, shade, shade);
         button->style.textHover = ui::Colour(shade * 5 / 6, shade * 5 / 6, shade);
         button->style.backgroundHover = ui::Colour(0, 0, 0, 255);
@@ -512,8 +514,9 @@ void SearchView::OnConfirmRequest(int)
 
 void SearchView::OnMouseWheel(int, int, int delta)
 {
+    // Negated, the lowest int would not fit.
     if (delta)
-        controller->SetPageRelative(-delta);
+        controller->SetPageRelative(-std::max(delta, -std::numeric_limits<int>::max()));
 }
 
 void SearchView::OnKeyPress(int key, int, bool repeat, bool, bool, bool)

@@ -61,6 +61,15 @@ protected:
         std::free(HttpSimpleGet(server.Url("/fixture/mode/" + mode).c_str(), &status, &length));
         ASSERT_EQ(status, 200);
     }
+    // Every call of the service is answered with this body from now on.
+    void CustomBody(const std::string &body)
+    {
+        int status = 0, length = 0;
+        std::free(HttpSimplePost(server.Url("/fixture/body").c_str(), body.data(), int(body.size()), &status,
+                                 &length));
+        ASSERT_EQ(status, 200);
+        Mode("custom");
+    }
     // The fixture serves these bytes as the save data of that id.
     void ServeSave(int id, const std::vector<char> &bytes)
     {

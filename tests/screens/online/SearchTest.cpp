@@ -1,6 +1,7 @@
 // The online save browser against the loopback fixture's catalogue (45 saves, 30 tags): the front page,
 // the typing delay on a clock of the test's own, paging, a bulk action that fails half-way, and a save
 // opened through the preview and handed to the opener.
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -301,4 +302,56 @@ TEST_F(Browser, TheDeleteConfirmationCountsTheSelection)
     for (auto &path : Paths())
         EXPECT_EQ(path.find("Delete.json"), std::string::npos) << path;
 }
+}
+
+TEST_F(Browser, CountsAtTheEndsOfTheIntRangeNeitherWrapTheShadesNorThePages)
+{
+    // One body answers both the list and the tags: the largest total there is, scores at both ends of
+    // the int range, and tag counts of which the first is the largest int.
+    CustomBody(R"({"Status": 1, "Count": 2147483647, "Saves": [
+        {"ID": 1, "ScoreUp": 2147483647, "ScoreDown": -2147483648, "Username": "a", "Name": "one"},
+        {"ID": 2, "ScoreUp": -2147483648, "ScoreDown": 2147483647, "Username": "b", "Name": "two"}],
+      "TagTotal": 4, "Tags": [{"Tag": "most", "Count": 2147483647}, {"Tag": "half", "Count": 1073741824},
+                              {"Tag": "again", "Count": 2147483647}, {"Tag": "below", "Count": -2147483648}]})");
+    SearchView *view = Open();
+    ASSERT_TRUE(Listed());
+    ASSERT_TRUE(TickUntil([&] { return view->GetTagButtons().size() == 4; }));
+    const std::vector<int> shades{ 255, 191, 255, 0 };
+    for (size_t k = 0; k < shades.size(); ++k)
+        EXPECT_EQ(view->GetTagButtons()[k]->style.textNormal.red, shades[k]) << k;
+    ASSERT_EQ(view->GetSaveButtons().size(), 2u);
+    EXPECT_EQ(view->GetSaveButtons()[0]->GetVotesString().size(), 10u);
+    EXPECT_EQ(view->GetSaveButtons()[1]->GetVotesString().size(), 11u);
+    // ceil(2147483647 * 0.05) in single precision, and one more on the front listing.
+    EXPECT_EQ(view->GetPageCountLabel()->GetText().ToUtf8(), "of 107374185");
+    Paths();
+
+    // The page box takes the last page; its first save lies beyond the int range, so the request asks
+    // from the int range's end rather than from a wrapped, negative index.
+    engine.Tick();
+    view->SetFocus(view->GetPageTextbox());
+    view->GetPageTextbox()->SetText(String());
+    Type("999999999999");
+    EXPECT_EQ(view->GetPageTextbox()->GetText().ToUtf8(), "107374185");
+    fakeNow += 601;
+    ASSERT_TRUE(Listed());
+    EXPECT_EQ(controller->GetModel()->GetPageNum(), 107374185);
+    EXPECT_EQ(Searches(), (List{ "/Browse.json?Start=2147483647&Count=20&Search_Query=" }));
+
+    // The pages below it keep the plain formula while it fits; the wheel's most extreme turn is a page.
+    const std::vector<std::pair<int, std::string>> starts{ { 107374183, "2147483640" }, { 107374184, "2147483647" },
+                                                           { 2, "20" } };
+    for (const auto &[page, start] : starts)
+    {
+        controller->SetPage(page);
+        ASSERT_TRUE(Listed());
+        EXPECT_EQ(Searches(), (List{ "/Browse.json?Start=" + start + "&Count=20&Search_Query=" })) << page;
+    }
+    engine.FeedMouseWheel(300, 200, std::numeric_limits<int>::min());
+    ASSERT_TRUE(Listed());
+    EXPECT_EQ(controller->GetModel()->GetPageNum(), 107374185);
+    engine.FeedMouseWheel(300, 200, std::numeric_limits<int>::max());
+    ASSERT_TRUE(Listed());
+    EXPECT_EQ(controller->GetModel()->GetPageNum(), 1);
+    WritePicture("browser_extreme_counts.png");
 }
