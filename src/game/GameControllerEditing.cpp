@@ -308,9 +308,10 @@ ByteString GameController::StampRegion(ui::Point point1, ui::Point point2, bool 
         return "";
     }
     save->paused = gameModel->GetPaused();
-    ByteString id = client.AddStamp(save.get());
+    ByteString failure;
+    ByteString id = client.AddStamp(save.get(), &failure);
     if (id.empty())
-        ShowError("Could not create stamp", "Error serializing save file");
+        ShowError("Could not create stamp", failure.FromUtf8(true));
     return id;
 }
 
@@ -452,8 +453,9 @@ void GameController::OpenLocalSaveWindow(bool asCurrent)
         return;
     }
     // WriteFile answers true for a failure.
-    if (client.WriteFile(bytes, file->GetFileName()))
-        ShowError("Error", "Unable to write save file.");
+    ByteString failure;
+    if (client.WriteFile(bytes, file->GetFileName(), &failure))
+        ShowError("Error", "Unable to write save file.\n" + failure.FromUtf8(true));
     else
         gameModel->SetInfoTip("Saved Successfully");
 }

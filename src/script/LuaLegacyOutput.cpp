@@ -232,11 +232,8 @@ int LuaLegacy::Getscript(lua_State *L)
 
     // The text up to its first zero byte is the script.
     const ByteString script = body.substr(0, body.find('\0'));
-    FILE *out = std::fopen(file.c_str(), "wb");
-    if (!out)
-        return luaL_error(L, "Unable to write to file");
-    const bool written = std::fwrite(script.data(), 1, script.size(), out) == script.size();
-    if (std::fclose(out) != 0 || !written)
+    // Replaced whole or not at all: a failed download never leaves half a script to run at the next start.
+    if (Client::Instance().WriteFile(std::vector<char>(script.begin(), script.end()), file))
         return luaL_error(L, "Unable to write to file");
 
     if (run)

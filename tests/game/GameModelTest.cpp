@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 #include "GameTestSupport.h"
 #include "RecordingView.h"
@@ -266,13 +267,23 @@ TEST_F(GameModelTest, BrushFilesAreLoadedAndBadOnesSkipped)
     std::ofstream("Brushes/square.sxb", std::ios::binary) << std::string(9, char(0xFF));
     std::ofstream("Brushes/broken.sxb", std::ios::binary) << std::string(10, char(0xFF));
     std::ofstream("Brushes/empty.sxb", std::ios::binary);
+    // Once a fatal error or a start that never ended: a directory or a FIFO with a brush's name, and a
+    // file too large for any brush (sparse: it costs no disk).
+    std::filesystem::create_directory("Brushes/directory.sxb");
+    ASSERT_EQ(mkfifo("Brushes/fifo.sxb", 0600), 0);
+    std::ofstream("Brushes/huge.sxb", std::ios::binary);
+    std::filesystem::resize_file("Brushes/huge.sxb", size_t(4096) * 4096 + 1);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     GameModel model(*client);
+    testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(model.GetBrushList().size(), 4u);
     EXPECT_EQ(model.GetBrushList()[3]->GetRadius(), (BrushPoint{1, 1}));
     EXPECT_NE(out.find("Brushes: Skipping Brushes/broken.sxb. Invalid bitmap size"), std::string::npos) << out;
     EXPECT_NE(out.find("Brushes: Skipping Brushes/empty.sxb. Could not open"), std::string::npos) << out;
+    EXPECT_NE(out.find("Brushes: Skipping Brushes/huge.sxb. Could not open: \"Brushes/huge.sxb\" is too large"),
+              std::string::npos) << out;
 }
 
 TEST_F(GameModelTest, TheLogKeepsTheNewestHundredLines)

@@ -7,7 +7,9 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sablixgui import Sablix, XServer  # noqa: E402
+from sablixgui import Sablix, XServer, poll  # noqa: E402
+
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures")
 
 EDGE_WALL = (128, 128, 128)
 PREFS = {"Simulation": {"EdgeMode": 1}}
@@ -158,6 +160,58 @@ class GameTest(unittest.TestCase):
         app.wait_pixel(300, 150, lambda p: p == (204, 255, 255), "the dust turned to diamond")
         app.x("xdotool", "mousemove", "--window", w, "300", "151")
         app.shot("game_property_written")
+
+    def test_unreadable_files_in_the_data_directory(self):
+        server = XServer()
+        self.addCleanup(server.stop)
+        app = Sablix(server, (), PREFS)
+        self.addCleanup(app.stop)
+        app.wait_window()
+        app.wait_pixel(0, 0, lambda p: max(p) > 60, "the game screen's first frame")
+        w = app.window
+        app.key("F1")
+        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the field without the introduction")
+        app.key("space")
+        # A stamp of a line of dust (the left tool at start): S, then a drag round the line.
+        app.x("xdotool", "mousemove", "--window", w, "100", "200", "keydown", "shift", "mousedown", "1",
+              "mousemove", "--window", w, "200", "200", "mousemove", "--window", w, "300", "200",
+              "mouseup", "1", "keyup", "shift")
+        app.wait_pixel(200, 200, lit, "the line")
+        app.key("s")
+        app.x("xdotool", "mousemove", "--window", w, "90", "190", "mousedown", "1",
+              "mousemove", "--window", w, "200", "205", "mousemove", "--window", w, "310", "210", "mouseup", "1")
+        stamps = os.path.join(app.data, "stamps")
+        made = poll(lambda: [n for n in os.listdir(stamps) if n.endswith(".stm")] if os.path.isdir(stamps) else None,
+                    what="the stamp file")
+        # The stamp's file turns into a directory: the stamps browser shows the stamp as unreadable.
+        path = os.path.join(stamps, made[0])
+        os.remove(path)
+        os.mkdir(path)
+        app.x("xdotool", "mousemove", "--window", w, "300", "300")
+        app.key("k")
+        # The stamp's button at the top left (its frame's left edge at x = 15), saying it cannot be loaded.
+        app.wait_pixel(15, 80, lit, "the stamps browser's stamp")
+        shot = app.shot("game_stamp_is_a_directory")
+        app.key("Escape")
+        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the stamps browser to close")
+        # A FIFO among the local saves is not listed: the browser lists the real save beside it and opens it.
+        saves = os.path.join(app.data, "Saves")
+        os.makedirs(saves, exist_ok=True)
+        os.mkfifo(os.path.join(saves, "fifo.kvs"))
+        with open(os.path.join(FIXTURES, "save123.kvs"), "rb") as f, open(os.path.join(saves, "demo.kvs"), "wb") as out:
+            out.write(f.read())
+        app.x("xdotool", "mousemove", "--window", w, "9", "415", "keydown", "ctrl", "click", "1", "keyup", "ctrl")
+        app.wait_pixel(89, 200, lambda p: p == (255, 255, 255), "the local save browser")
+        sand = lambda p: p[0] > 200 and p[1] > 150 and p[2] < 200  # noqa: E731
+        app.wait_pixel(125, 152, sand, "the listed save's thumbnail")
+        listed = app.shot("game_local_browser_beside_a_fifo")
+        app.x("xdotool", "mousemove", "--window", w, "147", "137", "click", "1")
+        app.wait_pixel(60, 140, sand, "the save's sand")
+        app.shot("game_local_save_opened")
+        app.close_button()
+        self.assertEqual(app.wait_exit(), 0)
+        self.assertIn(made[0], app.stderr)
+        print(shot, listed)
 
 
 if __name__ == "__main__":
