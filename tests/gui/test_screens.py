@@ -27,6 +27,8 @@ RENDER_BUTTON = (604, 415)
 # The save browser's page row: "Next" at the right end, "Prev" (shown from page 2 on) at the left; a spot
 # of the browser over no widget, for screenshots without a hover.
 NEXT_BUTTON = (600, 414)
+SORT_BUTTON = (519, 18)
+SORT_BUTTON_INSIDE = (491, 24)
 PREV_BUTTON = (2, 414)
 QUIET_SPOTS = (("624", "2"), ("625", "2"))
 
@@ -67,15 +69,15 @@ class ScreensTest(unittest.TestCase):
         self.fixture_log = log
         return port
 
-    def logged(self, text):
-        """The requests the fixture received so far whose request line holds the text."""
+    def logged(self, *texts):
+        """The requests the fixture received so far whose request line holds each of the texts."""
         found = []
         for name in sorted(os.listdir(self.fixture_log)):
             if not name.endswith(".req"):
                 continue  # still being written
             with open(os.path.join(self.fixture_log, name), "rb") as f:
                 line = f.readline().decode("latin-1")
-            if text in line:
+            if all(text in line for text in texts):
                 found.append(line.strip())
         return found
 
@@ -153,8 +155,13 @@ class ScreensTest(unittest.TestCase):
         app.key("Return")
         app.wait_pixel(7, 60, lambda p: not dark(p), "the saves found for sand")
         poll(lambda: self.logged("Start=0&Count=20&Search_Query=sand"), what="the search for sand")
+        # Newest first ("By date"), then the next page.
+        self.click(app, *SORT_BUTTON)
+        poll(lambda: self.logged("Start=0&", "sand", "date"), what="the search sorted by date")
+        # The sort button, disabled while a list loads, shows itself toggled (white) once it has loaded.
+        app.wait_pixel(*SORT_BUTTON_INSIDE, lambda p: p == (255, 255, 255), "the saves sorted by date")
         self.click(app, *NEXT_BUTTON)
-        poll(lambda: self.logged("Start=20&Count=20&Search_Query=sand"), what="the second page")
+        poll(lambda: self.logged("Start=20&", "sand", "date"), what="the second page")
         app.wait_pixel(*PREV_BUTTON, lambda p: not dark(p), "the Prev button of the second page")
         self.rest_pointer(app)
         # The thumbnails of the first and the last save (each a gradient of its own) in place.
@@ -170,7 +177,7 @@ class ScreensTest(unittest.TestCase):
         # the Prev button that the click left it on.
         app.wait_pixel(7, 60, lambda p: not dark(p), "the first save button")
         self.rest_pointer(app)
-        # The same query, page, sort and list as when it closed, pixel for pixel, and nothing asked again.
+        # The same query, sort, page and list as when it closed, pixel for pixel, and nothing asked again.
         poll(lambda: open(app.shot("screens_browser_reopened"), "rb").read() == before,
              what="the browser as it was closed")
         self.assertEqual(self.logged("/Browse"), listed)
