@@ -8,6 +8,7 @@
 #include "client/ClientOnline.h"
 #include "client/RequestBroker.h"
 #include "graphics/Graphics.h"
+#include "screens/online/BoxedText.h"
 #include "ui/AvatarButton.h"
 #include "ui/Button.h"
 #include "ui/ErrorMessage.h"
@@ -121,7 +122,8 @@ void ProfileActivity::setUserInfo(UserInfo newInfo)
     AddComponent(scrollPanel);
     ui::ScrollPanel *panel = scrollPanel;
 
-    AddLabel(panel, ui::Point(4, 5), ui::Point(W - 131, 15), info.Username.FromUtf8(), false);
+    // The service's texts on one line are cut to their label, clear of the avatar and the buttons beside.
+    SetLineText(AddLabel(panel, ui::Point(4, 5), ui::Point(W - 131, 15), String(), false), info.Username.FromUtf8());
     panel->AddChild(new ui::AvatarButton(ui::Point(W - 48, 5), ui::Point(40, 40), info.Username));
     if (editable)
     {
@@ -146,9 +148,9 @@ void ProfileActivity::setUserInfo(UserInfo newInfo)
     }
     else
     {
-        auto *label = new ui::Label(ui::Point(4 + caption->size.x, y), ui::Point(W - caption->size.x - 14, 17),
-                                    info.Location);
+        auto *label = new ui::Label(ui::Point(4 + caption->size.x, y), ui::Point(W - caption->size.x - 14, 17));
         label->style.horizontalAlign = 0;
+        SetLineText(label, info.Location);
         location = label;
     }
     panel->AddChild(location);
@@ -156,7 +158,8 @@ void ProfileActivity::setUserInfo(UserInfo newInfo)
 
     caption = AddLabel(panel, ui::Point(4, y), ui::Point(38, 15), "Website:", true);
     ui::Label *site = AddLabel(panel, ui::Point(4 + caption->size.x + 4, y), ui::Point(W - caption->size.x - 16, 15),
-                               website, false);
+                               String(), false);
+    SetLineText(site, website);
     y = site->position.y + site->size.y + 2;
 
     caption = AddLabel(panel, ui::Point(4, y), ui::Point(35, 15), "Saves:", true);

@@ -128,6 +128,14 @@ TEST_F(Preview, AFloodFromTheServiceKeepsOnePageAndStaysInsideItsBoxes)
         if (flood)
             Mode("flood");
         PreviewView *view = Open(1001);
+        // Some 20 MB to send and read: more time than the usual wait, above all in a sanitizer build.
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+             !(controller->GetSaveInfo() && controller->GetSaveInfo()->GetGameSave() && !view->GetCommentWidgets().empty()) &&
+             std::chrono::steady_clock::now() < end;)
+        {
+            engine.Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         ASSERT_TRUE(Loaded());
         EXPECT_EQ(view->GetCommentWidgets().size(), 60u); // avatar, name and text of 20 comments
         // The avatars asked for until none has been asked for half a second: at most one per comment kept.

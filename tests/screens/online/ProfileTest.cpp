@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "OnlineScreenTest.h"
+#include "graphics/Graphics.h"
 #include "screens/online/ProfileActivity.h"
 #include "ui/ErrorMessage.h"
 #include "ui/Label.h"
@@ -61,6 +62,31 @@ TEST_F(Profile, AnotherUsersProfileIsShownReadOnly)
     EXPECT_EQ(profile->scrollPanel->innerSize.y, 160 + profile->bio->size.y + 10);
     Key(27);
     EXPECT_EQ(engine.GetWindow(), &root);
+}
+
+TEST_F(Profile, TheServicesLongTextsAreCutToTheirLine)
+{
+    const std::string name(100000, 'n');
+    CustomBody(R"({"User":{"ID":9,"Username":")" + name + R"(","Location":")" + "Far away\\nover " +
+               std::string(100000, 'p') + R"(","Website":"http://)" + std::string(100000, 'w') + R"("}})");
+    ProfileActivity *profile = Open("alice");
+    ASSERT_NE(profile->scrollPanel, nullptr);
+    std::vector<std::string> cut;
+    for (int i = 0; i < profile->scrollPanel->ChildCount(); ++i)
+    {
+        auto *label = dynamic_cast<ui::Label *>(profile->scrollPanel->ChildAt(i));
+        if (!label || label->GetText().empty())
+            continue;
+        const String text = label->GetText();
+        if (text[0] == 'n' || text[0] == 'F' || text.ToUtf8().rfind("http://", 0) == 0)
+        {
+            cut.push_back(text.ToUtf8().substr(0, 8));
+            EXPECT_LE(Graphics::TextWidth(text), label->size.x - 8) << text.ToUtf8().substr(0, 20);
+            EXPECT_EQ(text.find('\n'), String::npos);
+        }
+    }
+    EXPECT_EQ(cut, (std::vector<std::string>{"nnnnnnnn", "Far away", "http://w"}));
+    Key(27);
 }
 
 TEST_F(Profile, EmptyFieldsReadNotProvidedWhereTheyCannotBeEdited)
