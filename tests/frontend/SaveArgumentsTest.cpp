@@ -62,6 +62,13 @@ TEST_F(SaveArgumentsTest, OpeningAFile)
     DataDirectory::Write("empty.kvs", "");
     DataDirectory::Write("broken.kvs", "ZRF1 not really a save");
     DataDirectory::Write("good.kvs", ValidSave());
+    // What the command line can name that is no save file: each once ended on the fatal-error screen, in
+    // a start that never ended, or in reading gigabytes (the huge file is sparse: it costs no disk).
+    std::filesystem::create_directory("directory.kvs");
+    ASSERT_EQ(mkfifo("fifo.kvs", 0600), 0);
+    DataDirectory::Write("huge.kvs", "");
+    std::filesystem::resize_file("huge.kvs", Client::MaxReadBytes + 1);
+    testing::internal::CaptureStderr();
     struct Case
     {
         const char *path;
@@ -70,6 +77,9 @@ TEST_F(SaveArgumentsTest, OpeningAFile)
     const Case cases[] {
         { "missing.kvs", "Could not open file" },
         { "empty.kvs", "Could not read file" },
+        { "directory.kvs", "Could not read file:\n\"directory.kvs\" is a directory, not a file" },
+        { "fifo.kvs", "Could not read file:\n\"fifo.kvs\" is not a regular file" },
+        { "huge.kvs", "Could not read file:\n\"huge.kvs\" is too large to be read (larger than 211812964 bytes)" },
         { "good.kvs", "" },
     };
     for (const Case &c : cases)
@@ -83,6 +93,7 @@ TEST_F(SaveArgumentsTest, OpeningAFile)
         EXPECT_EQ(TakeError(), c.error) << c.path;
         EXPECT_EQ(loads, *c.error ? 0 : 1) << c.path;
     }
+    testing::internal::GetCapturedStderr();
     OpenSaveFileArgument(client, "broken.kvs", [](SaveFile *) { ADD_FAILURE() << "a broken save was loaded"; });
     EXPECT_EQ(TakeError().rfind("Could not open save file:\n", 0), 0u);
     // A load that fails inside the game is told the same way.
