@@ -192,8 +192,8 @@ FileBrowserActivity::~FileBrowserActivity()
         delete button;
     for (SaveFile *file : pendingFiles)
         delete file;
-    for (ui::SaveButton *button : shownButtons)
-        if (!button->GetParentPanel())
+    if (!shownOnPanel)
+        for (ui::SaveButton *button : shownButtons)
             delete button;
     delete callback;
 }
@@ -202,6 +202,7 @@ void FileBrowserActivity::StartLoading(ByteString directory_, ByteString search)
 {
     for (ui::SaveButton *button : shownButtons)
         listPanel->RemoveChild(button);
+    shownOnPanel = false;
     for (ui::SaveButton *button : queuedButtons)
         delete button;
     queuedButtons.clear();
@@ -325,6 +326,7 @@ void FileBrowserActivity::OnTick(float dt)
                 shownButtons.push_back(button);
                 listPanel->AddChild(button);
             }
+            shownOnPanel = true;
             listPanel->innerSize.y = (buttonHeight + 2 * gap) * (row + 1);
             progressBar->visible = false;
             queuedButtons.clear();

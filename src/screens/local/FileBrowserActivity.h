@@ -77,6 +77,9 @@ private:
     std::vector<SaveFile *> pendingFiles;
     std::vector<ui::SaveButton *> queuedButtons;
     std::vector<ui::SaveButton *> shownButtons;
+    // Whether the panel holds (and deletes) the shown buttons; off it they are the browser's own. A
+    // child taken off a panel keeps its panel link, so the link cannot tell.
+    bool shownOnPanel = false;
     int totalFiles = 0;
     int column = 0, row = 0;
     int columns = 4, gap = 2, buttonWidth = 0, buttonHeight = 0;
