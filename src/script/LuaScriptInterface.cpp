@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 #include <vector>
 #include <stdexcept>
@@ -137,30 +135,16 @@ LuaScriptInterface *LuaScriptInterface::FromState(lua_State *L)
 
 void LuaScriptInterface::Init()
 {
-    // A directory or a FIFO under the name is refused before anything opens it (a FIFO without a writer
-    // blocks its reader for ever); the client's reader holds the file to the size a script may have.
-    std::error_code error;
-    const auto status = std::filesystem::status("autorun.lua", error);
-    if (!std::filesystem::exists(status))
+    Client &client = Client::Instance();
+    if (!client.FileExists("autorun.lua"))
         return;
-    if (!std::filesystem::is_regular_file(status))
+    // The client's reader takes only a regular file, opens a FIFO without waiting for a writer and
+    // holds the file to its size limit; what it refuses is reported with its reason.
+    ByteString failure;
+    const std::vector<char> text = client.ReadFile("autorun.lua", Client::MaxReadBytes, &failure);
+    if (!failure.empty())
     {
-        Log(ScriptLogError, "autorun.lua is not a file");
-        return;
-    }
-    std::vector<char> text;
-    try
-    {
-        text = Client::Instance().ReadFile("autorun.lua");
-    }
-    catch (const std::exception &)
-    {
-        // A file the reader could not hold is one it could not read: the same message below.
-        text.clear();
-    }
-    if (text.empty() && std::filesystem::file_size("autorun.lua", error) != 0)
-    {
-        Log(ScriptLogError, "autorun.lua could not be read");
+        Log(ScriptLogError, failure.FromUtf8(true));
         return;
     }
     if (luaL_loadbuffer(L, text.data(), text.size(), "@autorun.lua") || lua_pcall(L, 0, 0, 0))
