@@ -57,15 +57,21 @@ protected:
     }
 };
 
-// The largest resident size the process has had, from the kernel's own account.
-size_t PeakResidentBytes()
+// The process's resident size now ("VmRSS:") or its largest since the last ResetPeak ("VmHWM:"), from
+// the kernel's own account.
+size_t ResidentBytes(const std::string &key)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return size_t(std::stoull(line.substr(6))) * 1024;
+        if (line.rfind(key, 0) == 0)
+            return size_t(std::stoull(line.substr(key.size()))) * 1024;
     return 0;
+}
+// Earlier tests in the same process may have used more.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 }
 
@@ -78,6 +84,8 @@ TEST_F(LuaMemoryCapTest, TheGrowingStepFunctionIsStoppedAtTheCapAndTheGameRunsOn
                  "sbx.register_step(function() big[#big + 1] = string.rep('x', 2^24) .. #big end)"),
               "");
     const String refused(LuaMemoryLimit::ErrorText);
+    ResetPeak();
+    const size_t before = ResidentBytes("VmRSS:");
     for (int frame = 0; frame < 12; frame++)
     {
         lua->OnTick();
@@ -90,7 +98,7 @@ TEST_F(LuaMemoryCapTest, TheGrowingStepFunctionIsStoppedAtTheCapAndTheGameRunsOn
     // What the removed function held went with it (the engine keeps its 16 MiB scratch buffer a while).
     EXPECT_LT(Used(), size_t(TestCapMiB / 2) * LuaMemoryLimit::MiB);
     EXPECT_EQ(Run("#string.rep('y', 2^24)"), String("16777216"));
-    EXPECT_LT(PeakResidentBytes(), size_t(TestCapMiB + 200) * LuaMemoryLimit::MiB);
+    EXPECT_LT(ResidentBytes("VmHWM:") - before, size_t(TestCapMiB + 200) * LuaMemoryLimit::MiB);
 }
 
 TEST_F(LuaMemoryCapTest, ARefusalIsTheEnginesOwnMemoryErrorWhereverTheScriptRuns)
