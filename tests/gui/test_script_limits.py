@@ -105,7 +105,9 @@ class ScriptLimitsTest(unittest.TestCase):
         self.assertGreater(grown, 2)
         self.assertLessEqual(grown, CAP_MIB // 16)
         peak = peak_resident_mib(app.process.pid)
-        self.assertLess(peak, CAP_MIB + 200, "peak resident size %.0f MiB" % peak)
+        # The sanitizer build keeps freed blocks in its quarantine (256 MiB by default) before reusing them.
+        quarantine = 256 if "ASAN_OPTIONS" in os.environ else 0
+        self.assertLess(peak, CAP_MIB + 200 + quarantine, "peak resident size %.0f MiB" % peak)
         # The other step function still runs every frame, and the console still runs lines.
         poll(lambda: int(app.read("state.txt").split()[0]) > frames, what="frames after the stop")
         self.console(app, ALIVE_LINE)
