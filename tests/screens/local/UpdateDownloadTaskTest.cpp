@@ -81,6 +81,8 @@ protected:
 
     void SetUp() override
     {
+        // The proxy is process-wide and other tests of this program point it at servers of their own.
+        HttpInit(server.HostPort().c_str());
         fs::current_path(data);
         Client::Instance().SetPref("version.update", false);
     }
