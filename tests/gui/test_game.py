@@ -20,16 +20,21 @@ def lit(p):
 
 
 class GameTest(unittest.TestCase):
-    def test_draw_pause_undo(self):
+    def start_game(self):
+        """The program on a display of its own, its game screen up and the introduction text off."""
         server = XServer()
         self.addCleanup(server.stop)
         app = Sablix(server, (), PREFS)
         self.addCleanup(app.stop)
         app.wait_window()
         app.wait_pixel(0, 0, lambda p: max(p) > 60, "the game screen's first frame")
-        w = app.window
-        app.key("F1")  # the introduction text off
+        app.key("F1")
         app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the field without the introduction")
+        return app
+
+    def test_draw_pause_undo(self):
+        app = self.start_game()
+        w = app.window
         app.key("space")  # paused: what is drawn stays where it was drawn
         # The lowest menu button opens its menu as the mouse passes; its first tool sits at the right.
         app.x("xdotool", "mousemove", "--window", w, "620", "383")
@@ -53,14 +58,7 @@ class GameTest(unittest.TestCase):
         print(before, drawn)
 
     def test_console_runs_a_line(self):
-        server = XServer()
-        self.addCleanup(server.stop)
-        app = Sablix(server, (), PREFS)
-        self.addCleanup(app.stop)
-        app.wait_window()
-        app.wait_pixel(0, 0, lambda p: max(p) > 60, "the game screen's first frame")
-        app.key("F1")
-        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the field without the introduction")
+        app = self.start_game()
         app.key("space")  # paused, so the new particle stays where the line puts it
         self.assertFalse(lit(app.pixel(300, 250)))
         app.key("grave")
@@ -73,15 +71,8 @@ class GameTest(unittest.TestCase):
         app.shot("console_particle")
 
     def test_bottom_bar_pause(self):
-        server = XServer()
-        self.addCleanup(server.stop)
-        app = Sablix(server, (), PREFS)
-        self.addCleanup(app.stop)
-        app.wait_window()
-        app.wait_pixel(0, 0, lambda p: max(p) > 60, "the game screen's first frame")
+        app = self.start_game()
         w = app.window
-        app.key("F1")
-        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the field without the introduction")
         # The pause button (613, 408, 15 x 15) is dark while running; a click turns it white and pauses.
         inside = (615, 421)
         self.assertLess(max(app.pixel(*inside)), 60)
@@ -104,15 +95,8 @@ class GameTest(unittest.TestCase):
         app.wait_pixel(300, 150, lambda p: not lit(p), "the dust falling")
 
     def test_element_search(self):
-        server = XServer()
-        self.addCleanup(server.stop)
-        app = Sablix(server, (), PREFS)
-        self.addCleanup(app.stop)
-        app.wait_window()
-        app.wait_pixel(0, 0, lambda p: max(p) > 60, "the game screen's first frame")
+        app = self.start_game()
         w = app.window
-        app.key("F1")
-        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the field without the introduction")
         app.key("space")
         # The search window (236 x 302, centred: its frame's left edge at x = 196) opens on E.
         app.key("e")
@@ -130,15 +114,8 @@ class GameTest(unittest.TestCase):
         self.assertEqual(app.pixel(300, 150), (204, 255, 255))
 
     def test_property_tool_from_the_bar(self):
-        server = XServer()
-        self.addCleanup(server.stop)
-        app = Sablix(server, (), PREFS)
-        self.addCleanup(app.stop)
-        app.wait_window()
-        app.wait_pixel(0, 0, lambda p: max(p) > 60, "the game screen's first frame")
+        app = self.start_game()
         w = app.window
-        app.key("F1")
-        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the field without the introduction")
         app.key("space")
         # Dust (the left button's tool at start) to write on.
         app.x("xdotool", "mousemove", "--window", w, "300", "150", "click", "1")
@@ -162,15 +139,8 @@ class GameTest(unittest.TestCase):
         app.shot("game_property_written")
 
     def test_unreadable_files_in_the_data_directory(self):
-        server = XServer()
-        self.addCleanup(server.stop)
-        app = Sablix(server, (), PREFS)
-        self.addCleanup(app.stop)
-        app.wait_window()
-        app.wait_pixel(0, 0, lambda p: max(p) > 60, "the game screen's first frame")
+        app = self.start_game()
         w = app.window
-        app.key("F1")
-        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the field without the introduction")
         app.key("space")
         # A stamp of a line of dust (the left tool at start): S, then a drag round the line.
         app.x("xdotool", "mousemove", "--window", w, "100", "200", "keydown", "shift", "mousedown", "1",
