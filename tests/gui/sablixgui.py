@@ -10,8 +10,10 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
 BINARY = os.environ.get("SABLIX_BINARY", "build/sablix")
 XTOOL = os.environ.get("SABLIX_XTOOL", "build/tests/xtool")
@@ -178,3 +180,37 @@ class Sablix:
         self.out.close()
         self.err.close()
         shutil.rmtree(self.data, ignore_errors=True)
+
+
+FIXTURES = os.environ.get("SABLIX_FIXTURES", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+EDGE_WALL = (128, 128, 128)
+GAME_PREFS = {"Simulation": {"EdgeMode": 1}}
+
+
+class ScreenCase(unittest.TestCase):
+    """A case that starts the program on a display of its own, optionally against the HTTP fixture server."""
+
+    def start(self, args=(), prefs=GAME_PREFS):
+        server = XServer()
+        self.addCleanup(server.stop)
+        app = Sablix(server, args, prefs)
+        self.addCleanup(app.stop)
+        app.wait_window()
+        return app
+
+    def wait_game(self, app):
+        app.wait_pixel(0, 0, lambda p: p[0] == p[1] == p[2] and 40 <= p[0] <= 128, "the game screen's first frame")
+        app.key("shift")  # cuts the introduction text short
+        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the introduction to fade")
+
+    def start_fixture(self):
+        """Starts tests/fixtures/http_server.py; its request log goes to self.fixture_log. Gives its port."""
+        log = tempfile.mkdtemp(prefix="sablix-http-")
+        server = subprocess.Popen([sys.executable, os.path.join(FIXTURES, "http_server.py"), log],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.addCleanup(server.stdout.close)
+        self.addCleanup(server.wait, 10)
+        self.addCleanup(server.stdin.close)
+        port = server.stdout.readline().strip()
+        self.fixture_log = log
+        return port

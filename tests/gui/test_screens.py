@@ -7,18 +7,14 @@ browser and the local save browser; on a first run, the desktop-integration ques
 """
 import os
 import stat
-import subprocess
 import sys
 import tempfile
 import unittest
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sablixgui import Sablix, XServer, poll  # noqa: E402
+from sablixgui import EDGE_WALL, FIXTURES, ScreenCase, poll  # noqa: E402
 
-FIXTURES = os.environ.get("SABLIX_FIXTURES", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
-EDGE_WALL = (128, 128, 128)
-GAME_PREFS = {"Simulation": {"EdgeMode": 1}}
 # The bottom bar's buttons (centres): the save browser at the left end, the simulation and render
 # options right of the login button.
 SEARCH_BUTTON = (9, 415)
@@ -44,31 +40,7 @@ def dark(p):
     return max(p) < 60
 
 
-class ScreensTest(unittest.TestCase):
-    def start(self, args=(), prefs=GAME_PREFS):
-        server = XServer()
-        self.addCleanup(server.stop)
-        app = Sablix(server, args, prefs)
-        self.addCleanup(app.stop)
-        app.wait_window()
-        return app
-
-    def wait_game(self, app):
-        app.wait_pixel(0, 0, lambda p: p[0] == p[1] == p[2] and 40 <= p[0] <= 128, "the game screen's first frame")
-        app.key("shift")  # cuts the introduction text short
-        app.wait_pixel(0, 0, lambda p: p == EDGE_WALL, "the introduction to fade")
-
-    def start_fixture(self):
-        log = tempfile.mkdtemp(prefix="sablix-http-")
-        server = subprocess.Popen([sys.executable, os.path.join(FIXTURES, "http_server.py"), log],
-                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.addCleanup(server.stdout.close)
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.stdin.close)
-        port = server.stdout.readline().strip()
-        self.fixture_log = log
-        return port
-
+class ScreensTest(ScreenCase):
     def logged(self, *texts):
         """The requests the fixture received so far whose request line holds each of the texts."""
         found = []
