@@ -1,7 +1,8 @@
 #pragma once
 // A server on 127.0.0.1 that answers every request with the same bytes, whatever they are, and closes
 // the connection: for replies no well-behaved server sends. Runs on a thread of the test's own.
-#include <arpa/inet.h>
+#include "LoopbackListener.h"
+
 #include <atomic>
 #include <netinet/in.h>
 #include <poll.h>
@@ -16,15 +17,7 @@ class CannedReplyServer
 public:
     explicit CannedReplyServer(std::string replyBytes) : reply(std::move(replyBytes))
     {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (listener < 0 || bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-            listen(listener, 8) != 0 || getsockname(listener, reinterpret_cast<sockaddr *>(&address), &size) != 0)
-            throw std::runtime_error("cannot listen on 127.0.0.1");
-        port = ntohs(address.sin_port);
+        listener = OpenLoopbackListener(8, port);
         thread = std::thread([this] { Serve(); });
     }
     ~CannedReplyServer()

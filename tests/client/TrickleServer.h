@@ -3,7 +3,8 @@
 // that body one byte per interval for as long as the client stays: the slow server a request can hang
 // on. It counts the connections it accepted and those the client has closed, so a test sees a cancelled
 // request's connection end. Runs on a thread of the test's own.
-#include <arpa/inet.h>
+#include "LoopbackListener.h"
+
 #include <atomic>
 #include <chrono>
 #include <netinet/in.h>
@@ -21,15 +22,7 @@ public:
     explicit TrickleServer(std::chrono::milliseconds interval_ = std::chrono::milliseconds(100))
         : interval(interval_)
     {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (listener < 0 || bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-            listen(listener, 16) != 0 || getsockname(listener, reinterpret_cast<sockaddr *>(&address), &size) != 0)
-            throw std::runtime_error("cannot listen on 127.0.0.1");
-        port = ntohs(address.sin_port);
+        listener = OpenLoopbackListener(16, port);
         thread = std::thread([this] { Serve(); });
     }
     ~TrickleServer()
