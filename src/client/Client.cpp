@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Http.h"
-#include "Platform.h"
+#include "core/Platform.h"
 #include "RequestBroker.h"
 #include "core/StringBuilder.h"
 

@@ -11,7 +11,7 @@
 
 #include "Client.h"
 #include "DesktopIcons.h"
-#include "Platform.h"
+#include "core/Platform.h"
 
 extern char **environ;
 

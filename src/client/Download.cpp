@@ -1,6 +1,6 @@
 #include "client/Download.h"
 
-#include "Platform.h"
+#include "core/Platform.h"
 #include "client/DownloadTesting.h"
 #include "client/Http.h"
 

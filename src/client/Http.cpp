@@ -1,6 +1,6 @@
 #include "client/Http.h"
 
-#include "Platform.h"
+#include "core/Platform.h"
 #include "client/Download.h"
 #include "client/HttpTesting.h"
 #include "core/Log.h"

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <iterator>
 
-#include "Platform.h"
+#include "core/Platform.h"
 #include "RequestListener.h"
 #include "core/ImageBuffer.h"
 

@@ -2,7 +2,7 @@
 
 #include "frontend/Frontend.h"
 
-#include "Platform.h"
+#include "core/Platform.h"
 #include "graphics/Graphics.h"
 #include "ui/Engine.h"
 

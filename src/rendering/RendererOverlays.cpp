@@ -4,7 +4,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/Pixel.h"
 #include "rendering/Renderer.h"
-#include "sim/Sign.h"
+#include "records/Sign.h"
 #include "sim/Simulation.h"
 
 #include <algorithm>

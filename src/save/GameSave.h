@@ -15,8 +15,8 @@
 #include "core/Matrix2.h"
 #include "core/String.h"
 #include "core/Vector2.h"
-#include "sim/Particle.h"
-#include "sim/Sign.h"
+#include "records/Particle.h"
+#include "records/Sign.h"
 
 // Failure to read a save. The result codes are part of the interface: callers show different texts.
 class ParseException : public std::exception

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include "core/Log.h"
 #include "save/GameSave.h"
-#include "save/FireworkColours.h"
+#include "records/FireworkColours.h"
 
 namespace save_blocks
 {

@@ -13,7 +13,7 @@
 #include "save/GameSaveBlocks.h"
 #include "save/GameSaveDecompress.h"
 #include "save/GameSaveLegacyTables.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 // and the console are kept for the run). Main thread only.
 #include <memory>
 
-#include "game/GameScreens.h"
+#include "game/controller/GameScreens.h"
 
 class Client;
 class ConsoleController;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "game/GameModel.h"
+#include "game/model/GameModel.h"
 #include "sim/Simulation.h"
 
 CommandInterface::CommandInterface(GameController *controller, GameModel *model) : m(model), c(controller) {}

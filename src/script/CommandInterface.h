@@ -3,7 +3,7 @@
 // ScriptEvents), the console evaluates and colours its lines through it, and it holds the last console
 // result. Used as it is, it lets every event through and answers every line with "No interpreter".
 #include "core/String.h"
-#include "game/ScriptEvents.h"
+#include "game/controller/ScriptEvents.h"
 
 class GameModel;
 class GameController;

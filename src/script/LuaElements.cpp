@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "game/GameModel.h"
+#include "game/model/GameModel.h"
 #include "rendering/Renderer.h"
 #include "script/LuaApis.h"
 #include "script/LuaMemoryLimit.h"

@@ -8,7 +8,7 @@
 
 #include "core/String.h"
 #include "sim/ElementScripts.h"
-#include "sim/Particle.h"
+#include "records/Particle.h"
 
 class Simulation;
 class Renderer;

@@ -9,11 +9,11 @@
 #include <set>
 
 #include "core/Log.h"
-#include "game/Brush.h"
-#include "game/GameController.h"
-#include "game/GameModel.h"
-#include "game/GameView.h"
-#include "game/Menu.h"
+#include "game/brushes/Brush.h"
+#include "game/controller/GameController.h"
+#include "game/model/GameModel.h"
+#include "game/view/GameView.h"
+#include "game/model/Menu.h"
 #include "rendering/Renderer.h"
 #include "script/LuaApis.h"
 #include "script/LuaElements.h"

@@ -9,7 +9,7 @@
 #include "client/Client.h"
 #include "client/Http.h"
 #include "core/ImageWriters.h"
-#include "game/GameController.h"
+#include "game/controller/GameController.h"
 #include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "script/LuaLegacyFunctions.h"

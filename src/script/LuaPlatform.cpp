@@ -1,5 +1,5 @@
 // The platform table: the build's constants, the executable, restarting, links and the clipboard.
-#include "Platform.h"
+#include "core/Platform.h"
 #include "script/LuaApis.h"
 #include "script/LuaScriptHelpers.h"
 #include "ui/Clipboard.h"

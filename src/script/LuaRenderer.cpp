@@ -2,7 +2,7 @@
 // grid and the debug HUD, read and written live.
 #include <vector>
 
-#include "game/GameController.h"
+#include "game/controller/GameController.h"
 #include "rendering/Renderer.h"
 #include "script/LuaApis.h"
 #include "script/LuaScriptHelpers.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "sim/Particle.h"
+#include "records/Particle.h"
 
 namespace LuaScript
 {

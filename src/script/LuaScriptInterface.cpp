@@ -8,9 +8,9 @@
 #include <stdexcept>
 
 #include "client/Client.h"
-#include "game/GameModel.h"
-#include "game/GameController.h"
-#include "game/Tool.h"
+#include "game/model/GameModel.h"
+#include "game/controller/GameController.h"
+#include "game/tools/Tool.h"
 #include "script/LuaApis.h"
 #include "script/LuaCStack.h"
 #include "script/LuaElements.h"

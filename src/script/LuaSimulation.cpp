@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/Brush.h"
-#include "game/GameModel.h"
+#include "game/brushes/Brush.h"
+#include "game/model/GameModel.h"
 #include "script/LuaApis.h"
 #include "script/LuaScriptHelpers.h"
 #include "script/LuaScriptInterface.h"

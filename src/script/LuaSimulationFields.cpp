@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/Format.h"
-#include "game/Brush.h"
-#include "game/GameModel.h"
+#include "game/brushes/Brush.h"
+#include "game/model/GameModel.h"
 #include "script/LuaScriptHelpers.h"
 #include "script/LuaSimulation.h"
 #include "sim/Air.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <lua.hpp>
 
-#include "Platform.h"
+#include "core/Platform.h"
 #include "script/LuaCStack.h"
 #include "ui/ConfirmPrompt.h"
 #include "ui/Engine.h"

@@ -5,9 +5,9 @@
 #include <cctype>
 #include <cstring>
 
-#include "game/GameController.h"
-#include "game/GameModel.h"
-#include "sim/ElementIds.h"
+#include "game/controller/GameController.h"
+#include "game/model/GameModel.h"
+#include "records/ElementIds.h"
 #include "sim/Simulation.h"
 #include "ui/Engine.h"
 

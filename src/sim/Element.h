@@ -3,7 +3,7 @@
 #include <vector>
 #include "core/String.h"
 #include "sim/ElementDefs.h"
-#include "sim/Particle.h"
+#include "records/Particle.h"
 
 class Simulation;
 struct Stickman;

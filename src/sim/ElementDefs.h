@@ -1,6 +1,6 @@
 #pragma once
-#include "sim/ElementIds.h"
-#include "sim/Particle.h"
+#include "records/ElementIds.h"
+#include "records/Particle.h"
 #include "sim/SimulationConfig.h"
 
 // Property bits of Element::Properties; the script interface exports these names and values.

@@ -2,7 +2,7 @@
 // Script behaviour and looks of elements, as the particle pass and the game's renderer reach them. The
 // script host implements this and hands it to the game's simulation and renderer only (scripts run on the
 // main thread alone, and a thumbnail renderer draws on a worker): neither library links the script engine.
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 
 class Simulation;
 struct Particle;

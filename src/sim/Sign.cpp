@@ -1,4 +1,4 @@
-#include "sim/Sign.h"
+#include "records/Sign.h"
 #include "core/StringBuilder.h"
 #include "sim/Simulation.h"
 

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <vector>
 #include <json/json.h>
-#include "sim/Particle.h"
-#include "sim/Sign.h"
+#include "records/Particle.h"
+#include "records/Sign.h"
 #include "sim/Simulation.h"
 #include "sim/Stickman.h"
 

@@ -1,6 +1,6 @@
 #include "ui/RichLabel.h"
 
-#include "Platform.h"
+#include "core/Platform.h"
 #include "graphics/Graphics.h"
 
 #include <cctype>

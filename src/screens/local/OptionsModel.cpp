@@ -1,7 +1,7 @@
 #include "screens/local/OptionsModel.h"
 
 #include "client/Client.h"
-#include "game/GameModel.h"
+#include "game/model/GameModel.h"
 #include "screens/local/OptionsView.h"
 #include "sim/Air.h"
 #include "sim/NewtonianGravity.h"

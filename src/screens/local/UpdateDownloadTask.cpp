@@ -1,6 +1,6 @@
 #include "screens/local/UpdateDownloadTask.h"
 
-#include "Platform.h"
+#include "core/Platform.h"
 #include "client/Client.h"
 #include "client/Http.h"
 #include "client/UpdatePackage.h"

@@ -1,6 +1,6 @@
 #include "screens/online/PreviewController.h"
 
-#include "Platform.h"
+#include "core/Platform.h"
 #include "client/ClientOnline.h"
 #include "save/SaveInfo.h"
 #include "screens/ControllerCallback.h"

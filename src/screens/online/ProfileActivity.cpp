@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Platform.h"
+#include "core/Platform.h"
 #include "client/APIRequest.h"
 #include "client/Client.h"
 #include "client/ClientOnline.h"

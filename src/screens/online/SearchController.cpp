@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Platform.h"
+#include "core/Platform.h"
 #include "client/Client.h"
 #include "save/SaveInfo.h"
 #include "screens/ControllerCallback.h"

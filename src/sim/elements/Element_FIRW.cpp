@@ -3,7 +3,7 @@
 #include <cmath>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
-#include "save/FireworkColours.h"
+#include "records/FireworkColours.h"
 #include "sim/elements/NeighbourScan.h"
 
 Element_FIRW::Element_FIRW()

@@ -1,5 +1,5 @@
 #pragma once
-#include "sim/Particle.h"
+#include "records/Particle.h"
 #include "sim/Simulation.h"
 
 // A change of form written straight into the particle's record, not through Simulation::ChangePartType:

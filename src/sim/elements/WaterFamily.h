@@ -4,7 +4,7 @@
 // 2^31, and the rules by which it spreads and grows.
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
-#include "sim/Particle.h"
+#include "records/Particle.h"
 #include "sim/Simulation.h"
 
 namespace WaterFamily

@@ -1,0 +1,35 @@
+#include "game/controller/GameScreens.h"
+
+#include "client/Client.h"
+#include "save/SaveFile.h"
+#include "save/SaveInfo.h"
+
+void GameScreens::OpenSearch(const String &) {}
+void GameScreens::OpenSavePreview(int, int, bool) {}
+void GameScreens::OpenLocalBrowse() {}
+void GameScreens::OpenLogin() {}
+void GameScreens::OpenProfile(const ByteString &) {}
+void GameScreens::OpenTags(SaveInfo *) {}
+void GameScreens::OpenOptions() {}
+void GameScreens::OpenRenderOptions() {}
+void GameScreens::ShowConsole() {}
+void GameScreens::HideConsole() {}
+void GameScreens::OpenStamps() {}
+void GameScreens::OpenElementSearch() {}
+void GameScreens::OpenUpdater() {}
+void GameScreens::Update() {}
+
+void GameScreens::OpenLocalSave(SaveFile *file)
+{
+    delete file;
+}
+
+void GameScreens::OpenServerSave(SaveInfo *save, bool, bool)
+{
+    delete save;
+}
+
+void GameScreens::OpenLink(const ByteString &address)
+{
+    Client::OpenServiceLink(address);
+}

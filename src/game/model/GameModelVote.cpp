@@ -1,0 +1,16 @@
+// The vote on the current online save.
+#include "client/Client.h"
+#include "save/SaveInfo.h"
+#include "game/model/GameModel.h"
+#include "game/view/GameView.h"
+
+void GameModel::SetVote(int direction)
+{
+    if (!currentSave)
+        return;
+    if (client.Vote(currentSave->GetID(), direction) != CallOk)
+        throw GameModelException("Could not vote: " + client.GetLastError());
+    currentSave->SetScoreMine(direction);
+    for (GameView *observer : observers)
+        observer->NotifySaveChanged(this);
+}
