@@ -24,11 +24,11 @@
 #include <lua.hpp>
 
 #include "client/Client.h"
-#include "game/GameModel.h"
+#include "game/model/GameModel.h"
 #include "graphics/Graphics.h"
 #include "script/LuaElements.h"
 #include "script/LuaScriptInterface.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 #include "sim/Simulation.h"
 #include "ui/Engine.h"
 

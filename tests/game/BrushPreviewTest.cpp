@@ -1,5 +1,5 @@
-#include "game/Brush.h"
-#include "game/EllipseBrush.h"
+#include "game/brushes/Brush.h"
+#include "game/brushes/EllipseBrush.h"
 #include "rendering/Renderer.h"
 
 #include <gtest/gtest.h>

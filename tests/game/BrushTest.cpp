@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "game/BitmapBrush.h"
-#include "game/Brush.h"
-#include "game/EllipseBrush.h"
-#include "game/TriangleBrush.h"
+#include "game/brushes/BitmapBrush.h"
+#include "game/brushes/Brush.h"
+#include "game/brushes/EllipseBrush.h"
+#include "game/brushes/TriangleBrush.h"
 
 namespace
 {

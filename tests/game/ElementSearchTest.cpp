@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "GameTestSupport.h"
-#include "game/ElementSearchActivity.h"
-#include "game/Favorite.h"
-#include "game/GameController.h"
-#include "game/GameModel.h"
-#include "game/GameView.h"
-#include "game/Tool.h"
-#include "game/ToolButton.h"
-#include "sim/ElementIds.h"
+#include "game/windows/ElementSearchActivity.h"
+#include "game/model/Favorite.h"
+#include "game/controller/GameController.h"
+#include "game/model/GameModel.h"
+#include "game/view/GameView.h"
+#include "game/tools/Tool.h"
+#include "game/view/ToolButton.h"
+#include "records/ElementIds.h"
 #include "ui/Textbox.h"
 
 namespace

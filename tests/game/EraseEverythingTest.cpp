@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "GameTestSupport.h"
-#include "game/GameController.h"
-#include "game/GameModel.h"
-#include "game/GameView.h"
-#include "game/SplitButton.h"
+#include "game/controller/GameController.h"
+#include "game/model/GameModel.h"
+#include "game/view/GameView.h"
+#include "game/view/SplitButton.h"
 #include "save/GameSave.h"
 #include "save/SaveFile.h"
 #include "save/SaveInfo.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 #include "sim/Simulation.h"
 
 namespace

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "GameTestSupport.h"
-#include "game/DebugInfo.h"
-#include "game/GameController.h"
-#include "game/GameModel.h"
-#include "game/GameScreens.h"
-#include "game/GameView.h"
-#include "game/Menu.h"
-#include "game/ScriptEvents.h"
-#include "game/Tool.h"
+#include "game/debug/DebugInfo.h"
+#include "game/controller/GameController.h"
+#include "game/model/GameModel.h"
+#include "game/controller/GameScreens.h"
+#include "game/view/GameView.h"
+#include "game/model/Menu.h"
+#include "game/controller/ScriptEvents.h"
+#include "game/tools/Tool.h"
 #include "rendering/Renderer.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 #include "sim/Simulation.h"
 
 namespace

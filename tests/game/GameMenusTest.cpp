@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "GameTestSupport.h"
-#include "game/DecorationTool.h"
-#include "game/Favorite.h"
-#include "game/GameModel.h"
-#include "game/Menu.h"
-#include "game/Tool.h"
+#include "game/tools/DecorationTool.h"
+#include "game/model/Favorite.h"
+#include "game/model/GameModel.h"
+#include "game/model/Menu.h"
+#include "game/tools/Tool.h"
 #include "rendering/Renderer.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 #include "sim/SimTool.h"
 #include "sim/Simulation.h"
 

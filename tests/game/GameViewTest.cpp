@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "GameTestSupport.h"
-#include "game/Brush.h"
-#include "game/Favorite.h"
-#include "game/GameController.h"
-#include "game/GameModel.h"
-#include "game/GameView.h"
-#include "game/Tool.h"
-#include "game/ToolButton.h"
+#include "game/brushes/Brush.h"
+#include "game/model/Favorite.h"
+#include "game/controller/GameController.h"
+#include "game/model/GameModel.h"
+#include "game/view/GameView.h"
+#include "game/tools/Tool.h"
+#include "game/view/ToolButton.h"
 #include "rendering/Renderer.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 #include "sim/Simulation.h"
 #include "sim/Snapshot.h"
 

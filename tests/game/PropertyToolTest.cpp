@@ -6,12 +6,12 @@
 #include <string>
 
 #include "GameTestSupport.h"
-#include "game/Brush.h"
-#include "game/PropertyTool.h"
-#include "game/PropertyWindow.h"
-#include "game/SampleTool.h"
+#include "game/brushes/Brush.h"
+#include "game/tools/PropertyTool.h"
+#include "game/windows/PropertyWindow.h"
+#include "game/tools/SampleTool.h"
 #include "core/ImageBuffer.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 #include "sim/Simulation.h"
 #include "ui/DropDown.h"
 #include "ui/Textbox.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameView.h"
+#include "game/view/GameView.h"
 
 namespace gametest
 {

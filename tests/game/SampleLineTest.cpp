@@ -8,10 +8,10 @@
 #include <string>
 
 #include "GameTestSupport.h"
-#include "game/GameController.h"
-#include "game/GameModel.h"
-#include "game/GameView.h"
-#include "sim/ElementIds.h"
+#include "game/controller/GameController.h"
+#include "game/model/GameModel.h"
+#include "game/view/GameView.h"
+#include "records/ElementIds.h"
 #include "sim/Simulation.h"
 
 namespace

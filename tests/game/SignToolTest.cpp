@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "GameTestSupport.h"
-#include "game/GameModel.h"
-#include "game/SignTool.h"
-#include "game/SignWindow.h"
+#include "game/model/GameModel.h"
+#include "game/tools/SignTool.h"
+#include "game/windows/SignWindow.h"
 #include "sim/Simulation.h"
 #include "ui/DropDown.h"
 #include "ui/Textbox.h"

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "game/Brush.h"
-#include "game/DecorationTool.h"
-#include "game/EllipseBrush.h"
-#include "game/Tool.h"
-#include "sim/ElementIds.h"
+#include "game/brushes/Brush.h"
+#include "game/tools/DecorationTool.h"
+#include "game/brushes/EllipseBrush.h"
+#include "game/tools/Tool.h"
+#include "records/ElementIds.h"
 #include "sim/SimTool.h"
 #include "sim/Simulation.h"
 

@@ -1,5 +1,5 @@
 #include "core/ImageBuffer.h"
-#include "resampler/Resampler.h"
+#include "core/resampler/Resampler.h"
 
 #include <gtest/gtest.h>
 

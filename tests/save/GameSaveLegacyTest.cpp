@@ -6,7 +6,7 @@
 #include "GameSaveLegacyBuilder.h"
 #include "save/GameSave.h"
 #include "save/GameSaveLegacyTables.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 
 using namespace legacytest;
 

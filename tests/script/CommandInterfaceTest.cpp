@@ -8,9 +8,9 @@
 #include <string>
 
 #include "../game/GameTestSupport.h"
-#include "game/GameModel.h"
+#include "game/model/GameModel.h"
 #include "script/CommandInterface.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 #include "sim/Simulation.h"
 
 namespace

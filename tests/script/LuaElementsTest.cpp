@@ -9,7 +9,7 @@
 #include "rendering/Renderer.h"
 #include "script/LuaElements.h"
 #include "sim/ElementDefs.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 #include "sim/Simulation.h"
 
 namespace

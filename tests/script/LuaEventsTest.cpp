@@ -4,7 +4,7 @@
 #include "script/LuaElements.h"
 #include "script/LuaEvents.h"
 #include "rendering/Renderer.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 #include "sim/Simulation.h"
 
 namespace

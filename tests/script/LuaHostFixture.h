@@ -8,8 +8,8 @@
 #include <string>
 
 #include "../game/GameTestSupport.h"
-#include "Platform.h"
-#include "game/GameModel.h"
+#include "core/Platform.h"
+#include "game/model/GameModel.h"
 #include "script/LuaScriptInterface.h"
 #include "script/LuaTimeLimit.h"
 

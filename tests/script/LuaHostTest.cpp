@@ -3,10 +3,10 @@
 #include <fstream>
 
 #include "LuaHostFixture.h"
-#include "game/GameController.h"
-#include "game/GameView.h"
-#include "game/Tool.h"
-#include "sim/ElementIds.h"
+#include "game/controller/GameController.h"
+#include "game/view/GameView.h"
+#include "game/tools/Tool.h"
+#include "records/ElementIds.h"
 #include "sim/Simulation.h"
 
 namespace

@@ -9,10 +9,10 @@
 
 #include "../game/GameTestSupport.h"
 #include "core/ImageWriters.h"
-#include "game/GameController.h"
+#include "game/controller/GameController.h"
 #include "core/ImageBuffer.h"
-#include "game/GameModel.h"
-#include "game/GameView.h"
+#include "game/model/GameModel.h"
+#include "game/view/GameView.h"
 #include "script/LuaScriptInterface.h"
 
 namespace luatest

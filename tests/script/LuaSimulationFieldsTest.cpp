@@ -3,8 +3,8 @@
 #include <string>
 
 #include "LuaTestSupport.h"
-#include "game/Brush.h"
-#include "sim/ElementIds.h"
+#include "game/brushes/Brush.h"
+#include "records/ElementIds.h"
 
 namespace
 {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "LuaTestSupport.h"
-#include "game/Brush.h"
+#include "game/brushes/Brush.h"
 #include "rendering/Renderer.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 
 namespace
 {

@@ -7,10 +7,10 @@
 #include "LuaTestSupport.h"
 #include "client/Client.h"
 #include "save/GameSave.h"
-#include "game/Brush.h"
-#include "game/Tool.h"
+#include "game/brushes/Brush.h"
+#include "game/tools/Tool.h"
 #include "sim/Air.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include <lua.hpp>
 
 #include "../game/GameTestSupport.h"
-#include "game/GameModel.h"
+#include "game/model/GameModel.h"
 #include "script/LuaScriptInterface.h"
 #include "sim/Simulation.h"
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "../game/GameTestSupport.h"
-#include "game/GameModel.h"
+#include "game/model/GameModel.h"
 #include "script/SBXScriptInterface.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 #include "sim/Simulation.h"
 
 namespace

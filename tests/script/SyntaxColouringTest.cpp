@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "../game/GameTestSupport.h"
-#include "game/GameModel.h"
+#include "game/model/GameModel.h"
 #include "script/LuaScriptInterface.h"
 #include "script/SyntaxColouring.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 #include "sim/Simulation.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include "core/RandomGenerator.h"
-#include "sim/Sign.h"
+#include "records/Sign.h"
 #include "sim/Simulation.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 #include "core/RandomGenerator.h"
-#include "game/Brush.h"
-#include "game/EllipseBrush.h"
+#include "game/brushes/Brush.h"
+#include "game/brushes/EllipseBrush.h"
 #include "sim/Simulation.h"
 #include "FieldConsistency.h"
 #include "sim/SimulationEdit.h"

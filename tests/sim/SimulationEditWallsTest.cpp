@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 #include "core/RandomGenerator.h"
-#include "game/Brush.h"
-#include "game/EllipseBrush.h"
-#include "game/TriangleBrush.h"
+#include "game/brushes/Brush.h"
+#include "game/brushes/EllipseBrush.h"
+#include "game/brushes/TriangleBrush.h"
 #include "sim/SimTool.h"
 #include "sim/Simulation.h"
 #include "FieldConsistency.h"

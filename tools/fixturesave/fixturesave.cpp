@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "save/GameSave.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 #include "sim/SimulationData.h"
 
 namespace

@@ -11,7 +11,7 @@
 #include "screens/console/ConsoleController.h"
 #include "screens/console/ConsoleModel.h"
 #include "screens/console/ConsoleView.h"
-#include "game/GameModel.h"
+#include "game/model/GameModel.h"
 #include "script/CommandInterface.h"
 #include "script/LuaScriptInterface.h"
 #include "ui/Label.h"

@@ -12,7 +12,7 @@
 #include "screens/local/OptionsController.h"
 #include "screens/local/RenderController.h"
 #include "screens/local/RenderView.h"
-#include "sim/ElementIds.h"
+#include "records/ElementIds.h"
 #include "sim/Simulation.h"
 #include "sim/SimulationConfig.h"
 

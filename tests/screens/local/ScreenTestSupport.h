@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "client/Client.h"
-#include "game/GameModel.h"
+#include "game/model/GameModel.h"
 #include "graphics/Graphics.h"
 #include "screens/ControllerCallback.h"
 #include "ui/Component.h"

@@ -1,4 +1,4 @@
-#include "Platform.h"
+#include "core/Platform.h"
 #include "client/UpdatePackage.h"
 #include "core/ImageBuffer.h"
 #include "core/ImageWriters.h"

@@ -16,7 +16,7 @@
 #include "ui/Button.h"
 #include "ui/SaveButton.h"
 #include "ui/Textbox.h"
-#include "Platform.h"
+#include "core/Platform.h"
 #include "BrowserScreenTest.h"
 
 namespace

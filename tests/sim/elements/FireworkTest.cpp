@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 #include "sim/elements/ElectricityTestSupport.h"
-#include "save/FireworkColours.h"
+#include "records/FireworkColours.h"
 
 namespace
 {
