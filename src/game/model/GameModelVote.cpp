@@ -11,6 +11,5 @@ void GameModel::SetVote(int direction)
     if (client.Vote(currentSave->GetID(), direction) != CallOk)
         throw GameModelException("Could not vote: " + client.GetLastError());
     currentSave->SetScoreMine(direction);
-    for (GameView *observer : observers)
-        observer->NotifySaveChanged(this);
+    observers.Notify(&GameView::NotifySaveChanged, this);
 }

@@ -22,7 +22,7 @@ ConsoleModel::~ConsoleModel()
 
 void ConsoleModel::AddObserver(ConsoleView *view)
 {
-    observers.push_back(view);
+    observers.Add(view);
     view->NotifyPreviousCommandsChanged(this);
 }
 
@@ -50,12 +50,10 @@ void ConsoleModel::AddLastCommand(ConsoleCommand command)
 
 void ConsoleModel::NotifyPreviousCommandsChanged()
 {
-    for (ConsoleView *view : observers)
-        view->NotifyPreviousCommandsChanged(this);
+    observers.Notify(&ConsoleView::NotifyPreviousCommandsChanged, this);
 }
 
 void ConsoleModel::NotifyCurrentCommandChanged()
 {
-    for (ConsoleView *view : observers)
-        view->NotifyCurrentCommandChanged(this);
+    observers.Notify(&ConsoleView::NotifyCurrentCommandChanged, this);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Observers.h"
 // The console's history: at most 25 lines, oldest first, kept across runs in "Console.History", and the
 // position of the line shown in the input box.
 #include <deque>
@@ -34,6 +35,6 @@ public:
 private:
     Client &client;
     int currentCommandIndex = 0;
-    std::vector<ConsoleView *> observers;
+    Observers<ConsoleView> observers;
     std::deque<ConsoleCommand> history;
 };

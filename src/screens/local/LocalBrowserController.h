@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Observers.h"
 // The stamps browser: twenty stamps a page in index order, selection and deletion, rescanning, and the
 // choice of one stamp, which the opener reads in its callback.
 #include "core/String.h"
@@ -79,7 +80,7 @@ private:
     SaveFile *chosenStamp = nullptr;
     std::vector<ByteString> pageIds;
     std::vector<SaveFile *> pageStamps;
-    std::vector<LocalBrowserView *> observers;
+    Observers<LocalBrowserView> observers;
     int page = 1;
     bool moveToFront = true;
 };

@@ -17,14 +17,13 @@ OptionsModel::OptionsModel(GameModel *gameModel_, Client &client_)
 
 void OptionsModel::AddObserver(OptionsView *view)
 {
-    observers.push_back(view);
+    observers.Add(view);
     view->RefreshControls(this);
 }
 
 void OptionsModel::NotifySettingsChanged()
 {
-    for (OptionsView *view : observers)
-        view->RefreshControls(this);
+    observers.Notify(&OptionsView::RefreshControls, this);
 }
 
 bool OptionsModel::GetHeatSimulation() { return sim->legacyHeat == 0; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Observers.h"
 // The simulation options: each value is read from where it lives (the simulation, the window engine or
 // the preferences) and written straight back there, so that nothing is copied that could go stale.
 #include <vector>
@@ -52,5 +53,5 @@ private:
     GameModel *gameModel;
     Simulation *sim;
     Client &client;
-    std::vector<OptionsView *> observers;
+    Observers<OptionsView> observers;
 };

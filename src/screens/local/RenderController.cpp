@@ -39,7 +39,7 @@ void RenderController::Exit()
 
 void RenderModel::AddObserver(RenderView *view)
 {
-    observers.push_back(view);
+    observers.Add(view);
     view->NotifyRendererChanged(this);
     view->NotifyRenderChanged(this);
     view->NotifyDisplayChanged(this);
@@ -109,21 +109,17 @@ void RenderModel::LoadRenderPreset(int index)
 
 void RenderModel::NotifyRendererChanged()
 {
-    for (RenderView *view : observers)
-        view->NotifyRendererChanged(this);
+    observers.Notify(&RenderView::NotifyRendererChanged, this);
 }
 void RenderModel::NotifyRenderChanged()
 {
-    for (RenderView *view : observers)
-        view->NotifyRenderChanged(this);
+    observers.Notify(&RenderView::NotifyRenderChanged, this);
 }
 void RenderModel::NotifyDisplayChanged()
 {
-    for (RenderView *view : observers)
-        view->NotifyDisplayChanged(this);
+    observers.Notify(&RenderView::NotifyDisplayChanged, this);
 }
 void RenderModel::NotifyColourChanged()
 {
-    for (RenderView *view : observers)
-        view->NotifyColourChanged(this);
+    observers.Notify(&RenderView::NotifyColourChanged, this);
 }

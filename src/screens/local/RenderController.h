@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Observers.h"
 // The render options screen: a strip of mode boxes and preset buttons below a live picture of the field.
 // Every change goes to the renderer at once; nothing is stored.
 #include <cstdint>
@@ -71,6 +72,6 @@ private:
     void NotifyDisplayChanged();
     void NotifyColourChanged();
 
-    std::vector<RenderView *> observers;
+    Observers<RenderView> observers;
     Renderer *renderer = nullptr;
 };

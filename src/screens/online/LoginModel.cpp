@@ -34,12 +34,11 @@ void LoginModel::SignIn(ByteString username, ByteString password)
 
 void LoginModel::AddObserver(LoginView *observer)
 {
-    observers.push_back(observer);
+    observers.Add(observer);
 }
 
 void LoginModel::NotifyStatusChanged()
 {
     // A success closes the window through the controller, which may delete nothing here: observers stay.
-    for (LoginView *observer : std::vector<LoginView *>(observers))
-        observer->NotifyStatusChanged(this);
+    observers.Notify(&LoginView::NotifyStatusChanged, this);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Observers.h"
 // Signs in through the client and keeps the status line the login window shows. The password is only
 // passed on to the client's login call; nothing here keeps, logs or shows it.
 #include <vector>
@@ -26,7 +27,7 @@ public:
     static ByteString RegisterAddress();
 
 private:
-    std::vector<LoginView *> observers;
+    Observers<LoginView> observers;
     String statusText;
     bool loggedIn = false;
     User user;

@@ -23,7 +23,7 @@ SearchModel::~SearchModel()
 
 void SearchModel::AddObserver(SearchView *view)
 {
-    observers.push_back(view);
+    observers.Add(view);
     view->NotifySaveListChanged(this);
     view->NotifyPageChanged(this);
     view->NotifySortChanged(this);
@@ -201,8 +201,7 @@ void SearchModel::SetLoadedSave(SaveInfo *save)
 #define SEARCH_MODEL_FAN_OUT(name)                                                                             \
     void SearchModel::name()                                                                                   \
     {                                                                                                          \
-        for (SearchView *view : observers)                                                                     \
-            view->name(this);                                                                                  \
+        observers.Notify(&SearchView::name, this);                                                             \
     }
 SEARCH_MODEL_FAN_OUT(NotifySaveListChanged)
 SEARCH_MODEL_FAN_OUT(NotifyTagListChanged)

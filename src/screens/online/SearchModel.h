@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Observers.h"
 // The state of the online save browser: query, sort, filters, page, the page of save records and the
 // popular tags, the selection, and the save chosen in the preview. The save list and the tag list are
 // fetched on worker threads; Poll, on the UI thread, joins only finished workers and tells the views.
@@ -73,7 +74,7 @@ private:
     String lastQuery;
     String lastError;
     std::vector<int> selected;
-    std::vector<SearchView *> observers;
+    Observers<SearchView> observers;
     std::vector<SaveInfo *> saveList;
     std::vector<std::pair<ByteString, int>> tagList;
     int currentPage = 1;

@@ -7,7 +7,7 @@
 
 void TagsModel::AddObserver(TagsView *observer)
 {
-    observers.push_back(observer);
+    observers.Add(observer);
     observer->NotifyTagsChanged(this);
 }
 
@@ -41,6 +41,5 @@ void TagsModel::RemoveTag(ByteString tag)
 
 void TagsModel::NotifyTagsChanged()
 {
-    for (TagsView *observer : observers)
-        observer->NotifyTagsChanged(this);
+    observers.Notify(&TagsView::NotifyTagsChanged, this);
 }

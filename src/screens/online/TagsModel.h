@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Observers.h"
 // The tags of the game screen's online save: the editor changes them on the service, which answers with
 // the save's whole new list, and writes that list into the same record.
 #include <vector>
@@ -26,5 +27,5 @@ private:
     void NotifyTagsChanged();
 
     SaveInfo *save = nullptr;
-    std::vector<TagsView *> observers;
+    Observers<TagsView> observers;
 };
