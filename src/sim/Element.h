@@ -120,5 +120,10 @@ public:
 // Velocity of the given speed in direction `degrees`, as new particles are given theirs.
 void SetPolarVelocity(Particle &part, float speed, int degrees);
 
-// The 192 built-in records in id order (index = id).
+// Each built-in element's record, made in the element's own file; the table calls them in list order.
+#define SABLIX_ELEMENT(name, id) Element MakeElement_##name();
+#include "records/ElementList.h"
+#undef SABLIX_ELEMENT
+
+// The built-in records in id order (index = id), PT_BUILTIN_COUNT of them.
 std::vector<Element> BuildElementTable();

@@ -40,3 +40,8 @@ Element_116::Element_116()
 
     Element::Update = nullptr;
 }
+
+Element MakeElement_116()
+{
+    return Element_116();
+}

@@ -40,3 +40,8 @@ Element_146::Element_146()
 
     Element::Update = nullptr;
 }
+
+Element MakeElement_146()
+{
+    return Element_146();
+}

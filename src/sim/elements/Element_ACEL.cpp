@@ -24,6 +24,11 @@ Element_ACEL::Element_ACEL()
     Element::Graphics = &Element_ACEL::Graphics;
 }
 
+Element MakeElement_ACEL()
+{
+    return Element_ACEL();
+}
+
 float Element_ACEL::Factor(int life)
 {
     if (life == 0)

@@ -50,6 +50,11 @@ Element_ACID::Element_ACID()
     Element::Graphics = &Element_ACID::Graphics;
 }
 
+Element MakeElement_ACID()
+{
+    return Element_ACID();
+}
+
 void Element_ACID::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

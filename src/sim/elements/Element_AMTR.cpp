@@ -32,6 +32,11 @@ Element_AMTR::Element_AMTR()
     Element::Graphics = &Element_AMTR::Graphics;
 }
 
+Element MakeElement_AMTR()
+{
+    return Element_AMTR();
+}
+
 int Element_AMTR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     ScanNeighbours(pmap, x, y, 1, [&](int r, int rx, int ry) {

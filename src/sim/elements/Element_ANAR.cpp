@@ -44,6 +44,11 @@ Element_ANAR::Element_ANAR()
     Element::Update = &Element_ANAR::Update;
 }
 
+Element MakeElement_ANAR()
+{
+    return Element_ANAR();
+}
+
 int Element_ANAR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

@@ -26,6 +26,11 @@ Element_ARAY::Element_ARAY()
     Element::Update = &Element_ARAY::Update;
 }
 
+Element MakeElement_ARAY()
+{
+    return Element_ARAY();
+}
+
 namespace
 {
 constexpr unsigned Black = 0xFF000000u;

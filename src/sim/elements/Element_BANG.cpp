@@ -27,6 +27,11 @@ Element_BANG::Element_BANG()
     Element::Update = &Element_BANG::Update;
 }
 
+Element MakeElement_BANG()
+{
+    return Element_BANG();
+}
+
 int Element_BANG::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

@@ -25,6 +25,11 @@ Element_BCLN::Element_BCLN()
     Element::Update = &Element_BCLN::Update;
 }
 
+Element MakeElement_BCLN()
+{
+    return Element_BCLN();
+}
+
 int Element_BCLN::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours,
                          Particle *parts, int pmap[YRES][XRES])
 {

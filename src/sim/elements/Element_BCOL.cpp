@@ -36,6 +36,11 @@ Element_BCOL::Element_BCOL()
     Element::Graphics = &Element_COAL::Graphics;
 }
 
+Element MakeElement_BCOL()
+{
+    return Element_BCOL();
+}
+
 void Element_BCOL::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

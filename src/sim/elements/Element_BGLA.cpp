@@ -45,3 +45,8 @@ Element_BGLA::Element_BGLA()
     BoilingLatentHeat = 420.0f;
     GammaAbsorption = 30.0f;
 }
+
+Element MakeElement_BGLA()
+{
+    return Element_BGLA();
+}

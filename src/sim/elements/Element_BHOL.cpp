@@ -21,3 +21,8 @@ Element_BHOL::Element_BHOL()
 
     Properties = TYPE_SOLID;
 }
+
+Element MakeElement_BHOL()
+{
+    return Element_BHOL();
+}

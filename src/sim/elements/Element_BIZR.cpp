@@ -46,6 +46,11 @@ Element_BIZR::Element_BIZR()
     Element::Graphics = &Element_BIZR::Graphics;
 }
 
+Element MakeElement_BIZR()
+{
+    return Element_BIZR();
+}
+
 void Element_BIZR::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -42,3 +42,8 @@ Element_BIZRG::Element_BIZRG()
     Element::Update = &Element_BIZR::Update;
     Element::Graphics = &Element_BIZR::Graphics;
 }
+
+Element MakeElement_BIZRG()
+{
+    return Element_BIZRG();
+}

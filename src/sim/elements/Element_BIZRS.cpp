@@ -42,3 +42,8 @@ Element_BIZRS::Element_BIZRS()
     Element::Update = &Element_BIZR::Update;
     Element::Graphics = &Element_BIZR::Graphics;
 }
+
+Element MakeElement_BIZRS()
+{
+    return Element_BIZRS();
+}

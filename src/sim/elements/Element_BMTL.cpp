@@ -52,6 +52,11 @@ Element_BMTL::Element_BMTL()
     Element::Update = &Element_BMTL::Update;
 }
 
+Element MakeElement_BMTL()
+{
+    return Element_BMTL();
+}
+
 int Element_BMTL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

@@ -31,6 +31,11 @@ Element_BOMB::Element_BOMB()
     Element::Graphics = &Element_BOMB::Graphics;
 }
 
+Element MakeElement_BOMB()
+{
+    return Element_BOMB();
+}
+
 namespace
 {
 // What the blast spares, and what a bomb brushing against it does not go off for.

@@ -44,6 +44,11 @@ Element_BOYL::Element_BOYL()
     Element::Update = &Element_BOYL::Update;
 }
 
+Element MakeElement_BOYL()
+{
+    return Element_BOYL();
+}
+
 int Element_BOYL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

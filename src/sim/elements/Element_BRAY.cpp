@@ -27,6 +27,11 @@ Element_BRAY::Element_BRAY()
     Element::Graphics = &Element_BRAY::Graphics;
 }
 
+Element MakeElement_BRAY()
+{
+    return Element_BRAY();
+}
+
 void Element_BRAY::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -46,6 +46,11 @@ Element_BRCK::Element_BRCK()
     Element::Graphics = &Element_BRCK::Graphics;
 }
 
+Element MakeElement_BRCK()
+{
+    return Element_BRCK();
+}
+
 int Element_BRCK::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
                            int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {

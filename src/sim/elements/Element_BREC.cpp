@@ -32,6 +32,11 @@ Element_BREC::Element_BREC()
     Element::Update = &Element_BREC::Update;
 }
 
+Element MakeElement_BREC()
+{
+    return Element_BREC();
+}
+
 int Element_BREC::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];

@@ -50,6 +50,11 @@ Element_BRMT::Element_BRMT()
     Element::Update = &Element_BRMT::Update;
 }
 
+Element MakeElement_BRMT()
+{
+    return Element_BRMT();
+}
+
 int Element_BRMT::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     Particle &self = parts[i];

@@ -29,6 +29,11 @@ Element_BTRY::Element_BTRY()
     Element::Update = &Element_BTRY::Update;
 }
 
+Element MakeElement_BTRY()
+{
+    return Element_BTRY();
+}
+
 int Element_BTRY::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     ScanNeighbours(pmap, x, y, 2, [&](int r, int rx, int ry) {

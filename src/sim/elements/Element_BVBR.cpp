@@ -30,3 +30,8 @@ Element_BVBR::Element_BVBR()
     Element::Update = &Element_VIBR::Update;
     Element::Graphics = &Element_VIBR::Graphics;
 }
+
+Element MakeElement_BVBR()
+{
+    return Element_BVBR();
+}

@@ -29,6 +29,11 @@ Element_C5::Element_C5()
     Element::Graphics = &Element_C5::Graphics;
 }
 
+Element MakeElement_C5()
+{
+    return Element_C5();
+}
+
 int Element_C5::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

@@ -47,6 +47,11 @@ Element_CAUS::Element_CAUS()
     Element::Update = &Element_CAUS::Update;
 }
 
+Element MakeElement_CAUS()
+{
+    return Element_CAUS();
+}
+
 void Element_CAUS::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -51,6 +51,11 @@ Element_CBNW::Element_CBNW()
     Element::Graphics = &Element_CBNW::Graphics;
 }
 
+Element MakeElement_CBNW()
+{
+    return Element_CBNW();
+}
+
 namespace
 {
 // Counts one step up or down without leaving the int range (a script may set any timer).

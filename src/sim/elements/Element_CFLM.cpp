@@ -32,6 +32,11 @@ Element_CFLM::Element_CFLM()
     Element::Graphics = &Element_CFLM::Graphics;
 }
 
+Element MakeElement_HFLM()
+{
+    return Element_CFLM();
+}
+
 void Element_CFLM::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -24,6 +24,11 @@ Element_CLNE::Element_CLNE()
     Element::Update = &Element_CLNE::Update;
 }
 
+Element MakeElement_CLNE()
+{
+    return Element_CLNE();
+}
+
 namespace
 {
 constexpr int LifeRules = 24;

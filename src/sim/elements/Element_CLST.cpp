@@ -51,6 +51,11 @@ Element_CLST::Element_CLST()
     Element::Graphics = &Element_CLST::Graphics;
 }
 
+Element MakeElement_CLST()
+{
+    return Element_CLST();
+}
+
 void Element_CLST::Create(Simulation *sim, int i, int, int, int, int)
 {
     sim->parts[i].tmp = sim->rng.Between(0, 6);

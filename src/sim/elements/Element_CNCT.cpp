@@ -45,3 +45,8 @@ Element_CNCT::Element_CNCT()
     BoilingLatentHeat = 420.0f;
     GammaAbsorption = 30.0f;
 }
+
+Element MakeElement_CNCT()
+{
+    return Element_CNCT();
+}

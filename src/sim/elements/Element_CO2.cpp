@@ -46,6 +46,11 @@ Element_CO2::Element_CO2()
     Element::Update = &Element_CO2::Update;
 }
 
+Element MakeElement_CO2()
+{
+    return Element_CO2();
+}
+
 int Element_CO2::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

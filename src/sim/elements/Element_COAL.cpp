@@ -34,6 +34,11 @@ Element_COAL::Element_COAL()
     Element::Graphics = &Element_COAL::Graphics;
 }
 
+Element MakeElement_COAL()
+{
+    return Element_COAL();
+}
+
 void Element_COAL::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

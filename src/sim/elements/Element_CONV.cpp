@@ -23,6 +23,11 @@ Element_CONV::Element_CONV()
     Element::Update = &Element_CONV::Update;
 }
 
+Element MakeElement_CONV()
+{
+    return Element_CONV();
+}
+
 namespace
 {
 // Clones, stickmen and converters are never learnt.

@@ -24,6 +24,11 @@ Element_CRAY::Element_CRAY()
     Element::Update = &Element_CRAY::Update;
 }
 
+Element MakeElement_CRAY()
+{
+    return Element_CRAY();
+}
+
 unsigned Element_CRAY::WavelengthToColour(int wavelengths)
 {
     int r, g, b;

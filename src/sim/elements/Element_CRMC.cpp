@@ -51,6 +51,11 @@ Element_CRMC::Element_CRMC()
     Element::Graphics = &Element_CRMC::Graphics;
 }
 
+Element MakeElement_CRMC()
+{
+    return Element_CRMC();
+}
+
 void Element_CRMC::Create(Simulation *sim, int i, int, int, int, int)
 {
     sim->parts[i].tmp2 = sim->rng.Between(0, 4);

@@ -24,6 +24,11 @@ Element_DCEL::Element_DCEL()
     Element::Graphics = &Element_DCEL::Graphics;
 }
 
+Element MakeElement_DCEL()
+{
+    return Element_DCEL();
+}
+
 float Element_DCEL::Factor(int life)
 {
     if (life == 0)

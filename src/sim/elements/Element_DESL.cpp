@@ -32,3 +32,8 @@ Element_DESL::Element_DESL()
 
     GammaAbsorption = 20.0f;
 }
+
+Element MakeElement_DESL()
+{
+    return Element_DESL();
+}

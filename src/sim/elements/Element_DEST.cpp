@@ -30,6 +30,11 @@ Element_DEST::Element_DEST()
     Element::Graphics = &Element_DEST::Graphics;
 }
 
+Element MakeElement_DEST()
+{
+    return Element_DEST();
+}
+
 int Element_DEST::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

@@ -36,6 +36,11 @@ Element_DEUT::Element_DEUT()
     Element::Graphics = &Element_DEUT::Graphics;
 }
 
+Element MakeElement_DEUT()
+{
+    return Element_DEUT();
+}
+
 void Element_DEUT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -24,6 +24,11 @@ Element_DLAY::Element_DLAY()
     Element::Graphics = &Element_DLAY::Graphics;
 }
 
+Element MakeElement_DLAY()
+{
+    return Element_DLAY();
+}
+
 namespace
 {
 constexpr float MinimumTemp = 274.15f;

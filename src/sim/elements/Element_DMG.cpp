@@ -30,6 +30,11 @@ Element_DMG::Element_DMG()
     Element::Graphics = &Element_DMG::Graphics;
 }
 
+Element MakeElement_DMG()
+{
+    return Element_DMG();
+}
+
 namespace
 {
 // The broken form of the materials that have one and no pressure transition of their own; 0 none.

@@ -41,3 +41,8 @@ Element_DMND::Element_DMND()
     BondBlocksAir = 1;
     GammaAbsorption = 1000.0f;
 }
+
+Element MakeElement_DMND()
+{
+    return Element_DMND();
+}

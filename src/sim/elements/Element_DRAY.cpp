@@ -27,6 +27,11 @@ Element_DRAY::Element_DRAY()
     Element::Update = &Element_DRAY::Update;
 }
 
+Element MakeElement_DRAY()
+{
+    return Element_DRAY();
+}
+
 int Element_DRAY::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];

@@ -40,3 +40,8 @@ Element_DRIC::Element_DRIC()
 
     GammaAbsorption = 20.0f;
 }
+
+Element MakeElement_DRIC()
+{
+    return Element_DRIC();
+}

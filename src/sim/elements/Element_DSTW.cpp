@@ -49,6 +49,11 @@ Element_DSTW::Element_DSTW()
     Element::Update = &Element_DSTW::Update;
 }
 
+Element MakeElement_DSTW()
+{
+    return Element_DSTW();
+}
+
 int Element_DSTW::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     using namespace WaterFamily;

@@ -21,6 +21,11 @@ Element_DTEC::Element_DTEC()
     Element::Update = &Element_DTEC::Update;
 }
 
+Element MakeElement_DTEC()
+{
+    return Element_DTEC();
+}
+
 void Element_DTEC::Create(Simulation *sim, int i, int, int, int, int)
 {
     sim->parts[i].tmp2 = 2;

@@ -47,3 +47,8 @@ Element_DUST::Element_DUST()
     // Drawn flat in the element colour.
     Element::Graphics = nullptr;
 }
+
+Element MakeElement_DUST()
+{
+    return Element_DUST();
+}

@@ -40,3 +40,8 @@ Element_DYST::Element_DYST()
 
     GammaAbsorption = 100.0f;
 }
+
+Element MakeElement_DYST()
+{
+    return Element_DYST();
+}

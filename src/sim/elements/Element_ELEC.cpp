@@ -27,6 +27,11 @@ Element_ELEC::Element_ELEC()
     Element::Graphics = &Element_ELEC::Graphics;
 }
 
+Element MakeElement_ELEC()
+{
+    return Element_ELEC();
+}
+
 void Element_ELEC::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

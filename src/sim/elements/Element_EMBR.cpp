@@ -32,6 +32,11 @@ Element_EMBR::Element_EMBR()
     Element::Graphics = &Element_EMBR::Graphics;
 }
 
+Element MakeElement_EMBR()
+{
+    return Element_EMBR();
+}
+
 void Element_EMBR::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -27,6 +27,11 @@ Element_EMP::Element_EMP()
     Element::Discharge = &Element_EMP::Discharge;
 }
 
+Element MakeElement_EMP()
+{
+    return Element_EMP();
+}
+
 namespace
 {
 // Everything one discharge needs, built once from the trigger count. The members are listed in the order

@@ -22,6 +22,11 @@ Element_ETRD::Element_ETRD()
     Element::Create = &Element_ETRD::Create;
 }
 
+Element MakeElement_ETRD()
+{
+    return Element_ETRD();
+}
+
 void Element_ETRD::Create(Simulation *sim, int, int, int, int, int)
 {
     sim->etrdIdleCount++;

@@ -40,6 +40,11 @@ Element_EXOT::Element_EXOT()
     Element::Graphics = &Element_EXOT::Graphics;
 }
 
+Element MakeElement_EXOT()
+{
+    return Element_EXOT();
+}
+
 void Element_EXOT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -45,6 +45,11 @@ Element_FIGH::Element_FIGH()
     StartFigure = &Element_STKM::InitLegs;
 }
 
+Element MakeElement_FIGH()
+{
+    return Element_FIGH();
+}
+
 namespace
 {
 constexpr int Left = 1, Right = 2, Up = 4, Down = 8;

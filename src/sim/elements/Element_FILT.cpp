@@ -26,6 +26,11 @@ Element_FILT::Element_FILT()
     FilterWavelengths = &Element_FILT::InteractWavelengths;
 }
 
+Element MakeElement_FILT()
+{
+    return Element_FILT();
+}
+
 int Element_FILT::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *colA, int *colR,
                            int *colG, int *colB, int *, int *, int *, int *)
 {

@@ -42,6 +42,11 @@ Element_FIRE::Element_FIRE()
     Element::Graphics = &Element_FIRE::Graphics;
 }
 
+Element MakeElement_FIRE()
+{
+    return Element_FIRE();
+}
+
 namespace
 {
 // A float truncated toward zero, saturating at the ends of the int range (NaN gives 0): pressures and

@@ -35,6 +35,11 @@ Element_FIRW::Element_FIRW()
     Element::Graphics = &Element_FIRW::Graphics;
 }
 
+Element MakeElement_FIRW()
+{
+    return Element_FIRW();
+}
+
 namespace
 {
 float RandomAngle(RandomGenerator &rng)

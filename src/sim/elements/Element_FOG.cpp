@@ -46,6 +46,11 @@ Element_FOG::Element_FOG()
     Element::Update = &Element_FOG::Update;
 }
 
+Element MakeElement_FOG()
+{
+    return Element_FOG();
+}
+
 int Element_FOG::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

@@ -25,6 +25,11 @@ Element_FRAY::Element_FRAY()
     Element::Update = &Element_FRAY::Update;
 }
 
+Element MakeElement_FRAY()
+{
+    return Element_FRAY();
+}
+
 int Element_FRAY::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     const Particle &self = parts[i];

@@ -22,6 +22,11 @@ Element_FRME::Element_FRME()
     Element::Graphics = &Element_FRME::Graphics;
 }
 
+Element MakeElement_FRME()
+{
+    return Element_FRME();
+}
+
 // A frame that leaves what it touches behind when it retracts (non-zero tmp) is drawn lighter.
 int Element_FRME::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *, int *, int *colR, int *colG,
                            int *colB, int *, int *, int *, int *)

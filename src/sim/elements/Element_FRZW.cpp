@@ -49,6 +49,11 @@ Element_FRZW::Element_FRZW()
     Element::Update = &Element_FRZW::Update;
 }
 
+Element MakeElement_FRZW()
+{
+    return Element_FRZW();
+}
+
 void Element_FRZW::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

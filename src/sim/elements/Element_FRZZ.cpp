@@ -46,6 +46,11 @@ Element_FRZZ::Element_FRZZ()
     Element::Update = &Element_FRZZ::Update;
 }
 
+Element MakeElement_FRZZ()
+{
+    return Element_FRZZ();
+}
+
 int Element_FRZZ::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

@@ -32,6 +32,11 @@ Element_FSEP::Element_FSEP()
     Element::Update = &Element_FSEP::Update;
 }
 
+Element MakeElement_FSEP()
+{
+    return Element_FSEP();
+}
+
 void Element_FSEP::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -28,6 +28,11 @@ Element_FUSE::Element_FUSE()
     Element::Update = &Element_FUSE::Update;
 }
 
+Element MakeElement_FUSE()
+{
+    return Element_FUSE();
+}
+
 void Element_FUSE::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

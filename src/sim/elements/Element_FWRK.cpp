@@ -33,6 +33,11 @@ Element_FWRK::Element_FWRK()
     Element::Update = &Element_FWRK::Update;
 }
 
+Element MakeElement_FWRK()
+{
+    return Element_FWRK();
+}
+
 int Element_FWRK::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int, Particle *parts,
                          int[YRES][XRES])
 {

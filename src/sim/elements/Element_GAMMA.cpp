@@ -27,6 +27,11 @@ Element_GAMMA::Element_GAMMA()
     Element::Graphics = &Element_GAMMA::Graphics;
 }
 
+Element MakeElement_GAMMA()
+{
+    return Element_GAMMA();
+}
+
 void Element_GAMMA::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

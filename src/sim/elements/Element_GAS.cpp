@@ -33,3 +33,8 @@ Element_GAS::Element_GAS()
 
     GammaAbsorption = 5.0f;
 }
+
+Element MakeElement_GAS()
+{
+    return Element_GAS();
+}

@@ -43,6 +43,11 @@ Element_GASEOUS::Element_GASEOUS()
     Element::Graphics = &Element_GASEOUS::Graphics;
 }
 
+Element MakeElement_GASEOUS()
+{
+    return Element_GASEOUS();
+}
+
 int Element_GASEOUS::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *,
                               int *fireA, int *fireR, int *fireG, int *fireB)
 {

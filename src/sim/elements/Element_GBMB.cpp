@@ -29,6 +29,11 @@ Element_GBMB::Element_GBMB()
     Element::Graphics = &Element_GBMB::Graphics;
 }
 
+Element MakeElement_GBMB()
+{
+    return Element_GBMB();
+}
+
 int Element_GBMB::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     Particle &self = parts[i];

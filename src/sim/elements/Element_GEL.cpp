@@ -47,6 +47,11 @@ Element_GEL::Element_GEL()
     Element::Graphics = &Element_GEL::Graphics;
 }
 
+Element MakeElement_GEL()
+{
+    return Element_GEL();
+}
+
 int Element_GEL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

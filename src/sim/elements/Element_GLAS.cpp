@@ -49,6 +49,11 @@ Element_GLAS::Element_GLAS()
     Element::Update = &Element_GLAS::Update;
 }
 
+Element MakeElement_GLAS()
+{
+    return Element_GLAS();
+}
+
 void Element_GLAS::Create(Simulation *sim, int i, int x, int y, int, int)
 {
     sim->parts[i].pavg[1] = sim->pressure[y / CELL][x / CELL];

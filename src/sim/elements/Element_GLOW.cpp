@@ -50,6 +50,11 @@ Element_GLOW::Element_GLOW()
     Element::Graphics = &Element_GLOW::Graphics;
 }
 
+Element MakeElement_GLOW()
+{
+    return Element_GLOW();
+}
+
 namespace
 {
 // |a| + |b| of two readings, kept inside the int range.

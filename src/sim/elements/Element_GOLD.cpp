@@ -55,6 +55,11 @@ Element_GOLD::Element_GOLD()
     Element::Graphics = &Element_GOLD::Graphics;
 }
 
+Element MakeElement_GOLD()
+{
+    return Element_GOLD();
+}
+
 int Element_GOLD::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

@@ -44,6 +44,11 @@ Element_GOO::Element_GOO()
     Element::Update = &Element_GOO::Update;
 }
 
+Element MakeElement_GOO()
+{
+    return Element_GOO();
+}
+
 int Element_GOO::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];

@@ -23,6 +23,11 @@ Element_GPMP::Element_GPMP()
     Element::Graphics = &Element_GPMP::Graphics;
 }
 
+Element MakeElement_GPMP()
+{
+    return Element_GPMP();
+}
+
 int Element_GPMP::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     Particle &self = parts[i];

@@ -47,6 +47,11 @@ Element_GRAV::Element_GRAV()
     Element::Graphics = &Element_GRAV::Graphics;
 }
 
+Element MakeElement_GRAV()
+{
+    return Element_GRAV();
+}
+
 int Element_GRAV::Update(Simulation *sim, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];

@@ -26,6 +26,11 @@ Element_GRVT::Element_GRVT()
     Element::Graphics = &Element_GRVT::Graphics;
 }
 
+Element MakeElement_GRVT()
+{
+    return Element_GRVT();
+}
+
 void Element_GRVT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -32,3 +32,8 @@ Element_GUNP::Element_GUNP()
 
     GammaAbsorption = 20.0f;
 }
+
+Element MakeElement_GUNP()
+{
+    return Element_GUNP();
+}

@@ -35,6 +35,11 @@ Element_H2::Element_H2()
     Element::Update = &Element_H2::Update;
 }
 
+Element MakeElement_H2()
+{
+    return Element_H2();
+}
+
 int Element_H2::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

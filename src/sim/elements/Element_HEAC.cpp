@@ -46,6 +46,11 @@ Element_HEAC::Element_HEAC()
     Element::Update = &Element_HEAC::Update;
 }
 
+Element MakeElement_HEAC()
+{
+    return Element_HEAC();
+}
+
 namespace
 {
 // The two tests on a map entry that holds a particle: whether it takes part in the averaging, and whether

@@ -26,6 +26,11 @@ Element_HSWC::Element_HSWC()
     Element::Graphics = &Element_HSWC::Graphics;
 }
 
+Element MakeElement_HSWC()
+{
+    return Element_HSWC();
+}
+
 int Element_HSWC::Update(Simulation *, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     Particle &self = parts[i];

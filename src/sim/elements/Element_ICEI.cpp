@@ -51,6 +51,11 @@ Element_ICEI::Element_ICEI()
     Element::Update = &Element_ICEI::Update;
 }
 
+Element MakeElement_ICEI()
+{
+    return Element_ICEI();
+}
+
 void Element_ICEI::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -30,6 +30,11 @@ Element_IGNT::Element_IGNT()
     Element::Update = &Element_IGNT::Update;
 }
 
+Element MakeElement_IGNT()
+{
+    return Element_IGNT();
+}
+
 void Element_IGNT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -20,3 +20,8 @@ Element_INSL::Element_INSL()
 
     Properties = TYPE_SOLID | PROP_NEUTPASS;
 }
+
+Element MakeElement_INSL()
+{
+    return Element_INSL();
+}

@@ -21,3 +21,8 @@ Element_INST::Element_INST()
     // No PROP_CONDUCTS: the spark rules recognise INST by its id and flood it whole.
     Properties = TYPE_SOLID | PROP_LIFE_DEC;
 }
+
+Element MakeElement_INST()
+{
+    return Element_INST();
+}

@@ -24,6 +24,11 @@ Element_INVIS::Element_INVIS()
     Element::Graphics = &Element_INVIS::Graphics;
 }
 
+Element MakeElement_INVIS()
+{
+    return Element_INVIS();
+}
+
 int Element_INVIS::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];

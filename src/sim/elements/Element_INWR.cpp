@@ -27,3 +27,8 @@ Element_INWR::Element_INWR()
     BoilingTransition = PT_GASEOUS;
     IonizationPoint = 9999.0f;
 }
+
+Element MakeElement_INWR()
+{
+    return Element_INWR();
+}

@@ -53,6 +53,11 @@ Element_IRON::Element_IRON()
     Element::Update = &Element_IRON::Update;
 }
 
+Element MakeElement_IRON()
+{
+    return Element_IRON();
+}
+
 int Element_IRON::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

@@ -34,6 +34,11 @@ Element_ISOZ::Element_ISOZ()
     Element::Update = &Element_ISOZ::Update;
 }
 
+Element MakeElement_ISOZ()
+{
+    return Element_ISOZ();
+}
+
 int Element_ISOZ::Decay(Simulation *sim, int i, int x, int y)
 {
     RandomGenerator &rng = sim->rng;

@@ -29,6 +29,11 @@ Element_ISZS::Element_ISZS()
     Element::Update = &Element_ISZS::Update;
 }
 
+Element MakeElement_ISZS()
+{
+    return Element_ISZS();
+}
+
 int Element_ISZS::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int[YRES][XRES])
 {
     return Element_ISOZ::Decay(sim, i, x, y);

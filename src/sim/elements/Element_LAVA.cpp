@@ -43,6 +43,11 @@ Element_LAVA::Element_LAVA()
     Element::Graphics = &Element_LAVA::Graphics;
 }
 
+Element MakeElement_LAVA()
+{
+    return Element_LAVA();
+}
+
 int Element_LAVA::Graphics(const GraphicsContext *, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
                            int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {

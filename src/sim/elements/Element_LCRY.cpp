@@ -30,6 +30,11 @@ Element_LCRY::Element_LCRY()
     Element::Graphics = &Element_LCRY::Graphics;
 }
 
+Element MakeElement_LCRY()
+{
+    return Element_LCRY();
+}
+
 int Element_LCRY::Update(Simulation *, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     Particle &self = parts[i];

@@ -26,6 +26,11 @@ Element_LDTC::Element_LDTC()
     Element::Update = &Element_LDTC::Update;
 }
 
+Element MakeElement_LDTC()
+{
+    return Element_LDTC();
+}
+
 bool Element_LDTC::IsSparkable(const Simulation *sim, int entry)
 {
     const int t = TYP(entry);

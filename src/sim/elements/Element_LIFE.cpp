@@ -65,6 +65,11 @@ Element_LIFE::Element_LIFE()
     CopyLifeColours();
 }
 
+Element MakeElement_LIFE()
+{
+    return Element_LIFE();
+}
+
 void Element_LIFE::Create(Simulation *sim, int i, int, int, int, int v)
 {
     // Variants outside the rule table leave the particle without a rule.

@@ -31,6 +31,11 @@ Element_LIGH::Element_LIGH()
     Element::Create = &Element_LIGH::Create;
 }
 
+Element MakeElement_LIGH()
+{
+    return Element_LIGH();
+}
+
 namespace
 {
 constexpr float MaxTemp = 99999.0f;

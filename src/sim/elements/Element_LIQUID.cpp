@@ -45,6 +45,11 @@ Element_LIQUID::Element_LIQUID()
     Element::Update = &Element_LIQUID::Update;
 }
 
+Element MakeElement_LIQUID()
+{
+    return Element_LIQUID();
+}
+
 int Element_LIQUID::Update(Simulation *sim, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];

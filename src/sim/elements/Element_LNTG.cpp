@@ -40,3 +40,8 @@ Element_LNTG::Element_LNTG()
 
     GammaAbsorption = 5.0f;
 }
+
+Element MakeElement_LNTG()
+{
+    return Element_LNTG();
+}

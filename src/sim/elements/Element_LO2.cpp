@@ -33,3 +33,8 @@ Element_LO2::Element_LO2()
     BoilingLatentHeat = 21.3f;
     GammaAbsorption = 10.0f;
 }
+
+Element MakeElement_LO2()
+{
+    return Element_LO2();
+}

@@ -38,3 +38,8 @@ Element_LOLZ::Element_LOLZ()
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
 }
+
+Element MakeElement_LOLZ()
+{
+    return Element_LOLZ();
+}

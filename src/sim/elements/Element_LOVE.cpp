@@ -38,3 +38,8 @@ Element_LOVE::Element_LOVE()
     HighTemperature = 100000.0f;
     HighTemperatureTransition = NT;
 }
+
+Element MakeElement_LOVE()
+{
+    return Element_LOVE();
+}

@@ -34,3 +34,8 @@ Element_LRBD::Element_LRBD()
 
     GammaAbsorption = 15.0f;
 }
+
+Element MakeElement_LRBD()
+{
+    return Element_LRBD();
+}

@@ -22,6 +22,11 @@ Element_LSNS::Element_LSNS()
     Element::Update = &Element_LSNS::Update;
 }
 
+Element MakeElement_LSNS()
+{
+    return Element_LSNS();
+}
+
 int Element_LSNS::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     const double threshold = double(parts[i].temp) - 273.15;

@@ -52,6 +52,11 @@ Element_MERC::Element_MERC()
     Element::Update = &Element_MERC::Update;
 }
 
+Element MakeElement_MERC()
+{
+    return Element_MERC();
+}
+
 void Element_MERC::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -38,3 +38,8 @@ Element_METL::Element_METL()
     BreaksUnderPressure = 1;
     GammaAbsorption = 100.0f;
 }
+
+Element MakeElement_METL()
+{
+    return Element_METL();
+}

@@ -42,6 +42,11 @@ Element_MORT::Element_MORT()
     Element::Update = &Element_MORT::Update;
 }
 
+Element MakeElement_MORT()
+{
+    return Element_MORT();
+}
+
 void Element_MORT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

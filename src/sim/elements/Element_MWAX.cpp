@@ -40,3 +40,8 @@ Element_MWAX::Element_MWAX()
 
     GammaAbsorption = 20.0f;
 }
+
+Element MakeElement_MWAX()
+{
+    return Element_MWAX();
+}

@@ -26,6 +26,11 @@ Element_NBHL::Element_NBHL()
     Element::Update = &Element_NBHL::Update;
 }
 
+Element MakeElement_NBHL()
+{
+    return Element_NBHL();
+}
+
 void Element_NBHL::Create(Simulation *sim, int, int x, int y, int, int)
 {
     sim->blackHoleMap[y][x] = 1;

@@ -46,3 +46,8 @@ Element_NBLE::Element_NBLE()
     BoilingLatentHeat = 2.1f;
     GammaAbsorption = 5.0f;
 }
+
+Element MakeElement_NBLE()
+{
+    return Element_NBLE();
+}

@@ -35,6 +35,11 @@ Element_NEUT::Element_NEUT()
     Element::Graphics = &Element_NEUT::Graphics;
 }
 
+Element MakeElement_NEUT()
+{
+    return Element_NEUT();
+}
+
 void Element_NEUT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -40,3 +40,8 @@ Element_NICE::Element_NICE()
 
     GammaAbsorption = 10.0f;
 }
+
+Element MakeElement_NICE()
+{
+    return Element_NICE();
+}

@@ -32,3 +32,8 @@ Element_NITR::Element_NITR()
 
     GammaAbsorption = 15.0f;
 }
+
+Element MakeElement_NITR()
+{
+    return Element_NITR();
+}

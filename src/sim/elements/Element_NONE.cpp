@@ -43,6 +43,11 @@ Element_NONE::Element_NONE()
     IconMaker = &Element_NONE::MakeIcon;
 }
 
+Element MakeElement_NONE()
+{
+    return Element_NONE();
+}
+
 std::unique_ptr<ImageBuffer> Element_NONE::MakeIcon(int, int width, int height)
 {
     auto icon = std::make_unique<ImageBuffer>(width, height);

@@ -39,3 +39,8 @@ Element_NSCN::Element_NSCN()
     BreaksUnderPressure = 1;
     GammaAbsorption = 75.0f;
 }
+
+Element MakeElement_NSCN()
+{
+    return Element_NSCN();
+}

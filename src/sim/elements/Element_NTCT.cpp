@@ -42,6 +42,11 @@ Element_NTCT::Element_NTCT()
     Element::Update = &Element_NTCT::Update;
 }
 
+Element MakeElement_NTCT()
+{
+    return Element_NTCT();
+}
+
 int Element_NTCT::Update(Simulation *, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
 {
     if (parts[i].temp > 295.0f)

@@ -25,6 +25,11 @@ Element_NWHL::Element_NWHL()
     Element::Update = &Element_NWHL::Update;
 }
 
+Element MakeElement_NWHL()
+{
+    return Element_NWHL();
+}
+
 int Element_NWHL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     const int strength = parts[i].tmp;

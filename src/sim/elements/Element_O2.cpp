@@ -36,6 +36,11 @@ Element_O2::Element_O2()
     Element::Update = &Element_O2::Update;
 }
 
+Element MakeElement_O2()
+{
+    return Element_O2();
+}
+
 int Element_O2::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

@@ -30,3 +30,8 @@ Element_OIL::Element_OIL()
 
     GammaAbsorption = 15.0f;
 }
+
+Element MakeElement_OIL()
+{
+    return Element_OIL();
+}

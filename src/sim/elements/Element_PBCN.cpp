@@ -29,6 +29,11 @@ Element_PBCN::Element_PBCN()
     Element::Graphics = &Element_PBCN::Graphics;
 }
 
+Element MakeElement_PBCN()
+{
+    return Element_PBCN();
+}
+
 int Element_PBCN::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     Particle &self = parts[i];

@@ -27,6 +27,11 @@ Element_PCLN::Element_PCLN()
     Element::Graphics = &Element_PCLN::Graphics;
 }
 
+Element MakeElement_PCLN()
+{
+    return Element_PCLN();
+}
+
 namespace
 {
 void Photon(Simulation *sim, int i, int x, int y, int vx, int vy)

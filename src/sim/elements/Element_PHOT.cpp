@@ -28,6 +28,11 @@ Element_PHOT::Element_PHOT()
     Element::Create = &Element_PHOT::Create;
 }
 
+Element MakeElement_PHOT()
+{
+    return Element_PHOT();
+}
+
 int Element_PHOT::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours,
                          Particle *parts, int pmap[YRES][XRES])
 {

@@ -371,6 +371,11 @@ Element_PIPE::Element_PIPE()
     Element::Create = &Element_PIPE::Create;
 }
 
+Element MakeElement_PIPE()
+{
+    return Element_PIPE();
+}
+
 void Element_PIPE::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

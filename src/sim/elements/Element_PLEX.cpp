@@ -29,3 +29,8 @@ Element_PLEX::Element_PLEX()
 
     GammaAbsorption = 20.0f;
 }
+
+Element MakeElement_PLEX()
+{
+    return Element_PLEX();
+}

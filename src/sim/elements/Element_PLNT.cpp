@@ -49,6 +49,11 @@ Element_PLNT::Element_PLNT()
     Element::Graphics = &Element_PLNT::Graphics;
 }
 
+Element MakeElement_PLNT()
+{
+    return Element_PLNT();
+}
+
 int Element_PLNT::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int, Particle *parts,
                          int pmap[YRES][XRES])
 {

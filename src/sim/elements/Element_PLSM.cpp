@@ -36,6 +36,11 @@ Element_PLSM::Element_PLSM()
     Element::Graphics = &Element_PLSM::Graphics;
 }
 
+Element MakeElement_PLSM()
+{
+    return Element_PLSM();
+}
+
 int Element_PLSM::Graphics(const GraphicsContext *gc, Particle *cpart, int, int, int *pixelMode, int *, int *colR,
                            int *colG, int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {

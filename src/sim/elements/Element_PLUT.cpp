@@ -46,6 +46,11 @@ Element_PLUT::Element_PLUT()
     Element::Update = &Element_PLUT::Update;
 }
 
+Element MakeElement_PLUT()
+{
+    return Element_PLUT();
+}
+
 void Element_PLUT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -40,6 +40,11 @@ Element_POLO::Element_POLO()
     Element::Graphics = &Element_POLO::Graphics;
 }
 
+Element MakeElement_POLO()
+{
+    return Element_POLO();
+}
+
 int Element_POLO::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

@@ -22,3 +22,8 @@ Element_PPIP::Element_PPIP()
     Element::Graphics = &Element_PIPE::Graphics;
     Element::Create = &Element_PIPE::Create;
 }
+
+Element MakeElement_PPIP()
+{
+    return Element_PPIP();
+}

@@ -49,3 +49,8 @@ Element_PQRT::Element_PQRT()
     Element::Update = &Element_QRTZ::Update;
     Element::Graphics = &Element_QRTZ::Graphics;
 }
+
+Element MakeElement_PQRT()
+{
+    return Element_PQRT();
+}

@@ -31,6 +31,11 @@ Element_PROT::Element_PROT()
     Element::Graphics = &Element_PROT::Graphics;
 }
 
+Element MakeElement_PROT()
+{
+    return Element_PROT();
+}
+
 void Element_PROT::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -26,6 +26,11 @@ Element_PRTI::Element_PRTI()
     Element::Graphics = &Element_PRTI::Graphics;
 }
 
+Element MakeElement_PRTI()
+{
+    return Element_PRTI();
+}
+
 int Element_PRTI::Channel(float temp)
 {
     // Single precision, as every portal and pipe computes it; a NaN temperature gives channel 0.

@@ -25,6 +25,11 @@ Element_PRTO::Element_PRTO()
     Element::Graphics = &Element_PRTO::Graphics;
 }
 
+Element MakeElement_PRTO()
+{
+    return Element_PRTO();
+}
+
 namespace
 {
 // What a creature's journey through a portal did to its records, undone when it cannot come out.

@@ -37,3 +37,8 @@ Element_PSCN::Element_PSCN()
     BreaksUnderPressure = 1;
     GammaAbsorption = 75.0f;
 }
+
+Element MakeElement_PSCN()
+{
+    return Element_PSCN();
+}

@@ -22,6 +22,11 @@ Element_PSNS::Element_PSNS()
     Element::Update = &Element_PSNS::Update;
 }
 
+Element MakeElement_PSNS()
+{
+    return Element_PSNS();
+}
+
 int Element_PSNS::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];

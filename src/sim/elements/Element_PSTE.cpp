@@ -40,3 +40,8 @@ Element_PSTE::Element_PSTE()
 
     GammaAbsorption = 20.0f;
 }
+
+Element MakeElement_PSTE()
+{
+    return Element_PSTE();
+}

@@ -24,6 +24,11 @@ Element_PSTN::Element_PSTN()
     Element::Graphics = &Element_PSTN::Graphics;
 }
 
+Element MakeElement_PSTN()
+{
+    return Element_PSTN();
+}
+
 namespace
 {
 // Both the scan and the walks stop outside the field, whichever side they leave it by.

@@ -40,3 +40,8 @@ Element_PSTS::Element_PSTS()
 
     GammaAbsorption = 20.0f;
 }
+
+Element MakeElement_PSTS()
+{
+    return Element_PSTS();
+}

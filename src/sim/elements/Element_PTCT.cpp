@@ -41,6 +41,11 @@ Element_PTCT::Element_PTCT()
     Element::Update = &Element_PTCT::Update;
 }
 
+Element MakeElement_PTCT()
+{
+    return Element_PTCT();
+}
+
 int Element_PTCT::Update(Simulation *sim, int i, int x, int y, int emptyNeighbours, int otherNeighbours,
                          Particle *parts, int pmap[YRES][XRES])
 {

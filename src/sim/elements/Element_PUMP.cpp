@@ -23,6 +23,11 @@ Element_PUMP::Element_PUMP()
     Element::Graphics = &Element_PUMP::Graphics;
 }
 
+Element MakeElement_PUMP()
+{
+    return Element_PUMP();
+}
+
 void Element_PUMP::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -24,6 +24,11 @@ Element_PVOD::Element_PVOD()
     Element::Graphics = &Element_PVOD::Graphics;
 }
 
+Element MakeElement_PVOD()
+{
+    return Element_PVOD();
+}
+
 void Element_PVOD::SwitchByNeighbours(Particle &self, int kind, int x, int y, const Particle *parts,
                                       int pmap[YRES][XRES])
 {

@@ -54,6 +54,11 @@ Element_QRTZ::Element_QRTZ()
     Element::Graphics = &Element_QRTZ::Graphics;
 }
 
+Element MakeElement_QRTZ()
+{
+    return Element_QRTZ();
+}
+
 void Element_QRTZ::Create(Simulation *sim, int i, int x, int y, int, int)
 {
     Particle &part = sim->parts[i];

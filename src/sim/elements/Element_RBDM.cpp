@@ -28,3 +28,8 @@ Element_RBDM::Element_RBDM()
 
     GammaAbsorption = 20.0f;
 }
+
+Element MakeElement_RBDM()
+{
+    return Element_RBDM();
+}

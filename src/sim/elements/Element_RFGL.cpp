@@ -43,3 +43,8 @@ Element_RFGL::Element_RFGL()
     // One update for both forms of the refrigerant.
     Element::Update = &Element_RFRG::Update;
 }
+
+Element MakeElement_RFGL()
+{
+    return Element_RFGL();
+}

@@ -46,6 +46,11 @@ Element_RFRG::Element_RFRG()
     Element::Update = &Element_RFRG::Update;
 }
 
+Element MakeElement_RFRG()
+{
+    return Element_RFRG();
+}
+
 int Element_RFRG::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];

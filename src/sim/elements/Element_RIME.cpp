@@ -50,6 +50,11 @@ Element_RIME::Element_RIME()
     Element::Update = &Element_RIME::Update;
 }
 
+Element MakeElement_RIME()
+{
+    return Element_RIME();
+}
+
 int Element_RIME::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     Particle &self = parts[i];

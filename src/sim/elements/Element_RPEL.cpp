@@ -26,6 +26,11 @@ Element_RPEL::Element_RPEL()
     Element::Update = &Element_RPEL::Update;
 }
 
+Element MakeElement_RPEL()
+{
+    return Element_RPEL();
+}
+
 int Element_RPEL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

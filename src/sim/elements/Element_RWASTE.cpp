@@ -46,6 +46,11 @@ Element_RWASTE::Element_RWASTE()
     Element::Update = &Element_RWASTE::Update;
 }
 
+Element MakeElement_RWASTE()
+{
+    return Element_RWASTE();
+}
+
 void Element_RWASTE::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -43,3 +43,8 @@ Element_SALT::Element_SALT()
     IonizationPoint = 9999.0f;
     GammaAbsorption = 20.0f;
 }
+
+Element MakeElement_SALT()
+{
+    return Element_SALT();
+}

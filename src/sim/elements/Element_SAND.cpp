@@ -43,3 +43,8 @@ Element_SAND::Element_SAND()
     IonizationPoint = 9999.0f;
     GammaAbsorption = 40.0f;
 }
+
+Element MakeElement_SAND()
+{
+    return Element_SAND();
+}

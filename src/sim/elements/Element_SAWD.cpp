@@ -43,3 +43,8 @@ Element_SAWD::Element_SAWD()
     // Drawn flat in the element colour.
     Element::Graphics = nullptr;
 }
+
+Element MakeElement_SAWD()
+{
+    return Element_SAWD();
+}

@@ -29,6 +29,11 @@ Element_SHLD1::Element_SHLD1()
     Element::Update = &Element_SHLD1::Update;
 }
 
+Element MakeElement_SHLD1()
+{
+    return Element_SHLD1();
+}
+
 void Element_SHLD1::GrowAroundSpark(Simulation *sim, int sx, int sy, bool refractory)
 {
     for (int dx = -1; dx <= 1; dx++)

@@ -30,6 +30,11 @@ Element_SHLD2::Element_SHLD2()
     Element::Update = &Element_SHLD2::Update;
 }
 
+Element MakeElement_SHLD2()
+{
+    return Element_SHLD2();
+}
+
 int Element_SHLD2::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     Particle &self = parts[i];

@@ -29,6 +29,11 @@ Element_SHLD3::Element_SHLD3()
     Element::Update = &Element_SHLD3::Update;
 }
 
+Element MakeElement_SHLD3()
+{
+    return Element_SHLD3();
+}
+
 int Element_SHLD3::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int[YRES][XRES])
 {
     Element_SHLD1::UpperLevelTurn(sim, i, x, y, PT_SHLD1, 3, 500, 2500);

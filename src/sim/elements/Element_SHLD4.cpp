@@ -29,6 +29,11 @@ Element_SHLD4::Element_SHLD4()
     Element::Update = &Element_SHLD4::Update;
 }
 
+Element MakeElement_SHLD4()
+{
+    return Element_SHLD4();
+}
+
 int Element_SHLD4::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int[YRES][XRES])
 {
     // There is no higher level for a spark to raise it to.

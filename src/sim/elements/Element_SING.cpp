@@ -37,6 +37,11 @@ Element_SING::Element_SING()
     Element::Update = &Element_SING::Update;
 }
 
+Element MakeElement_SING()
+{
+    return Element_SING();
+}
+
 void Element_SING::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -50,6 +50,11 @@ Element_SLTW::Element_SLTW()
     Element::Update = &Element_SLTW::Update;
 }
 
+Element MakeElement_SLTW()
+{
+    return Element_SLTW();
+}
+
 void Element_SLTW::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

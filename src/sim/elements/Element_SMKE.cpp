@@ -32,6 +32,11 @@ Element_SMKE::Element_SMKE()
     Element::Graphics = &Element_SMKE::Graphics;
 }
 
+Element MakeElement_SMKE()
+{
+    return Element_SMKE();
+}
+
 int Element_SMKE::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG,
                            int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {

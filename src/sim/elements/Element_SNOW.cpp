@@ -52,6 +52,11 @@ Element_SNOW::Element_SNOW()
     Element::Update = &Element_SNOW::Update;
 }
 
+Element MakeElement_SNOW()
+{
+    return Element_SNOW();
+}
+
 int Element_SNOW::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

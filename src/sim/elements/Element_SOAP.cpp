@@ -47,6 +47,11 @@ Element_SOAP::Element_SOAP()
     Release = &Element_SOAP::Detach;
 }
 
+Element MakeElement_SOAP()
+{
+    return Element_SOAP();
+}
+
 void Element_SOAP::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

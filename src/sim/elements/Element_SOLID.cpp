@@ -46,6 +46,11 @@ Element_SOLID::Element_SOLID()
     Element::Update = &Element_SOLID::Update;
 }
 
+Element MakeElement_SOLID()
+{
+    return Element_SOLID();
+}
+
 int Element_SOLID::Update(Simulation *sim, int i, int, int, int, int, Particle *parts, int[YRES][XRES])
 {
     Particle &self = parts[i];

@@ -40,3 +40,8 @@ Element_SPAWN::Element_SPAWN()
 
     Element::Update = nullptr;
 }
+
+Element MakeElement_SPAWN()
+{
+    return Element_SPAWN();
+}

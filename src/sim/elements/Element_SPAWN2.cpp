@@ -40,3 +40,8 @@ Element_SPAWN2::Element_SPAWN2()
 
     Element::Update = nullptr;
 }
+
+Element MakeElement_SPAWN2()
+{
+    return Element_SPAWN2();
+}

@@ -46,6 +46,11 @@ Element_SPNG::Element_SPNG()
     Element::Graphics = &Element_SPNG::Graphics;
 }
 
+Element MakeElement_SPNG()
+{
+    return Element_SPNG();
+}
+
 namespace
 {
 constexpr int Capacity = 50;

@@ -37,6 +37,11 @@ Element_SPRK::Element_SPRK()
     Element::Graphics = &Element_SPRK::Graphics;
 }
 
+Element MakeElement_SPRK()
+{
+    return Element_SPRK();
+}
+
 namespace
 {
 // Whole-degree directions of a bolt thrown toward the neighbour (rx, ry), indexed [rx + 1][ry + 1]: the

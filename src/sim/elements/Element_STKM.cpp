@@ -44,6 +44,11 @@ Element_STKM::Element_STKM()
     StartFigure = &Element_STKM::InitLegs;
 }
 
+Element MakeElement_STKM()
+{
+    return Element_STKM();
+}
+
 int Element_STKM::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES])
 {
     RunStickman(&sim->player, sim, i, x, y);

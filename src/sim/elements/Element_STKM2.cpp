@@ -45,6 +45,11 @@ Element_STKM2::Element_STKM2()
     StartFigure = &Element_STKM::InitLegs;
 }
 
+Element MakeElement_STKM2()
+{
+    return Element_STKM2();
+}
+
 int Element_STKM2::Update(Simulation *sim, int i, int x, int y, int, int, Particle *, int (*)[XRES])
 {
     Element_STKM::RunStickman(&sim->player2, sim, i, x, y);

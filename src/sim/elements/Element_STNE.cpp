@@ -43,3 +43,8 @@ Element_STNE::Element_STNE()
     IonizationPoint = 9999.0f;
     GammaAbsorption = 50.0f;
 }
+
+Element MakeElement_STNE()
+{
+    return Element_STNE();
+}

@@ -26,6 +26,11 @@ Element_STOR::Element_STOR()
     Element::Graphics = &Element_STOR::Graphics;
 }
 
+Element MakeElement_STOR()
+{
+    return Element_STOR();
+}
+
 namespace
 {
 bool Capturable(const Simulation *sim, const Particle &self, const Particle &p)

@@ -23,6 +23,11 @@ Element_SWCH::Element_SWCH()
     Element::Graphics = &Element_SWCH::Graphics;
 }
 
+Element MakeElement_SWCH()
+{
+    return Element_SWCH();
+}
+
 bool Element_SWCH::IsActiveBray(const Particle *parts, const int pmap[YRES][XRES], int x, int y)
 {
     const int r = pmap[y][x];

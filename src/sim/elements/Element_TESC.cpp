@@ -23,6 +23,11 @@ Element_TESC::Element_TESC()
     Element::Create = &Element_TESC::Create;
 }
 
+Element MakeElement_TESC()
+{
+    return Element_TESC();
+}
+
 void Element_TESC::Create(Simulation *sim, int i, int, int, int, int v)
 {
     Particle &part = sim->parts[i];

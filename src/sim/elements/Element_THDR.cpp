@@ -28,6 +28,11 @@ Element_THDR::Element_THDR()
     Element::Graphics = &Element_THDR::Graphics;
 }
 
+Element MakeElement_THDR()
+{
+    return Element_THDR();
+}
+
 int Element_THDR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     bool kill = false;

@@ -28,3 +28,8 @@ Element_THRM::Element_THRM()
 
     GammaAbsorption = 100.0f;
 }
+
+Element MakeElement_THRM()
+{
+    return Element_THRM();
+}

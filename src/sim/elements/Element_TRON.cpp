@@ -65,6 +65,11 @@ Element_TRON::Element_TRON()
     BuildColourTable();
 }
 
+Element MakeElement_TRON()
+{
+    return Element_TRON();
+}
+
 void Element_TRON::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -23,6 +23,11 @@ Element_TSNS::Element_TSNS()
     Element::Update = &Element_TSNS::Update;
 }
 
+Element MakeElement_TSNS()
+{
+    return Element_TSNS();
+}
+
 int Element_TSNS::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])
 {
     const Particle &self = parts[i];

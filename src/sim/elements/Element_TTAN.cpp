@@ -48,3 +48,8 @@ Element_TTAN::Element_TTAN()
     BreaksUnderPressure = 1;
     GammaAbsorption = 50.0f;
 }
+
+Element MakeElement_TTAN()
+{
+    return Element_TTAN();
+}

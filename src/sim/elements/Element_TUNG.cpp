@@ -40,6 +40,11 @@ Element_TUNG::Element_TUNG()
     Element::Graphics = &Element_TUNG::Graphics;
 }
 
+Element MakeElement_TUNG()
+{
+    return Element_TUNG();
+}
+
 void Element_TUNG::Create(Simulation *sim, int i, int x, int y, int, int)
 {
     sim->parts[i].pavg[1] = sim->pressure[y / CELL][x / CELL];

@@ -47,6 +47,11 @@ Element_URAN::Element_URAN()
     Element::Update = &Element_URAN::Update;
 }
 
+Element MakeElement_URAN()
+{
+    return Element_URAN();
+}
+
 void Element_URAN::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -32,6 +32,11 @@ Element_VIBR::Element_VIBR()
     Element::Graphics = &Element_VIBR::Graphics;
 }
 
+Element MakeElement_VIBR()
+{
+    return Element_VIBR();
+}
+
 int Element_VIBR::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

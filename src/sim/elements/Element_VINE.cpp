@@ -45,6 +45,11 @@ Element_VINE::Element_VINE()
     Element::Update = &Element_VINE::Update;
 }
 
+Element MakeElement_VINE()
+{
+    return Element_VINE();
+}
+
 void Element_VINE::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -71,6 +71,11 @@ Element_VIRS::Element_VIRS()
     Element::Create = &Element_VIRS::Create;
 }
 
+Element MakeElement_VIRS()
+{
+    return Element_VIRS();
+}
+
 void Element_VIRS::Create(Simulation *sim, int i, int, int, int, int)
 {
     sim->parts[i].pavg[1] = 250.0f;

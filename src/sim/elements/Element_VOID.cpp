@@ -21,3 +21,8 @@ Element_VOID::Element_VOID()
 
     Properties = TYPE_SOLID;
 }
+
+Element MakeElement_VOID()
+{
+    return Element_VOID();
+}

@@ -44,6 +44,11 @@ Element_VRSG::Element_VRSG()
     Element::Create = &Element_VIRS::Create;
 }
 
+Element MakeElement_VRSG()
+{
+    return Element_VRSG();
+}
+
 int Element_VRSG::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *colR, int *colG,
                            int *colB, int *fireA, int *fireR, int *fireG, int *fireB)
 {

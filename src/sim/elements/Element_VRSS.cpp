@@ -44,6 +44,11 @@ Element_VRSS::Element_VRSS()
     Element::Create = &Element_VIRS::Create;
 }
 
+Element MakeElement_VRSS()
+{
+    return Element_VRSS();
+}
+
 int Element_VRSS::Graphics(const GraphicsContext *, Particle *, int, int, int *pixelMode, int *, int *, int *, int *,
                            int *, int *, int *, int *)
 {

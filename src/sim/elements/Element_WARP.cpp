@@ -30,6 +30,11 @@ Element_WARP::Element_WARP()
     Element::Graphics = &Element_WARP::Graphics;
 }
 
+Element MakeElement_WARP()
+{
+    return Element_WARP();
+}
+
 void Element_WARP::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

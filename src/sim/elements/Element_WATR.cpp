@@ -50,6 +50,11 @@ Element_WATR::Element_WATR()
     Element::Update = &Element_WATR::Update;
 }
 
+Element MakeElement_WATR()
+{
+    return Element_WATR();
+}
+
 void Element_WATR::Create(Simulation *sim, int i, int, int, int, int)
 {
     Particle &part = sim->parts[i];

@@ -40,3 +40,8 @@ Element_WAX::Element_WAX()
 
     GammaAbsorption = 15.0f;
 }
+
+Element MakeElement_WAX()
+{
+    return Element_WAX();
+}

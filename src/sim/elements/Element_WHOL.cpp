@@ -21,3 +21,8 @@ Element_WHOL::Element_WHOL()
 
     Properties = TYPE_SOLID;
 }
+
+Element MakeElement_WHOL()
+{
+    return Element_WHOL();
+}

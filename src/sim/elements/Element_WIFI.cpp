@@ -31,6 +31,11 @@ Element_WIFI::Element_WIFI()
     Element::Graphics = &Element_WIFI::Graphics;
 }
 
+Element MakeElement_WIFI()
+{
+    return Element_WIFI();
+}
+
 // Wireless channels are the portals' temperature channels.
 static_assert(WIRELESS_CHANNELS == PORTAL_CHANNELS);
 

@@ -25,6 +25,11 @@ Element_WIRE::Element_WIRE()
     Element::Graphics = &Element_WIRE::Graphics;
 }
 
+Element MakeElement_WIRE()
+{
+    return Element_WIRE();
+}
+
 // The automaton steps synchronously: the frame start copied every wire's state into tmp, so only
 // previous-frame states are read here and ctype receives the new one.
 int Element_WIRE::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])

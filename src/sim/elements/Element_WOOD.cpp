@@ -46,6 +46,11 @@ Element_WOOD::Element_WOOD()
     Element::Graphics = &Element_WOOD::Graphics;
 }
 
+Element MakeElement_WOOD()
+{
+    return Element_WOOD();
+}
+
 namespace
 {
 constexpr float CharringPoint = 450.0f;

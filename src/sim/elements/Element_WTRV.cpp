@@ -49,6 +49,11 @@ Element_WTRV::Element_WTRV()
     Element::Update = &Element_WTRV::Update;
 }
 
+Element MakeElement_WTRV()
+{
+    return Element_WTRV();
+}
+
 int Element_WTRV::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;

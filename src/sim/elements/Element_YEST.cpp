@@ -45,6 +45,11 @@ Element_YEST::Element_YEST()
     Element::Update = &Element_YEST::Update;
 }
 
+Element MakeElement_YEST()
+{
+    return Element_YEST();
+}
+
 int Element_YEST::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int pmap[YRES][XRES])
 {
     RandomGenerator &rng = sim->rng;
