@@ -42,6 +42,54 @@ typedef int (*ElementWavelengthFunc)(Simulation *sim, const Particle &filter, in
 typedef int (*ElementDischargeFunc)(Simulation *sim, int triggerCount);
 typedef std::unique_ptr<ImageBuffer> (*ElementIconFunc)(int toolId, int width, int height);
 
+// How particles of one element meet others as they move. Simulation::BuildCanMoveTable turns the records'
+// rules into the move table when the simulation starts and whenever a script changes a record; the frame
+// step reads only the table. An entry is the code of a mover against what fills the pixel it moves to:
+// 0 it stays, 1 the two trade places, 2 it passes through, 3 decided at the move from the occupant's state.
+// The rules apply in the order listed, each over what the ones before it wrote; a code of -1 is no rule.
+// Rules naming other elements hold for the built-in ids only; a record made by a script has none.
+struct ElementMoveRules
+{
+    struct Entry
+    {
+        int other;
+        signed char code;
+    };
+
+    // Mover: its entry against every particle before the common rules (empty space is always 1).
+    signed char StartCode = 1;
+    // Occupant: counts as solid in the weight rule, so no mover enters it by being heavier.
+    bool BlocksLikeSolid = false;
+    // Mover: passes through particles with any of these property bits, then trades places with those with
+    // any of DisplacesProperties, then passes through the elements listed.
+    int PassesProperties = 0;
+    int DisplacesProperties = 0;
+    std::vector<int> PassesThrough;
+    // Occupant: no mover with any of these property bits enters it. The common rules follow: energy passes
+    // energy, a solid mover stays.
+    int RefusesProperties = 0;
+    // Mover, over its whole row: it walks (2 into empty space, fluids and the OpenToCreatures, 0 into the
+    // rest), or it stays (0 into everything, empty space too).
+    bool WalksWhereOpen = false;
+    bool Stays = false;
+    // Occupant: open to the walkers.
+    bool OpenToCreatures = false;
+    // Then the column pass, mover by mover in id order. Occupant: every mover's code against it.
+    signed char IntoCode = -1;
+    // Mover: its entry against each particle is set to 0 as the pass reaches that particle's id, after the
+    // id's own column codes; so of what the pass writes into this row, only the columns of ids below its own
+    // stay, and its entry against empty space is kept.
+    bool ClearedByColumnPass = false;
+    // Occupant: the code of movers with any of these property bits against it, after the clearing above.
+    int IntoByProperties = 0;
+    signed char IntoByPropertiesCode = -1;
+    // Last, the mover's own word: its code against everything but IntoAllExcept, empty space too, then its
+    // codes against single elements.
+    signed char IntoAllCode = -1;
+    std::vector<int> IntoAllExcept;
+    std::vector<Entry> Overrides;
+};
+
 // The record of one element type. Subclasses add no data: their constructors overwrite fields.
 class Element
 {
@@ -106,6 +154,10 @@ public:
     ElementReleaseFunc Release;
     ElementWavelengthFunc FilterWavelengths;
     ElementDischargeFunc Discharge;
+
+    // How it moves among the others; see ElementMoveRules. Last, so that the fields the frame step reads
+    // keep their places in the record.
+    ElementMoveRules Move;
 
     Element();
 

@@ -1,111 +1,107 @@
 // The movement rules: the move table built from the element records, the per-move evaluation with its
 // live overrides, and the walls that stop particle types.
 #include <cstring>
+#include <vector>
 #include "sim/Simulation.h"
 
 void Simulation::BuildCanMoveTable()
 {
     auto props = [this](int t) { return elements[t].Properties; };
     auto weight = [this](int t) { return elements[t].Weight; };
+    auto rules = [this](int t) -> const ElementMoveRules & { return elements[t].Move; };
+    auto isCode = [](int code) { return code >= 0 && code <= 3; };
+    auto isId = [](int t) { return t >= 0 && t < PT_NUM; };
 
+    // The passes run in the order ElementMoveRules lists its rules (sim/Element.h): each writes over the
+    // ones before, and scripts rebuild the table after changing properties, so the order is the behaviour.
     std::memset(can_move[0], 0, sizeof(can_move[0]));
     for (int t = 1; t < PT_NUM; t++)
-        std::memset(can_move[t], 1, sizeof(can_move[t]));
-    for (int o = 1; o < PT_NUM; o++)
-        can_move[PT_PHOT][o] = 2;
+    {
+        signed char start = isCode(rules(t).StartCode) ? rules(t).StartCode : 1;
+        can_move[t][0] = 1;
+        std::memset(&can_move[t][1], start, sizeof(can_move[t]) - 1);
+    }
 
+    // The common rules of state and weight, with the elements' own rules at their places among them.
     for (int t = 1; t < PT_NUM; t++)
     {
+        const ElementMoveRules &mover = rules(t);
         for (int o = 1; o < PT_NUM; o++)
         {
             signed char &entry = can_move[t][o];
-            if ((props(o) & TYPE_SOLID) || weight(t) <= weight(o) || o == PT_GEL)
+            if ((props(o) & TYPE_SOLID) || weight(t) <= weight(o) || rules(o).BlocksLikeSolid)
                 entry = 0;
-            if (t == PT_NEUT || t == PT_GAMMA)
-            {
-                if (props(o) & PROP_NEUTPASS)
+            if (props(o) & mover.PassesProperties)
+                entry = 2;
+            if (props(o) & mover.DisplacesProperties)
+                entry = 1;
+            for (int passed : mover.PassesThrough)
+                if (passed == o)
                     entry = 2;
-                if (t == PT_GAMMA && (props(o) & PROP_GAMMAPASS))
-                    entry = 2;
-                if (t == PT_NEUT && (props(o) & (PROP_NEUTABSORB | PROP_NEUTPENETRATE)))
-                    entry = 1;
-            }
-            if (o == PT_NEUT && (props(t) & PROP_NEUTPENETRATE))
+            if (props(t) & rules(o).RefusesProperties)
                 entry = 0;
             if ((props(t) & TYPE_ENERGY) && (props(o) & TYPE_ENERGY))
-                entry = 2;
-            if (t == PT_PROT && o == PT_DEUT)
                 entry = 2;
             if (props(t) & TYPE_SOLID)
                 entry = 0;
         }
     }
 
-    // The walking creatures move only through empty space, fluids, portals out and their spawn points.
-    for (int o = 0; o < PT_NUM; o++)
-    {
-        bool open = o == 0 || o == PT_PRTO || o == PT_SPAWN2 || o == PT_SPAWN || (props(o) & (TYPE_LIQUID | TYPE_GAS));
-        for (int creature : {PT_STKM, PT_STKM2, PT_FIGH})
-            can_move[creature][o] = open ? 2 : 0;
-        can_move[PT_SPRK][o] = 0;
-    }
-
+    // Rows set whole: the walkers and those that stay.
     for (int t = 1; t < PT_NUM; t++)
     {
-        can_move[t][PT_BHOL] = 1;
-        can_move[t][PT_NBHL] = 1;
-        for (int o : {PT_STKM, PT_STKM2, PT_FIGH, PT_CNCT, PT_EMBR})
-            can_move[t][o] = 0;
-        for (int o : {PT_INVIS, PT_PVOD, PT_VOID})
-            can_move[t][o] = 3;
-        // Inside the loop on purpose: the EMBR row keeps what the lines above wrote only below its own id.
-        can_move[PT_EMBR][t] = 0;
-        if (props(t) & TYPE_ENERGY)
+        if (!rules(t).WalksWhereOpen && !rules(t).Stays)
+            continue;
+        for (int o = 0; o < PT_NUM; o++)
         {
-            can_move[t][PT_VIBR] = 1;
-            can_move[t][PT_BVBR] = 1;
+            bool open = o == 0 || rules(o).OpenToCreatures || (props(o) & (TYPE_LIQUID | TYPE_GAS));
+            can_move[t][o] = rules(t).Stays ? 0 : (open ? 2 : 0);
         }
-        if (props(t) & TYPE_PART)
-            can_move[t][PT_SAWD] = 0;
     }
 
-    for (int o : {PT_WATR, PT_CLNE, PT_DSTW, PT_SLTW, PT_PHOT, PT_GLAS, PT_BGLA, PT_GLOW, PT_PCLN, PT_BCLN, PT_ISOZ,
-                  PT_ISZS, PT_INVIS, PT_FILT, PT_C5, PT_QRTZ, PT_PQRT, PT_H2, PT_PBCN})
-        can_move[PT_PHOT][o] = 2;
+    // The column pass, row by row in id order. The occupants with a code of their own and the rows it clears
+    // are gathered first; a cleared row loses its entry against each id when the pass reaches that id, so
+    // of the column codes it keeps those written at its own turn for ids below its own.
+    std::vector<int> columns, clearedRows, propertyColumns;
     for (int o = 0; o < PT_NUM; o++)
     {
-        switch (o)
-        {
-        case PT_VOID: case PT_DMND: case PT_INSL: case PT_PVOD: case PT_PRTI: case PT_PRTO: case PT_VIBR: case PT_BVBR:
-            break;
-        default:
-            can_move[PT_GRVT][o] = 2;
-        }
+        if (isCode(rules(o).IntoCode))
+            columns.push_back(o);
+        if (rules(o).ClearedByColumnPass)
+            clearedRows.push_back(o);
+        if (rules(o).IntoByProperties && isCode(rules(o).IntoByPropertiesCode))
+            propertyColumns.push_back(o);
+    }
+    for (int t = 1; t < PT_NUM; t++)
+    {
+        for (int o : columns)
+            can_move[t][o] = rules(o).IntoCode;
+        for (int cleared : clearedRows)
+            can_move[cleared][t] = 0;
+        for (int o : propertyColumns)
+            if (props(t) & rules(o).IntoByProperties)
+                can_move[t][o] = rules(o).IntoByPropertiesCode;
     }
 
-    can_move[PT_GAMMA][PT_GOLD] = 2;
-    can_move[PT_GAMMA][PT_CNCT] = 2;
-    can_move[PT_NEUT][PT_CNCT] = 2;
-    for (int o : {PT_DMND, PT_CLNE, PT_PCLN, PT_BCLN, PT_PBCN})
-        can_move[PT_DEST][o] = 0;
-    can_move[PT_NEUT][PT_INVIS] = 2;
-    for (int o : {PT_LCRY, PT_EXOT, PT_GLOW})
-        can_move[PT_ELEC][o] = 2;
-    can_move[PT_PHOT][PT_LCRY] = 3;
-    can_move[PT_PHOT][PT_GPMP] = 3;
-    for (int o : {PT_BIZR, PT_BIZRG, PT_BIZRS})
+    // The movers' last word.
+    for (int t = 1; t < PT_NUM; t++)
     {
-        can_move[PT_PHOT][o] = 2;
-        can_move[PT_ELEC][o] = 2;
+        const ElementMoveRules &mover = rules(t);
+        if (isCode(mover.IntoAllCode))
+        {
+            for (int o = 0; o < PT_NUM; o++)
+            {
+                bool excepted = false;
+                for (int kept : mover.IntoAllExcept)
+                    excepted = excepted || kept == o;
+                if (!excepted)
+                    can_move[t][o] = mover.IntoAllCode;
+            }
+        }
+        for (const ElementMoveRules::Entry &e : mover.Overrides)
+            if (isId(e.other) && isCode(e.code))
+                can_move[t][e.other] = e.code;
     }
-    can_move[PT_BIZR][PT_FILT] = 2;
-    can_move[PT_BIZRG][PT_FILT] = 2;
-    can_move[PT_ANAR][PT_WHOL] = 1;
-    can_move[PT_ANAR][PT_NWHL] = 1;
-    can_move[PT_ELEC][PT_DEUT] = 1;
-    can_move[PT_THDR][PT_THDR] = 2;
-    can_move[PT_EMBR][PT_EMBR] = 2;
-    can_move[PT_TRON][PT_SWCH] = 3;
 }
 
 int Simulation::EvaluateMove(int pt, int nx, int ny, unsigned *rr, int i)

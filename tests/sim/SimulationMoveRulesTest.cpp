@@ -243,3 +243,61 @@ TEST_F(SimulationMoveRulesTest, ReportsTheOccupantAndRefusesBadArguments)
     EXPECT_EQ(sim->EvaluateMove(-5, 51, 50, nullptr, -1), 0);
     EXPECT_EQ(sim->EvaluateMove(PT_DUST, 51, 50, nullptr, MAX_PARTICLES + 7), 1) << "a wild mover index reads nothing";
 }
+
+// The table is built from the records' move rules: a rule changed in a record shows in the rebuilt table,
+// a record a script makes carries none, and entries naming no element or no code are passed over.
+TEST_F(SimulationMoveRulesTest, TableIsBuiltFromTheRecordsRules)
+{
+    constexpr int scripted = 300;
+    struct Case
+    {
+        const char *what;
+        void (*change)(Element *elements);
+        int mover, occupant, code;
+    } cases[] = {
+        {"a column code of the occupant", [](Element *e) { e[PT_DUST].Move.IntoCode = 3; }, PT_WATR, PT_DUST, 3},
+        {"the mover's last word", [](Element *e) { e[PT_WATR].Move.Overrides = {{PT_DUST, 2}}; }, PT_WATR,
+         PT_DUST, 2},
+        {"a walker", [](Element *e) { e[PT_DUST].Move.WalksWhereOpen = true; }, PT_DUST, PT_GAS, 2},
+        {"the column pass comes after the walkers",
+         [](Element *e) { e[PT_DUST].Move.WalksWhereOpen = true; }, PT_DUST, PT_BHOL, 1},
+        {"passing by property", [](Element *e) { e[PT_PHOT].Move.PassesProperties = TYPE_PART; }, PT_PHOT,
+         PT_DUST, 2},
+        {"no sinking into what blocks like a solid", [](Element *e) { e[PT_WATR].Move.BlocksLikeSolid = true; },
+         PT_DUST, PT_WATR, 0},
+        {"everything but the exceptions",
+         [](Element *e) {
+             e[PT_DUST].Move.IntoAllCode = 2;
+             e[PT_DUST].Move.IntoAllExcept = {PT_METL};
+         },
+         PT_DUST, PT_WATR, 2},
+        {"an exception keeps its entry",
+         [](Element *e) {
+             e[PT_DUST].Move.IntoAllCode = 2;
+             e[PT_DUST].Move.IntoAllExcept = {PT_METL};
+         },
+         PT_DUST, PT_METL, 0},
+        {"entries naming no element or no code are passed over",
+         [](Element *e) { e[PT_WATR].Move.Overrides = {{-1, 2}, {PT_NUM, 2}, {PT_DUST, 9}, {PT_DUST, -4}}; },
+         PT_WATR, PT_DUST, 0},
+        {"a start code out of range is the common one", [](Element *e) { e[PT_DUST].Move.StartCode = 40; },
+         PT_DUST, PT_WATR, 1},
+        {"a script's record into empty space", nullptr, scripted, 0, 1},
+        {"a script's record by weight", nullptr, scripted, PT_WATR, 1},
+        {"a script's record under the others' column codes", nullptr, scripted, PT_VOID, 3},
+        {"the others meet a script's record by the common rules", nullptr, PT_DUST, scripted, 1},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        sim = std::make_unique<Simulation>();
+        Element &added = sim->elements[scripted];
+        added.Enabled = 1;
+        added.Properties = TYPE_PART;
+        added.Weight = Weight(PT_WATR) + 1;
+        if (c.change)
+            c.change(sim->elements);
+        sim->BuildCanMoveTable();
+        EXPECT_EQ(sim->can_move[c.mover][c.occupant], c.code);
+    }
+}

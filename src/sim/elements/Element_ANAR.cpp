@@ -42,6 +42,9 @@ Element_ANAR::Element_ANAR()
     HighTemperatureTransition = NT;
 
     Element::Update = &Element_ANAR::Update;
+
+    // The white holes swallow it as the black holes swallow the rest.
+    Move.Overrides = {{PT_WHOL, 1}, {PT_NWHL, 1}};
 }
 
 Element MakeElement_ANAR()

@@ -20,6 +20,9 @@ Element_BHOL::Element_BHOL()
     Description = "Vacuum, sucks in other particles and heats up.";
 
     Properties = TYPE_SOLID;
+
+    // Everything falls in.
+    Move.IntoCode = 1;
 }
 
 Element MakeElement_BHOL()

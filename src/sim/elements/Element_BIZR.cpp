@@ -44,6 +44,9 @@ Element_BIZR::Element_BIZR()
     Element::Create = &Element_BIZR::Create;
     Element::Update = &Element_BIZR::Update;
     Element::Graphics = &Element_BIZR::Graphics;
+
+    // It flows through filters, which colour it.
+    Move.Overrides = {{PT_FILT, 2}};
 }
 
 Element MakeElement_BIZR()

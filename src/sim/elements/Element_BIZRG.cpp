@@ -41,6 +41,9 @@ Element_BIZRG::Element_BIZRG()
     Element::Create = &Element_BIZR::Create;
     Element::Update = &Element_BIZR::Update;
     Element::Graphics = &Element_BIZR::Graphics;
+
+    // It flows through filters, which colour it.
+    Move.Overrides = {{PT_FILT, 2}};
 }
 
 Element MakeElement_BIZRG()

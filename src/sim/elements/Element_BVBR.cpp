@@ -29,6 +29,10 @@ Element_BVBR::Element_BVBR()
 
     Element::Update = &Element_VIBR::Update;
     Element::Graphics = &Element_VIBR::Graphics;
+
+    // It soaks up the energy particles that reach it.
+    Move.IntoByProperties = TYPE_ENERGY;
+    Move.IntoByPropertiesCode = 1;
 }
 
 Element MakeElement_BVBR()

@@ -44,6 +44,9 @@ Element_CNCT::Element_CNCT()
     MeltingLatentHeat = 15.6f;
     BoilingLatentHeat = 420.0f;
     GammaAbsorption = 30.0f;
+
+    // Nothing pushes concrete aside.
+    Move.IntoCode = 0;
 }
 
 Element MakeElement_CNCT()

@@ -28,6 +28,10 @@ Element_DEST::Element_DEST()
 
     Element::Update = &Element_DEST::Update;
     Element::Graphics = &Element_DEST::Graphics;
+
+    // What DEST cannot break stops it.
+    for (int o : {PT_DMND, PT_CLNE, PT_PCLN, PT_BCLN, PT_PBCN})
+        Move.Overrides.push_back({o, 0});
 }
 
 Element MakeElement_DEST()

@@ -25,6 +25,11 @@ Element_ELEC::Element_ELEC()
 
     Element::Update = &Element_ELEC::Update;
     Element::Graphics = &Element_ELEC::Graphics;
+
+    // Electrons pass the crystals, EXOT, GLOW and the BIZR family; DEUT takes them in.
+    for (int o : {PT_LCRY, PT_EXOT, PT_GLOW, PT_BIZR, PT_BIZRG, PT_BIZRS})
+        Move.Overrides.push_back({o, 2});
+    Move.Overrides.push_back({PT_DEUT, 1});
 }
 
 Element MakeElement_ELEC()

@@ -30,6 +30,11 @@ Element_EMBR::Element_EMBR()
     Element::Create = &Element_EMBR::Create;
     Element::Update = &Element_EMBR::Update;
     Element::Graphics = &Element_EMBR::Graphics;
+
+    // Embers move into empty space and little else, pass each other, and nothing pushes them aside.
+    Move.IntoCode = 0;
+    Move.ClearedByColumnPass = true;
+    Move.Overrides = {{PT_EMBR, 2}};
 }
 
 Element MakeElement_EMBR()

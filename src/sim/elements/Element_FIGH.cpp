@@ -43,6 +43,10 @@ Element_FIGH::Element_FIGH()
     Element::Update = &Element_FIGH::Update;
     Element::Graphics = &Element_STKM::Graphics;
     StartFigure = &Element_STKM::InitLegs;
+
+    // A figure walks only where nothing solid stands, and nothing pushes it aside.
+    Move.WalksWhereOpen = true;
+    Move.IntoCode = 0;
 }
 
 Element MakeElement_FIGH()

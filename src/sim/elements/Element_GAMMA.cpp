@@ -25,6 +25,10 @@ Element_GAMMA::Element_GAMMA()
 
     Element::Update = &Element_GAMMA::Update;
     Element::Graphics = &Element_GAMMA::Graphics;
+
+    // Gamma rays pass what neutrons pass and what is open to them alone.
+    Move.PassesProperties = PROP_NEUTPASS | PROP_GAMMAPASS;
+    Move.Overrides = {{PT_GOLD, 2}, {PT_CNCT, 2}};
 }
 
 Element MakeElement_GAMMA()

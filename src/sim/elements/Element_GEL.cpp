@@ -45,6 +45,9 @@ Element_GEL::Element_GEL()
     GammaAbsorption = 20.0f;
     Element::Update = &Element_GEL::Update;
     Element::Graphics = &Element_GEL::Graphics;
+
+    // Nothing sinks into gel by being heavier.
+    Move.BlocksLikeSolid = true;
 }
 
 Element MakeElement_GEL()

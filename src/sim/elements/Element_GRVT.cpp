@@ -24,6 +24,10 @@ Element_GRVT::Element_GRVT()
 
     Element::Update = &Element_GRVT::Update;
     Element::Graphics = &Element_GRVT::Graphics;
+
+    // Gravity passes through nearly everything; a few materials and the portals still stop it.
+    Move.IntoAllCode = 2;
+    Move.IntoAllExcept = {PT_VOID, PT_DMND, PT_INSL, PT_PVOD, PT_PRTI, PT_PRTO, PT_VIBR, PT_BVBR};
 }
 
 Element MakeElement_GRVT()

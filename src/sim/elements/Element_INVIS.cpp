@@ -22,6 +22,9 @@ Element_INVIS::Element_INVIS()
 
     Element::Update = &Element_INVIS::Update;
     Element::Graphics = &Element_INVIS::Graphics;
+
+    // Whether it lets a particle through depends on the pressure at the move.
+    Move.IntoCode = 3;
 }
 
 Element MakeElement_INVIS()

@@ -24,6 +24,9 @@ Element_NBHL::Element_NBHL()
     Element::Create = &Element_NBHL::Create;
 
     Element::Update = &Element_NBHL::Update;
+
+    // Everything falls in.
+    Move.IntoCode = 1;
 }
 
 Element MakeElement_NBHL()

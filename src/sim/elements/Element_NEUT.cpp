@@ -33,6 +33,13 @@ Element_NEUT::Element_NEUT()
 
     Element::Update = &Element_NEUT::Update;
     Element::Graphics = &Element_NEUT::Graphics;
+
+    // Neutrons pass what lets them, trade places with what absorbs them or lets them in (the contact rules
+    // decide what follows), and what they penetrate does not push them aside.
+    Move.PassesProperties = PROP_NEUTPASS;
+    Move.DisplacesProperties = PROP_NEUTABSORB | PROP_NEUTPENETRATE;
+    Move.RefusesProperties = PROP_NEUTPENETRATE;
+    Move.Overrides = {{PT_CNCT, 2}, {PT_INVIS, 2}};
 }
 
 Element MakeElement_NEUT()

@@ -26,6 +26,15 @@ Element_PHOT::Element_PHOT()
     Element::Update = &Element_PHOT::Update;
     Element::Graphics = &Element_PHOT::Graphics;
     Element::Create = &Element_PHOT::Create;
+
+    // Light starts out passing what it may enter; it shines through the clear, the glowing, the clones and
+    // the filters, and crystals and gravity pumps let it in by their state.
+    Move.StartCode = 2;
+    for (int o : {PT_WATR, PT_CLNE, PT_DSTW, PT_SLTW, PT_PHOT, PT_GLAS, PT_BGLA, PT_GLOW, PT_PCLN, PT_BCLN, PT_ISOZ,
+                  PT_ISZS, PT_INVIS, PT_FILT, PT_C5, PT_QRTZ, PT_PQRT, PT_H2, PT_PBCN, PT_BIZR, PT_BIZRG, PT_BIZRS})
+        Move.Overrides.push_back({o, 2});
+    Move.Overrides.push_back({PT_LCRY, 3});
+    Move.Overrides.push_back({PT_GPMP, 3});
 }
 
 Element MakeElement_PHOT()

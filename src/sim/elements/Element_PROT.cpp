@@ -29,6 +29,9 @@ Element_PROT::Element_PROT()
 
     Element::Update = &Element_PROT::Update;
     Element::Graphics = &Element_PROT::Graphics;
+
+    // A proton goes through DEUT without pushing it; the contact rules do the rest.
+    Move.PassesThrough = {PT_DEUT};
 }
 
 Element MakeElement_PROT()

@@ -23,6 +23,9 @@ Element_PRTO::Element_PRTO()
 
     Element::Update = &Element_PRTO::Update;
     Element::Graphics = &Element_PRTO::Graphics;
+
+    // The figures walk out of a portal.
+    Move.OpenToCreatures = true;
 }
 
 Element MakeElement_PRTO()

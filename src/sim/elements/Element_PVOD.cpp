@@ -22,6 +22,9 @@ Element_PVOD::Element_PVOD()
 
     Element::Update = &Element_PVOD::Update;
     Element::Graphics = &Element_PVOD::Graphics;
+
+    // Whether it swallows a particle depends on its power and filter at the move.
+    Move.IntoCode = 3;
 }
 
 Element MakeElement_PVOD()

@@ -42,6 +42,10 @@ Element_SAWD::Element_SAWD()
 
     // Drawn flat in the element colour.
     Element::Graphics = nullptr;
+
+    // Sawdust settles as a floor: powders do not sink into it.
+    Move.IntoByProperties = TYPE_PART;
+    Move.IntoByPropertiesCode = 0;
 }
 
 Element MakeElement_SAWD()

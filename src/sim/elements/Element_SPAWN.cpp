@@ -39,6 +39,9 @@ Element_SPAWN::Element_SPAWN()
     HighTemperatureTransition = NT;
 
     Element::Update = nullptr;
+
+    // A figure stands on its spawn point.
+    Move.OpenToCreatures = true;
 }
 
 Element MakeElement_SPAWN()

@@ -39,6 +39,9 @@ Element_SPAWN2::Element_SPAWN2()
     HighTemperatureTransition = NT;
 
     Element::Update = nullptr;
+
+    // A figure stands on its spawn point.
+    Move.OpenToCreatures = true;
 }
 
 Element MakeElement_SPAWN2()

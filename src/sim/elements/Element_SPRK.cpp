@@ -35,6 +35,9 @@ Element_SPRK::Element_SPRK()
 
     Element::Update = &Element_SPRK::Update;
     Element::Graphics = &Element_SPRK::Graphics;
+
+    // A spark is a state of the conductor it sits in: it never moves on its own.
+    Move.Stays = true;
 }
 
 Element MakeElement_SPRK()

@@ -42,6 +42,10 @@ Element_STKM::Element_STKM()
     Element::Update = &Element_STKM::Update;
     Element::Graphics = &Element_STKM::Graphics;
     StartFigure = &Element_STKM::InitLegs;
+
+    // A figure walks only where nothing solid stands, and nothing pushes it aside.
+    Move.WalksWhereOpen = true;
+    Move.IntoCode = 0;
 }
 
 Element MakeElement_STKM()

@@ -26,6 +26,9 @@ Element_THDR::Element_THDR()
     Properties = TYPE_PART;
     Element::Update = &Element_THDR::Update;
     Element::Graphics = &Element_THDR::Graphics;
+
+    // Lightning runs through lightning.
+    Move.Overrides = {{PT_THDR, 2}};
 }
 
 Element MakeElement_THDR()

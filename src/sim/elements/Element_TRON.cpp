@@ -63,6 +63,9 @@ Element_TRON::Element_TRON()
     Element::Graphics = &Element_TRON::Graphics;
     Element::Create = &Element_TRON::Create;
     BuildColourTable();
+
+    // A switch lets it through by its state.
+    Move.Overrides = {{PT_SWCH, 3}};
 }
 
 Element MakeElement_TRON()

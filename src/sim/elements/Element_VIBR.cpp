@@ -30,6 +30,10 @@ Element_VIBR::Element_VIBR()
 
     Element::Update = &Element_VIBR::Update;
     Element::Graphics = &Element_VIBR::Graphics;
+
+    // It soaks up the energy particles that reach it.
+    Move.IntoByProperties = TYPE_ENERGY;
+    Move.IntoByPropertiesCode = 1;
 }
 
 Element MakeElement_VIBR()

@@ -20,6 +20,9 @@ Element_VOID::Element_VOID()
     Description = "Hole, will drain away any particles.";
 
     Properties = TYPE_SOLID;
+
+    // Whether it swallows a particle depends on its filter at the move.
+    Move.IntoCode = 3;
 }
 
 Element MakeElement_VOID()
