@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 namespace
 {
@@ -25,6 +26,41 @@ Download::~Download()
     if (request)
         HttpAsyncClose(request);
     std::free(data);
+}
+
+DownloadHandle::DownloadHandle(ByteString uri, bool keepAlive) : download(new Download(std::move(uri), keepAlive)) {}
+
+DownloadHandle::DownloadHandle(DownloadHandle &&other) noexcept : download(std::exchange(other.download, nullptr)) {}
+
+DownloadHandle &DownloadHandle::operator=(DownloadHandle &&other) noexcept
+{
+    if (this != &other)
+    {
+        Reset();
+        download = std::exchange(other.download, nullptr);
+    }
+    return *this;
+}
+
+DownloadHandle::~DownloadHandle()
+{
+    Reset();
+}
+
+char *DownloadHandle::Finish(int *length, int *status)
+{
+    // Read first: once released, the worker may delete the download at any moment.
+    const bool released = !download->keepAlive;
+    char *body = download->Finish(length, status);
+    if (released)
+        download = nullptr;
+    return body;
+}
+
+void DownloadHandle::Reset()
+{
+    if (download)
+        std::exchange(download, nullptr)->Cancel();
 }
 
 void Download::AuthHeaders(ByteString id, ByteString session)

@@ -4,7 +4,8 @@
 // per pass, collects finished replies and deletes released downloads.
 //
 // A download belongs to the manager from its construction: give it back with Cancel (or, without
-// keep-alive, with Finish) and do not touch it afterwards. Finish hands over a malloc block.
+// keep-alive, with Finish) and do not touch it afterwards. Finish hands over a malloc block. Whoever
+// starts a download holds it through a DownloadHandle, which gives it back when dropped.
 #include "core/String.h"
 
 #include <map>
@@ -33,6 +34,7 @@ class Download
     // Only the manager deletes a download.
     ~Download();
     friend class DownloadManager;
+    friend class DownloadHandle;
 
 public:
     Download(ByteString uri, bool keepAlive = false);
@@ -55,6 +57,31 @@ public:
     bool CheckCanceled();
     bool CheckStarted();
     void Cancel();
+};
+
+// The starter's hold on one download: cancels it when dropped or reset, and forgets it once Finish has
+// released it (without keep-alive), so the download is given back exactly once.
+class DownloadHandle
+{
+public:
+    DownloadHandle() = default;
+    // Makes the download; it still has to be started.
+    explicit DownloadHandle(ByteString uri, bool keepAlive = false);
+    DownloadHandle(DownloadHandle &&other) noexcept;
+    DownloadHandle &operator=(DownloadHandle &&other) noexcept;
+    ~DownloadHandle();
+
+    Download *operator->() const { return download; }
+    Download *Get() const { return download; }
+    explicit operator bool() const { return download != nullptr; }
+
+    // Download::Finish; the handle is empty afterwards unless the download is kept alive.
+    char *Finish(int *length, int *status);
+    // Cancels the download held, if any; the handle is empty afterwards.
+    void Reset();
+
+private:
+    Download *download = nullptr;
 };
 
 class DownloadManager

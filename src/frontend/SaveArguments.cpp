@@ -14,7 +14,7 @@ void OpenSaveFileArgument(Client &client, const ByteString &path, const std::fun
 {
     if (!client.FileExists(path))
     {
-        new ErrorMessage("Error", "Could not open file", nullptr);
+        ErrorMessage::Show("Error", "Could not open file");
         return;
     }
     try
@@ -28,7 +28,7 @@ void OpenSaveFileArgument(Client &client, const ByteString &path, const std::fun
             String message = "Could not read file";
             if (!failure.empty())
                 message += ":\n" + failure.FromUtf8(true);
-            new ErrorMessage("Error", message, nullptr);
+            ErrorMessage::Show("Error", message);
             return;
         }
         SaveFile file(path);
@@ -37,7 +37,7 @@ void OpenSaveFileArgument(Client &client, const ByteString &path, const std::fun
     }
     catch (const std::exception &error)
     {
-        new ErrorMessage("Error", "Could not open save file:\n" + ByteString(error.what()).FromUtf8(true), nullptr);
+        ErrorMessage::Show("Error", "Could not open save file:\n" + ByteString(error.what()).FromUtf8(true));
     }
 }
 
@@ -89,7 +89,7 @@ void OpenSaveLinkArgument(const ByteString &link, const SaveLinkSource &source,
     }
     catch (const std::exception &error)
     {
-        new ErrorMessage("Error", ByteString(error.what()).FromUtf8(true), nullptr);
+        ErrorMessage::Show("Error", ByteString(error.what()).FromUtf8(true));
     }
 }
 

@@ -271,19 +271,17 @@ void ProgramScreens::OpenStamps()
     stamps->GetView()->MakeCurrent();
 }
 
-void ProgramScreens::OpenLocalSave(SaveFile *file)
+void ProgramScreens::OpenLocalSave(std::unique_ptr<SaveFile> file)
 {
-    std::unique_ptr<SaveFile> owned(file);
-    new LocalSaveActivity(*owned, new LocalSaveCallback(controller), client);
+    new LocalSaveActivity(*file, new LocalSaveCallback(controller), client);
 }
 
-void ProgramScreens::OpenServerSave(SaveInfo *save, bool saveNow, bool ownVote)
+void ProgramScreens::OpenServerSave(std::unique_ptr<SaveInfo> save, bool saveNow, bool ownVote)
 {
-    std::unique_ptr<SaveInfo> owned(save);
     if (saveNow)
-        new ServerSaveActivity(*owned, true, new SaveUploadedCallback(controller, ownVote));
+        new ServerSaveActivity(*save, true, new SaveUploadedCallback(controller, ownVote));
     else
-        new ServerSaveActivity(*owned, new SaveUploadedCallback(controller, ownVote));
+        new ServerSaveActivity(*save, new SaveUploadedCallback(controller, ownVote));
 }
 
 void ProgramScreens::OpenUpdater()

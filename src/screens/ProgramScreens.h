@@ -38,8 +38,8 @@ public:
     void OpenOptions() override;
     void OpenRenderOptions() override;
     void OpenStamps() override;
-    void OpenLocalSave(SaveFile *file) override;
-    void OpenServerSave(SaveInfo *save, bool saveNow, bool ownVote) override;
+    void OpenLocalSave(std::unique_ptr<SaveFile> file) override;
+    void OpenServerSave(std::unique_ptr<SaveInfo> save, bool saveNow, bool ownVote) override;
     void OpenUpdater() override;
     void ShowConsole() override;
     void HideConsole() override;

@@ -152,7 +152,7 @@ int LuaLegacy::MessageBox(lua_State *L)
 {
     const String title = OptText(L, 1, "Title"), message = OptText(L, 2, "Message");
     const bool large = lua_toboolean(L, 3);
-    new InformationMessage(title, message, large);
+    InformationMessage::Show(title, message, large);
     return 0;
 }
 

@@ -40,19 +40,16 @@ ColourPickerActivity::ColourPickerActivity(ui::Colour initial, ColourPickedCallb
     const int boxX[4] = { 5, 40, 75, 110 };
     for (int i = 0; i < 4; ++i)
     {
-        auto *box = new ui::Textbox({ boxX[i], size.y - 23 }, { 30, 17 }, "255");
+        auto *box = &Add<ui::Textbox>({ boxX[i], size.y - 23 }, { 30, 17 }, "255");
         box->SetTextChangedAction(new ColourChange(this));
         box->SetInputFilter(ui::Textbox::DigitsOnly);
         box->SetMaxLength(3);
-        AddComponent(box);
         boxes[i] = box;
     }
-    hexLabel = new ui::Label({ 150, size.y - 23 }, { 53, 17 });
-    AddComponent(hexLabel);
+    hexLabel = &Add<ui::Label>({ 150, size.y - 23 }, { 53, 17 });
 
-    auto *done = new ui::Button({ size.x - 45, size.y - 23 }, { 40, 17 }, "Done");
+    auto *done = &Add<ui::Button>({ size.x - 45, size.y - 23 }, { 40, 17 }, "Done");
     done->SetAction(new ui::CallAction([this] { Pick(); }));
-    AddComponent(done);
     SetOkayButton(done);
 
     RGBToHSV(initial.red, initial.green, initial.blue, &hue, &saturation, &value);

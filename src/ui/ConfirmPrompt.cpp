@@ -45,14 +45,12 @@ ConfirmPrompt::ConfirmPrompt(String title, String message, String buttonText, Co
 
 void ConfirmPrompt::Build(String title, String message, String buttonText)
 {
-    auto *titleLabel = new ui::Label({ 4, 5 }, { size.x - 8, 15 }, std::move(title));
+    auto *titleLabel = &Add<ui::Label>({ 4, 5 }, { size.x - 8, 15 }, std::move(title));
     titleLabel->style.horizontalAlign = 0;
     titleLabel->style.verticalAlign = 1;
     titleLabel->textColour = ui::WarnTitleColour;
-    AddComponent(titleLabel);
 
-    auto *panel = new ui::ScrollPanel({ 4, 24 }, { size.x - 8, 206 });
-    AddComponent(panel);
+    auto *panel = &Add<ui::ScrollPanel>({ 4, 24 }, { size.x - 8, 206 });
     auto *messageLabel = new ui::Label({ 4, 0 }, { size.x - 28, -1 }, std::move(message));
     messageLabel->style.horizontalAlign = 0;
     messageLabel->style.verticalAlign = 0;
@@ -65,23 +63,33 @@ void ConfirmPrompt::Build(String title, String message, String buttonText)
     size.y += panel->size.y + 12;
     position.y = (ui::Engine::Instance().GetHeight() - size.y) / 2;
 
-    auto *cancel = new ui::Button({ 0, size.y - 16 }, { size.x - 75, 16 }, "Cancel");
+    auto *cancel = &Add<ui::Button>({ 0, size.y - 16 }, { size.x - 75, 16 }, "Cancel");
     cancel->style.horizontalAlign = 0;
     cancel->style.verticalAlign = 1;
     cancel->style.borderNormal = ui::Colour(200, 200, 200, 255);
     cancel->SetAction(new ui::CallAction([this] { Answer(0); }));
-    AddComponent(cancel);
     SetCancelButton(cancel);
 
-    auto *confirm = new ui::Button({ size.x - 76, size.y - 16 }, { 76, 16 }, std::move(buttonText));
+    auto *confirm = &Add<ui::Button>({ size.x - 76, size.y - 16 }, { 76, 16 }, std::move(buttonText));
     confirm->style.horizontalAlign = 0;
     confirm->style.verticalAlign = 1;
     confirm->style.textNormal = ui::WarnTitleColour;
     confirm->SetAction(new ui::CallAction([this] { Answer(1); }));
-    AddComponent(confirm);
     SetOkayButton(confirm);
 
     MakeCurrent();
+}
+
+// Made current by the constructor: the engine's stack reaches the prompt until it deletes itself.
+void ConfirmPrompt::Show(String title, String message, std::unique_ptr<ConfirmDialogueCallback> callback)
+{
+    new ConfirmPrompt(std::move(title), std::move(message), callback.release());
+}
+
+void ConfirmPrompt::Show(String title, String message, String buttonText,
+                         std::unique_ptr<ConfirmDialogueCallback> callback)
+{
+    new ConfirmPrompt(std::move(title), std::move(message), std::move(buttonText), callback.release());
 }
 
 bool ConfirmPrompt::Blocking(String title, String message, String buttonText)

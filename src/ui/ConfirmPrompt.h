@@ -1,6 +1,6 @@
 #pragma once
-// The modal question answered by "Cancel" (Escape) or a confirm button (Enter). Openers create it with
-// new and keep no pointer; it deletes itself after the event in which it was answered. Its answer
+// The modal question answered by "Cancel" (Escape) or a confirm button (Enter). Openers show it and
+// keep no pointer (Show); it deletes itself after the event in which it was answered. Its answer
 // reaches the callback after the prompt closed and before it is deleted.
 #include "core/String.h"
 #include "ui/Window.h"
@@ -25,6 +25,10 @@ public:
     ConfirmPrompt(String title, String message, ConfirmDialogueCallback *callback);
     ConfirmPrompt(String title, String message, String buttonText, ConfirmDialogueCallback *callback);
 
+    // Opens a prompt that owns itself until it is answered; the callback may be null.
+    static void Show(String title, String message, std::unique_ptr<ConfirmDialogueCallback> callback);
+    static void Show(String title, String message, String buttonText,
+                     std::unique_ptr<ConfirmDialogueCallback> callback);
     // Runs the main loop until the prompt is answered; true when confirmed, false when cancelled or when
     // the program stopped first.
     static bool Blocking(String title, String message, String buttonText);

@@ -61,12 +61,11 @@ void ContextMenu::Show(int x, int y)
 
     for (size_t i = 0; i < entries.size(); ++i)
     {
-        auto *button = new Button(Point(1, 1 + 15 * int(i)), Point(size.x - 2, 16), entries[i].text);
+        auto *button = &Add<Button>(Point(1, 1 + 15 * int(i)), Point(size.x - 2, 16), entries[i].text);
         button->style = menuStyle;
         button->enabled = entries[i].enabled;
         button->SetAction(new ItemSelectedAction(this, entries[i].id));
         entryButtons.push_back(button);
-        AddComponent(button);
     }
     MakeCurrent();
 }

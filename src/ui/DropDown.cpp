@@ -143,13 +143,12 @@ DropDownWindow::DropDownWindow(DropDown *dropDown_)
 {
     for (int i = 0; i < int(dropDown->options.size()); ++i)
     {
-        auto *button = new Button(Point(1, 16 * i + 1), Point(size.x - 2, 16), dropDown->options[i].first);
-        button->style = listStyle;
+        auto &button = Add<Button>(Point(1, 16 * i + 1), Point(size.x - 2, 16), dropDown->options[i].first);
+        button.style = listStyle;
         // Neighbouring rows share one frame line.
         if (i > 0)
-            button->style.borderTop = 0;
-        button->SetAction(new ItemSelectedAction(this, dropDown->options[i].first));
-        AddComponent(button);
+            button.style.borderTop = 0;
+        button.SetAction(new ItemSelectedAction(this, dropDown->options[i].first));
     }
 }
 

@@ -239,7 +239,8 @@ public:
 
 void Engine::ConfirmExit()
 {
-    new ConfirmPrompt("You are about to quit", "Are you sure you want to exit the game?", new ExitConfirmation());
+    ConfirmPrompt::Show("You are about to quit", "Are you sure you want to exit the game?",
+                        std::make_unique<ExitConfirmation>());
 }
 
 void Engine::FeedKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)

@@ -30,31 +30,34 @@ private:
 ErrorMessage::ErrorMessage(String title, String message, ErrorMessageCallback *callback_)
     : ui::Window({ -1, -1 }, { 200, 35 }), callback(callback_)
 {
-    auto *titleLabel = new ui::Label({ 4, 5 }, { size.x - 8, 16 }, std::move(title));
+    auto *titleLabel = &Add<ui::Label>({ 4, 5 }, { size.x - 8, 16 }, std::move(title));
     titleLabel->style.horizontalAlign = 0;
     titleLabel->style.verticalAlign = 1;
     titleLabel->textColour = ui::ErrorTitleColour;
-    AddComponent(titleLabel);
 
-    auto *messageLabel = new ui::Label({ 4, 24 }, { size.x - 8, -1 }, std::move(message));
+    auto *messageLabel = &Add<ui::Label>({ 4, 24 }, { size.x - 8, -1 }, std::move(message));
     messageLabel->style.horizontalAlign = 0;
     messageLabel->style.verticalAlign = 0;
     messageLabel->SetWordWrap(true);
-    AddComponent(messageLabel);
 
     size.y += messageLabel->size.y + 12;
     position.y = (ui::Engine::Instance().GetHeight() - size.y) / 2;
 
-    auto *dismiss = new ui::Button({ 0, size.y - 16 }, { size.x, 16 }, "Dismiss");
+    auto *dismiss = &Add<ui::Button>({ 0, size.y - 16 }, { size.x, 16 }, "Dismiss");
     dismiss->style.horizontalAlign = 0;
     dismiss->style.verticalAlign = 1;
     dismiss->style.borderNormal = ui::Colour(200, 200, 200, 255);
     dismiss->SetAction(new ui::CallAction([this] { Dismiss(); }));
-    AddComponent(dismiss);
     SetOkayButton(dismiss);
     SetCancelButton(dismiss);
 
     MakeCurrent();
+}
+
+void ErrorMessage::Show(String title, String message, std::unique_ptr<ErrorMessageCallback> callback)
+{
+    // Made current by its constructor: the engine's stack reaches it until it deletes itself.
+    new ErrorMessage(std::move(title), std::move(message), callback.release());
 }
 
 void ErrorMessage::Blocking(String title, String message)

@@ -1,7 +1,7 @@
 #pragma once
 // The modal window that tells the user of a failure: a title, the message (the window grows with all
-// of it) and a "Dismiss" button, which Enter and Escape both run. Openers create it with new and keep
-// no pointer; it deletes itself after the event in which it was dismissed.
+// of it) and a "Dismiss" button, which Enter and Escape both run. Openers show it and keep
+// no pointer (Show); it deletes itself after the event in which it was dismissed.
 #include "core/String.h"
 #include "ui/Window.h"
 
@@ -21,6 +21,8 @@ public:
     // Takes ownership of the callback, which may be null.
     ErrorMessage(String title, String message, ErrorMessageCallback *callback);
 
+    // Opens a message that owns itself until it is dismissed; the callback may be null.
+    static void Show(String title, String message, std::unique_ptr<ErrorMessageCallback> callback = nullptr);
     // Runs the main loop until the message is dismissed (or the program stops).
     static void Blocking(String title, String message);
 

@@ -13,8 +13,7 @@ InformationMessage::InformationMessage(String title, String message, bool large)
     if (large)
         size = { size.x + 200, size.y + 215 };
 
-    auto *panel = new ui::ScrollPanel({ 4, 24 }, { size.x - 8, 206 });
-    AddComponent(panel);
+    auto *panel = &Add<ui::ScrollPanel>({ 4, 24 }, { size.x - 8, 206 });
     auto *messageLabel = new ui::Label({ 4, 0 }, { size.x - 28, -1 }, std::move(message));
     messageLabel->style.horizontalAlign = 0;
     messageLabel->style.verticalAlign = 0;
@@ -29,22 +28,26 @@ InformationMessage::InformationMessage(String title, String message, bool large)
         position.y = (ui::Engine::Instance().GetHeight() - size.y) / 2;
     }
 
-    auto *titleLabel = new ui::Label({ 4, 5 }, { size.x - 8, 16 }, std::move(title));
+    auto *titleLabel = &Add<ui::Label>({ 4, 5 }, { size.x - 8, 16 }, std::move(title));
     titleLabel->style.horizontalAlign = 0;
     titleLabel->style.verticalAlign = 1;
     titleLabel->textColour = ui::InfoTitleColour;
-    AddComponent(titleLabel);
 
-    auto *dismiss = new ui::Button({ 0, size.y - 16 }, { size.x, 16 }, "Dismiss");
+    auto *dismiss = &Add<ui::Button>({ 0, size.y - 16 }, { size.x, 16 }, "Dismiss");
     dismiss->style.horizontalAlign = 0;
     dismiss->style.verticalAlign = 1;
     dismiss->style.borderNormal = ui::Colour(200, 200, 200, 255);
     dismiss->SetAction(new ui::CallAction([this] { Dismiss(); }));
-    AddComponent(dismiss);
     SetOkayButton(dismiss);
     SetCancelButton(dismiss);
 
     MakeCurrent();
+}
+
+void InformationMessage::Show(String title, String message, bool large)
+{
+    // Made current by its constructor: the engine's stack reaches it until it deletes itself.
+    new InformationMessage(std::move(title), std::move(message), large);
 }
 
 void InformationMessage::Dismiss()

@@ -11,40 +11,41 @@
 SaveIDMessage::SaveIDMessage(int saveID) : ui::Window({ 184, 147 }, { 244, 90 })
 {
     const String title("Save ID");
-    auto *titleLabel = new ui::Label({ 4, 5 }, { Graphics::TextWidth(title) + 20, 16 }, title);
+    auto *titleLabel = &Add<ui::Label>({ 4, 5 }, { Graphics::TextWidth(title) + 20, 16 }, title);
     titleLabel->style.horizontalAlign = 0;
     titleLabel->style.verticalAlign = 1;
     titleLabel->textColour = ui::InfoTitleColour;
-    AddComponent(titleLabel);
 
     const String saved("Saved Successfully!");
-    auto *savedLabel = new ui::Label({ 4, 24 }, { Graphics::TextWidth(saved) + 20, 16 }, saved);
+    auto *savedLabel = &Add<ui::Label>({ 4, 24 }, { Graphics::TextWidth(saved) + 20, 16 }, saved);
     savedLabel->style.horizontalAlign = 0;
     savedLabel->style.verticalAlign = 0;
-    AddComponent(savedLabel);
 
     // Measured on the text with a capital "ID": the hint's box is sized a little apart from what it shows.
     const int w = Graphics::TextWidth(String("Click the box below to copy the save ID"));
-    auto *hint = new ui::Label({ (size.x - w - 20) / 2, 35 }, { w + 20, 16 },
-                               String("Click the box below to copy the save id"));
+    auto *hint = &Add<ui::Label>({ (size.x - w - 20) / 2, 35 }, { w + 20, 16 },
+                                 String("Click the box below to copy the save id"));
     hint->style.horizontalAlign = 1;
     hint->textColour = ui::Colour(150, 150, 150, 255);
-    AddComponent(hint);
 
     const String id = String::FromParts(saveID);
     const int iw = Graphics::TextWidth(id);
-    auto *copy = new ui::CopyTextButton({ (size.x - iw - 10) / 2, 50 }, { iw + 10, 18 }, id, hint);
-    AddComponent(copy);
+    Add<ui::CopyTextButton>({ (size.x - iw - 10) / 2, 50 }, { iw + 10, 18 }, id, hint);
 
-    auto *ok = new ui::Button({ 0, size.y - 16 }, { size.x, 16 }, "OK");
+    auto *ok = &Add<ui::Button>({ 0, size.y - 16 }, { size.x, 16 }, "OK");
     ok->style.horizontalAlign = 0;
     ok->style.verticalAlign = 1;
     ok->SetAction(new ui::CallAction([this] { Dismiss(); }));
-    AddComponent(ok);
     SetOkayButton(ok);
     SetCancelButton(ok);
 
     MakeCurrent();
+}
+
+void SaveIDMessage::Show(int saveID)
+{
+    // Made current by its constructor: the engine's stack reaches it until it deletes itself.
+    new SaveIDMessage(saveID);
 }
 
 void SaveIDMessage::Dismiss()

@@ -13,16 +13,14 @@
 TaskWindow::TaskWindow(String title_, TaskHandle task_, bool closeWhenDone_)
     : ui::Window({ -1, -1 }, { 240, 60 }), task(std::move(task_)), title(std::move(title_)), closeWhenDone(closeWhenDone_)
 {
-    auto *titleLabel = new ui::Label({ 4, 5 }, { size.x - 8, 15 }, title);
+    auto *titleLabel = &Add<ui::Label>({ 4, 5 }, { size.x - 8, 15 }, title);
     titleLabel->style.horizontalAlign = 0;
     titleLabel->style.verticalAlign = 1;
     titleLabel->textColour = ui::WarnTitleColour;
-    AddComponent(titleLabel);
 
-    statusLabel = new ui::Label({ 4, 23 }, { size.x - 8, 15 }, String());
+    statusLabel = &Add<ui::Label>({ 4, 23 }, { size.x - 8, 15 }, String());
     statusLabel->style.horizontalAlign = 0;
     statusLabel->style.verticalAlign = 1;
-    AddComponent(statusLabel);
 
     MakeCurrent();
     task->SetListener(this);
@@ -44,7 +42,7 @@ void TaskWindow::NotifyProgress(Task *)
 
 void TaskWindow::NotifyError(Task *)
 {
-    new ErrorMessage("Error", task->GetError(), nullptr);
+    ErrorMessage::Show("Error", task->GetError());
     done = true;
 }
 

@@ -34,21 +34,19 @@ TextPrompt::TextPrompt(String title, String message, String text, String placeho
                        TextDialogueCallback *callback_)
     : ui::Window({ -1, -1 }, { multiline ? 300 : 200, 65 }), callback(callback_)
 {
-    auto *titleLabel = new ui::Label({ 4, 5 }, { size.x - 8, 18 }, std::move(title));
+    auto *titleLabel = &Add<ui::Label>({ 4, 5 }, { size.x - 8, 18 }, std::move(title));
     titleLabel->style.horizontalAlign = 0;
     titleLabel->style.verticalAlign = 1;
     titleLabel->textColour = ui::WarnTitleColour;
-    AddComponent(titleLabel);
 
-    auto *messageLabel = new ui::Label({ 4, 25 }, { size.x - 8, -1 }, std::move(message));
+    auto *messageLabel = &Add<ui::Label>({ 4, 25 }, { size.x - 8, -1 }, std::move(message));
     messageLabel->style.horizontalAlign = 0;
     messageLabel->style.verticalAlign = 0;
     messageLabel->SetWordWrap(true);
-    AddComponent(messageLabel);
     size.y += messageLabel->size.y + 4;
 
-    textbox = new ui::Textbox({ 4, 25 + messageLabel->size.y + 7 }, { size.x - 8, 16 }, std::move(text),
-                              std::move(placeholder));
+    textbox = &Add<ui::Textbox>({ 4, 25 + messageLabel->size.y + 7 }, { size.x - 8, 16 }, std::move(text),
+                                std::move(placeholder));
     textbox->style.horizontalAlign = 0;
     if (multiline)
     {
@@ -59,26 +57,31 @@ TextPrompt::TextPrompt(String title, String message, String text, String placeho
     }
     else
         textbox->style.verticalAlign = 1;
-    AddComponent(textbox);
     SetFocus(textbox);
 
-    auto *cancel = new ui::Button({ 0, size.y - 16 }, { size.x / 2 + 1, 16 }, "Cancel");
+    auto *cancel = &Add<ui::Button>({ 0, size.y - 16 }, { size.x / 2 + 1, 16 }, "Cancel");
     cancel->style.horizontalAlign = 0;
     cancel->style.verticalAlign = 1;
     cancel->style.borderNormal = ui::Colour(200, 200, 200, 255);
     cancel->SetAction(new ui::CallAction([this] { Answer(0); }));
-    AddComponent(cancel);
     SetCancelButton(cancel);
 
-    auto *okay = new ui::Button({ size.x / 2, size.y - 16 }, { size.x / 2, 16 }, "Okay");
+    auto *okay = &Add<ui::Button>({ size.x / 2, size.y - 16 }, { size.x / 2, 16 }, "Okay");
     okay->style.horizontalAlign = 2;
     okay->style.verticalAlign = 1;
     okay->style.textNormal = ui::WarnTitleColour;
     okay->SetAction(new ui::CallAction([this] { Answer(1); }));
-    AddComponent(okay);
     SetOkayButton(okay);
 
     MakeCurrent();
+}
+
+void TextPrompt::Show(String title, String message, String text, String placeholder, bool multiline,
+                      std::unique_ptr<TextDialogueCallback> callback)
+{
+    // Made current by the constructor: the engine's stack reaches the prompt until it deletes itself.
+    new TextPrompt(std::move(title), std::move(message), std::move(text), std::move(placeholder), multiline,
+                   callback.release());
 }
 
 String TextPrompt::Blocking(String title, String message, String text, String placeholder, bool multiline)

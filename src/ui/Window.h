@@ -14,6 +14,7 @@
 #include "ui/Point.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Graphics;
@@ -51,6 +52,28 @@ public:
 
     // Ignored when the component already has a window; otherwise the window owns it from now on.
     void AddComponent(Component *component);
+    // Makes a component and adopts it; the reference lives as long as the window keeps the component.
+    template<class T, class... Args>
+    T &Add(Args &&...args)
+    {
+        return Add(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    // The same for the usual constructors, which begin with the position and the size: these may then be
+    // written as braced pairs.
+    template<class T, class... Args>
+    T &Add(Point at, Point extent, Args &&...args)
+    {
+        return Add(std::make_unique<T>(at, extent, std::forward<Args>(args)...));
+    }
+    // Adopts a component the caller has set up. Adoption may tell it at once that the mouse is inside
+    // (OnMouseEnter), so what that depends on (size, position, enabled, action) is set before.
+    template<class T>
+    T &Add(std::unique_ptr<T> component)
+    {
+        T &added = *component;
+        AddComponent(component.release());
+        return added;
+    }
     // Hands the component back to the caller without deleting it; nothing happens for a stranger.
     void RemoveComponent(Component *component);
     // Deletes the component at the index, which must be in range: at once, or at the window's next

@@ -194,6 +194,41 @@ TEST_F(Downloads, KeptAliveDownloadIsReusedOnItsConnection)
     EXPECT_EQ(requests[2].bytes.find("Connection: close"), std::string::npos);
 }
 
+TEST_F(Downloads, AHandleGivesItsDownloadBackExactlyOnce)
+{
+    TrickleServer trickle;
+    {
+        DownloadHandle dropped(trickle.Url("/dropped"));
+        dropped->Start();
+        ASSERT_TRUE(WaitFor([&] { return trickle.Accepted() == 1; }, 10));
+    }
+    EXPECT_TRUE(WaitFor([&] { return trickle.ClosedByClient() == 1; }, 1)) << "dropping the handle cancels";
+
+    DownloadHandle replaced(trickle.Url("/replaced"));
+    replaced->Start();
+    ASSERT_TRUE(WaitFor([&] { return trickle.Accepted() == 2; }, 10));
+    replaced = DownloadHandle(server.Url("/plain"));
+    EXPECT_TRUE(WaitFor([&] { return trickle.ClosedByClient() == 2; }, 1)) << "assigning cancels the old one";
+
+    replaced->Start();
+    ASSERT_TRUE(WaitFor([&] { return replaced->CheckDone(); }, 10));
+    int length = 0, status = 0;
+    std::free(replaced.Finish(&length, &status));
+    EXPECT_EQ(status, 200);
+    EXPECT_FALSE(replaced) << "a download without keep-alive is released by Finish";
+
+    DownloadHandle kept(server.Url("/plain"), true);
+    kept->Start();
+    ASSERT_TRUE(WaitFor([&] { return kept->CheckDone(); }, 10));
+    std::free(kept.Finish(&length, &status));
+    ASSERT_TRUE(kept) << "a kept-alive download stays with its handle";
+    EXPECT_TRUE(kept->Reuse(server.Url("/empty")));
+    DownloadHandle moved = std::move(kept);
+    EXPECT_FALSE(kept);
+    moved.Reset();
+    EXPECT_FALSE(moved);
+}
+
 TEST_F(Downloads, WorkerStopsWhenIdleAndStartsAgainOnDemand)
 {
     DownloadTesting::SetIdleSeconds(1);

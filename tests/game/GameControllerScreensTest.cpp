@@ -42,9 +42,9 @@ public:
     void OpenLogin() override { opened.push_back("login"); }
     void OpenProfile(const ByteString &name) override { opened.push_back("profile " + name); }
     void OpenTags(SaveInfo *save) override { opened.push_back("tags " + std::to_string(save->GetID())); }
-    void OpenServerSave(SaveInfo *save, bool saveNow, bool ownVote) override
+    void OpenServerSave(std::unique_ptr<SaveInfo> save, bool saveNow, bool ownVote) override
     {
-        uploaded.reset(save);
+        uploaded = std::move(save);
         opened.push_back(std::string("upload ") + (saveNow ? "now" : "window") + (ownVote ? " vote" : ""));
     }
     void OpenUpdater() override { opened.push_back("updater"); }

@@ -344,10 +344,9 @@ TEST_F(GameEditingTest, ASaveNotAsCurrentGoesToTheSaveWindow)
     {
         int &opened;
         explicit Screens(int &opened_) : opened(opened_) {}
-        void OpenLocalSave(SaveFile *file) override
+        void OpenLocalSave(std::unique_ptr<SaveFile> file) override
         {
             opened += file && file->GetGameSave() ? 1 : 100;
-            delete file;
         }
     };
     int opened = 0;

@@ -13,6 +13,7 @@
 #include "ui/Textbox.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,48 @@ TEST_F(DialogsTest, ConfirmPromptAnswers)
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(Top<ConfirmPrompt>(), prompt);
     Key(Escape);
+}
+
+// The fire-and-forget forms: each opens its dialog on top, which keeps its callback, tells it once and
+// deletes it with itself when answered, leaving the window below current.
+TEST_F(DialogsTest, ShownDialogsOwnThemselvesAndTheirCallbacks)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> show;
+        std::function<bool()> onTop;
+        int key;
+        Log expected;
+    };
+    const Case cases[] = {
+        { "error", [this] { ErrorMessage::Show("Error", "text", std::make_unique<DismissRecorder>(log)); },
+          [this] { return Top<ErrorMessage>() != nullptr; }, Enter, { "dismissed", "deleted" } },
+        { "error without callback", [] { ErrorMessage::Show("Error", "text"); },
+          [this] { return Top<ErrorMessage>() != nullptr; }, Escape, {} },
+        { "confirm", [this] { ConfirmPrompt::Show("Title", "Question?", std::make_unique<PromptRecorder>(log)); },
+          [this] { return Top<ConfirmPrompt>() != nullptr; }, Escape, { "result 0", "deleted" } },
+        { "confirm with button text",
+          [this] { ConfirmPrompt::Show("Title", "Question?", "Do it", std::make_unique<PromptRecorder>(log)); },
+          [this] { return Top<ConfirmPrompt>() != nullptr; }, Enter, { "result 1", "deleted" } },
+        { "text",
+          [this] { TextPrompt::Show("Name", "Give it", "first", "", false, std::make_unique<TextRecorder>(log)); },
+          [this] { return Top<TextPrompt>() != nullptr; }, Enter, { "result 1 first", "window below", "deleted" } },
+        { "information", [] { InformationMessage::Show("Notice", "text", false); },
+          [this] { return Top<InformationMessage>() != nullptr; }, Enter, {} },
+        { "save id", [] { SaveIDMessage::Show(4711); }, [this] { return Top<SaveIDMessage>() != nullptr; },
+          Escape, {} },
+    };
+    for (const Case &c : cases)
+    {
+        log.clear();
+        c.show();
+        EXPECT_TRUE(c.onTop()) << c.name;
+        EXPECT_TRUE(log.empty()) << c.name;
+        Key(c.key);
+        EXPECT_EQ(log, c.expected) << c.name;
+        EXPECT_EQ(engine.GetWindow(), &root) << c.name;
+    }
 }
 
 TEST_F(DialogsTest, ErrorMessageGrowsAndDismissesOnce)

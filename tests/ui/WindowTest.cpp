@@ -197,6 +197,29 @@ TEST_F(WindowTest, AddingUnderTheMouseEntersAtOnceExceptOnTheLeftOrTopEdge)
     EXPECT_EQ(window.ComponentCount(), 2);
 }
 
+// Both forms of Add adopt at once, in call order; one set up before its adoption is entered with the
+// rectangle it was given then, as AddComponent would.
+TEST_F(WindowTest, AddMakesOrAdoptsAComponentAndHandsItBack)
+{
+    Log log;
+    ui::Window window(ui::Point(100, 100), ui::Point(200, 200));
+    engine.FeedMouseMove(115, 115);
+    Probe &made = window.Add<Probe>(log, "made", ui::Point(10, 10), ui::Point(20, 20));
+    auto prepared = std::make_unique<Probe>(log, "prepared", ui::Point(150, 150), ui::Point(20, 20));
+    prepared->position = ui::Point(12, 12);
+    Probe &adopted = window.Add(std::move(prepared));
+    ui::Button &button = window.Add<ui::Button>({ 150, 150 }, { 10, 10 }, "b");
+
+    ASSERT_EQ(window.ComponentCount(), 3);
+    const ui::Component *expected[] = { &made, &adopted, &button };
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(window.ComponentAt(i), expected[i]) << i;
+        EXPECT_EQ(window.ComponentAt(i)->GetParentWindow(), &window) << i;
+    }
+    EXPECT_EQ(log, (Log { "made Enter 5 5", "prepared Enter 3 3" }));
+}
+
 TEST_F(WindowTest, EnterAndEscapeReachTheOkayAndCancelButtonsEvenWithHooksStopped)
 {
     Log log;

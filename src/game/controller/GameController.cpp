@@ -113,7 +113,7 @@ bool GameController::LoadSaveFile(SaveFile *file)
     }
     catch (const std::exception &error)
     {
-        new ErrorMessage("Cannot open save", ByteString(error.what()).FromUtf8(), nullptr);
+        ErrorMessage::Show("Cannot open save", ByteString(error.what()).FromUtf8());
         return false;
     }
 }
@@ -127,7 +127,7 @@ bool GameController::LoadSave(SaveInfo *save)
     }
     catch (const std::exception &error)
     {
-        new ErrorMessage("Cannot open save", ByteString(error.what()).FromUtf8(), nullptr);
+        ErrorMessage::Show("Cannot open save", ByteString(error.what()).FromUtf8());
         return false;
     }
 }

@@ -46,7 +46,7 @@ void RestoreAuthors(Client &client, const Json::Value &authors)
 void ShowError(const String &title, const String &message)
 {
     // The message shows itself and is deleted when dismissed.
-    new ErrorMessage(title, message, nullptr);
+    ErrorMessage::Show(title, message);
 }
 }
 
@@ -432,7 +432,7 @@ void GameController::OpenLocalSaveWindow(bool asCurrent)
     if (!asCurrent || !current)
     {
         file->SetGameSave(std::move(save));
-        screens->OpenLocalSave(file.release());
+        screens->OpenLocalSave(std::move(file));
         return;
     }
     Json::Value authors(Json::objectValue);

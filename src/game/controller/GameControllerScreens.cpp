@@ -24,7 +24,7 @@ namespace
 {
 void ShowError(const String &title, const String &message)
 {
-    new ErrorMessage(title, message, nullptr);
+    ErrorMessage::Show(title, message);
 }
 
 // A message of the online service with the address it points to.
@@ -66,8 +66,8 @@ public:
     }
     void Action() override
     {
-        new ConfirmPrompt("Run Updater", GameController::UpdateConfirmationText(client.GetUpdateInfo()),
-                          new UpdateConfirmation(controller));
+        ConfirmPrompt::Show("Run Updater", GameController::UpdateConfirmationText(client.GetUpdateInfo()),
+                            std::make_unique<UpdateConfirmation>(controller));
     }
 
 private:
@@ -84,7 +84,7 @@ public:
         if (result != 1)
             return;
         if (client.InstallDesktopIntegration())
-            new InformationMessage("Success", "Installation completed", false);
+            InformationMessage::Show("Success", "Installation completed", false);
         else
             ShowError("Could not install", "The installation did not complete due to an error");
     }
@@ -218,7 +218,7 @@ void GameController::OpenSaveWindow()
     else
         record = std::make_unique<SaveInfo>(0, 0, 0, 0, 0, user.Username, String());
     record->SetGameSave(std::move(save));
-    screens->OpenServerSave(record.release(), false, true);
+    screens->OpenServerSave(std::move(record), false, true);
 }
 
 void GameController::SaveAsCurrent()
@@ -232,7 +232,7 @@ void GameController::SaveAsCurrent()
             return;
         auto record = std::make_unique<SaveInfo>(*current);
         record->SetGameSave(std::move(save));
-        screens->OpenServerSave(record.release(), true, false);
+        screens->OpenServerSave(std::move(record), true, false);
     }
     else if (user.ID)
         OpenSaveWindow();
@@ -242,11 +242,11 @@ void GameController::SaveAsCurrent()
 
 void GameController::Install()
 {
-    new ConfirmPrompt("Install Sablix",
-                      ByteString("Do you wish to install Sablix on this computer?\nThis allows you to open save "
-                                 "files and saves directly from the website.")
-                          .WidenToString(),
-                      new InstallConfirmation(client));
+    ConfirmPrompt::Show("Install Sablix",
+                        ByteString("Do you wish to install Sablix on this computer?\nThis allows you to open save "
+                                   "files and saves directly from the website.")
+                            .WidenToString(),
+                        std::make_unique<InstallConfirmation>(client));
 }
 
 void GameController::RunUpdater()

@@ -19,15 +19,8 @@ void GameScreens::OpenElementSearch() {}
 void GameScreens::OpenUpdater() {}
 void GameScreens::Update() {}
 
-void GameScreens::OpenLocalSave(SaveFile *file)
-{
-    delete file;
-}
-
-void GameScreens::OpenServerSave(SaveInfo *save, bool, bool)
-{
-    delete save;
-}
+void GameScreens::OpenLocalSave(std::unique_ptr<SaveFile>) {}
+void GameScreens::OpenServerSave(std::unique_ptr<SaveInfo>, bool, bool) {}
 
 void GameScreens::OpenLink(const ByteString &address)
 {

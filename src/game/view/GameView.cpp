@@ -61,10 +61,9 @@ private:
 GameView::GameView() : ui::Window(ui::Point(0, 0), ui::Point(Graphics::Width, Graphics::Height))
 {
     sample.insideField = true;
-    scrollBar = new ui::Button(ui::Point(0, 405), ui::Point(FieldWidth, 2));
+    scrollBar = &Add<ui::Button>(ui::Point(0, 405), ui::Point(FieldWidth, 2));
     scrollBar->style.borderHover = scrollBar->style.borderNormal;
     scrollBar->style.borderActive = scrollBar->style.borderNormal;
-    AddComponent(scrollBar);
     BuildBottomBar();
     const char *intro[] = {
         "\blSablix - Version 93.3 - sablix.example, #sablix on the chat",
@@ -198,15 +197,16 @@ void GameView::NotifyMenuListChanged(GameModel *sender)
         String tip = menu->GetDescription();
         if (n == GameModel::FavouritesMenu && !Favorite::Ref().AnyFavorites())
             tip += String(" (Use ctrl+shift+click to toggle the favorite status of an element)");
-        auto *button = new ui::Button(ui::Point(613, y), ui::Point(15, 15), String(1, char32_t(menu->GetIcon())), tip);
+        auto button = std::make_unique<ui::Button>(ui::Point(613, y), ui::Point(15, 15),
+                                                   String(1, char32_t(menu->GetIcon())), tip);
         button->style.paddingTop = 0;
         button->style.paddingRight = 2;
         button->style.paddingBottom = 3;
         button->style.paddingLeft = 2;
         button->SetToggleMode(true);
+        // Set before adoption: a button added under the mouse tells its action at once.
         button->SetAction(new MenuAction(this, n, n == GameModel::DecorationMenu));
-        AddComponent(button);
-        menuButtons.push_back(button);
+        menuButtons.push_back(&Add(std::move(button)));
         y -= 16;
     }
 }
@@ -228,7 +228,7 @@ void GameView::NotifyToolListChanged(GameModel *sender)
     {
         Tool *tool = tools[i];
         std::unique_ptr<ImageBuffer> icon = ToolIcon(sender, tool);
-        auto *button = new ToolButton(ui::Point(-31 * int(i), 385), ui::Point(30, 18),
+        auto *button = &Add<ToolButton>(ui::Point(-31 * int(i), 385), ui::Point(30, 18),
             icon ? ByteString() : tool->GetName(), tool->GetIdentifier(), tool->GetDescription());
         if (icon)
             button->style.SetIconImage(icon.get());
@@ -240,7 +240,6 @@ void GameView::NotifyToolListChanged(GameModel *sender)
                 button->SetSelectionState(slot);
                 break;
             }
-        AddComponent(button);
         toolButtons.push_back(button);
         toolButtonTools.push_back(tool);
     }

@@ -66,12 +66,11 @@ void GameView::NotifyQuickOptionsChanged(GameModel *sender)
     for (size_t i = 0; i < options.size(); i++)
     {
         QuickOption *option = options[i];
-        auto *button = new ui::Button(ui::Point(613, 1 + 16 * int(i)), ui::Point(15, 15), option->GetIcon(),
+        auto *button = &Add<ui::Button>(ui::Point(613, 1 + 16 * int(i)), ui::Point(15, 15), option->GetIcon(),
             option->GetDescription());
         button->SetToggleMode(true);
         button->SetAction(new OptionAction(option));
         option->AddListener(new OptionListener(button, quickOptionsAlive));
-        AddComponent(button);
         quickOptionButtons.push_back(button);
     }
 }

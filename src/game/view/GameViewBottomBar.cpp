@@ -2,6 +2,7 @@
 // screens and pause; how it shows the current save, the votes and the user; the server notifications
 // stacked above it. Every button hands its click to the controller.
 #include <functional>
+#include <memory>
 
 #include "save/SaveFile.h"
 #include "save/SaveInfo.h"
@@ -53,9 +54,9 @@ private:
     std::function<void()> left, right;
 };
 
-ui::Button *BarButton(ui::Point position, ui::Point size, const char *toolTip, Icon icon)
+std::unique_ptr<ui::Button> BarButton(ui::Point position, ui::Point size, const char *toolTip, Icon icon)
 {
-    auto *button = new ui::Button(position, size, String(), String(toolTip));
+    auto button = std::make_unique<ui::Button>(position, size, String(), String(toolTip));
     button->SetIcon(icon);
     return button;
 }
@@ -67,8 +68,8 @@ void GameView::BuildBottomBar()
     // A click that runs one controller operation (when there is a controller).
 #define SABLIX_CONTROLLER_CALL(call) [this](ui::Button *) { if (controller) controller->call(); }
 
-    searchButton = BarButton(ui::Point(1, y), ui::Point(17, 15),
-        "Find & open a simulation. Hold Ctrl to load offline saves.", 1);
+    searchButton = &Add(BarButton(ui::Point(1, y), ui::Point(17, 15),
+        "Find & open a simulation. Hold Ctrl to load offline saves.", 1));
     searchButton->SetAction(new ViewAction([this](ui::Button *) {
         if (!controller)
             return;
@@ -77,20 +78,19 @@ void GameView::BuildBottomBar()
         else
             controller->OpenSearch(String());
     }));
-    AddComponent(searchButton);
 
-    reloadButton = BarButton(ui::Point(19, y), ui::Point(17, 15), "Reload the simulation", 2);
+    reloadButton = &Add(BarButton(ui::Point(19, y), ui::Point(17, 15), "Reload the simulation", 2));
     reloadButton->style.paddingLeft += 2;
     reloadButton->SetAction(new ViewAction(SABLIX_CONTROLLER_CALL(ReloadSave), SABLIX_CONTROLLER_CALL(OpenSavePreview)));
-    AddComponent(reloadButton);
 
-    saveSimulationButton = new SplitButton(ui::Point(37, y), ui::Point(150, 15), String("[untitled simulation]"),
-        String(), String(), 19);
-    saveSimulationButton->SetIcon(3);
-    saveSimulationButton->style.horizontalAlign = 0;
-    saveSimulationButton->SetShowSplit(true);
+    // Split buttons are set up before adoption: one added under the mouse shows its zone's tip at once.
+    auto saveButton = std::make_unique<SplitButton>(ui::Point(37, y), ui::Point(150, 15),
+        String("[untitled simulation]"), String(), String(), 19);
+    saveButton->SetIcon(3);
+    saveButton->style.horizontalAlign = 0;
+    saveButton->SetShowSplit(true);
     auto online = [this] { return !ctrlBehaviour && model && model->GetUser().ID != 0; };
-    saveSimulationButton->SetSplitActionCallback(new ViewSplitAction(
+    saveButton->SetSplitActionCallback(new ViewSplitAction(
         [this, online] {
             if (!controller)
                 return;
@@ -107,44 +107,40 @@ void GameView::BuildBottomBar()
             else
                 controller->OpenLocalSaveWindow(false);
         }));
-    AddComponent(saveSimulationButton);
+    saveSimulationButton = &Add(std::move(saveButton));
     SetSaveButtonTooltips();
 
-    upVoteButton = BarButton(ui::Point(188, y), ui::Point(39, 15), "Like this save", 4);
+    upVoteButton = &Add(BarButton(ui::Point(188, y), ui::Point(39, 15), "Like this save", 4));
     upVoteButton->style.paddingTop += 2;
     upVoteButton->style.paddingLeft += 2;
     upVoteButton->SetAction(new ViewAction([this](ui::Button *) {
         if (controller)
             controller->Vote(1);
     }));
-    AddComponent(upVoteButton);
 
-    downVoteButton = BarButton(ui::Point(226, y), ui::Point(15, 15), "Dislike this save", 5);
+    downVoteButton = &Add(BarButton(ui::Point(226, y), ui::Point(15, 15), "Dislike this save", 5));
     downVoteButton->style.paddingBottom += 2;
     downVoteButton->style.paddingLeft += 2;
     downVoteButton->SetAction(new ViewAction([this](ui::Button *) {
         if (controller)
             controller->Vote(-1);
     }));
-    AddComponent(downVoteButton);
 
-    tagSimulationButton = BarButton(ui::Point(242, y), ui::Point(227, 15), "Add simulation tags", 6);
+    tagSimulationButton = &Add(BarButton(ui::Point(242, y), ui::Point(227, 15), "Add simulation tags", 6));
     tagSimulationButton->SetText(String("[no tags set]"));
     tagSimulationButton->style.horizontalAlign = 0;
     tagSimulationButton->SetAction(new ViewAction(SABLIX_CONTROLLER_CALL(OpenTags)));
-    AddComponent(tagSimulationButton);
 
-    clearSimButton = BarButton(ui::Point(WindowWidth - 159, y), ui::Point(17, 15), "Erase everything", 7);
+    clearSimButton = &Add(BarButton(ui::Point(WindowWidth - 159, y), ui::Point(17, 15), "Erase everything", 7));
     clearSimButton->style.paddingLeft += 2;
     clearSimButton->SetAction(new ViewAction(SABLIX_CONTROLLER_CALL(ClearSim)));
-    AddComponent(clearSimButton);
 
-    loginButton = new SplitButton(ui::Point(WindowWidth - 141, y), ui::Point(92, 15), String("[sign in]"),
-        String("Sign into simulation server"), String("Edit Profile"), 19);
-    loginButton->SetIcon(8);
-    loginButton->style.horizontalAlign = 0;
-    loginButton->SetShowSplit(true);
-    loginButton->SetSplitActionCallback(new ViewSplitAction(
+    auto login = std::make_unique<SplitButton>(ui::Point(WindowWidth - 141, y), ui::Point(92, 15),
+        String("[sign in]"), String("Sign into simulation server"), String("Edit Profile"), 19);
+    login->SetIcon(8);
+    login->style.horizontalAlign = 0;
+    login->SetShowSplit(true);
+    login->SetSplitActionCallback(new ViewSplitAction(
         [this] {
             if (controller)
                 controller->OpenLogin();
@@ -153,34 +149,32 @@ void GameView::BuildBottomBar()
             if (controller)
                 controller->OpenProfile();
         }));
-    AddComponent(loginButton);
+    loginButton = &Add(std::move(login));
 
-    simulationOptionButton = BarButton(ui::Point(WindowWidth - 48, y), ui::Point(15, 15), "Simulation options", 10);
+    simulationOptionButton =
+        &Add(BarButton(ui::Point(WindowWidth - 48, y), ui::Point(15, 15), "Simulation options", 10));
     simulationOptionButton->style.paddingLeft += 2;
     simulationOptionButton->SetAction(new ViewAction(SABLIX_CONTROLLER_CALL(OpenOptions)));
-    AddComponent(simulationOptionButton);
 
-    displayModeButton = BarButton(ui::Point(WindowWidth - 32, y), ui::Point(15, 15), "Renderer options", 9);
+    displayModeButton = &Add(BarButton(ui::Point(WindowWidth - 32, y), ui::Point(15, 15), "Renderer options", 9));
     displayModeButton->style.paddingLeft += 2;
     displayModeButton->SetAction(new ViewAction(SABLIX_CONTROLLER_CALL(OpenRenderOptions)));
-    AddComponent(displayModeButton);
 
-    pauseButton = BarButton(ui::Point(WindowWidth - 16, y), ui::Point(15, 15), "Pause/Resume the simulation", 11);
+    pauseButton =
+        &Add(BarButton(ui::Point(WindowWidth - 16, y), ui::Point(15, 15), "Pause/Resume the simulation", 11));
     pauseButton->SetToggleMode(true);
     pauseButton->SetAction(new ViewAction([this](ui::Button *sender) {
         if (controller)
             controller->SetPaused(sender->IsToggled());
     }));
-    AddComponent(pauseButton);
 
-    auto *elementSearch = new ui::Button(ui::Point(WindowWidth - 16, 392), ui::Point(15, 15),
+    auto *elementSearch = &Add<ui::Button>(ui::Point(WindowWidth - 16, 392), ui::Point(15, 15),
         String(1, char32_t(0xE065)), String("Search for elements"));
     elementSearch->style.paddingTop = 0;
     elementSearch->style.paddingRight = 2;
     elementSearch->style.paddingBottom = 3;
     elementSearch->style.paddingLeft = 2;
     elementSearch->SetAction(new ViewAction(SABLIX_CONTROLLER_CALL(OpenElementSearch)));
-    AddComponent(elementSearch);
 
     // In the window only while the decoration colour selector is shown.
     colourPickerButton = new ui::Button(ui::Point(298, 385), ui::Point(16, 16), String(), String("Pick Colour"));
@@ -327,9 +321,9 @@ void GameView::NotifyNotificationsChanged(GameModel *sender)
     for (Notification *notification : sender->GetNotifications())
     {
         const int w = Graphics::TextWidth(notification->Message);
-        auto *message = new ui::Button(ui::Point(582 - w, y), ui::Point(w + 8, 15), notification->Message);
+        auto *message = &Add<ui::Button>(ui::Point(582 - w, y), ui::Point(w + 8, 15), notification->Message);
         message->SetAction(new ViewAction([notification](ui::Button *) { notification->Action(); }));
-        auto *close = new ui::Button(ui::Point(592, y), ui::Point(15, 15), String(1, char32_t(0xE02A)));
+        auto *close = &Add<ui::Button>(ui::Point(592, y), ui::Point(15, 15), String(1, char32_t(0xE02A)));
         close->style.paddingTop -= 1;
         close->style.paddingLeft -= 1;
         // The removal rebuilds this list and retires the very button being clicked; it goes after the event.
@@ -342,7 +336,6 @@ void GameView::NotifyNotificationsChanged(GameModel *sender)
         {
             button->style.borderHover = button->style.textHover = ui::Colour(255, 175, 0);
             button->style.borderNormal = button->style.textNormal = ui::Colour(255, 216, 32);
-            AddComponent(button);
             notificationComponents.push_back(button);
         }
         y -= 17;

@@ -67,23 +67,19 @@ private:
 ElementSearchActivity::ElementSearchActivity(GameController *controller_, std::vector<Tool *> tools_)
     : WindowActivity(ui::Point(-1, -1), ui::Point(236, 302)), controller(controller_), tools(std::move(tools_))
 {
-    auto *title = new ui::Label(ui::Point(4, 5), ui::Point(size.x - 8, 15), String("Element Search"));
+    auto *title = &Add<ui::Label>(ui::Point(4, 5), ui::Point(size.x - 8, 15), String("Element Search"));
     title->textColour = ui::InfoTitleColour;
     title->style.horizontalAlign = 0;
-    AddComponent(title);
 
-    searchField = new ui::Textbox(ui::Point(8, 23), ui::Point(size.x - 16, 17));
+    searchField = &Add<ui::Textbox>(ui::Point(8, 23), ui::Point(size.x - 16, 17));
     searchField->style.horizontalAlign = 0;
     searchField->SetTextChangedAction(new SearchChanged(this));
-    AddComponent(searchField);
     SetFocus(searchField);
 
-    auto *close = new ui::Button(ui::Point(0, size.y - 15), ui::Point(size.x / 2 + 1, 15), String("Close"));
+    auto *close = &Add<ui::Button>(ui::Point(0, size.y - 15), ui::Point(size.x / 2 + 1, 15), String("Close"));
     close->SetAction(new ui::CallAction([this] { CloseAction(); }));
-    AddComponent(close);
-    auto *ok = new ui::Button(ui::Point(size.x / 2, size.y - 15), ui::Point(size.x / 2, 15), String("OK"));
+    auto *ok = &Add<ui::Button>(ui::Point(size.x / 2, size.y - 15), ui::Point(size.x / 2, 15), String("OK"));
     ok->SetAction(new ui::CallAction([this] { OkAction(); }));
-    AddComponent(ok);
 
     SearchTools(String());
 }
@@ -134,7 +130,7 @@ void ElementSearchActivity::SearchTools(const String &query)
         if (!firstResult)
             firstResult = tool;
         std::unique_ptr<ImageBuffer> icon = tool->GetIcon(26, 14);
-        auto *button = new ToolButton(ui::Point(origin.x + column, origin.y + row), ui::Point(30, 18),
+        auto *button = &Add<ToolButton>(ui::Point(origin.x + column, origin.y + row), ui::Point(30, 18),
             icon ? ByteString() : tool->GetName(), tool->GetIdentifier(), tool->GetDescription());
         if (icon)
             button->style.SetIconImage(icon.get());
@@ -147,7 +143,6 @@ void ElementSearchActivity::SearchTools(const String &query)
                 break;
             }
         toolButtons.push_back(button);
-        AddComponent(button);
         if (column + 60 < searchField->size.x)
             column += 31;
         else

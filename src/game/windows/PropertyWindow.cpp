@@ -40,31 +40,27 @@ private:
 PropertyWindow::PropertyWindow(PropertyTool *tool_, Simulation *sim_, Client &client_)
     : ui::Window({-1, -1}, {200, 87}), tool(tool_), sim(sim_), client(client_), properties(Particle::FieldList())
 {
-    auto *title = new ui::Label({4, 5}, {size.x - 8, 14}, "Edit property");
+    auto *title = &Add<ui::Label>({4, 5}, {size.x - 8, 14}, "Edit property");
     title->textColour = ui::InfoTitleColour;
     title->style.horizontalAlign = 0;
     title->style.verticalAlign = 0;
-    AddComponent(title);
 
-    property = new ui::DropDown({8, 25}, {size.x - 16, 17});
+    property = &Add<ui::DropDown>({8, 25}, {size.x - 16, 17});
     for (size_t i = 0; i < properties.size(); i++)
         property->AddOption({properties[i].name.FromUtf8(), int(i)});
     property->SelectByValue(client.GetPrefInteger("Prop.Type", 0));
     property->SetAction(new FieldChanged(this));
-    AddComponent(property);
 
-    textField = new ui::Textbox({8, 46}, {size.x - 16, 16}, client.GetPrefString("Prop.Value", ""), "[value]");
+    textField = &Add<ui::Textbox>({8, 46}, {size.x - 16, 16}, client.GetPrefString("Prop.Value", ""), "[value]");
     textField->style.horizontalAlign = 0;
     textField->style.verticalAlign = 1;
-    AddComponent(textField);
     SetFocus(textField);
 
-    auto *okay = new ui::Button({0, size.y - 17}, {size.x, 17}, "OK");
+    auto *okay = &Add<ui::Button>({0, size.y - 17}, {size.x, 17}, "OK");
     okay->style.horizontalAlign = 0;
     okay->style.verticalAlign = 1;
     okay->style.borderNormal = ui::Colour(200, 200, 200);
     okay->SetAction(new OkayButtonAction(this));
-    AddComponent(okay);
     SetOkayButton(okay);
 
     MakeCurrent();
@@ -82,7 +78,7 @@ void PropertyWindow::OkayAction()
     {
         String error = SetPropertyValue();
         if (!error.empty())
-            new ErrorMessage("Could not set property", error, nullptr);
+            ErrorMessage::Show("Could not set property", error);
     }
     MarkForDeletion();
 }

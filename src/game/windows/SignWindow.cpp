@@ -46,39 +46,34 @@ SignWindow::SignWindow(SignTool *tool_, Simulation *sim_, int signID_, ui::Point
     Sign *sign = Edited();
     if (!sign)
         signID = -1;
-    auto *title = new ui::Label({4, 5}, {size.x - 8, 15}, sign ? "Edit sign" : "New sign");
+    auto *title = &Add<ui::Label>({4, 5}, {size.x - 8, 15}, sign ? "Edit sign" : "New sign");
     title->textColour = ui::InfoTitleColour;
     title->style.horizontalAlign = 0;
     title->style.verticalAlign = 1;
-    AddComponent(title);
 
-    auto *okay = new ui::Button({0, size.y - 16}, {size.x, 16}, "OK");
+    auto *okay = &Add<ui::Button>({0, size.y - 16}, {size.x, 16}, "OK");
     okay->style.horizontalAlign = 0;
     okay->style.verticalAlign = 1;
     okay->style.borderNormal = ui::Colour(200, 200, 200);
     okay->SetAction(OnPress([this] { OkayAction(); }));
-    AddComponent(okay);
     SetOkayButton(okay);
 
-    auto *pointer = new ui::Label({8, 48}, {40, 15}, "Pointer:");
+    auto *pointer = &Add<ui::Label>({8, 48}, {40, 15}, "Pointer:");
     pointer->style.horizontalAlign = 0;
     pointer->style.verticalAlign = 1;
-    AddComponent(pointer);
 
-    justification = new ui::DropDown({52, 48}, {50, 16});
+    justification = &Add<ui::DropDown>({52, 48}, {50, 16});
     justification->AddOption({" Left", 0});
     justification->AddOption({" Middle", 1});
     justification->AddOption({" Right", 2});
     justification->AddOption({" None", 3});
     justification->SelectByValue(sign ? sign->justification : 1);
-    AddComponent(justification);
 
-    textField = new ui::Textbox({8, 25}, {size.x - 16, 17}, sign ? sign->text : String(), "[message]");
+    textField = &Add<ui::Textbox>({8, 25}, {size.x - 16, 17}, sign ? sign->text : String(), "[message]");
     textField->SetMaxLength(MaxTextLength);
     textField->style.horizontalAlign = 0;
     textField->style.verticalAlign = 1;
     textField->SetTextChangedAction(new TextChanged(this));
-    AddComponent(textField);
     SetFocus(textField);
 
     if (sign)
@@ -86,13 +81,11 @@ SignWindow::SignWindow(SignTool *tool_, Simulation *sim_, int signID_, ui::Point
         signPosition = ui::Point(sign->x, sign->y);
         const int listRight = justification->position.x + justification->size.x;
         const int moveWidth = (size.x - listRight - 11) / 2 - 2;
-        auto *move = new ui::Button({listRight + 3, 48}, {moveWidth, 16}, "Move");
+        auto *move = &Add<ui::Button>({listRight + 3, 48}, {moveWidth, 16}, "Move");
         move->SetAction(OnPress([this] { MoveAction(); }));
-        AddComponent(move);
         const int deleteX = listRight + 3 + moveWidth + 6;
-        auto *remove = new ui::Button({deleteX, 48}, {size.x - 9 - deleteX, 16}, "Delete");
+        auto *remove = &Add<ui::Button>({deleteX, 48}, {size.x - 9 - deleteX, 16}, "Delete");
         remove->SetAction(OnPress([this] { DeleteAction(); }));
-        AddComponent(remove);
     }
     MakeCurrent();
 }

@@ -38,12 +38,11 @@ private:
 
 ConsoleView::ConsoleView() : ui::Window(ui::Point(0, 0), ui::Point(Width, Height))
 {
-    commandField = new ui::Textbox(ui::Point(0, Height - RowHeight), ui::Point(Width, RowHeight), String(), String());
+    commandField = &Add<ui::Textbox>(ui::Point(0, Height - RowHeight), ui::Point(Width, RowHeight), String(), String());
     commandField->style.verticalAlign = 1;
     commandField->style.horizontalAlign = 0;
     commandField->border = false;
     commandField->SetTextChangedAction(new CommandHighlighter(this));
-    AddComponent(commandField);
     SetFocus(commandField);
 }
 
@@ -63,10 +62,9 @@ void ConsoleView::NotifyPreviousCommandsChanged(ConsoleModel *model)
     {
         for (const auto &[x, text] : {std::make_pair(Width / 2, entry->ReturnValue), std::make_pair(0, entry->Command)})
         {
-            auto *label = new ui::Label(ui::Point(x, y), ui::Point(Width / 2, RowHeight), text);
+            auto *label = &Add<ui::Label>(ui::Point(x, y), ui::Point(Width / 2, RowHeight), text);
             label->style.verticalAlign = 1;
             label->style.horizontalAlign = 0;
-            AddComponent(label);
             commandList.push_back(label);
         }
     }

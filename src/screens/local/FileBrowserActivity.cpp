@@ -155,29 +155,24 @@ FileBrowserActivity::FileBrowserActivity(ByteString directory_, FileSelectedCall
     : WindowActivity(ui::Point(-1, -1), ui::Point(450, 300)), client(client_), callback(callback_),
       directory(std::move(directory_))
 {
-    auto *title = new ui::Label(ui::Point(4, 5), ui::Point(size.x - 8, 18), String("Save Browser"));
+    auto *title = &Add<ui::Label>(ui::Point(4, 5), ui::Point(size.x - 8, 18), String("Save Browser"));
     title->style.horizontalAlign = 0;
     title->style.verticalAlign = 1;
     title->textColour = ui::Colour(255, 216, 32, 255);
-    AddComponent(title);
 
-    searchBox = new ui::Textbox(ui::Point(8, 25), ui::Point(size.x - 16, 16), String(), String("[search]"));
+    searchBox = &Add<ui::Textbox>(ui::Point(8, 25), ui::Point(size.x - 16, 16), String(), String("[search]"));
     searchBox->style.horizontalAlign = 0;
     searchBox->style.verticalAlign = 1;
     searchBox->SetTextChangedAction(new SearchAction(this));
-    AddComponent(searchBox);
     SetFocus(searchBox);
 
-    listPanel = new ui::ScrollPanel(ui::Point(4, 45), ui::Point(size.x - 8, size.y - 53));
+    listPanel = &Add<ui::ScrollPanel>(ui::Point(4, 45), ui::Point(size.x - 8, size.y - 53));
     listPanel->visible = false;
-    AddComponent(listPanel);
 
-    progressBar = new ui::ProgressBar(ui::Point((size.x - 200) / 2, (size.y - 66) / 2 + 45), ui::Point(200, 17), 0,
-                                      String());
-    AddComponent(progressBar);
+    progressBar = &Add<ui::ProgressBar>(ui::Point((size.x - 200) / 2, (size.y - 66) / 2 + 45), ui::Point(200, 17), 0,
+                                        String());
 
-    emptyLabel = new ui::Label(progressBar->position, ui::Point(200, 17), String("No saves found"));
-    AddComponent(emptyLabel);
+    emptyLabel = &Add<ui::Label>(progressBar->position, ui::Point(200, 17), String("No saves found"));
 
     buttonWidth = listPanel->size.x / columns - gap * 2;
     buttonHeight = listPanel->size.y / 3 - gap * 2;

@@ -94,11 +94,11 @@ void LocalBrowserController::RescanStamps()
     private:
         LocalBrowserController *controller;
     };
-    new ConfirmPrompt(String("Rescan"),
-                      String("Rescanning the stamps folder can find stamps added to the stamps folder or recover stamps "
-                             "when the stamps.def file has been lost or damaged. However, be warned that this will "
-                             "mess up the current sorting order"),
-                      new RescanConfirmation(this));
+    ConfirmPrompt::Show(String("Rescan"),
+                        String("Rescanning the stamps folder can find stamps added to the stamps folder or recover stamps "
+                               "when the stamps.def file has been lost or damaged. However, be warned that this will "
+                               "mess up the current sorting order"),
+                        std::make_unique<RescanConfirmation>(this));
 }
 
 void LocalBrowserController::rescanStampsC()
@@ -125,7 +125,8 @@ void LocalBrowserController::RemoveSelected()
     size_t count = model->GetSelection().size();
     ByteString message = "Are you sure you want to delete " + ByteString(std::to_string(count)) + " stamp" +
                          (count > 1 ? "s" : "") + "?";
-    new ConfirmPrompt(String("Delete stamps"), message.FromUtf8(), new RemoveSelectedConfirmation(this));
+    ConfirmPrompt::Show(String("Delete stamps"), message.FromUtf8(),
+                        std::make_unique<RemoveSelectedConfirmation>(this));
 }
 
 void LocalBrowserController::removeSelectedC()
@@ -157,7 +158,7 @@ void LocalBrowserController::removeSelectedC()
                 ByteString list;
                 for (const ByteString &id : failed)
                     list += (list.empty() ? "" : ", ") + id;
-                new ErrorMessage(String("Error"), ("Could not delete the stamps " + list).FromUtf8(), nullptr);
+                ErrorMessage::Show(String("Error"), ("Could not delete the stamps " + list).FromUtf8());
             }
         }
 

@@ -100,39 +100,32 @@ bool WholeNumber(const String &text, int &value)
 
 LocalBrowserView::LocalBrowserView() : ui::Window(ui::Point(0, 0), ui::Point(629, 424))
 {
-    nextButton = new ui::Button(ui::Point(577, 406), ui::Point(50, 16), String("Next ") + String(U"\uE015"));
+    nextButton = &Add<ui::Button>(ui::Point(577, 406), ui::Point(50, 16), String("Next ") + String(U"\uE015"));
     nextButton->style.horizontalAlign = 2;
     nextButton->style.verticalAlign = 1;
     nextButton->SetAction(new RelativePageAction(this, 1));
-    AddComponent(nextButton);
 
-    previousButton = new ui::Button(ui::Point(2, 406), ui::Point(50, 16), String(U"\uE016") + String(" Prev"));
+    previousButton = &Add<ui::Button>(ui::Point(2, 406), ui::Point(50, 16), String(U"\uE016") + String(" Prev"));
     previousButton->style.horizontalAlign = 0;
     previousButton->style.verticalAlign = 1;
     previousButton->SetAction(new RelativePageAction(this, -1));
-    AddComponent(previousButton);
 
-    rescanButton = new ui::Button(ui::Point(507, 406), ui::Point(60, 16), String("Rescan"));
+    rescanButton = &Add<ui::Button>(ui::Point(507, 406), ui::Point(60, 16), String("Rescan"));
     rescanButton->SetAction(new UndeleteAction(this));
-    AddComponent(rescanButton);
 
-    pageCaption = new ui::Label(ui::Point(0, 406), ui::Point(30, 16), String("Page"));
+    pageCaption = &Add<ui::Label>(ui::Point(0, 406), ui::Point(30, 16), String("Page"));
     pageCaption->style.horizontalAlign = 2;
-    AddComponent(pageCaption);
 
-    pageCountCaption = new ui::Label(ui::Point(320, 406), ui::Point(50, 16), String());
+    pageCountCaption = &Add<ui::Label>(ui::Point(320, 406), ui::Point(50, 16), String());
     pageCountCaption->style.horizontalAlign = 0;
-    AddComponent(pageCountCaption);
 
-    pageNumberBox = new ui::Textbox(ui::Point(283, 406), ui::Point(41, 16), String());
+    pageNumberBox = &Add<ui::Textbox>(ui::Point(283, 406), ui::Point(41, 16), String());
     pageNumberBox->SetInputFilter(3);
     pageNumberBox->SetTextChangedAction(new PageNumAction(this));
-    AddComponent(pageNumberBox);
 
-    deleteButton = new ui::Button(ui::Point(264, 406), ui::Point(100, 16), String("Delete"));
+    deleteButton = &Add<ui::Button>(ui::Point(264, 406), ui::Point(100, 16), String("Delete"));
     deleteButton->visible = false;
     deleteButton->SetAction(new RemoveSelectedAction(this));
-    AddComponent(deleteButton);
 }
 
 LocalBrowserView::~LocalBrowserView() = default;
@@ -170,12 +163,11 @@ void LocalBrowserView::NotifySavesListChanged(LocalBrowserModel *model)
     for (size_t i = 0; i < stamps.size() && i < 20; i++)
     {
         int col = int(i) % 5, row = int(i) / 5;
-        auto *button = new ui::SaveButton(ui::Point(cellWidth * col + 2, cellHeight * row + 52),
-                                          ui::Point(cellWidth - 4, cellHeight - 4), stamps[i]);
+        auto *button = &Add<ui::SaveButton>(ui::Point(cellWidth * col + 2, cellHeight * row + 52),
+                                            ui::Point(cellWidth - 4, cellHeight - 4), stamps[i]);
         button->SetSelectable(true);
         button->SetAction(new SaveOpenAction(this));
         pageButtons.push_back(button);
-        AddComponent(button);
     }
 }
 

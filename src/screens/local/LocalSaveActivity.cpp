@@ -43,32 +43,28 @@ LocalSaveActivity::LocalSaveActivity(SaveFile save_, FileSavedCallback *callback
 LocalSaveActivity::LocalSaveActivity(SaveFile save_, FileSavedCallback *callback_, Client &client_)
     : WindowActivity(ui::Point(-1, -1), ui::Point(220, 200)), save(save_), callback(callback_), client(client_)
 {
-    auto *title = new ui::Label(ui::Point(4, 5), ui::Point(size.x - 8, 16), String("Save to computer:"));
+    auto *title = &Add<ui::Label>(ui::Point(4, 5), ui::Point(size.x - 8, 16), String("Save to computer:"));
     title->style.horizontalAlign = 0;
     title->style.verticalAlign = 1;
     title->textColour = ui::Colour(140, 140, 255, 255);
-    AddComponent(title);
 
-    nameBox = new ui::Textbox(ui::Point(8, 25), ui::Point(size.x - 16, 16), save.GetDisplayName(), String("[filename]"));
+    nameBox = &Add<ui::Textbox>(ui::Point(8, 25), ui::Point(size.x - 16, 16), save.GetDisplayName(), String("[filename]"));
     nameBox->style.horizontalAlign = 0;
     nameBox->style.verticalAlign = 1;
-    AddComponent(nameBox);
     SetFocus(nameBox);
 
-    auto *cancel = new ui::Button(ui::Point(0, size.y - 16), ui::Point(size.x - 75, 16), String("Cancel"));
+    auto *cancel = &Add<ui::Button>(ui::Point(0, size.y - 16), ui::Point(size.x - 75, 16), String("Cancel"));
     cancel->style.horizontalAlign = 0;
     cancel->style.verticalAlign = 1;
     cancel->style.borderNormal = ui::Colour(200, 200, 200, 255);
     cancel->SetAction(new CancelAction(this));
-    AddComponent(cancel);
     SetCancelButton(cancel);
 
-    auto *ok = new ui::Button(ui::Point(size.x - 76, size.y - 16), ui::Point(76, 16), String("Save"));
+    auto *ok = &Add<ui::Button>(ui::Point(size.x - 76, size.y - 16), ui::Point(76, 16), String("Save"));
     ok->style.horizontalAlign = 0;
     ok->style.verticalAlign = 1;
     ok->style.textNormal = ui::Colour(140, 140, 255, 255);
     ok->SetAction(new SaveAction(this));
-    AddComponent(ok);
     SetOkayButton(ok);
 
     if (save.GetGameSave())
@@ -85,7 +81,7 @@ void LocalSaveActivity::Save()
     String text = nameBox->GetText();
     if (text.empty())
     {
-        new ErrorMessage(String("Error"), String("You must specify a filename."), nullptr);
+        ErrorMessage::Show(String("Error"), String("You must specify a filename."));
         return;
     }
     ByteString finalFileName = ByteString("Saves") + "/" + text.ToUtf8() + ".kvs";
@@ -109,9 +105,9 @@ void LocalSaveActivity::Save()
             LocalSaveActivity *activity;
             ByteString fileName;
         };
-        new ConfirmPrompt(String("Overwrite file"),
-                          String("Are you sure you wish to overwrite\n") + finalFileName.FromUtf8(true),
-                          new FileOverwriteConfirmation(this, finalFileName));
+        ConfirmPrompt::Show(String("Overwrite file"),
+                            String("Are you sure you wish to overwrite\n") + finalFileName.FromUtf8(true),
+                            std::make_unique<FileOverwriteConfirmation>(this, finalFileName));
         return;
     }
     StoreFile(finalFileName);
@@ -123,7 +119,7 @@ void LocalSaveActivity::StoreFile(ByteString path)
     // Without a save there is nothing to write; the game screen always hands one.
     if (!gameSave)
     {
-        new ErrorMessage(String("Error"), String("Unable to serialize game data."), nullptr);
+        ErrorMessage::Show(String("Error"), String("Unable to serialize game data."));
         return;
     }
     client.MakeDirectory("Saves");
@@ -147,14 +143,14 @@ void LocalSaveActivity::StoreFile(ByteString path)
     }
     if (bytes.empty())
     {
-        new ErrorMessage(String("Error"), String("Unable to serialize game data."), nullptr);
+        ErrorMessage::Show(String("Error"), String("Unable to serialize game data."));
         return;
     }
     // WriteFile answers true when the write failed.
     ByteString failure;
     if (client.WriteFile(bytes, path, &failure))
     {
-        new ErrorMessage(String("Error"), "Unable to write save file.\n" + failure.FromUtf8(true), nullptr);
+        ErrorMessage::Show(String("Error"), "Unable to write save file.\n" + failure.FromUtf8(true));
         return;
     }
     if (callback)
@@ -176,9 +172,9 @@ void LocalSaveActivity::OnTick(float)
     StoreFile(confirmedPath);
 }
 
-void LocalSaveActivity::OnResponseReady(void *result, int)
+void LocalSaveActivity::OnResponse(std::unique_ptr<ImageBuffer> result, int)
 {
-    thumbnail.reset(static_cast<ImageBuffer *>(result));
+    thumbnail = std::move(result);
 }
 
 void LocalSaveActivity::OnDraw()

@@ -3,13 +3,13 @@
 // question, and the author record of a local save. The opener creates it with new and keeps no pointer;
 // it deletes itself after it closed.
 #include "client/RequestListener.h"
+#include "core/ImageBuffer.h"
 #include "save/SaveFile.h"
 #include "ui/WindowActivity.h"
 
 #include <memory>
 
 class Client;
-class ImageBuffer;
 namespace ui
 {
 class Textbox;
@@ -23,7 +23,7 @@ public:
     virtual void FileSaved(SaveFile *file);
 };
 
-class LocalSaveActivity : public WindowActivity, public RequestListener
+class LocalSaveActivity : public WindowActivity, public TypedRequestListener<ImageBuffer>
 {
 public:
     LocalSaveActivity(SaveFile save, FileSavedCallback *callback);
@@ -33,7 +33,8 @@ public:
 
     virtual void Save();
     void StoreFile(ByteString path);
-    void OnResponseReady(void *result, int identifier) override;
+    // The rendered thumbnail.
+    void OnResponse(std::unique_ptr<ImageBuffer> result, int identifier) override;
 
     ui::Textbox *GetNameBox() const { return nameBox; }
     const ImageBuffer *GetThumbnail() const { return thumbnail.get(); }

@@ -10,6 +10,7 @@
 #include "ui/Label.h"
 
 #include <filesystem>
+#include <memory>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -35,9 +36,9 @@ bool OpenFolderInDesktop(const ByteString &folder)
 
 namespace
 {
-ui::Label *MakeLabel(ui::Point position, ui::Point size, const char *text)
+std::unique_ptr<ui::Label> MakeLabel(ui::Point position, ui::Point size, const char *text)
 {
-    auto *label = new ui::Label(position, size, String(text));
+    auto label = std::make_unique<ui::Label>(position, size, String(text));
     label->style.horizontalAlign = 0;
     label->style.verticalAlign = 1;
     return label;
@@ -92,15 +93,13 @@ OptionsView::OptionsView() : ui::Window(ui::Point(-1, -1), ui::Point(300, 369))
         }
     };
 
-    auto *title = MakeLabel(ui::Point(4, 5), ui::Point(W - 8, 14), "Simulation Options");
-    title->textColour = ui::Colour(140, 140, 255, 255);
-    AddComponent(title);
+    auto &title = Add(MakeLabel(ui::Point(4, 5), ui::Point(W - 8, 14), "Simulation Options"));
+    title.textColour = ui::Colour(140, 140, 255, 255);
 
     auto simulationBox = [&](int y, const char *text, const char *help, void (OptionsController::*setter)(bool)) {
-        auto *box = new ui::Checkbox(ui::Point(8, y), ui::Point(W - 6, 16), String(text));
+        auto *box = &Add<ui::Checkbox>(ui::Point(8, y), ui::Point(W - 6, 16), String(text));
         box->SetAction(new CheckAction(this, setter));
-        AddComponent(box);
-        AddComponent(MakeLabel(ui::Point(24, y + 14), ui::Point(W - 28, 16), help));
+        Add(MakeLabel(ui::Point(24, y + 14), ui::Point(W - 28, 16), help));
         return box;
     };
     heatSimulation = simulationBox(23, "Heat simulation \bgIntroduced in version 34",
@@ -117,11 +116,10 @@ OptionsView::OptionsView() : ui::Window(ui::Point(-1, -1), ui::Point(300, 369))
 
     auto modeDropDown = [&](int y, const char *text, std::vector<ui::DropDownOption> options,
                             void (OptionsController::*setter)(int)) {
-        auto *dropDown = new ui::DropDown(ui::Point(W - 88, y), ui::Point(80, 16));
+        auto *dropDown = &Add<ui::DropDown>(ui::Point(W - 88, y), ui::Point(80, 16));
         dropDown->SetOptions(std::move(options));
         dropDown->SetAction(new DropAction(this, setter));
-        AddComponent(dropDown);
-        AddComponent(MakeLabel(ui::Point(8, y), ui::Point(W - 96, 16), text));
+        Add(MakeLabel(ui::Point(8, y), ui::Point(W - 96, 16), text));
         return dropDown;
     };
     airMode = modeDropDown(146, "Air Simulation Mode",
@@ -132,7 +130,7 @@ OptionsView::OptionsView() : ui::Window(ui::Point(-1, -1), ui::Point(300, 369))
     edgeMode = modeDropDown(186, "Edge Mode", { { "Void", 0 }, { "Solid", 1 }, { "Loop", 2 } },
                             &OptionsController::SetEdgeMode);
 
-    scale = new ui::DropDown(ui::Point(8, 210), ui::Point(40, 16));
+    scale = &Add<ui::DropDown>(ui::Point(8, 210), ui::Point(40, 16));
     {
         ui::Engine &engine = ui::Engine::Instance();
         int current = engine.GetScale();
@@ -147,17 +145,16 @@ OptionsView::OptionsView() : ui::Window(ui::Point(-1, -1), ui::Point(300, 369))
             scale->AddOption({ String("current"), current });
     }
     scale->SetAction(new DropAction(this, &OptionsController::SetScale));
-    AddComponent(scale);
-    AddComponent(MakeLabel(ui::Point(scale->position.x + scale->size.x + 3, scale->position.y), ui::Point(W - 28, 16),
-                           "\bg- Window scale factor for larger screens"));
+    Add(MakeLabel(ui::Point(scale->position.x + scale->size.x + 3, scale->position.y), ui::Point(W - 28, 16),
+                  "\bg- Window scale factor for larger screens"));
 
     auto windowBox = [&](int x, int y, const char *text, const char *help, void (OptionsController::*setter)(bool)) {
-        auto *box = new ui::Checkbox(ui::Point(x, y), ui::Point(W - 6, 16), String(text));
+        // The help goes into the list before its box.
+        auto box = std::make_unique<ui::Checkbox>(ui::Point(x, y), ui::Point(W - 6, 16), String(text));
         box->SetAction(new CheckAction(this, setter));
         int tw = Graphics::TextWidth(box->GetText());
-        AddComponent(MakeLabel(ui::Point(x + tw + 20, y), ui::Point(W - 28, 16), help));
-        AddComponent(box);
-        return box;
+        Add(MakeLabel(ui::Point(x + tw + 20, y), ui::Point(W - 28, 16), help));
+        return &Add(std::move(box));
     };
     int y = scale->position.y + 20;
     resizable = windowBox(8, y, "Resizable", "\bg- Allow resizing and maximizing window", &OptionsController::SetResizable);
@@ -172,15 +169,13 @@ OptionsView::OptionsView() : ui::Window(ui::Point(-1, -1), ui::Point(300, 369))
     showAvatars = windowBox(8, y, "Show Avatars", "\bg- Disable if you have a slow connection",
                             &OptionsController::SetShowAvatars);
 
-    auto *dataFolder = new ui::Button(ui::Point(8, H - 38), ui::Point(90, 16), String("Open Data Folder"));
+    auto *dataFolder = &Add<ui::Button>(ui::Point(8, H - 38), ui::Point(90, 16), String("Open Data Folder"));
     dataFolder->SetAction(new DataFolderAction());
-    AddComponent(dataFolder);
-    AddComponent(MakeLabel(ui::Point(dataFolder->position.x + dataFolder->size.x + 3, dataFolder->position.y),
-                           ui::Point(W - 28, 16), "\bg- Open the data and preferences folder"));
+    Add(MakeLabel(ui::Point(dataFolder->position.x + dataFolder->size.x + 3, dataFolder->position.y),
+                  ui::Point(W - 28, 16), "\bg- Open the data and preferences folder"));
 
-    auto *ok = new ui::Button(ui::Point(0, H - 16), ui::Point(W, 16), String("OK"));
+    auto *ok = &Add<ui::Button>(ui::Point(0, H - 16), ui::Point(W, 16), String("OK"));
     ok->SetAction(new CloseAction(this));
-    AddComponent(ok);
     SetOkayButton(ok);
     SetCancelButton(ok);
 }

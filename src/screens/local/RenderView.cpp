@@ -101,10 +101,9 @@ RenderView::RenderView() : ui::Window(ui::Point(0, 0), ui::Point(612, 424))
     };
     for (const PresetButton &p : presets)
     {
-        auto *button = new ui::Button(ui::Point(p.x, p.y), ui::Point(30, 13), String(), String(p.toolTip));
+        auto *button = &Add<ui::Button>(ui::Point(p.x, p.y), ui::Point(30, 13), String(), String(p.toolTip));
         button->SetIcon(p.icon);
         button->SetAction(new RenderPresetAction(this, p.preset));
-        AddComponent(button);
     }
 
     enum Kind { RenderKind, DisplayKind, ColourKind };
@@ -141,7 +140,7 @@ RenderView::RenderView() : ui::Window(ui::Point(0, 0), ui::Point(612, 424))
     };
     for (const ModeBox &b : boxes)
     {
-        auto *box = new ui::Checkbox(ui::Point(b.x, b.y), ui::Point(30, 16), String(b.caption), String(b.toolTip));
+        auto *box = &Add<ui::Checkbox>(ui::Point(b.x, b.y), ui::Point(30, 16), String(b.caption), String(b.toolTip));
         box->SetIcon(b.icon);
         switch (b.kind)
         {
@@ -161,7 +160,6 @@ RenderView::RenderView() : ui::Window(ui::Point(0, 0), ui::Point(612, 424))
             box->SetAction(new ColourModeAction(this, b.mode));
             break;
         }
-        AddComponent(box);
     }
 }
 

@@ -38,9 +38,9 @@ void UpdateActivity::NotifyDone(Task *sender)
     if (!sender->Succeeded())
         return;
     // Reaching here means the new program is in place but did not take over the process.
-    new ErrorMessage("Update installed",
-                     "The new version is installed but could not be started.\nPlease start the program again.",
-                     new DismissCallback(this));
+    ErrorMessage::Show("Update installed",
+                       "The new version is installed but could not be started.\nPlease start the program again.",
+                       std::make_unique<DismissCallback>(this));
 }
 
 void UpdateActivity::NotifyError(Task *sender)
@@ -59,9 +59,9 @@ void UpdateActivity::NotifyError(Task *sender)
         UpdateActivity *activity;
     };
 #pragma GCC diagnostic pop
-    new ConfirmPrompt("Autoupdate failed",
-                      String("Please go online to manually download a newer version.\nError: ") + sender->GetError(),
-                      new ErrorMessageCallback(this));
+    ConfirmPrompt::Show("Autoupdate failed",
+                        String("Please go online to manually download a newer version.\nError: ") + sender->GetError(),
+                        std::make_unique<ErrorMessageCallback>(this));
 }
 
 void UpdateActivity::Exit()

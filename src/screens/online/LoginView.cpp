@@ -34,42 +34,39 @@ private:
 
 LoginView::LoginView() : ui::Window(ui::Point(-1, -1), ui::Point(200, 87))
 {
-    infoLabel = new ui::Label(ui::Point(8, 67), ui::Point(184, 16), String());
+    infoLabel = &Add<ui::Label>(ui::Point(8, 67), ui::Point(184, 16), String());
     infoLabel->style.horizontalAlign = 1;
     infoLabel->style.verticalAlign = 0;
     infoLabel->SetWordWrap(true);
     infoLabel->visible = false;
 
-    loginButton = new ui::Button(ui::Point(100, 70), ui::Point(100, 17), "Sign in");
+    loginButton = &Add<ui::Button>(ui::Point(100, 70), ui::Point(100, 17), "Sign in");
     loginButton->style.horizontalAlign = 2;
     loginButton->style.verticalAlign = 1;
     loginButton->style.textNormal = ui::Colour(255, 255, 50);
     loginButton->SetAction(new LoginAction(this));
 
-    cancelButton = new ui::Button(ui::Point(0, 70), ui::Point(101, 17), "Sign Out");
+    cancelButton = &Add<ui::Button>(ui::Point(0, 70), ui::Point(101, 17), "Sign Out");
     cancelButton->style.horizontalAlign = 0;
     cancelButton->style.verticalAlign = 1;
     cancelButton->SetAction(new CancelAction(this));
 
-    titleLabel = new ui::Label(ui::Point(4, 5), ui::Point(184, 16), "Server login");
+    titleLabel = &Add<ui::Label>(ui::Point(4, 5), ui::Point(184, 16), "Server login");
     titleLabel->style.horizontalAlign = 0;
     titleLabel->style.verticalAlign = 1;
 
-    usernameField = new ui::Textbox(ui::Point(8, 25), ui::Point(184, 17),
-                                    Client::Instance().GetAuthUser().Username.FromUtf8(), "[username]");
+    usernameField = &Add<ui::Textbox>(ui::Point(8, 25), ui::Point(184, 17),
+                                      Client::Instance().GetAuthUser().Username.FromUtf8(), "[username]");
     usernameField->style.icon = 20;
     usernameField->style.horizontalAlign = 0;
     usernameField->style.verticalAlign = 1;
 
-    passwordField = new ui::Textbox(ui::Point(8, 46), ui::Point(184, 17), String(), "[password]");
+    passwordField = &Add<ui::Textbox>(ui::Point(8, 46), ui::Point(184, 17), String(), "[password]");
     passwordField->style.icon = 21;
     passwordField->style.horizontalAlign = 0;
     passwordField->style.verticalAlign = 1;
     passwordField->SetMasked(true);
 
-    for (ui::Component *component : std::initializer_list<ui::Component *>{
-             infoLabel, loginButton, cancelButton, titleLabel, usernameField, passwordField})
-        AddComponent(component);
     SetOkayButton(loginButton);
     targetSize = size;
     SetFocus(usernameField);

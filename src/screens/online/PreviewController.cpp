@@ -81,7 +81,7 @@ void PreviewController::ToggleFavourite()
     }
     catch (const PreviewModelException &error)
     {
-        new ErrorMessage("Error", error.message, nullptr);
+        ErrorMessage::Show("Error", error.message);
     }
 }
 
@@ -89,13 +89,13 @@ bool PreviewController::PostComment(String comment)
 {
     if (comment.size() <= 3)
     {
-        new ErrorMessage("Error", "Comment is too short", nullptr);
+        ErrorMessage::Show("Error", "Comment is too short");
         return false;
     }
     Client &client = Client::Instance();
     if (client.AddComment(saveID, comment) != CallOk)
     {
-        new ErrorMessage("Error submitting comment", online::ShownReason(client.GetLastError()), nullptr);
+        ErrorMessage::Show("Error submitting comment", online::ShownReason(client.GetLastError()));
         return false;
     }
     previewModel->CommentAdded();
@@ -127,11 +127,11 @@ void PreviewController::FileReport(String reason)
     Client &client = Client::Instance();
     if (client.ReportSave(saveID, reason) != CallOk)
     {
-        new ErrorMessage("Error", String("Unable to file report: ") + online::ShownReason(client.GetLastError()), nullptr);
+        ErrorMessage::Show("Error", String("Unable to file report: ") + online::ShownReason(client.GetLastError()));
         return;
     }
     Close();
-    new InformationMessage("Information", "Report submitted", false);
+    InformationMessage::Show("Information", "Report submitted", false);
 }
 
 void PreviewController::ShowInBrowser()

@@ -32,14 +32,14 @@ ByteString ApiAddress(const ByteString &path)
     return ByteString("http://") + ServiceAddresses::ApiHost + path;
 }
 
-void Authenticate(Download *download)
+void Authenticate(const DownloadHandle &download)
 {
     User user = Client::Instance().GetAuthUser();
     download->AuthHeaders(IntToByteString(user.ID), user.SessionID);
 }
 
-// Collects a finished download: the body (null when none), its length and status, and the download
-// forgotten by the caller afterwards.
+// Collects a finished download: the body (null when none), its length and status; the handle is empty
+// afterwards.
 struct Collected
 {
     std::unique_ptr<char, decltype(&std::free)> body{ nullptr, &std::free };
@@ -47,20 +47,16 @@ struct Collected
     int status = 0;
 };
 
-Collected Collect(Download *&download)
+Collected Collect(DownloadHandle &download)
 {
     Collected result;
-    result.body.reset(download->Finish(&result.length, &result.status));
-    download = nullptr;
+    result.body.reset(download.Finish(&result.length, &result.status));
     return result;
 }
 }
 
 PreviewModel::~PreviewModel()
 {
-    for (Download *download : { saveDataDownload, saveInfoDownload, commentsDownload })
-        if (download)
-            download->Cancel();
     delete saveInfo;
     delete saveData;
     ClearComments();
@@ -77,7 +73,7 @@ void PreviewModel::AddObserver(PreviewView *view)
 
 void PreviewModel::StartSaveDataDownload(const ByteString &address)
 {
-    saveDataDownload = new Download(address);
+    saveDataDownload = DownloadHandle(address);
     saveDataDownload->Start();
 }
 
@@ -97,7 +93,7 @@ void PreviewModel::StartCommentDownload()
     ByteString address = ApiAddress("/Browse/Comments.json?ID=" + IntToByteString(saveID) + "&Start=" +
                                     IntToByteString(CommentsStart(commentsPageNumber)) + "&Count=" +
                                     IntToByteString(PageSize));
-    commentsDownload = new Download(address);
+    commentsDownload = DownloadHandle(address);
     Authenticate(commentsDownload);
     commentsDownload->Start();
 }
@@ -123,7 +119,7 @@ void PreviewModel::FetchSave(int saveID_, int saveDate_)
     ByteString record = "/Browse/View.json?ID=" + id;
     if (saveDate)
         record += "&Date=" + IntToByteString(saveDate);
-    saveInfoDownload = new Download(ApiAddress(record));
+    saveInfoDownload = DownloadHandle(ApiAddress(record));
     Authenticate(saveInfoDownload);
     saveInfoDownload->Start();
 
@@ -225,11 +221,7 @@ bool PreviewModel::ReadSaveInfoJson(const ByteString &text)
     // a save of its own.
     if (saveInfo->id == 404 && saveID != 404)
     {
-        if (saveDataDownload)
-        {
-            saveDataDownload->Cancel();
-            saveDataDownload = nullptr;
-        }
+        saveDataDownload.Reset();
         delete saveData;
         saveData = nullptr;
         StartSaveDataDownload(StaticAddress("/" + IntToByteString(ReplacementSaveID) + ".kvs"));
@@ -277,13 +269,13 @@ void PreviewModel::OnSaveData()
     {
         auto save = std::make_unique<GameSave>(*saveData);
         if (save->fromNewerVersion)
-            new ErrorMessage("This save is from a newer version",
-                             String("Please update SBX in game or at ") + String(ProductSite), nullptr);
+            ErrorMessage::Show("This save is from a newer version",
+                               String("Please update SBX in game or at ") + String(ProductSite));
         saveInfo->SetGameSave(std::move(save));
     }
     catch (const ParseException &error)
     {
-        new ErrorMessage("Error", ByteString(error.what()).FromUtf8(true), nullptr);
+        ErrorMessage::Show("Error", ByteString(error.what()).FromUtf8(true));
         canOpen = false;
     }
     NotifySaveChanged();

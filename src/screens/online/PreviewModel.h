@@ -6,9 +6,9 @@
 #include <exception>
 #include <vector>
 
+#include "client/Download.h"
 #include "core/String.h"
 
-class Download;
 class PreviewView;
 class SaveComment;
 class SaveInfo;
@@ -77,9 +77,9 @@ private:
     SaveInfo *saveInfo = nullptr;
     std::vector<unsigned char> *saveData = nullptr;
     std::vector<SaveComment *> *saveComments = nullptr;
-    Download *saveDataDownload = nullptr;
-    Download *saveInfoDownload = nullptr;
-    Download *commentsDownload = nullptr;
+    DownloadHandle saveDataDownload;
+    DownloadHandle saveInfoDownload;
+    DownloadHandle commentsDownload;
     int saveID = 0;
     int saveDate = 0;
     bool commentBoxEnabled = false;

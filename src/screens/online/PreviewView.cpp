@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "client/Client.h"
 #include "save/GameSave.h"
@@ -57,9 +58,10 @@ private:
     PreviewController *controller;
 };
 
-ui::Button *LeftButton(ui::Point position, ui::Point size, String text, Icon icon, std::function<void()> call)
+std::unique_ptr<ui::Button> LeftButton(ui::Point position, ui::Point size, String text, Icon icon,
+                                       std::function<void()> call)
 {
-    auto *button = new ui::Button(position, size, std::move(text));
+    auto button = std::make_unique<ui::Button>(position, size, std::move(text));
     button->SetIcon(icon);
     button->style.horizontalAlign = 0;
     button->style.verticalAlign = 1;
@@ -67,9 +69,9 @@ ui::Button *LeftButton(ui::Point position, ui::Point size, String text, Icon ico
     return button;
 }
 
-ui::Label *LeftLabel(ui::Point position, ui::Point size, String text = String())
+std::unique_ptr<ui::Label> LeftLabel(ui::Point position, ui::Point size, String text = String())
 {
-    auto *label = new ui::Label(position, size, std::move(text));
+    auto label = std::make_unique<ui::Label>(position, size, std::move(text));
     label->style.horizontalAlign = 0;
     label->style.verticalAlign = 1;
     return label;
@@ -103,44 +105,32 @@ PreviewView::PreviewView() : ui::Window({ -1, -1 }, { W, H })
 {
     avatarsShown = Client::Instance().GetPrefBool("ShowAvatars", true);
 
-    favouriteButton = LeftButton({ 50, H - 19 }, { 51, 19 }, "Fav", 15, [this] { controller->ToggleFavourite(); });
+    favouriteButton =
+        &Add(LeftButton({ 50, H - 19 }, { 51, 19 }, "Fav", 15, [this] { controller->ToggleFavourite(); }));
     favouriteButton->enabled = LoggedIn();
-    AddComponent(favouriteButton);
-    reportSaveButton = LeftButton({ 100, H - 19 }, { 51, 19 }, "Report", 19, [this] { OpenReportPrompt(); });
+    reportSaveButton = &Add(LeftButton({ 100, H - 19 }, { 51, 19 }, "Report", 19, [this] { OpenReportPrompt(); }));
     reportSaveButton->enabled = LoggedIn();
-    AddComponent(reportSaveButton);
-    openSaveButton = LeftButton({ 0, H - 19 }, { 51, 19 }, "Open", 1, [this] { controller->RequestOpen(); });
-    AddComponent(openSaveButton);
-    webPageButton = LeftButton({ 199, H - 19 }, { 108, 19 }, "Open in browser", 1,
-                               [this] { controller->ShowInBrowser(); });
-    AddComponent(webPageButton);
+    openSaveButton = &Add(LeftButton({ 0, H - 19 }, { 51, 19 }, "Open", 1, [this] { controller->RequestOpen(); }));
+    webPageButton = &Add(LeftButton({ 199, H - 19 }, { 108, 19 }, "Open in browser", 1,
+                                    [this] { controller->ShowInBrowser(); }));
 
-    titleLabel = LeftLabel({ avatarsShown ? 39 : 5, 196 }, { 100, 16 });
-    AddComponent(titleLabel);
-    if (avatarsShown)
-        descriptionLabel = new ui::Label({ 5, 232 }, { 296, H - 253 });
-    else
-        descriptionLabel = new ui::Label({ 5, 230 }, { 296, H - 251 });
+    titleLabel = &Add(LeftLabel({ avatarsShown ? 39 : 5, 196 }, { 100, 16 }));
+    descriptionLabel = avatarsShown ? &Add<ui::Label>({ 5, 232 }, { 296, H - 253 })
+                                    : &Add<ui::Label>({ 5, 230 }, { 296, H - 251 });
     descriptionLabel->SetWordWrap(true);
     descriptionLabel->style.horizontalAlign = 0;
     descriptionLabel->style.verticalAlign = 0;
     descriptionLabel->textColour = ui::Colour(180, 180, 180, 255);
-    AddComponent(descriptionLabel);
-    bylineLabel = LeftLabel({ avatarsShown ? 39 : 5, 211 }, { avatarsShown ? 180 : 200, 16 });
-    AddComponent(bylineLabel);
+    bylineLabel = &Add(LeftLabel({ avatarsShown ? 39 : 5, 211 }, { avatarsShown ? 180 : 200, 16 }));
     if (avatarsShown)
     {
-        authorAvatar = new ui::AvatarButton({ 4, 196 }, { 34, 34 }, ByteString());
+        authorAvatar = &Add<ui::AvatarButton>({ 4, 196 }, { 34, 34 }, ByteString());
         authorAvatar->SetAction(new AvatarAction());
-        AddComponent(authorAvatar);
     }
-    viewCountLabel = LeftLabel({ 226, 211 }, { 80, 16 });
+    viewCountLabel = &Add(LeftLabel({ 226, 211 }, { 80, 16 }));
     viewCountLabel->style.horizontalAlign = 2;
-    AddComponent(viewCountLabel);
-    pageNumberLabel = new ui::Label({ 391, H + 1 }, { 70, 16 }, "Page 1 of 1");
-    AddComponent(pageNumberLabel);
-    commentList = new ui::ScrollPanel({ 307, 1 }, { W - 308, H - inputAreaHeight });
-    AddComponent(commentList);
+    pageNumberLabel = &Add<ui::Label>({ 391, H + 1 }, { 70, 16 }, "Page 1 of 1");
+    commentList = &Add<ui::ScrollPanel>({ 307, 1 }, { W - 308, H - inputAreaHeight });
 
     // Stems and words that earn a warning under the comment being typed. The trailing and the leading
     // space keep two of them from matching inside harmless words.
@@ -167,13 +157,10 @@ void PreviewView::AttachController(PreviewController *controller_)
     String id = IntToByteString(controller->GetSaveID()).WidenToString();
     int tw = Graphics::TextWidth(hint);
     int iw = Graphics::TextWidth(id);
-    copyHintLabel = new ui::Label({ (W - tw - 20) / 2, H + 5 }, { tw + 20, 16 }, hint);
+    copyHintLabel = &Add<ui::Label>({ (W - tw - 20) / 2, H + 5 }, { tw + 20, 16 }, hint);
     copyHintLabel->textColour = ui::Colour(150, 150, 150, 255);
-    AddComponent(copyHintLabel);
-    idCaptionLabel = new ui::Label({ (W - iw - 20) / 2 - 37, H + 22 }, { 40, 16 }, "Save ID:");
-    AddComponent(idCaptionLabel);
-    copyIdButton = new ui::CopyTextButton({ (W - iw - 10) / 2, H + 20 }, { iw + 10, 18 }, id, copyHintLabel);
-    AddComponent(copyIdButton);
+    idCaptionLabel = &Add<ui::Label>({ (W - iw - 20) / 2 - 37, H + 22 }, { 40, 16 }, "Save ID:");
+    copyIdButton = &Add<ui::CopyTextButton>({ (W - iw - 10) / 2, H + 20 }, { iw + 10, 18 }, id, copyHintLabel);
 }
 
 void PreviewView::NotifySaveChanged(PreviewModel *model)
@@ -205,9 +192,8 @@ void PreviewView::NotifySaveChanged(PreviewModel *model)
         // The button fetches its picture for the name it was made with, so a new name needs a new button.
         RemoveComponent(authorAvatar);
         delete authorAvatar;
-        authorAvatar = new ui::AvatarButton({ 4, 196 }, { 34, 34 }, info->userName);
+        authorAvatar = &Add<ui::AvatarButton>({ 4, 196 }, { 34, 34 }, info->userName);
         authorAvatar->SetAction(new AvatarAction());
-        AddComponent(authorAvatar);
     }
     else
         SetLineText(bylineLabel, String("\bgAuthor:\bw ") + author + String(" \bg") + dateWord + String(" \bw") +
@@ -374,7 +360,8 @@ void PreviewView::OpenReportPrompt()
                      "\bw1)\bg When reporting stolen saves, please include the ID of the original save.\n"
                      "\bw2)\bg Do not ask for saves to be removed from front page unless they break the rules.\n"
                      "\bw3)\bg You may report saves for comments or tags too (including your own saves)";
-    new TextPrompt("Report Save", message, String(), "[reason]", true, new ReportPromptCallback(controller));
+    TextPrompt::Show("Report Save", message, String(), "[reason]", true,
+                     std::make_unique<ReportPromptCallback>(controller));
 }
 
 // The comment column.
@@ -459,25 +446,21 @@ void PreviewView::NotifyCommentBoxEnabledChanged(PreviewModel *model)
         inputTarget[1] = H - 19;
         inputTarget[2] = W - 354;
         inputTarget[3] = 17;
-        commentInput = new ui::Textbox({ 310, H - 19 }, { W - 354, 17 }, String(), "Add Comment");
+        commentInput = &Add<ui::Textbox>({ 310, H - 19 }, { W - 354, 17 }, String(), "Add Comment");
         commentInput->style.horizontalAlign = 0;
         commentInput->SetWordWrap(true);
         commentInput->SetInputFilter(ui::Textbox::MultiLineAscii);
         commentInput->SetTextChangedAction(new AutoCommentSizeAction(this));
-        AddComponent(commentInput);
-        commentActionButton = new ui::Button({ W - 40, H - 19 }, { 40, 19 }, "Submit");
+        commentActionButton = &Add<ui::Button>({ W - 40, H - 19 }, { 40, 19 }, "Submit");
         commentActionButton->SetAction(new CallAction([this] { PostCommentFromInput(); }));
-        AddComponent(commentActionButton);
-        commentNotice = LeftLabel({ 310, H - 19 }, { W - 354, 16 }, "If you see this it is a bug");
+        commentNotice = &Add(LeftLabel({ 310, H - 19 }, { W - 354, 16 }, "If you see this it is a bug"));
         commentNotice->textColour = ui::Colour(255, 0, 0, 255);
         commentNotice->visible = false;
-        AddComponent(commentNotice);
     }
     else
     {
-        commentActionButton = new ui::Button({ 306, H - 19 }, { W - 306, 19 }, "Login to comment");
+        commentActionButton = &Add<ui::Button>({ 306, H - 19 }, { W - 306, 19 }, "Login to comment");
         commentActionButton->SetAction(new CallAction([this] { controller->ShowLogin(); }));
-        AddComponent(commentActionButton);
     }
 }
 

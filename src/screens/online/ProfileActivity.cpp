@@ -80,29 +80,31 @@ String Decimal(int value)
 
 ProfileActivity::ProfileActivity(ByteString username) : WindowActivity(ui::Point(-1, -1), ui::Point(236, 300))
 {
-    RequestBroker::Instance().AttachRequestListener(this);
+    RequestBroker::Instance().AttachRequestListener(&infoListener);
+    RequestBroker::Instance().AttachRequestListener(&saveListener);
     const int W = size.x, H = size.y;
     const User user = Client::Instance().GetAuthUser();
     editable = user.ID != 0 && user.Username == username;
 
-    auto *closeButton = new ui::Button(ui::Point(0, H - 15), ui::Point(W, 15), "Close");
+    // Sized by whether there is a save button, and adopted after it.
+    auto closeButton = std::make_unique<ui::Button>(ui::Point(0, H - 15), ui::Point(W, 15), "Close");
     closeButton->SetAction(new CloseAction(this));
     if (editable)
     {
         closeButton->size.x = W / 2 + 1;
-        saveButton = new ui::Button(ui::Point(W / 2, H - 15), ui::Point(W / 2, 15), "Save");
+        saveButton = &Add<ui::Button>(ui::Point(W / 2, H - 15), ui::Point(W / 2, 15), "Save");
         saveButton->SetAction(new SaveAction(this));
-        AddComponent(saveButton);
     }
-    AddComponent(closeButton);
+    Add(std::move(closeButton));
 
     loading = true;
-    RequestBroker::Instance().Start(Client::Instance().GetUserInfoAsync(username), this, 0);
+    RequestBroker::Instance().Start(Client::Instance().GetUserInfoAsync(username), &infoListener, 0);
 }
 
 ProfileActivity::~ProfileActivity()
 {
-    RequestBroker::Instance().DetachRequestListener(this);
+    RequestBroker::Instance().DetachRequestListener(&infoListener);
+    RequestBroker::Instance().DetachRequestListener(&saveListener);
 }
 
 void ProfileActivity::setUserInfo(UserInfo newInfo)
@@ -118,8 +120,7 @@ void ProfileActivity::setUserInfo(UserInfo newInfo)
     }
     const String website = info.Website.empty() ? NotProvided : info.Website.FromUtf8();
 
-    scrollPanel = new ui::ScrollPanel(ui::Point(1, 1), ui::Point(W - 2, H - 16));
-    AddComponent(scrollPanel);
+    scrollPanel = &Add<ui::ScrollPanel>(ui::Point(1, 1), ui::Point(W - 2, H - 16));
     ui::ScrollPanel *panel = scrollPanel;
 
     // The service's texts on one line are cut to their label, clear of the avatar and the buttons beside.
@@ -229,27 +230,28 @@ void ProfileActivity::Save()
     saving = true;
     info.Location = static_cast<ui::Label *>(location)->GetText();
     info.Biography = static_cast<ui::Label *>(bio)->GetText();
-    RequestBroker::Instance().Start(Client::Instance().SaveUserInfoAsync(info), this, 0);
+    RequestBroker::Instance().Start(Client::Instance().SaveUserInfoAsync(info), &saveListener, 0);
 }
 
-void ProfileActivity::OnResponseReady(void *result, int)
+void ProfileActivity::OnInfoReceived(std::unique_ptr<UserInfo> received)
 {
     if (loading)
     {
         loading = false;
-        auto *received = static_cast<UserInfo *>(result);
         setUserInfo(*received);
-        delete received;
     }
-    else if (saving)
+}
+
+void ProfileActivity::OnSaved()
+{
+    if (!loading && saving)
     {
-        // The save's result is a mark, not an object.
         saving = false;
         exitPending = true;
     }
 }
 
-void ProfileActivity::OnResponseFailed(int)
+void ProfileActivity::OnRequestFailed()
 {
     doError = true;
     if (loading)
@@ -276,11 +278,11 @@ void ProfileActivity::OnTick(float)
         return;
     doError = false;
     if (closeAfterError)
-        new ErrorMessage("Error", doErrorMessage, new ExitOnDismiss(&exitPending));
+        ErrorMessage::Show("Error", doErrorMessage, std::make_unique<ExitOnDismiss>(&exitPending));
     else
     {
         // The edits stay in the boxes for another try.
-        new ErrorMessage("Error", doErrorMessage, nullptr);
+        ErrorMessage::Show("Error", doErrorMessage);
         if (saveButton)
         {
             saveButton->SetText("Save");

@@ -7,6 +7,8 @@
 #include "core/String.h"
 #include "ui/WindowActivity.h"
 
+#include <memory>
+
 namespace ui
 {
 class Button;
@@ -14,7 +16,7 @@ class Component;
 class ScrollPanel;
 }
 
-class ProfileActivity : public WindowActivity, public RequestListener
+class ProfileActivity : public WindowActivity
 {
 public:
     explicit ProfileActivity(ByteString username);
@@ -27,8 +29,10 @@ public:
     // Keeps the bottom of the page in view while the biography grows under the cursor.
     void ResizeArea();
 
-    void OnResponseReady(void *result, int identifier) override;
-    void OnResponseFailed(int identifier) override;
+    // The broker's answers: the fetched profile, the save gone through, either one refused.
+    void OnInfoReceived(std::unique_ptr<UserInfo> received);
+    void OnSaved();
+    void OnRequestFailed();
 
     const UserInfo &GetInfo() const { return info; }
     bool IsEditable() const { return editable; }
@@ -46,6 +50,30 @@ protected:
     void OnCancelRequest(int source) override;
 
 private:
+    // The fetch gives a record and the save only a mark that it went through: a listener for each.
+    class InfoListener : public TypedRequestListener<UserInfo>
+    {
+    public:
+        explicit InfoListener(ProfileActivity &owner_) : owner(owner_) {}
+        void OnResponse(std::unique_ptr<UserInfo> result, int) override { owner.OnInfoReceived(std::move(result)); }
+        void OnResponseFailed(int) override { owner.OnRequestFailed(); }
+
+    private:
+        ProfileActivity &owner;
+    };
+    class SaveListener : public MarkRequestListener
+    {
+    public:
+        explicit SaveListener(ProfileActivity &owner_) : owner(owner_) {}
+        void OnSucceeded(int) override { owner.OnSaved(); }
+        void OnResponseFailed(int) override { owner.OnRequestFailed(); }
+
+    private:
+        ProfileActivity &owner;
+    };
+
+    InfoListener infoListener{ *this };
+    SaveListener saveListener{ *this };
     UserInfo info;
     bool editable = false;
     bool loading = false;

@@ -310,9 +310,9 @@ void SearchController::Exit()
 void SearchController::RemoveSelected()
 {
     size_t n = searchModel->GetSelected().size();
-    new ConfirmPrompt("Delete saves",
-                      String("Are you sure you want to delete ") + Decimal(int(n)) + SavesWord(n),
-                      new Confirmation([this] { removeSelectedC(); }));
+    ConfirmPrompt::Show("Delete saves",
+                        String("Are you sure you want to delete ") + Decimal(int(n)) + SavesWord(n),
+                        std::make_unique<Confirmation>([this] { removeSelectedC(); }));
 }
 
 void SearchController::removeSelectedC()
@@ -326,10 +326,10 @@ void SearchController::removeSelectedC()
 void SearchController::UnpublishSelected(bool publish)
 {
     size_t n = searchModel->GetSelected().size();
-    new ConfirmPrompt(publish ? "Publish Saves" : "Unpublish Saves",
-                      String("Are you sure you want to ") + String(publish ? "publish " : "unpublish ") +
-                          Decimal(int(n)) + SavesWord(n),
-                      new Confirmation([this, publish] { unpublishSelectedC(publish); }));
+    ConfirmPrompt::Show(publish ? "Publish Saves" : "Unpublish Saves",
+                        String("Are you sure you want to ") + String(publish ? "publish " : "unpublish ") +
+                            Decimal(int(n)) + SavesWord(n),
+                        std::make_unique<Confirmation>([this, publish] { unpublishSelectedC(publish); }));
 }
 
 void SearchController::unpublishSelectedC(bool publish)

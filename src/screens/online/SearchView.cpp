@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include "save/SaveInfo.h"
@@ -79,9 +80,10 @@ bool IsModerator(const User &user)
     return user.ID && (user.Elevation == ElevationAdmin || user.Elevation == ElevationModerator);
 }
 
-ui::Button *MakeButton(ui::Point position, ui::Point size, String text, std::function<void(ui::Button *)> call)
+std::unique_ptr<ui::Button> MakeButton(ui::Point position, ui::Point size, String text,
+                                       std::function<void(ui::Button *)> call)
 {
-    auto *button = new ui::Button(position, size, std::move(text));
+    auto button = std::make_unique<ui::Button>(position, size, std::move(text));
     button->SetAction(new CallAction(std::move(call)));
     return button;
 }
@@ -96,33 +98,8 @@ SearchView::SearchView() : ui::Window({ 0, 0 }, { W, H })
 {
     Client::Instance().AddListener(this);
 
-    auto *searchLabel = new ui::Label({ 10, 10 }, { 50, 16 }, "Search:");
-    searchLabel->style.horizontalAlign = 0;
-    searchField = new ui::Textbox({ 60, 10 }, { 391, 17 }, String(), "[search]");
-    searchField->style.icon = 16;
-    searchField->style.horizontalAlign = 0;
-    searchField->SetTextChangedAction(new TextAction([this] { SearchTextChanged(); }));
-    auto *clearButton = MakeButton({ 450, 10 }, { 17, 17 }, String(), [this](ui::Button *) {
-        searchField->SetText(String());
-        controller->DoSearch(String(), true);
-    });
-    clearButton->SetIcon(22);
-    clearButton->style.paddingLeft += 2;
-    clearButton->style.paddingTop += 2;
-    clearButton->style.borderNormal = ui::Colour(170, 170, 170);
-    favButton = MakeButton({ 466, 10 }, { 17, 17 }, String(),
-                           [this](ui::Button *b) { controller->ShowFavourite(b->IsToggled()); });
-    favButton->SetToggleMode(true);
-    favButton->SetIcon(15);
-    favButton->style.paddingLeft += 2;
-    favButton->style.borderNormal = ui::Colour(170, 170, 170);
-    sortButton = MakeButton({ 489, 10 }, { 61, 17 }, "Sort", [this](ui::Button *) { controller->ChangeSort(); });
-    sortButton->SetToggleMode(true);
-    sortButton->SetIcon(12);
-    ownButton = MakeButton({ 559, 10 }, { 61, 17 }, "My Own",
-                           [this](ui::Button *b) { controller->ShowOwn(b->IsToggled()); });
-    ownButton->SetToggleMode(true);
-    ownButton->SetIcon(14);
+    // Made in the order the window lists them (the page row first, the search row, the selection
+    // buttons); the tags and the message of the day join the window only while tags are shown.
     try
     {
         motdLabel = new ui::RichLabel({ 51, 406 }, { 527, 16 }, Client::Instance().GetMessageOfTheDay());
@@ -132,39 +109,61 @@ SearchView::SearchView() : ui::Window({ 0, 0 }, { W, H })
         motdLabel = nullptr;
     }
     tagsLabel = new ui::Label({ 270, 406 }, { 89, 16 }, String("\bo") + String("Popular Tags:"));
-    loadingSpinner = new ui::Spinner({ 302, 224 }, { 24, 24 });
-    prevButton = MakeButton({ 2, 406 }, { 50, 16 }, String(U"\uE016 Prev"),
-                            [this](ui::Button *) { controller->SetPageRelative(-1); });
-    prevButton->style.horizontalAlign = 0;
-    prevButton->visible = false;
-    nextButton = MakeButton({ 577, 406 }, { 50, 16 }, String(U"Next \uE015"),
-                            [this](ui::Button *) { controller->SetPageRelative(1); });
-    nextButton->style.horizontalAlign = 2;
-    nextButton->visible = false;
-    pageLabel = new ui::Label({ 0, 406 }, { 30, 16 }, "Page");
+
+    pageLabel = &Add<ui::Label>({ 0, 406 }, { 30, 16 }, "Page");
     pageLabel->style.horizontalAlign = 2;
-    pageTextbox = new ui::Textbox({ 283, 406 }, { 41, 16 });
+    pageCountLabel = &Add<ui::Label>({ 320, 406 }, { 50, 16 });
+    pageCountLabel->style.horizontalAlign = 0;
+    pageTextbox = &Add<ui::Textbox>({ 283, 406 }, { 41, 16 });
     pageTextbox->SetInputFilter(ui::Textbox::DigitsOnly);
     pageTextbox->SetTextChangedAction(new TextAction([this] { PageTextChanged(); }));
-    pageCountLabel = new ui::Label({ 320, 406 }, { 50, 16 });
-    pageCountLabel->style.horizontalAlign = 0;
-    removeSelectedButton = MakeButton({ 107, 406 }, { 100, 16 }, "Delete",
-                                      [this](ui::Button *) { controller->RemoveSelected(); });
-    unpublishSelectedButton = MakeButton({ 212, 406 }, { 100, 16 }, "Unpublish",
-                                         [this](ui::Button *) { controller->UnpublishSelected(publishMode); });
-    favouriteSelectedButton = MakeButton({ 317, 406 }, { 100, 16 }, "Favourite",
-                                         [this](ui::Button *) { controller->FavouriteSelected(); });
-    clearSelectionButton = MakeButton({ 422, 406 }, { 100, 16 }, "Clear selection",
-                                      [this](ui::Button *) { controller->ClearSelection(); });
+    sortButton = &Add(MakeButton({ 489, 10 }, { 61, 17 }, "Sort", [this](ui::Button *) { controller->ChangeSort(); }));
+    sortButton->SetToggleMode(true);
+    sortButton->SetIcon(12);
+    ownButton = &Add(MakeButton({ 559, 10 }, { 61, 17 }, "My Own",
+                                [this](ui::Button *b) { controller->ShowOwn(b->IsToggled()); }));
+    ownButton->SetToggleMode(true);
+    ownButton->SetIcon(14);
+    favButton = &Add(MakeButton({ 466, 10 }, { 17, 17 }, String(),
+                                [this](ui::Button *b) { controller->ShowFavourite(b->IsToggled()); }));
+    favButton->SetToggleMode(true);
+    favButton->SetIcon(15);
+    favButton->style.paddingLeft += 2;
+    favButton->style.borderNormal = ui::Colour(170, 170, 170);
+    auto &clearButton = Add(MakeButton({ 450, 10 }, { 17, 17 }, String(), [this](ui::Button *) {
+        searchField->SetText(String());
+        controller->DoSearch(String(), true);
+    }));
+    clearButton.SetIcon(22);
+    clearButton.style.paddingLeft += 2;
+    clearButton.style.paddingTop += 2;
+    clearButton.style.borderNormal = ui::Colour(170, 170, 170);
+    nextButton = &Add(MakeButton({ 577, 406 }, { 50, 16 }, String(U"Next \uE015"),
+                                 [this](ui::Button *) { controller->SetPageRelative(1); }));
+    nextButton->style.horizontalAlign = 2;
+    nextButton->visible = false;
+    prevButton = &Add(MakeButton({ 2, 406 }, { 50, 16 }, String(U"\uE016 Prev"),
+                                 [this](ui::Button *) { controller->SetPageRelative(-1); }));
+    prevButton->style.horizontalAlign = 0;
+    prevButton->visible = false;
+    searchField = &Add<ui::Textbox>({ 60, 10 }, { 391, 17 }, String(), "[search]");
+    searchField->style.icon = 16;
+    searchField->style.horizontalAlign = 0;
+    searchField->SetTextChangedAction(new TextAction([this] { SearchTextChanged(); }));
+    loadingSpinner = &Add<ui::Spinner>({ 302, 224 }, { 24, 24 });
+    auto &searchLabel = Add<ui::Label>({ 10, 10 }, { 50, 16 }, "Search:");
+    searchLabel.style.horizontalAlign = 0;
+    removeSelectedButton = &Add(MakeButton({ 107, 406 }, { 100, 16 }, "Delete",
+                                           [this](ui::Button *) { controller->RemoveSelected(); }));
+    unpublishSelectedButton = &Add(MakeButton({ 212, 406 }, { 100, 16 }, "Unpublish",
+                                              [this](ui::Button *) { controller->UnpublishSelected(publishMode); }));
+    favouriteSelectedButton = &Add(MakeButton({ 317, 406 }, { 100, 16 }, "Favourite",
+                                              [this](ui::Button *) { controller->FavouriteSelected(); }));
+    clearSelectionButton = &Add(MakeButton({ 422, 406 }, { 100, 16 }, "Clear selection",
+                                           [this](ui::Button *) { controller->ClearSelection(); }));
     for (ui::Button *button : { removeSelectedButton, unpublishSelectedButton, favouriteSelectedButton,
                                 clearSelectionButton })
         button->visible = false;
-
-    for (ui::Component *widget : std::initializer_list<ui::Component *>{
-             pageLabel, pageCountLabel, pageTextbox, sortButton, ownButton, favButton, clearButton, nextButton,
-             prevButton, searchField, loadingSpinner, searchLabel, removeSelectedButton, unpublishSelectedButton,
-             favouriteSelectedButton, clearSelectionButton })
-        AddComponent(widget);
     SetFocus(searchField);
     RefreshAccess();
 }
@@ -222,8 +221,7 @@ void SearchView::NotifySaveListChanged(SearchModel *model)
     {
         if (!errorLabel)
         {
-            errorLabel = new ui::Label({ 214, 206 }, { 200, 12 }, "Error");
-            AddComponent(errorLabel);
+            errorLabel = &Add<ui::Label>({ 214, 206 }, { 200, 12 }, "Error");
         }
         if (model->GetSavesLoaded())
             errorLabel->SetText(String("\bo") +
@@ -261,14 +259,13 @@ void SearchView::NotifySaveListChanged(SearchModel *model)
             continue;
         }
         const int i = int(k) % columns, j = int(k) / columns;
-        auto *button = new ui::SaveButton({ columnPitch * i + 2, pitch * j + top + 1 }, { columnPitch - 2, pitch - 2 },
-                                          save);
+        auto *button = &Add<ui::SaveButton>(ui::Point(columnPitch * i + 2, pitch * j + top + 1),
+                                            ui::Point(columnPitch - 2, pitch - 2), save);
         button->BuildContextMenu(0);
         button->SetAction(new SaveOpenAction(this, controller));
         button->SetSelectable(user.ID != 0);
         button->SetShowVotes((user.ID && save->GetUsername() == user.Username) || IsModerator(user));
         saveButtons.push_back(button);
-        AddComponent(button);
     }
 }
 
@@ -310,8 +307,8 @@ void SearchView::NotifyTagListChanged(SearchModel *model)
     {
         const int i = int(k) % 6, j = int(k) / 6;
         ByteString tag = tags[k].first;
-        auto *button = MakeButton({ i * (width + 2) + 2, j * (height + 2) + 61 }, { width, height },
-                                  tag.FromUtf8(true), [this, tag](ui::Button *) { Search(tag.FromUtf8(true)); });
+        auto *button = &Add(MakeButton({ i * (width + 2) + 2, j * (height + 2) + 61 }, { width, height },
+                                       tag.FromUtf8(true), [this, tag](ui::Button *) { Search(tag.FromUtf8(true)); }));
         // Counts come from the service and may be anything an int holds: the product is formed in 64
         // bits. A later tag may count more than the first; the shade stops at white (and at black).
         const long long scaled = first == 0 ? 192 : (static_cast<long long>(tags[k].second) * 128) / first + 127;
@@ -322,7 +319,6 @@ void SearchView::NotifyTagListChanged(SearchModel *model)
         button->style.borderNormal = ui::Colour(0, 0, 0, 255);
         button->style.borderHover = ui::Colour(0, 0, 0, 255);
         button->style.borderActive = ui::Colour(0, 0, 0, 255);
-        AddComponent(button);
         tagButtons.push_back(button);
     }
 }

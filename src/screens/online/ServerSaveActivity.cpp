@@ -82,10 +82,10 @@ public:
     ServerSaveActivity *activity;
 };
 
-ui::Button *MakeButton(ui::Point position, ui::Point size, String text, int align, bool infoColour,
-                       ui::ButtonAction *action)
+std::unique_ptr<ui::Button> MakeButton(ui::Point position, ui::Point size, String text, int align, bool infoColour,
+                                       ui::ButtonAction *action)
 {
-    auto *button = new ui::Button(position, size, std::move(text));
+    auto button = std::make_unique<ui::Button>(position, size, std::move(text));
     button->style.horizontalAlign = align;
     button->style.verticalAlign = 1;
     if (infoColour)
@@ -115,57 +115,45 @@ ServerSaveActivity::ServerSaveActivity(SaveInfo save_, SaveUploadedCallback *cal
     RequestBroker::Instance().AttachRequestListener(this);
     const int W = size.x, H = size.y;
 
-    titleLabel = new ui::Label(ui::Point(4, 5), ui::Point(W / 2 - 8, 16), String());
+    titleLabel = &Add<ui::Label>(ui::Point(4, 5), ui::Point(W / 2 - 8, 16), String());
     titleLabel->style.horizontalAlign = 0;
     titleLabel->style.verticalAlign = 1;
     titleLabel->textColour = InfoColour;
-    AddComponent(titleLabel);
     CheckName(save.GetName());
 
-    auto *previewLabel = new ui::Label(ui::Point(W / 2 + 4, 5), ui::Point(W / 2 - 8, 16), "Preview:");
+    auto *previewLabel = &Add<ui::Label>(ui::Point(W / 2 + 4, 5), ui::Point(W / 2 - 8, 16), "Preview:");
     previewLabel->style.horizontalAlign = 0;
     previewLabel->style.verticalAlign = 1;
     previewLabel->textColour = InfoColour;
-    AddComponent(previewLabel);
 
-    nameField = new ui::Textbox(ui::Point(8, 25), ui::Point(W / 2 - 16, 16), save.GetName(), "[save name]");
+    nameField = &Add<ui::Textbox>(ui::Point(8, 25), ui::Point(W / 2 - 16, 16), save.GetName(), "[save name]");
     nameField->style.horizontalAlign = 0;
     nameField->style.verticalAlign = 1;
     nameField->SetTextChangedAction(new NameChangedAction(this));
-    AddComponent(nameField);
     SetFocus(nameField);
 
-    descriptionField = new ui::Textbox(ui::Point(8, 65), ui::Point(W / 2 - 16, H - 85), save.GetDescription(),
-                                       "[save description]");
+    descriptionField = &Add<ui::Textbox>(ui::Point(8, 65), ui::Point(W / 2 - 16, H - 85), save.GetDescription(),
+                                         "[save description]");
     descriptionField->SetWordWrap(true);
     descriptionField->SetMaxLength(254);
     descriptionField->style.horizontalAlign = 0;
     descriptionField->style.verticalAlign = 0;
-    AddComponent(descriptionField);
 
     const ByteString me = Client::Instance().GetAuthUser().Username;
-    publishedCheckbox = new ui::Checkbox(ui::Point(8, 45), ui::Point(W / 2 - 80, 16), "Publish");
+    publishedCheckbox = &Add<ui::Checkbox>(ui::Point(8, 45), ui::Point(W / 2 - 80, 16), "Publish");
     publishedCheckbox->checked = me == save.GetUsername() && save.GetPublished();
-    AddComponent(publishedCheckbox);
 
-    pausedCheckbox = new ui::Checkbox(ui::Point(160, 45), ui::Point(55, 16), "Paused");
+    pausedCheckbox = &Add<ui::Checkbox>(ui::Point(160, 45), ui::Point(55, 16), "Paused");
     pausedCheckbox->checked = save.GetGameSave() && save.GetGameSave()->paused;
-    AddComponent(pausedCheckbox);
 
-    ui::Button *cancel = MakeButton(ui::Point(0, H - 16), ui::Point(W / 2 - 75, 16), "Cancel", 0, false,
-                                          new CancelAction(this));
-    AddComponent(cancel);
-    SetCancelButton(cancel);
-
-    ui::Button *okay = MakeButton(ui::Point(W / 2 - 76, H - 16), ui::Point(76, 16), "Save", 0, true,
-                                        new SaveAction(this));
-    AddComponent(okay);
-    SetOkayButton(okay);
-
-    AddComponent(MakeButton(ui::Point(W * 3 / 4 - 75, H - 42), ui::Point(150, 16), "Publishing Info", 1, true,
-                            new PublishingAction(this)));
-    AddComponent(MakeButton(ui::Point(W * 3 / 4 - 75, H - 22), ui::Point(150, 16), "Save Uploading Rules", 1,
-                            true, new RulesAction(this)));
+    SetCancelButton(&Add(MakeButton(ui::Point(0, H - 16), ui::Point(W / 2 - 75, 16), "Cancel", 0, false,
+                                    new CancelAction(this))));
+    SetOkayButton(&Add(MakeButton(ui::Point(W / 2 - 76, H - 16), ui::Point(76, 16), "Save", 0, true,
+                                  new SaveAction(this))));
+    Add(MakeButton(ui::Point(W * 3 / 4 - 75, H - 42), ui::Point(150, 16), "Publishing Info", 1, true,
+                   new PublishingAction(this)));
+    Add(MakeButton(ui::Point(W * 3 / 4 - 75, H - 22), ui::Point(150, 16), "Save Uploading Rules", 1, true,
+                   new RulesAction(this)));
 
     if (save.GetGameSave())
         RequestBroker::Instance().RenderThumbnail(save.GetGameSave(), false, true, W / 2 - 16, -1, this);
@@ -175,11 +163,10 @@ ServerSaveActivity::ServerSaveActivity(SaveInfo save_, bool, SaveUploadedCallbac
     : WindowActivity(ui::Point(-1, -1), ui::Point(200, 50)), save(std::move(save_)), callback(callback_)
 {
     RequestBroker::Instance().AttachRequestListener(this);
-    auto *label = new ui::Label(ui::Point(0, 0), size, "Saving to server...");
+    auto *label = &Add<ui::Label>(ui::Point(0, 0), size, "Saving to server...");
     label->style.horizontalAlign = 1;
     label->style.verticalAlign = 1;
     label->textColour = InfoColour;
-    AddComponent(label);
 
     StampAuthorInfo();
     uploadTask = MakeTask<SaveUploadTask>(save);
@@ -209,17 +196,17 @@ void ServerSaveActivity::Save()
 {
     if (nameField->GetText().empty())
     {
-        new ErrorMessage("Error", "You must specify a save name.", nullptr);
+        ErrorMessage::Show("Error", "You must specify a save name.");
         return;
     }
     if (Client::Instance().GetAuthUser().Username != save.GetUsername() && publishedCheckbox->checked)
     {
-        new ConfirmPrompt("Publish",
-                          String("This save was created by ") + save.GetUsername().FromUtf8() +
-                              ", you're about to publish this under your own name; If you haven't been given "
-                              "permission by the author to do so, please uncheck the publish box, otherwise "
-                              "continue",
-                          new PublishConfirmation(this));
+        ConfirmPrompt::Show("Publish",
+                            String("This save was created by ") + save.GetUsername().FromUtf8() +
+                                ", you're about to publish this under your own name; If you haven't been given "
+                                "permission by the author to do so, please uncheck the publish box, otherwise "
+                                "continue",
+                            std::make_unique<PublishConfirmation>(this));
         return;
     }
     SendSave();
@@ -241,13 +228,13 @@ void ServerSaveActivity::SendSave()
     StampAuthorInfo(upload);
     if (client.UploadSave(upload) != CallOk)
     {
-        new ErrorMessage("Error", String("Upload failed with error:\n") + client.GetLastError(), nullptr);
+        ErrorMessage::Show("Error", String("Upload failed with error:\n") + client.GetLastError());
         return;
     }
     Exit();
     if (callback)
     {
-        new SaveIDMessage(upload.GetID());
+        SaveIDMessage::Show(upload.GetID());
         callback->SaveUploaded(upload);
     }
 }
@@ -274,17 +261,17 @@ void ServerSaveActivity::StampAuthorInfo(SaveInfo &record)
 
 void ServerSaveActivity::OpenPublishingHelp()
 {
-    new InformationMessage("Publishing Info", PublishingHelpText(), true);
+    InformationMessage::Show("Publishing Info", PublishingHelpText(), true);
 }
 
 void ServerSaveActivity::OpenRulesText()
 {
-    new InformationMessage("Save Uploading Rules", RulesText(), true);
+    InformationMessage::Show("Save Uploading Rules", RulesText(), true);
 }
 
-void ServerSaveActivity::OnResponseReady(void *result, int)
+void ServerSaveActivity::OnResponse(std::unique_ptr<ImageBuffer> result, int)
 {
-    thumbnail.reset(static_cast<ImageBuffer *>(result));
+    thumbnail = std::move(result);
 }
 
 void ServerSaveActivity::NotifyDone(Task *task)
@@ -298,7 +285,7 @@ void ServerSaveActivity::NotifyDone(Task *task)
     else
     {
         Exit();
-        new ErrorMessage("Error", Client::Instance().GetLastError(), nullptr);
+        ErrorMessage::Show("Error", Client::Instance().GetLastError());
     }
 }
 

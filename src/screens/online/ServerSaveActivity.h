@@ -10,13 +10,12 @@
 #include <memory>
 
 #include "client/RequestListener.h"
-#include "save/SaveInfo.h"
+#include "core/ImageBuffer.h"
 #include "core/String.h"
+#include "save/SaveInfo.h"
 #include "ui/Task.h"
 #include "ui/TaskListener.h"
 #include "ui/WindowActivity.h"
-
-class ImageBuffer;
 
 namespace ui
 {
@@ -25,7 +24,7 @@ class Label;
 class Textbox;
 }
 
-class ServerSaveActivity : public WindowActivity, public RequestListener, public TaskListener
+class ServerSaveActivity : public WindowActivity, public TypedRequestListener<ImageBuffer>, public TaskListener
 {
 public:
     class SaveUploadedCallback
@@ -50,7 +49,7 @@ public:
     void StampAuthorInfo();
 
     void Exit() override;
-    void OnResponseReady(void *result, int identifier) override;
+    void OnResponse(std::unique_ptr<ImageBuffer> result, int identifier) override;
     void NotifyDone(Task *task) override;
 
     const SaveInfo &GetSave() const { return save; }

@@ -45,7 +45,7 @@ public:
         }
         catch (const TagsModelException &error)
         {
-            new ErrorMessage("Could not remove tag", ByteString(error.what()).FromUtf8(), nullptr);
+            ErrorMessage::Show("Could not remove tag", ByteString(error.what()).FromUtf8());
         }
     }
 
@@ -57,34 +57,30 @@ private:
 
 TagsView::TagsView() : ui::Window(ui::Point(-1, -1), ui::Point(195, 250))
 {
-    closeButton = new ui::Button(ui::Point(0, size.y - 16), ui::Point(195, 16), "Close");
+    closeButton = &Add<ui::Button>(ui::Point(0, size.y - 16), ui::Point(195, 16), "Close");
     closeButton->style.horizontalAlign = 0;
     closeButton->style.verticalAlign = 1;
     closeButton->SetAction(new CloseAction(this));
-    AddComponent(closeButton);
     SetCancelButton(closeButton);
 
-    tagInput = new ui::Textbox(ui::Point(8, size.y - 40), ui::Point(135, 16), String(), "[new tag]");
+    tagInput = &Add<ui::Textbox>(ui::Point(8, size.y - 40), ui::Point(135, 16), String(), "[new tag]");
     tagInput->style.icon = 6;
     tagInput->style.horizontalAlign = 0;
     tagInput->style.verticalAlign = 1;
-    AddComponent(tagInput);
 
-    addButton = new ui::Button(ui::Point(tagInput->position.x + tagInput->size.x + 4, size.y - 40),
-                               ui::Point(40, 16), "Add");
+    addButton = &Add<ui::Button>(ui::Point(tagInput->position.x + tagInput->size.x + 4, size.y - 40),
+                                 ui::Point(40, 16), "Add");
     addButton->style.icon = 18;
     addButton->style.horizontalAlign = 0;
     addButton->style.verticalAlign = 1;
     addButton->SetAction(new AddTagAction(this));
     addButton->enabled = Client::Instance().GetAuthUser().ID != 0;
-    AddComponent(addButton);
 
-    titleLabel = new ui::Label(ui::Point(5, 5), ui::Point(185, 28),
-                               "Manage tags:    \bgTags are only to \nbe used to improve search results");
+    titleLabel = &Add<ui::Label>(ui::Point(5, 5), ui::Point(185, 28),
+                                 "Manage tags:    \bgTags are only to \nbe used to improve search results");
     titleLabel->style.horizontalAlign = 0;
     titleLabel->style.verticalAlign = 0;
     titleLabel->SetWordWrap(true);
-    AddComponent(titleLabel);
 }
 
 void TagsView::NotifyTagsChanged(TagsModel *sender)
@@ -104,17 +100,16 @@ void TagsView::NotifyTagsChanged(TagsModel *sender)
     for (size_t k = 0; k < saveTags.size(); ++k)
     {
         const int row = int(k) * 16;
-        auto *label = new ui::Label(ui::Point(35, 35 + row), ui::Point(120, 16), saveTags[k].FromUtf8());
+        auto *label = &Add<ui::Label>(ui::Point(35, 35 + row), ui::Point(120, 16), saveTags[k].FromUtf8());
         label->style.horizontalAlign = 0;
         label->style.verticalAlign = 1;
         tags.push_back(label);
-        AddComponent(label);
         // Nobody logged in has an empty name, which no save's author has.
         const bool mayRemove = (user.ID != 0 && user.Username == save->GetUsername()) ||
                                user.Elevation == ElevationAdmin || user.Elevation == ElevationModerator;
         if (mayRemove)
         {
-            auto *remove = new ui::Button(ui::Point(15, 37 + row), ui::Point(11, 12));
+            auto *remove = &Add<ui::Button>(ui::Point(15, 37 + row), ui::Point(11, 12));
             remove->style.icon = 17;
             remove->style.horizontalAlign = 1;
             remove->style.verticalAlign = 1;
@@ -123,7 +118,6 @@ void TagsView::NotifyTagsChanged(TagsModel *sender)
                 remove->style.borderLeft = 0;
             remove->SetAction(new DeleteTagAction(this, saveTags[k]));
             tags.push_back(remove);
-            AddComponent(remove);
         }
     }
 }
@@ -133,7 +127,7 @@ void TagsView::AddTag()
     const String tag = tagInput->GetText();
     if (tag.size() < 4)
     {
-        new ErrorMessage("Tag not long enough", "Must be at least 4 letters", nullptr);
+        ErrorMessage::Show("Tag not long enough", "Must be at least 4 letters");
         return;
     }
     try
@@ -142,7 +136,7 @@ void TagsView::AddTag()
     }
     catch (const TagsModelException &error)
     {
-        new ErrorMessage("Could not add tag", ByteString(error.what()).FromUtf8(), nullptr);
+        ErrorMessage::Show("Could not add tag", ByteString(error.what()).FromUtf8());
     }
     tagInput->SetText(String());
 }
