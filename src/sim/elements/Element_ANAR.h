@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::AttemptMove (SimulationMoveContact.cpp)
+//   Simulation::ApplyForces (SimulationTurnMotion.cpp)
 class Element_ANAR : public Element
 {
 public:

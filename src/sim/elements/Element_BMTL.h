@@ -1,6 +1,11 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::CreateSpark (Simulation.cpp)
+//   Simulation::ApplyPressureRules (SimulationHeat.cpp)
+//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   Simulation::AttemptMove (SimulationMoveContact.cpp)
 class Element_BMTL : public Element
 {
 public:

@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   ExchangesHeat (SimulationHeat.cpp)
+//   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)
 class Element_BRAY : public Element
 {
 public:

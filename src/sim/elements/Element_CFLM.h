@@ -2,6 +2,8 @@
 #include <array>
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::HeatTransitions (SimulationHeat.cpp)
 class Element_CFLM : public Element
 {
 public:

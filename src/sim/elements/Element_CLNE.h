@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   IsCloner (SimulationMoveContact.cpp)
 class Element_CLNE : public Element
 {
 public:

@@ -1,6 +1,10 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::CreateSpark (Simulation.cpp)
+//   Simulation::DrawOntoOccupant (Simulation.cpp)
+//   Simulation::LoadFromSave (SimulationSave.cpp)
 class Element_CRAY : public Element
 {
 public:

@@ -1,6 +1,10 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   CeramicThreshold (SimulationHeat.cpp)
+//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
 class Element_CRMC : public Element
 {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Element::LegacyUpdate (SimulationHeatLegacy.cpp)
 class Element_DESL : public Element
 {
 public:

@@ -1,6 +1,10 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   ExchangesHeat (SimulationHeat.cpp)
+//   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)
+//   Simulation::AttemptMove (SimulationMoveContact.cpp)
 class Element_DEUT : public Element
 {
 public:

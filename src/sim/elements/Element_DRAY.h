@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::DrawOntoOccupant (Simulation.cpp)
+//   Simulation::LoadFromSave (SimulationSave.cpp)
 class Element_DRAY : public Element
 {
 public:

@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::CreatePart (Simulation.cpp)
+//   Simulation::LoadFromSave (SimulationSave.cpp)
 class Element_DUST : public Element
 {
 public:

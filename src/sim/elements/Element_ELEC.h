@@ -1,6 +1,12 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   ExchangesHeat (SimulationHeat.cpp)
+//   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)
+//   Simulation::PlasmaFusion (SimulationHeat.cpp)
+//   Simulation::AttemptMove (SimulationMoveContact.cpp)
+//   Simulation::PassThrough (SimulationMoveContact.cpp)
 class Element_ELEC : public Element
 {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::RebuildParticleMaps (SimulationStep.cpp)
 class Element_EMBR : public Element
 {
 public:

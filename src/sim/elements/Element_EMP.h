@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::EndFrame (SimulationStep.cpp)
 class Element_EMP : public Element
 {
 public:

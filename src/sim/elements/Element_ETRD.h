@@ -2,6 +2,10 @@
 #include <vector>
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::ChangePartType (Simulation.cpp)
+//   Simulation::CreateSpark (Simulation.cpp)
+//   Simulation::ReleaseTypeRecords (Simulation.cpp)
 class Element_ETRD : public Element
 {
 public:

@@ -1,6 +1,12 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   ExchangesHeat (SimulationHeat.cpp)
+//   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)
+//   Simulation::AttemptMove (SimulationMoveContact.cpp)
+//   Simulation::PassThrough (SimulationMoveContact.cpp)
+//   Simulation::RebuildParticleMaps (SimulationStep.cpp)
 class Element_FILT : public Element
 {
 public:

@@ -1,6 +1,11 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::ApplyPressureRules (SimulationHeat.cpp)
+//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   Element::LegacyUpdate (SimulationHeatLegacy.cpp)
+//   Simulation::UpdateParticle (SimulationUpdate.cpp)
 class Element_FIRE : public Element
 {
 public:

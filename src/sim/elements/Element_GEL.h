@@ -1,6 +1,10 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::UpdateHeat (SimulationHeat.cpp)
+//   Simulation::RestingMotion (SimulationTurnMotion.cpp)
+//   Simulation::SpreadAndSettle (SimulationTurnMotion.cpp)
 class Element_GEL : public Element
 {
 public:

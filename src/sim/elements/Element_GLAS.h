@@ -1,6 +1,12 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   Simulation::EmitPhotonInGlass (SimulationMoveContact.cpp)
+//   Simulation::PassThrough (SimulationMoveContact.cpp)
+//   Simulation::IsBoundaryAt (SimulationNormals.cpp)
+//   IsGlass (SimulationTurnMotion.cpp)
 class Element_GLAS : public Element
 {
 public:

@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::EmitPhoton (SimulationMoveContact.cpp)
+//   Simulation::PassThrough (SimulationMoveContact.cpp)
 class Element_GLOW : public Element
 {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
 class Element_GOLD : public Element
 {
 public:

@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::PlasmaFusion (SimulationHeat.cpp)
+//   Simulation::PassThrough (SimulationMoveContact.cpp)
 class Element_GRVT : public Element
 {
 public:

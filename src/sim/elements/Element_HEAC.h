@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::HeatTransitions (SimulationHeat.cpp)
 class Element_HEAC : public Element
 {
 public:

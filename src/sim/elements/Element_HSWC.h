@@ -1,6 +1,12 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Air::UpdateBlockingMaps (Air.cpp)
+//   ExchangesHeat (SimulationHeat.cpp)
+//   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)
+//   Simulation::UpdateHeat (SimulationHeat.cpp)
+//   Simulation::AttemptMove (SimulationMoveContact.cpp)
 class Element_HSWC : public Element
 {
 public:

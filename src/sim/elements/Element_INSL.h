@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::TypeAtMidpoint (Simulation.cpp)
 class Element_INSL : public Element
 {
 public:

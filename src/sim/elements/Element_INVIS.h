@@ -1,6 +1,10 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::PassThrough (SimulationMoveContact.cpp)
+//   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
+//   Simulation::RebuildParticleMaps (SimulationStep.cpp)
 class Element_INVIS : public Element
 {
 public:

@@ -1,6 +1,12 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   HasCtypeForm (SimulationHeat.cpp)
+//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   Simulation::RefreshPassTables (SimulationHeat.cpp)
+//   Element::LegacyUpdate (SimulationHeatLegacy.cpp)
+//   Simulation::UpdateParticle (SimulationUpdate.cpp)
 class Element_LAVA : public Element
 {
 public:

@@ -1,6 +1,11 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::DrawOntoOccupant (Simulation.cpp)
+//   Simulation::SimulateLife (SimulationLife.cpp)
+//   Simulation::BeginFrame (SimulationStep.cpp)
+//   Simulation::UpdateParticle (SimulationUpdate.cpp)
 class Element_LIFE : public Element
 {
 public:

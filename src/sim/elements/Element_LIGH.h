@@ -1,6 +1,11 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::DrawOntoOccupant (Simulation.cpp)
+//   BoxStampAt (SimulationEditParts.cpp)
+//   Simulation::CreateParts (SimulationEditParts.cpp)
+//   Simulation::CreatePartsRadius (SimulationEditParts.cpp)
 class Element_LIGH : public Element
 {
 public:

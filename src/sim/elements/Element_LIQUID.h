@@ -1,6 +1,11 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   HasCtypeForm (SimulationHeat.cpp)
+//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   Simulation::RefreshPassTables (SimulationHeat.cpp)
+//   Simulation::UpdateParticle (SimulationUpdate.cpp)
 class Element_LIQUID : public Element
 {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   BoilsWithPressure (SimulationHeat.cpp)
 class Element_LNTG : public Element
 {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::BeginFrame (SimulationStep.cpp)
 class Element_LOVE : public Element
 {
 public:

@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::CreateSpark (Simulation.cpp)
+//   WallRemoves (SimulationUpdate.cpp)
 class Element_METL : public Element
 {
 public:

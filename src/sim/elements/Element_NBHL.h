@@ -1,6 +1,15 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::ChangePartType (Simulation.cpp)
+//   Simulation::CreatePart (Simulation.cpp)
+//   Simulation::KillPart (Simulation.cpp)
+//   Simulation::AttemptMove (SimulationMoveContact.cpp)
+//   Simulation::LoadFromSave (SimulationSave.cpp)
+//   Simulation::RestoreSnapshot (SimulationSave.cpp)
+//   Simulation::DetectStacking (SimulationStep.cpp)
+//   Simulation::UpdateParticle (SimulationUpdate.cpp)
 class Element_NBHL : public Element
 {
 public:

@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::CreateSpark (Simulation.cpp)
+//   Simulation::PlasmaFusion (SimulationHeat.cpp)
 class Element_NBLE : public Element
 {
 public:

@@ -1,6 +1,12 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::PlasmaFusion (SimulationHeat.cpp)
+//   Simulation::AttemptMove (SimulationMoveContact.cpp)
+//   Simulation::PassThrough (SimulationMoveContact.cpp)
+//   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
+//   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
 class Element_NEUT : public Element
 {
 public:

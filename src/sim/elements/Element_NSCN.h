@@ -1,6 +1,10 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::CreateSpark (Simulation.cpp)
+//   Simulation::DrawOntoOccupant (Simulation.cpp)
+//   Simulation::SparkAt (SimulationNormals.cpp)
 class Element_NSCN : public Element
 {
 public:

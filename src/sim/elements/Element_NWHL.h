@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::AttemptMove (SimulationMoveContact.cpp)
 class Element_NWHL : public Element
 {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::PlasmaFusion (SimulationHeat.cpp)
 class Element_O2 : public Element
 {
 public:

@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::DrawOntoOccupant (Simulation.cpp)
+//   IsCloner (SimulationMoveContact.cpp)
 class Element_PBCN : public Element
 {
 public:

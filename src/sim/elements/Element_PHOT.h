@@ -1,6 +1,18 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   ExchangesHeat (SimulationHeat.cpp)
+//   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)
+//   Simulation::PlasmaFusion (SimulationHeat.cpp)
+//   Simulation::AttemptMove (SimulationMoveContact.cpp)
+//   Simulation::EmitPhoton (SimulationMoveContact.cpp)
+//   Simulation::EmitPhotonInGlass (SimulationMoveContact.cpp)
+//   Simulation::PassThrough (SimulationMoveContact.cpp)
+//   Simulation::TakeEmittedPhotonSlot (SimulationMoveContact.cpp)
+//   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
+//   Simulation::SurfaceNormalInterpolated (SimulationNormals.cpp)
+//   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
 class Element_PHOT : public Element
 {
 public:

@@ -1,6 +1,14 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   HasCtypeForm (SimulationHeat.cpp)
+//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   Simulation::PlasmaFusion (SimulationHeat.cpp)
+//   Simulation::RefreshPassTables (SimulationHeat.cpp)
+//   Simulation::RebuildParticleMaps (SimulationStep.cpp)
+//   Simulation::ScanSlots (SimulationStep.cpp)
+//   Simulation::UpdateParticle (SimulationUpdate.cpp)
 class Element_PLSM : public Element
 {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::PassThrough (SimulationMoveContact.cpp)
 class Element_PROT : public Element
 {
 public:

@@ -3,6 +3,8 @@
 
 class RandomGenerator;
 
+// Special-cased outside this file by:
+//   Simulation::AttemptMove (SimulationMoveContact.cpp)
 class Element_PRTI : public Element
 {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::DrawOntoOccupant (Simulation.cpp)
 class Element_PSTN : public Element
 {
 public:

@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   Element::LegacyUpdate (SimulationHeatLegacy.cpp)
 class Element_SALT : public Element
 {
 public:

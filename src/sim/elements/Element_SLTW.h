@@ -1,6 +1,10 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   BoilsWithPressure (SimulationHeat.cpp)
+//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   Element::LegacyUpdate (SimulationHeatLegacy.cpp)
 class Element_SLTW : public Element
 {
 public:

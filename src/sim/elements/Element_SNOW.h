@@ -1,6 +1,10 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   Simulation::RefreshPassTables (SimulationHeat.cpp)
+//   Element::LegacyUpdate (SimulationHeatLegacy.cpp)
 class Element_SNOW : public Element
 {
 public:

@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::BuildSave (SimulationSave.cpp)
+//   Simulation::LoadFromSave (SimulationSave.cpp)
 class Element_SOAP : public Element
 {
 public:

@@ -1,6 +1,11 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::ChangePartType (Simulation.cpp)
+//   Simulation::CreatePart (Simulation.cpp)
+//   Simulation::ReleaseTypeRecords (Simulation.cpp)
+//   Simulation::LoadFromSave (SimulationSave.cpp)
 class Element_SPAWN2 : public Element
 {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::ApplyForces (SimulationTurnMotion.cpp)
 class Element_SPNG : public Element
 {
 public:

@@ -1,6 +1,14 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::CreatePart (Simulation.cpp)
+//   Simulation::CreateSpark (Simulation.cpp)
+//   Simulation::FloodParts (SimulationEditParts.cpp)
+//   Simulation::FloodSpark (SimulationEditParts.cpp)
+//   Simulation::SparkAt (SimulationNormals.cpp)
+//   Simulation::UpdateParticle (SimulationUpdate.cpp)
+//   WallRemoves (SimulationUpdate.cpp)
 class Element_SPRK : public Element
 {
 public:

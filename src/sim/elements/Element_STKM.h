@@ -2,6 +2,17 @@
 #include "sim/Element.h"
 #include "sim/Stickman.h"
 
+// Special-cased outside this file by:
+//   Simulation::ChangePartType (Simulation.cpp)
+//   Simulation::CreatePart (Simulation.cpp)
+//   Simulation::CreatureRefused (Simulation.cpp)
+//   Simulation::ReleaseTypeRecords (Simulation.cpp)
+//   Simulation::RefreshPassTables (SimulationHeat.cpp)
+//   Simulation::LoadFromSave (SimulationSave.cpp)
+//   Simulation::BeginFrame (SimulationStep.cpp)
+//   IsCreature (SimulationTurnMotion.cpp)
+//   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
+//   IsCreature (SimulationUpdate.cpp)
 class Element_STKM : public Element
 {
 public:

@@ -1,6 +1,17 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::ChangePartType (Simulation.cpp)
+//   Simulation::CreatePart (Simulation.cpp)
+//   Simulation::CreatureRefused (Simulation.cpp)
+//   Simulation::ReleaseTypeRecords (Simulation.cpp)
+//   Simulation::RefreshPassTables (SimulationHeat.cpp)
+//   Simulation::LoadFromSave (SimulationSave.cpp)
+//   Simulation::BeginFrame (SimulationStep.cpp)
+//   IsCreature (SimulationTurnMotion.cpp)
+//   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
+//   IsCreature (SimulationUpdate.cpp)
 class Element_STKM2 : public Element
 {
 public:

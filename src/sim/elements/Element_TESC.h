@@ -1,6 +1,10 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   BoxStampAt (SimulationEditParts.cpp)
+//   Simulation::CreateParts (SimulationEditParts.cpp)
+//   Simulation::CreatePartsRadius (SimulationEditParts.cpp)
 class Element_TESC : public Element
 {
 public:

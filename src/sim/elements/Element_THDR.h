@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::RebuildParticleMaps (SimulationStep.cpp)
 class Element_THDR : public Element
 {
 public:

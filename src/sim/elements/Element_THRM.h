@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   ApplyLavaRule (SimulationHeat.cpp)
+//   Simulation::HeatTransitions (SimulationHeat.cpp)
 class Element_THRM : public Element
 {
 public:

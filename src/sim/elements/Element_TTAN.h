@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Air::UpdateBlockingMaps (Air.cpp)
 class Element_TTAN : public Element
 {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::UpdateParticle (SimulationUpdate.cpp)
 class Element_WARP : public Element
 {
 public:

@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::CreateSpark (Simulation.cpp)
+//   Simulation::BeginFrame (SimulationStep.cpp)
 class Element_WIRE : public Element
 {
 public:

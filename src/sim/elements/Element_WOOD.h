@@ -1,6 +1,11 @@
 #pragma once
 #include "sim/Element.h"
 
+// Special-cased outside this file by:
+//   Simulation::AttemptMove (SimulationMoveContact.cpp)
+//   Simulation::RestingMotion (SimulationTurnMotion.cpp)
+//   Simulation::SpreadAndSettle (SimulationTurnMotion.cpp)
+//   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
 class Element_WOOD : public Element
 {
 public:
