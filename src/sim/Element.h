@@ -146,6 +146,12 @@ public:
     float GammaAbsorption;
     unsigned char StateFormUpdate;
 
+    // What the game screen's sample line adds for a particle of this element: its ctype as the
+    // wavelengths it carries (a number in the debug line, a colour bar beside the line), and its tmp2 in
+    // the debug line.
+    bool HudShowsWavelengths = false;
+    bool HudShowsTmp2 = false;
+
     ElementUpdateFunc Update;
     ElementGraphicsFunc Graphics;
     ElementCreateFunc Create;

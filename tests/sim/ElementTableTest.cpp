@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <set>
 #include "sim/Element.h"
@@ -16,7 +17,7 @@ struct BuiltIn
 };
 
 // Index = element id.
-const BuiltIn builtIns[PT_BUILTIN_COUNT] = {
+const BuiltIn builtIns[] = {
     {"NONE", ""},
     {"DUST", "DUST"},
     {"WATR", "WATR"},
@@ -215,6 +216,7 @@ const BuiltIn builtIns[PT_BUILTIN_COUNT] = {
 TEST(ElementTable, BuiltInRecordsCarryTheirIdentifiersAndNames)
 {
     std::vector<Element> table = BuildElementTable();
+    ASSERT_EQ(std::size(builtIns), size_t(PT_BUILTIN_COUNT));
     ASSERT_EQ(table.size(), size_t(PT_BUILTIN_COUNT));
     for (int id = 0; id < PT_BUILTIN_COUNT; id++)
     {
@@ -334,6 +336,25 @@ TEST(ElementTable, CoreHooksBelongToTheirElements)
     }
     EXPECT_EQ(table[PT_STKM2].StartFigure, table[PT_STKM].StartFigure);
     EXPECT_EQ(table[PT_FIGH].StartFigure, table[PT_STKM].StartFigure);
+}
+
+// The sample line's extras are set in each element's own file; these are the elements it has always shown
+// them for.
+TEST(ElementTable, HudExtrasBelongToTheirElements)
+{
+    const std::set<int> wavelengths = {PT_PHOT, PT_BIZR, PT_BIZRG, PT_BIZRS, PT_FILT, PT_BRAY, PT_C5};
+    const std::set<int> tmp2 = {PT_NEUT, PT_LCRY, PT_CBNW, PT_LIGH, PT_WARP, PT_TRON, PT_EXOT, PT_SOAP, PT_DTEC,
+                                PT_TSNS, PT_VIBR, PT_CRAY, PT_PSTN, PT_VIRS, PT_DRAY, PT_LSNS, PT_LDTC};
+    const std::vector<Element> table = BuildElementTable();
+    for (int id = 0; id < int(table.size()); id++)
+    {
+        SCOPED_TRACE(testing::Message() << "element id " << id << " " << table[id].Identifier);
+        EXPECT_EQ(table[id].HudShowsWavelengths, wavelengths.count(id) == 1);
+        EXPECT_EQ(table[id].HudShowsTmp2, tmp2.count(id) == 1);
+    }
+    // Nor do the elements scripts add.
+    EXPECT_FALSE(Element().HudShowsWavelengths);
+    EXPECT_FALSE(Element().HudShowsTmp2);
 }
 
 TEST(ElementTable, DefaultRecord)

@@ -16,6 +16,7 @@
 #include "game/view/GameView.h"
 #include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
+#include "sim/Element.h"
 #include "sim/ElementDefs.h"
 #include "records/ElementIds.h"
 #include "ui/Engine.h"
@@ -50,25 +51,25 @@ bool WriteBytes(const ByteString &path, const ByteVector &data)
     return ClientFileWrites::ReplaceFile(path, 0644, reinterpret_cast<const char *>(data.data()), data.size()) == 0;
 }
 
-bool IsWavelengthElement(int type)
+// The record of the sampled particle's element, when there is a field and the type is one of its ids.
+const Element *SampledElement(GameModel *model, int type)
 {
-    switch (type)
-    {
-    case 31: case 103: case 104: case 105: case 125: case 127: case 130: return true;
-    default: return false;
-    }
+    Simulation *sim = model ? model->GetSimulation() : nullptr;
+    if (!sim || unsigned(type) >= unsigned(PT_NUM))
+        return nullptr;
+    return &sim->elements[type];
 }
 
-bool ShowsTmp2(int type)
+bool ShowsWavelengths(GameModel *model, int type)
 {
-    switch (type)
-    {
-    case 87: case 143: case 145: case 149: case 164: case 165: case 167: case 168: case 174: case 96:
-    case 54: case 185: case 186: case 162: case 178: case 18: case 82:
-        return true;
-    default:
-        return false;
-    }
+    const Element *element = SampledElement(model, type);
+    return element && element->HudShowsWavelengths;
+}
+
+bool ShowsTmp2(GameModel *model, int type)
+{
+    const Element *element = SampledElement(model, type);
+    return element && element->HudShowsTmp2;
 }
 }
 
@@ -117,9 +118,9 @@ String GameView::SampleText() const
     else
     {
         name = resolve(t, p.ctype);
-        if (IsWavelengthElement(t))
+        if (ShowsWavelengths(model, t))
             name += String(" (") + Number(p.ctype) + String(")");
-        else if (t == 167 || t == 178 || t == 85)
+        else if (t == PT_CRAY || t == PT_DRAY || t == PT_CONV)
             name += String(" (") + resolve(p.ctype & 511, p.ctype >> 9) + String(")");
         else if (validCtype)
             name += String(" (") + resolve(p.ctype, -1) + String(")");
@@ -130,10 +131,10 @@ String GameView::SampleText() const
     if (showDebug)
     {
         text += String(", Life: ") + Number(p.life);
-        if (t != 183 && t != 184)
+        if (t != PT_RFRG && t != PT_RFGL)
         {
             String tmp = Number(p.tmp);
-            if (t == 85)
+            if (t == PT_CONV)
             {
                 const String conv = resolve(p.tmp & 511, p.tmp >> 9);
                 if (!conv.empty())
@@ -141,7 +142,7 @@ String GameView::SampleText() const
             }
             text += String(", Tmp: ") + tmp;
         }
-        if (ShowsTmp2(t))
+        if (ShowsTmp2(model, t))
             text += String(", Tmp2: ") + Number(p.tmp2);
     }
     return text + String(", Pressure: ") + Fixed2(sample.airPressure);
@@ -364,7 +365,7 @@ void GameView::DrawHud()
         g->DrawText(596 - w, 16, text, 255, 255, 255, int(alpha * 0.75f));
         const int t = sample.particle.type;
         const int wavelength = sample.particle.ctype & 0x3FFFFFFF;
-        if (t && IsWavelengthElement(t) && wavelength)
+        if (t && ShowsWavelengths(model, t) && wavelength)
         {
             g->FillRect(593 - w, 10, 30, 3, 64, 64, 64, alpha);
             for (int i = 0; i < 30; i++)

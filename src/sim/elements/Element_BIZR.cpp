@@ -30,6 +30,7 @@ Element_BIZR::Element_BIZR()
     Temperature = 295.15f;
     HeatConduct = 29;
     Description = "Bizarre... contradicts the normal state changes. Paints other elements with its deco color.";
+    HudShowsWavelengths = true;
 
     Properties = TYPE_LIQUID;
 

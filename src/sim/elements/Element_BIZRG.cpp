@@ -27,6 +27,7 @@ Element_BIZRG::Element_BIZRG()
     Temperature = 95.149994f;  // the float just below 95.15
     HeatConduct = 42;
     Description = "Bizarre gas.";
+    HudShowsWavelengths = true;
 
     Properties = TYPE_GAS;
 

@@ -27,6 +27,7 @@ Element_BIZRS::Element_BIZRS()
     Temperature = 595.15f;
     HeatConduct = 251;
     Description = "Bizarre solid.";
+    HudShowsWavelengths = true;
 
     Properties = TYPE_SOLID;
 

@@ -21,6 +21,7 @@ Element_BRAY::Element_BRAY()
     Temperature = 295.15f;
     HeatConduct = 251;
     Description = "Ray Point. Rays create points when they collide.";
+    HudShowsWavelengths = true;
 
     Properties = TYPE_SOLID | PROP_LIFE_DEC | PROP_LIFE_KILL;
     Element::Create = &Element_BRAY::Create;

@@ -21,6 +21,7 @@ Element_C5::Element_C5()
     HeatConduct = 88;
 
     Description = "Cold explosive, set off by anything cold.";
+    HudShowsWavelengths = true;
 
     Properties = TYPE_SOLID | PROP_NEUTPENETRATE | PROP_LIFE_DEC | PROP_GAMMAPASS;
 

@@ -33,6 +33,7 @@ Element_CBNW::Element_CBNW()
     Temperature = 293.15f;
     HeatConduct = 29;
     Description = "Carbonated water. Slowly releases CO2.";
+    HudShowsTmp2 = true;
 
     Properties = TYPE_LIQUID | PROP_CONDUCTS | PROP_NEUTPENETRATE | PROP_LIFE_DEC | PROP_GAMMAPASS;
 

@@ -20,6 +20,7 @@ Element_CRAY::Element_CRAY()
     Temperature = 295.15f;
     HeatConduct = 0;
     Description = "Particle Ray Emitter. Creates a beam of particles set by its ctype, with a range set by tmp.";
+    HudShowsTmp2 = true;
 
     Element::Update = &Element_CRAY::Update;
 }

@@ -19,6 +19,7 @@ Element_DRAY::Element_DRAY()
     Temperature = 295.15f;
     HeatConduct = 0;
     Description = "Duplicator ray. Replicates a line of particles in front of it.";
+    HudShowsTmp2 = true;
 
     Properties = TYPE_SOLID | PROP_LIFE_DEC;
 

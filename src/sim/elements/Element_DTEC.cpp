@@ -17,6 +17,7 @@ Element_DTEC::Element_DTEC()
     Temperature = 295.15f;
     HeatConduct = 0;
     Description = "Detector, creates a spark when something with its ctype is nearby.";
+    HudShowsTmp2 = true;
     Element::Create = &Element_DTEC::Create;
     Element::Update = &Element_DTEC::Update;
 }

@@ -30,6 +30,7 @@ Element_EXOT::Element_EXOT()
     HeatConduct = 250;
 
     Description = "Exotic matter. Explodes with excess exposure to electrons. Has many other odd reactions.";
+    HudShowsTmp2 = true;
 
     Properties = TYPE_LIQUID | PROP_NEUTPASS;
 

@@ -17,6 +17,7 @@ Element_FILT::Element_FILT()
     Temperature = 295.15f;
     HeatConduct = 251;
     Description = "Filter for photons, changes the color.";
+    HudShowsWavelengths = true;
 
     Properties = TYPE_SOLID | PROP_LIFE_DEC | PROP_NOAMBHEAT;
 

@@ -20,6 +20,7 @@ Element_LCRY::Element_LCRY()
     Temperature = 295.15f;
     HeatConduct = 251;
     Description = "Liquid Crystal. Changes colour when charged. (PSCN Charges, NSCN Discharges)";
+    HudShowsTmp2 = true;
 
     HighTemperature = 1273.0f;
     HighTemperatureTransition = PT_BGLA;

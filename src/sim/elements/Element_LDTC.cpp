@@ -20,6 +20,7 @@ Element_LDTC::Element_LDTC()
     Temperature = 295.15f;
     HeatConduct = 0;
     Description = "Linear detector. Scans in 8 directions for particles with its ctype and creates a spark on the opposite side.";
+    HudShowsTmp2 = true;
 
     Properties = TYPE_SOLID | PROP_DRAWONCTYPE | PROP_NOCTYPEDRAW;
 

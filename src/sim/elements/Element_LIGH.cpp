@@ -24,6 +24,7 @@ Element_LIGH::Element_LIGH()
     HeatConduct = 0;
 
     Description = "Lightning. Change the brush size to set the size of the lightning.";
+    HudShowsTmp2 = true;
 
     Properties = TYPE_SOLID;
     Element::Update = &Element_LIGH::Update;

@@ -18,6 +18,7 @@ Element_LSNS::Element_LSNS()
     Temperature = 277.15f;
     HeatConduct = 0;
     Description = "Life sensor, creates a spark when there's a nearby particle with a life higher than its temperature.";
+    HudShowsTmp2 = true;
     Element::Create = &Element_DTEC::Create;
     Element::Update = &Element_LSNS::Update;
 }

@@ -27,6 +27,7 @@ Element_NEUT::Element_NEUT()
     HeatConduct = 60;
 
     Description = "Neutrons. Interact with matter in odd ways.";
+    HudShowsTmp2 = true;
 
     Properties = TYPE_ENERGY;
     Element::Create = &Element_NEUT::Create;

@@ -21,6 +21,7 @@ Element_PHOT::Element_PHOT()
     HeatConduct = 251;
 
     Description = "Photons. Refracts through glass, scattered by quartz, and color-changed by different elements. Ignites flammable materials.";
+    HudShowsWavelengths = true;
 
     Properties = TYPE_ENERGY | PROP_LIFE_DEC | PROP_LIFE_KILL_DEC;
     Element::Update = &Element_PHOT::Update;

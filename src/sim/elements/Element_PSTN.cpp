@@ -19,6 +19,7 @@ Element_PSTN::Element_PSTN()
     Temperature = 283.15f;
     HeatConduct = 0;
     Description = "Piston, extends and pushes particles.";
+    HudShowsTmp2 = true;
 
     Element::Update = &Element_PSTN::Update;
     Element::Graphics = &Element_PSTN::Graphics;

@@ -28,6 +28,7 @@ Element_SOAP::Element_SOAP()
     Temperature = 293.15f;
     HeatConduct = 29;
     Description = "Soap. Creates bubbles, washes off deco color, and cures virus.";
+    HudShowsTmp2 = true;
 
     Properties = TYPE_LIQUID | PROP_NEUTPENETRATE | PROP_LIFE_DEC | PROP_GAMMAPASS;
 

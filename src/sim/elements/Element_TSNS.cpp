@@ -19,6 +19,7 @@ Element_TSNS::Element_TSNS()
     Temperature = 295.15f;
     HeatConduct = 0;
     Description = "Temperature sensor, creates a spark when there's a nearby particle with a greater temperature.";
+    HudShowsTmp2 = true;
     Element::Create = &Element_DTEC::Create;
     Element::Update = &Element_TSNS::Update;
 }

@@ -23,6 +23,7 @@ Element_VIBR::Element_VIBR()
     HeatConduct = 251;
 
     Description = "Vibranium. Stores energy and releases it in violent explosions.";
+    HudShowsTmp2 = true;
 
     Properties = TYPE_SOLID | PROP_LIFE_DEC;
 

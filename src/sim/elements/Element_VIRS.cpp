@@ -54,6 +54,7 @@ Element_VIRS::Element_VIRS()
     Temperature = 345.15f;
     HeatConduct = 251;
     Description = "Virus. Turns everything it touches into virus.";
+    HudShowsTmp2 = true;
 
     Properties = TYPE_LIQUID | PROP_NEUTPASS | PROP_DEADLY;
 

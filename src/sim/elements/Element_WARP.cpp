@@ -22,6 +22,7 @@ Element_WARP::Element_WARP()
     HeatConduct = 100;
 
     Description = "Displaces other elements.";
+    HudShowsTmp2 = true;
 
     Properties = TYPE_GAS | PROP_LIFE_DEC | PROP_LIFE_KILL;
     Element::Create = &Element_WARP::Create;
