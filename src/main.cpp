@@ -47,6 +47,7 @@ static int RunProgram(int argc, char *argv[])
 
     Client &client = Client::Instance();
     InstallThumbnailRenderer();
+    InstallBrokerPictures();
     const StartupSettings settings = ReadStartupSettings(client, arguments);
     client.Initialise(settings.proxy);
     int scale = settings.scale;

@@ -2,6 +2,7 @@
 
 #include "client/Client.h"
 #include "client/RequestBroker.h"
+#include "game/BrokerPictureSource.h"
 #include "graphics/Graphics.h"
 #include "rendering/SaveRenderer.h"
 
@@ -57,4 +58,9 @@ bool WantsDoubleScale(bool firstRun, int desktopWidth, int desktopHeight)
 void InstallThumbnailRenderer()
 {
     RequestBroker::Instance().SetThumbnailRenderer(&SaveRenderer::RenderShared);
+}
+
+void InstallBrokerPictures()
+{
+    ui::InstallPictureSource(&BrokerPictureSource::Instance());
 }

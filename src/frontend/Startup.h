@@ -26,3 +26,5 @@ bool WantsDoubleScale(bool firstRun, int desktopWidth, int desktopHeight);
 
 // Lets the request broker draw save thumbnails with the save renderer.
 void InstallThumbnailRenderer();
+// Lets the toolkit's save and avatar buttons take their pictures from the request broker.
+void InstallBrokerPictures();

@@ -1,7 +1,7 @@
 #include "ui/AvatarButton.h"
 
-#include "client/RequestBroker.h"
 #include "graphics/Graphics.h"
+#include "ui/PictureSource.h"
 
 namespace ui
 {
@@ -18,8 +18,8 @@ AvatarButton::AvatarButton(Point position_, Point size_, ByteString username)
 
 AvatarButton::~AvatarButton()
 {
-    // A picture still on its way is freed by the broker from now on.
-    RequestBroker::Instance().DetachRequestListener(this);
+    // A picture still on its way is freed by its source from now on.
+    avatarRequest.reset();
 }
 
 void AvatarButton::OnMenuItemChosen(int)
@@ -28,17 +28,15 @@ void AvatarButton::OnMenuItemChosen(int)
 
 void AvatarButton::Tick(float)
 {
-    if (!avatar && !avatarRequested && !name.empty())
+    PictureSource *source = InstalledPictureSource();
+    if (!avatar && !avatarRequested && !name.empty() && source)
     {
         avatarRequested = true;
-        RequestBroker::Instance().RetrieveAvatar(name, size.x, size.y, this);
+        avatarRequest = source->Avatar(name, size, [this](std::unique_ptr<ImageBuffer> picture) {
+            if (picture)
+                avatar = std::move(picture);
+        });
     }
-}
-
-void AvatarButton::OnResponseReady(void *result, int)
-{
-    if (result)
-        avatar.reset(static_cast<ImageBuffer *>(result));
 }
 
 void AvatarButton::Draw(Point screenPosition)

@@ -1,9 +1,9 @@
 #pragma once
-// A user's avatar picture that runs an action when clicked. On its first tick it asks the request broker
-// for the avatar of its user name, fitted to the button's size, and draws it once it arrives.
+// A user's avatar picture that runs an action when clicked. On its first tick it asks the installed
+// picture source for the avatar of its user name, fitted to the button's size, and draws it once it
+// arrives.
 #include <memory>
 
-#include "client/RequestListener.h"
 #include "core/ImageBuffer.h"
 #include "core/String.h"
 #include "ui/Component.h"
@@ -11,6 +11,7 @@
 namespace ui
 {
 class AvatarButton;
+class PictureRequest;
 
 class AvatarButtonAction
 {
@@ -19,7 +20,7 @@ public:
     virtual ~AvatarButtonAction();
 };
 
-class AvatarButton : public Component, public RequestListener
+class AvatarButton : public Component
 {
 public:
     AvatarButton(Point position, Point size, ByteString username);
@@ -31,7 +32,6 @@ public:
     void OnMousePressInside(int x, int y, int button) override;
     void OnMouseReleaseInside(int x, int y, int button) override;
 
-    void OnResponseReady(void *result, int identifier) override;
     virtual void DoAction();
 
     // The button owns the action.
@@ -41,6 +41,7 @@ public:
 
 private:
     std::unique_ptr<ImageBuffer> avatar;
+    std::unique_ptr<PictureRequest> avatarRequest;
     ByteString name;
     bool avatarRequested = false;
     bool isButtonDown = false;

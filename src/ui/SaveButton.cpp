@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "save/GameSave.h"
-#include "client/RequestBroker.h"
 #include "save/SaveFile.h"
 #include "save/SaveInfo.h"
 #include "core/StringBuilder.h"
 #include "graphics/Graphics.h"
 #include "ui/ContextMenu.h"
+#include "ui/PictureSource.h"
 
 namespace ui
 {
@@ -95,8 +95,8 @@ SaveButton::SaveButton(Point position_, Point size_, SaveFile *file_) : Componen
 
 SaveButton::~SaveButton()
 {
-    // A thumbnail still on its way is freed by the broker from now on.
-    RequestBroker::Instance().DetachRequestListener(this);
+    // A thumbnail still on its way is freed by its source from now on.
+    thumbnailRequest.reset();
 }
 
 void SaveButton::CutName()
@@ -118,30 +118,33 @@ void SaveButton::Tick(float)
 {
     if (thumbnail || thumbnailRequested)
         return;
+    PictureSource *source = InstalledPictureSource();
+    if (!source)
+        return;
     Point box = ThumbnailBoxSize();
-    RequestBroker &broker = RequestBroker::Instance();
+    auto arrived = [this](std::unique_ptr<ImageBuffer> picture) { ThumbnailArrived(std::move(picture)); };
     if (save && save->GetGameSave())
     {
         thumbnailRequested = true;
-        broker.RenderThumbnail(save->GetGameSave(), box.x, box.y, this);
+        thumbnailRequest = source->RenderedSave(*save->GetGameSave(), true, true, box, arrived);
     }
     else if (save && save->GetID())
     {
         thumbnailRequested = true;
-        broker.RetrieveThumbnail(save->GetID(), save->GetVersion(), box.x, box.y, this);
+        thumbnailRequest = source->SaveThumbnail(save->GetID(), save->GetVersion(), box, arrived);
     }
     else if (file && file->GetGameSave())
     {
         thumbnailRequested = true;
-        broker.RenderThumbnail(file->GetGameSave(), true, false, box.x, box.y, this);
+        thumbnailRequest = source->RenderedSave(*file->GetGameSave(), true, false, box, arrived);
     }
 }
 
-void SaveButton::OnResponseReady(void *result, int)
+void SaveButton::ThumbnailArrived(std::unique_ptr<ImageBuffer> picture)
 {
-    if (!result)
+    if (!picture)
         return;
-    thumbnail.reset(static_cast<ImageBuffer *>(result));
+    thumbnail = std::move(picture);
     thumbnailRequested = false;
 }
 

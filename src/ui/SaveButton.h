@@ -1,11 +1,10 @@
 #pragma once
 // The tile that stands for one save in the save browsers: a thumbnail in a frame with the title under it;
 // for an online save also the author, a vote bar, the score on request and a lock for an unpublished
-// save; a selection checkbox on selectable tiles. It asks the request broker for its thumbnail on its
-// first tick. What a click does is the owning screen's choice, through a SaveButtonAction.
+// save; a selection checkbox on selectable tiles. It asks the installed picture source for its thumbnail
+// on its first tick. What a click does is the owning screen's choice, through a SaveButtonAction.
 #include <memory>
 
-#include "client/RequestListener.h"
 #include "core/ImageBuffer.h"
 #include "core/String.h"
 #include "ui/Component.h"
@@ -16,6 +15,7 @@ class SaveInfo;
 namespace ui
 {
 class ContextMenu;
+class PictureRequest;
 class SaveButton;
 
 class SaveButtonAction
@@ -31,7 +31,7 @@ public:
     virtual ~SaveButtonAction();
 };
 
-class SaveButton : public Component, public RequestListener
+class SaveButton : public Component
 {
 public:
     // Take ownership of the record, which may be null.
@@ -48,7 +48,6 @@ public:
     void OnMousePressInside(int x, int y, int button) override;
     void OnMouseReleaseInside(int x, int y, int button) override;
 
-    void OnResponseReady(void *result, int identifier) override;
     virtual void DoAction();
     virtual void DoAltAction();
     virtual void DoAltAction2();
@@ -79,10 +78,12 @@ public:
 
 private:
     void CutName();
+    void ThumbnailArrived(std::unique_ptr<ImageBuffer> picture);
 
     std::unique_ptr<SaveFile> file;
     std::unique_ptr<SaveInfo> save;
     std::unique_ptr<ImageBuffer> thumbnail;
+    std::unique_ptr<PictureRequest> thumbnailRequest;
     String name;
     String votesString;
     String votesBackground;

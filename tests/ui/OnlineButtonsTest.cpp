@@ -1,6 +1,6 @@
 // The save and avatar buttons: what they build from a record, how clicks reach their actions, and, with
 // the loopback fixture server standing in for the proxy, their pictures coming through the request broker
-// and drawn on the surface.
+// (installed as the program installs it) and drawn on the surface.
 #include "UiTest.h"
 
 #include "save/GameSave.h"
@@ -11,8 +11,10 @@
 #include "save/SaveInfo.h"
 #include "core/ImageBuffer.h"
 #include "core/ImageWriters.h"
+#include "game/BrokerPictureSource.h"
 #include "ui/AvatarButton.h"
 #include "ui/ContextMenu.h"
+#include "ui/PictureSource.h"
 #include "ui/SaveButton.h"
 
 #include <chrono>
@@ -108,6 +110,7 @@ protected:
     {
         Buttons::SetUp();
         HttpInit(server.HostPort().c_str());
+        ui::InstallPictureSource(&BrokerPictureSource::Instance());
         // The toolkit links no renderer: a black picture of the save's size stands in for one.
         RequestBroker::Instance().SetThumbnailRenderer([](GameSave &save, bool, bool) {
             return std::make_unique<ImageBuffer>(save.blockWidth * 4, save.blockHeight * 4);
@@ -115,6 +118,7 @@ protected:
     }
     void TearDown() override
     {
+        ui::InstallPictureSource(nullptr);
         RequestBroker::Instance().SetThumbnailRenderer(nullptr);
         RequestBroker::Instance().Shutdown();
         HttpDone();
