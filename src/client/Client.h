@@ -1,13 +1,16 @@
 #pragma once
-// The process-wide service object: preferences, the logged-in user, local files and stamps, the start-up
-// check of the online service, and the listeners told of what changes.
+// The process-wide service object: the facade over the client's parts (the preferences, the local files
+// with the stamps and the author information, the session with the online calls), which it owns and
+// forwards to; beside them it keeps the start-up check of the online service, what the service pushes
+// at start (the message of the day, notifications, the update offer), and the listeners told of what
+// changes.
 //
-// One recursive lock guards what worker threads share with the main thread: the preference tree and the
-// first-run flag, the logged-in user, the last error text, the stamp list and its counters. It is held
-// for the whole of a preference or stamp operation, file input and output included, and never while a
-// listener is called or the network is waited on. Everything else is touched on the main thread only.
+// One recursive lock, shared by the parts, guards what worker threads share with the main thread: the
+// preference tree and the first-run flag, the logged-in user, the last error text, the stamp list and its
+// counters. It is held for the whole of a preference or stamp operation, file input and output included,
+// and never while a listener is called or the network is waited on. Everything else is touched on the
+// main thread only.
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -15,6 +18,10 @@
 
 #include <json/json.h>
 
+#include "client/ClientLocalFiles.h"
+#include "client/ClientPreferences.h"
+#include "client/ClientSession.h"
+#include "client/ClientUser.h"
 #include "core/String.h"
 
 class GameSave;
@@ -25,34 +32,6 @@ class SaveComment;
 class APIRequest;
 class WebRequest;
 struct HttpRequest;
-
-// The result of a synchronous online call; calls that return an object return null instead.
-enum CallStatus
-{
-    CallOk = 0,
-    CallFailed = 1,
-};
-
-enum UserElevation
-{
-    ElevationAdmin = 0,
-    ElevationModerator = 1,
-    ElevationNone = 2,
-};
-
-struct User
-{
-    int32_t ID;
-    ByteString Username;
-    ByteString SessionID;
-    ByteString SessionKey;
-    UserElevation Elevation;
-
-    User(int32_t id = 0, ByteString username = ByteString())
-        : ID(id), Username(std::move(username)), Elevation(ElevationNone)
-    {
-    }
-};
 
 enum UpdateType
 {
@@ -117,6 +96,11 @@ public:
     ~Client();
     static Client &Instance();
 
+    // The parts, for code that needs one alone.
+    ClientPreferences &Preferences() { return preferences; }
+    ClientLocalFiles &LocalFiles() { return localFiles; }
+    ClientSession &Session() { return session; }
+
     void Initialise(ByteString proxy);
     void Shutdown();
     void SetProxy(ByteString proxy);
@@ -149,7 +133,7 @@ public:
     // and only when it is an http or https address; false when it was refused.
     static bool OpenServiceLink(const ByteString &link);
 
-    // Preferences.
+    // Preferences (see ClientPreferences).
     ByteString GetPrefByteString(ByteString path, ByteString defaultValue);
     String GetPrefString(ByteString path, String defaultValue);
     double GetPrefNumber(ByteString path, double defaultValue);
@@ -166,46 +150,33 @@ public:
     void SetPrefString(ByteString path, String value);
     void SetPrefArray(ByteString path, std::vector<Json::Value> value);
     bool IsFirstRun();
-    // False when the file could not be replaced; the one on disk then stays as it was.
+    // Writes the logged-in user's record with them.
     bool WritePrefs();
     static Json::Value GetPrefValue(const Json::Value &tree, ByteString path, Json::Value defaultValue);
-    // Throws std::runtime_error when a name before the last one holds neither an object nor null.
     static Json::Value SetPrefValue(Json::Value tree, ByteString path, Json::Value value);
 
-    // Local files. ReadFile gives the whole of a regular file of at most maxBytes bytes (by default as
-    // much as the largest save can take); anything else (nothing there, a directory, a FIFO, a device, a
-    // file too large, a failed read) gives empty data, logs why unless nothing was there, and puts the
-    // text in failure when it is given. It never waits on a FIFO and never throws.
+    // Local files (see ClientLocalFiles).
     static const size_t MaxReadBytes;
     std::vector<char> ReadFile(ByteString path);
     std::vector<char> ReadFile(const ByteString &path, size_t maxBytes, ByteString *failure = nullptr);
-    // Replaces the file whole or not at all (see ClientFileWrites::ReplaceFile): never through a link,
-    // never over a directory or a device. True when it FAILED; the reason is logged and put in failure.
+    // True when it FAILED.
     bool WriteFile(std::vector<char> data, ByteString path, ByteString *failure = nullptr);
     bool WriteFile(std::vector<unsigned char> data, ByteString path, ByteString *failure = nullptr);
-    // Whether anything stands at path, found without opening it.
     bool FileExists(ByteString path);
     int MakeDirectory(ByteString path);
     std::vector<ByteString> DirectorySearch(ByteString directory, ByteString search, ByteString extension);
     std::vector<ByteString> DirectorySearch(ByteString directory, ByteString search,
                                             std::vector<ByteString> extensions);
 
-    // Stamps. An id is exactly 8 + 2 lower-case hex digits; the operations refuse any other name (and
-    // GetStamp loads nothing for it), so that no name reaches a file outside "stamps".
-    // The new stamp's id, or "" with the reason in failure when the stamp or the index could not be
-    // written; the stamp's file is then gone and the index as it was.
+    // Stamps (see ClientLocalFiles). A new stamp names the logged-in user as its author.
     ByteString AddStamp(GameSave *save, ByteString *failure = nullptr);
     SaveFile *GetStamp(ByteString stampID);
     void DeleteStamp(ByteString stampID);
-    // Removes the stamp's file and then its id from the index in memory, without writing the index (a
-    // caller removing several writes it once). A file that cannot be removed keeps its id: false. A file
-    // already gone counts as removed.
     bool RemoveStamp(ByteString stampID);
     void MoveStampToFront(ByteString stampID);
     void RescanStamps();
     std::vector<ByteString> GetStamps(int start, int count);
     int GetStampsCount();
-    // 0, or the errno of the failed write; the index on disk then stays as it was.
     int WriteStampIndex();
 
     // Author information of the save or stamp in use.
@@ -213,14 +184,12 @@ public:
     void MergeAuthorInfo(Json::Value &tree);
     void AddAuthorLinks(Json::Value list);
     void ClearAuthorInfo();
-    Json::Value GetAuthorInfo() const { return authorInfo; }
+    Json::Value GetAuthorInfo() const { return localFiles.GetAuthorInfo(); }
 
     // Desktop integration: true only when every registration command succeeded.
     bool InstallDesktopIntegration();
 
-    // Online calls. Each empties the last error text first and sets it when it fails; they block the
-    // calling thread. Session keys, session ids and login hashes are never logged. Asynchronous forms
-    // build a request for RequestBroker::Start and send nothing themselves.
+    // Online calls (see ClientSession).
     CallStatus CheckServerReply(const char *body, int status, bool json);
     CallStatus Login(ByteString username, ByteString password, User &user);
     CallStatus UploadSave(SaveInfo &save);
@@ -230,20 +199,15 @@ public:
     CallStatus UnpublishSave(int saveID);
     CallStatus PublishSave(int saveID);
     CallStatus ReportSave(int saveID, String reason);
-    // The save's whole new tag list, or null.
     std::unique_ptr<std::vector<ByteString>> AddTag(int saveID, ByteString tag);
     std::unique_ptr<std::vector<ByteString>> RemoveTag(int saveID, ByteString tag);
     std::unique_ptr<SaveInfo> GetSave(int saveID, int saveDate);
-    // The body (a malloc block, zero-terminated past its length, released with free) or null.
     unsigned char *GetSaveData(int saveID, int saveDate, int &dataLength);
     std::vector<unsigned char> GetSaveData(int saveID, int saveDate);
-    // The lists of a failed call are empty or hold what was read before the fault; the last error text
-    // tells failure from an empty page.
     std::vector<std::unique_ptr<SaveInfo>> SearchSaves(int start, int count, String query, ByteString sort,
                                                        ByteString category, int &resultCount);
     std::vector<std::pair<ByteString, int>> GetTags(int start, int count, String query, int &resultCount);
     CallStatus AddComment(int saveID, String comment);
-    // New requests, for RequestBroker::Start.
     std::unique_ptr<APIRequest> SaveUserInfoAsync(UserInfo info);
     std::unique_ptr<APIRequest> GetUserInfoAsync(ByteString username);
     std::unique_ptr<APIRequest> GetSaveAsync(int saveID, int saveDate);
@@ -252,12 +216,11 @@ public:
     void SetLastError(String error);
 
 private:
-    void ReadPrefs();
-    void ReadStampIndex();
-    ByteString NextStampID();
-    bool WriteBytes(const char *data, size_t size, const ByteString &path, ByteString *failure);
-    template<class T, class Convert>
-    std::vector<T> GetPrefArray(const ByteString &path, Convert convert);
+    // Declared first: the parts hold it from their construction on.
+    std::recursive_mutex lock;
+    ClientPreferences preferences;
+    ClientLocalFiles localFiles;
+    ClientSession session;
 
     String messageOfTheDay;
     std::vector<std::pair<String, ByteString>> serverNotifications;
@@ -266,14 +229,5 @@ private:
     bool usingAlternateUpdateServer = false;
     bool updateAvailable = false;
     UpdateInfo updateInfo;
-    String lastError;
-    bool firstRun = false;
-    std::list<ByteString> stampIDs;
-    int32_t lastStampTime = 0;
-    int32_t lastStampName = 0;
-    User authUser;
-    Json::Value preferences;
-    Json::Value authorInfo;
     std::vector<ClientListener *> listeners;
-    std::recursive_mutex lock;
 };

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "client/APIRequest.h"
-#include "client/Client.h"
+#include "client/ClientSession.h"
 #include "client/ClientOnline.h"
 #include "client/Http.h"
 #include "client/SaveComment.h"
@@ -60,10 +60,10 @@ bool Refused(const Json::Value &root)
 }
 }
 
-std::unique_ptr<SaveInfo> Client::GetSave(int saveID, int saveDate)
+std::unique_ptr<SaveInfo> ClientSession::GetSave(int saveID, int saveDate)
 {
     SetLastError(String());
-    User user = GetAuthUser();
+    User user = GetUser();
     online::Reply reply = online::Get(online::ApiUrl(SaveQuery("/Browse/View.json", saveID, saveDate)), &user);
     if (!reply.Ok())
     {
@@ -84,7 +84,7 @@ std::unique_ptr<SaveInfo> Client::GetSave(int saveID, int saveDate)
     }
 }
 
-unsigned char *Client::GetSaveData(int saveID, int saveDate, int &dataLength)
+unsigned char *ClientSession::GetSaveData(int saveID, int saveDate, int &dataLength)
 {
     SetLastError(String());
     dataLength = 0;
@@ -96,7 +96,7 @@ unsigned char *Client::GetSaveData(int saveID, int saveDate, int &dataLength)
     return reinterpret_cast<unsigned char *>(reply.body.release());
 }
 
-std::vector<unsigned char> Client::GetSaveData(int saveID, int saveDate)
+std::vector<unsigned char> ClientSession::GetSaveData(int saveID, int saveDate)
 {
     int length = 0;
     std::unique_ptr<unsigned char, decltype(&std::free)> data(GetSaveData(saveID, saveDate, length), &std::free);
@@ -105,7 +105,7 @@ std::vector<unsigned char> Client::GetSaveData(int saveID, int saveDate)
     return std::vector<unsigned char>(data.get(), data.get() + length);
 }
 
-std::vector<std::unique_ptr<SaveInfo>> Client::SearchSaves(int start, int count, String query, ByteString sort,
+std::vector<std::unique_ptr<SaveInfo>> ClientSession::SearchSaves(int start, int count, String query, ByteString sort,
                                                            ByteString category, int &resultCount)
 {
     SetLastError(String());
@@ -127,7 +127,7 @@ std::vector<std::unique_ptr<SaveInfo>> Client::SearchSaves(int start, int count,
     }
     if (!category.empty())
         url << "&Category=" << PercentEncode(category);
-    User user = GetAuthUser();
+    User user = GetUser();
     online::Reply reply = online::Get(online::ApiUrl(url.Build()), &user);
     CheckServerReply(reply.Body(), reply.status, true);
     if (!reply.Ok())
@@ -162,7 +162,7 @@ std::vector<std::unique_ptr<SaveInfo>> Client::SearchSaves(int start, int count,
     return saves;
 }
 
-std::vector<std::pair<ByteString, int>> Client::GetTags(int start, int count, String query, int &resultCount)
+std::vector<std::pair<ByteString, int>> ClientSession::GetTags(int start, int count, String query, int &resultCount)
 {
     SetLastError(String());
     resultCount = 0;
@@ -195,7 +195,7 @@ std::vector<std::pair<ByteString, int>> Client::GetTags(int start, int count, St
     return tags;
 }
 
-CallStatus Client::AddComment(int saveID, String comment)
+CallStatus ClientSession::AddComment(int saveID, String comment)
 {
     SetLastError(String());
     User user;
@@ -213,7 +213,7 @@ CallStatus Client::AddComment(int saveID, String comment)
     return CheckServerReply(reply.Body(), reply.status, true);
 }
 
-std::unique_ptr<APIRequest> Client::SaveUserInfoAsync(UserInfo info)
+std::unique_ptr<APIRequest> ClientSession::SaveUserInfoAsync(UserInfo info)
 {
     class StatusParser : public APIResultParser
     {
@@ -237,7 +237,7 @@ std::unique_ptr<APIRequest> Client::SaveUserInfoAsync(UserInfo info)
     return std::make_unique<APIRequest>(online::ApiUrl("/Profile.json"), std::move(fields), new StatusParser());
 }
 
-std::unique_ptr<APIRequest> Client::GetUserInfoAsync(ByteString username)
+std::unique_ptr<APIRequest> ClientSession::GetUserInfoAsync(ByteString username)
 {
     class UserInfoParser : public APIResultParser
     {
@@ -276,7 +276,7 @@ std::unique_ptr<APIRequest> Client::GetUserInfoAsync(ByteString username)
     return std::make_unique<APIRequest>(online::ApiUrl("/User.json?Name=" + PercentEncode(username)), new UserInfoParser());
 }
 
-std::unique_ptr<APIRequest> Client::GetSaveAsync(int saveID, int saveDate)
+std::unique_ptr<APIRequest> ClientSession::GetSaveAsync(int saveID, int saveDate)
 {
     class SaveInfoParser : public APIResultParser
     {
@@ -297,7 +297,7 @@ std::unique_ptr<APIRequest> Client::GetSaveAsync(int saveID, int saveDate)
     return std::make_unique<APIRequest>(online::ApiUrl(SaveQuery("/Browse/View.json", saveID, saveDate)), new SaveInfoParser());
 }
 
-std::unique_ptr<APIRequest> Client::GetCommentsAsync(int saveID, int start, int count)
+std::unique_ptr<APIRequest> ClientSession::GetCommentsAsync(int saveID, int start, int count)
 {
     class CommentsParser : public APIResultParser
     {
@@ -353,7 +353,7 @@ std::unique_ptr<APIRequest> Client::GetCommentsAsync(int saveID, int start, int 
     return std::make_unique<APIRequest>(online::ApiUrl(url.Build()), new CommentsParser(count));
 }
 
-std::unique_ptr<WebRequest> Client::GetSaveDataAsync(int saveID, int saveDate)
+std::unique_ptr<WebRequest> ClientSession::GetSaveDataAsync(int saveID, int saveDate)
 {
     return std::make_unique<WebRequest>(online::StaticUrl(SaveDataPath(saveID, saveDate)));
 }

@@ -1,6 +1,6 @@
 // Whole-file reads and writes, directory searches, the stamp library under "stamps/" and the author
 // information carried from save to save.
-#include "Client.h"
+#include "client/ClientLocalFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ClientFileWrites.h"
+#include "client/ClientFileWrites.h"
 #include "core/Log.h"
 #include "save/GameSave.h"
 #include "save/SaveFile.h"
@@ -66,14 +66,13 @@ Json::Value Member(const Json::Value &tree, const char *name)
 }
 }
 
-const size_t Client::MaxReadBytes = GameSave::MaxFileBytes;
+const size_t ClientLocalFiles::MaxReadBytes = GameSave::MaxFileBytes;
 
-std::vector<char> Client::ReadFile(ByteString path)
+ClientLocalFiles::ClientLocalFiles(std::recursive_mutex &lock_) : lock(lock_)
 {
-    return ReadFile(path, MaxReadBytes);
 }
 
-std::vector<char> Client::ReadFile(const ByteString &path, size_t maxBytes, ByteString *failure)
+std::vector<char> ClientLocalFiles::ReadFile(const ByteString &path, size_t maxBytes, ByteString *failure)
 {
     std::vector<char> data;
     int error = ClientFileWrites::ReadWholeFile(path, maxBytes, data);
@@ -89,7 +88,7 @@ std::vector<char> Client::ReadFile(const ByteString &path, size_t maxBytes, Byte
     return data;
 }
 
-bool Client::WriteBytes(const char *data, size_t size, const ByteString &path, ByteString *failure)
+bool ClientLocalFiles::WriteFile(const char *data, size_t size, const ByteString &path, ByteString *failure)
 {
     int error = ClientFileWrites::ReplaceFile(path, 0644, data, size);
     if (!error)
@@ -101,33 +100,18 @@ bool Client::WriteBytes(const char *data, size_t size, const ByteString &path, B
     return true;
 }
 
-bool Client::WriteFile(std::vector<char> data, ByteString path, ByteString *failure)
-{
-    return WriteBytes(data.data(), data.size(), path, failure);
-}
-
-bool Client::WriteFile(std::vector<unsigned char> data, ByteString path, ByteString *failure)
-{
-    return WriteBytes(reinterpret_cast<const char *>(data.data()), data.size(), path, failure);
-}
-
-bool Client::FileExists(ByteString path)
+bool ClientLocalFiles::FileExists(const ByteString &path)
 {
     return ClientFileWrites::Exists(path);
 }
 
-int Client::MakeDirectory(ByteString path)
+int ClientLocalFiles::MakeDirectory(const ByteString &path)
 {
     return mkdir(path.c_str(), 0755) == 0 ? 0 : -1;
 }
 
-std::vector<ByteString> Client::DirectorySearch(ByteString directory, ByteString search, ByteString extension)
-{
-    return DirectorySearch(directory, search, std::vector<ByteString>{extension});
-}
-
-std::vector<ByteString> Client::DirectorySearch(ByteString directory, ByteString search,
-                                                std::vector<ByteString> extensions)
+std::vector<ByteString> ClientLocalFiles::DirectorySearch(ByteString directory, const ByteString &search,
+                                                          const std::vector<ByteString> &extensions)
 {
     ByteString lowerSearch = search;
     for (char &c : lowerSearch)
@@ -167,7 +151,7 @@ std::vector<ByteString> Client::DirectorySearch(ByteString directory, ByteString
     return found;
 }
 
-ByteString Client::AddStamp(GameSave *save, ByteString *failure)
+ByteString ClientLocalFiles::AddStamp(GameSave &save, const ByteString &username, ByteString *failure)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     auto fail = [failure](const ByteString &text, bool logged) {
@@ -187,7 +171,7 @@ ByteString Client::AddStamp(GameSave *save, ByteString *failure)
 
         Json::Value author(Json::objectValue);
         author["type"] = "stamp";
-        author["username"] = authUser.Username;
+        author["username"] = username;
         author["name"] = path;
         author["date"] = Json::UInt(std::time(nullptr));
         if (!IsEmptyTree(authorInfo))
@@ -195,10 +179,10 @@ ByteString Client::AddStamp(GameSave *save, ByteString *failure)
             author["links"] = Json::Value(Json::arrayValue);
             author["links"].append(authorInfo);
         }
-        save->authors = author;
+        save.authors = author;
 
         unsigned int length = 0;
-        std::unique_ptr<char[]> data(save->SerialiseToBuffer(length));
+        std::unique_ptr<char[]> data(save.SerialiseToBuffer(length));
         if (!data)
             return fail("the selection could not be turned into save data", false);
         int error = ClientFileWrites::CreateNewFile(path, 0644, data.get(), length);
@@ -220,7 +204,7 @@ ByteString Client::AddStamp(GameSave *save, ByteString *failure)
     return fail("every name tried for a new stamp in \"stamps\" is taken", false);
 }
 
-ByteString Client::NextStampID()
+ByteString ClientLocalFiles::NextStampID()
 {
     auto now = int32_t(std::time(nullptr));
     int32_t counter;
@@ -246,7 +230,7 @@ ByteString Client::NextStampID()
     return idBuilder.Build();
 }
 
-SaveFile *Client::GetStamp(ByteString stampID)
+SaveFile *ClientLocalFiles::GetStamp(const ByteString &stampID)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     auto file = std::make_unique<SaveFile>(stampID);
@@ -278,7 +262,7 @@ SaveFile *Client::GetStamp(ByteString stampID)
     return file.release();
 }
 
-void Client::DeleteStamp(ByteString stampID)
+void ClientLocalFiles::DeleteStamp(const ByteString &stampID)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     auto found = std::find(stampIDs.begin(), stampIDs.end(), stampID);
@@ -291,7 +275,7 @@ void Client::DeleteStamp(ByteString stampID)
     WriteStampIndex();
 }
 
-bool Client::RemoveStamp(ByteString stampID)
+bool ClientLocalFiles::RemoveStamp(const ByteString &stampID)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     if (!IsStampID(stampID))
@@ -305,7 +289,7 @@ bool Client::RemoveStamp(ByteString stampID)
     return true;
 }
 
-void Client::MoveStampToFront(ByteString stampID)
+void ClientLocalFiles::MoveStampToFront(const ByteString &stampID)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     if (!IsStampID(stampID))
@@ -317,7 +301,7 @@ void Client::MoveStampToFront(ByteString stampID)
     WriteStampIndex();
 }
 
-void Client::RescanStamps()
+void ClientLocalFiles::RescanStamps()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     DIR *listing = opendir(stampsDirectory);
@@ -335,7 +319,7 @@ void Client::RescanStamps()
     WriteStampIndex();
 }
 
-std::vector<ByteString> Client::GetStamps(int start, int count)
+std::vector<ByteString> ClientLocalFiles::GetStamps(int start, int count)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     int size = int(stampIDs.size());
@@ -351,13 +335,13 @@ std::vector<ByteString> Client::GetStamps(int start, int count)
     return ids;
 }
 
-int Client::GetStampsCount()
+int ClientLocalFiles::GetStampsCount()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     return int(stampIDs.size());
 }
 
-int Client::WriteStampIndex()
+int ClientLocalFiles::WriteStampIndex()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     MakeDirectory(stampsDirectory);
@@ -373,8 +357,9 @@ int Client::WriteStampIndex()
     return error;
 }
 
-void Client::ReadStampIndex()
+void ClientLocalFiles::ReadStampIndex()
 {
+    std::lock_guard<std::recursive_mutex> guard(lock);
     std::vector<char> bytes;
     if (int error = ClientFileWrites::ReadWholeFile(stampIndex, maxStampIndexBytes, bytes))
     {
@@ -393,7 +378,7 @@ void Client::ReadStampIndex()
     }
 }
 
-void Client::MergeAuthorInfo(Json::Value &tree)
+void ClientLocalFiles::MergeAuthorInfo(Json::Value &tree)
 {
     if (IsEmptyTree(authorInfo) || !tree.isObject())
         return;
@@ -415,7 +400,7 @@ void Client::MergeAuthorInfo(Json::Value &tree)
         tree["links"] = links;
 }
 
-void Client::OverwriteAuthorInfo(Json::Value tree)
+void ClientLocalFiles::OverwriteAuthorInfo(Json::Value tree)
 {
     if (IsEmptyTree(tree))
         return;
@@ -439,7 +424,7 @@ void Client::OverwriteAuthorInfo(Json::Value tree)
         AddAuthorLinks(links);
 }
 
-void Client::AddAuthorLinks(Json::Value list)
+void ClientLocalFiles::AddAuthorLinks(Json::Value list)
 {
     if (!list.isArray() || !authorInfo.isObject())
         return;
@@ -461,7 +446,7 @@ void Client::AddAuthorLinks(Json::Value list)
     authorInfo["links"] = links;
 }
 
-void Client::ClearAuthorInfo()
+void ClientLocalFiles::ClearAuthorInfo()
 {
     authorInfo = Json::Value();
 }

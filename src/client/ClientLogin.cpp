@@ -1,8 +1,8 @@
-// The judge of every online reply and the login call.
+// The session's state, the judge of every online reply and the login call.
 #include <cstring>
 #include <exception>
 
-#include "client/Client.h"
+#include "client/ClientSession.h"
 #include "client/ClientOnline.h"
 #include "client/Http.h"
 #include "client/MD5.h"
@@ -27,13 +27,36 @@ int LeadingNumber(const char *text)
 }
 }
 
-void Client::SetLastError(String error)
+ClientSession::ClientSession(std::recursive_mutex &lock_, NotificationSink notificationSink_)
+    : lock(lock_), notificationSink(std::move(notificationSink_))
+{
+}
+
+User ClientSession::GetUser()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    return authUser;
+}
+
+void ClientSession::SetUser(User user)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    authUser = std::move(user);
+}
+
+String ClientSession::GetLastError()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    return lastError;
+}
+
+void ClientSession::SetLastError(String error)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     lastError = std::move(error);
 }
 
-CallStatus Client::CheckServerReply(const char *body, int status, bool json)
+CallStatus ClientSession::CheckServerReply(const char *body, int status, bool json)
 {
     SetLastError(String());
     if (status == 200 && !body)
@@ -75,7 +98,7 @@ CallStatus Client::CheckServerReply(const char *body, int status, bool json)
     }
 }
 
-CallStatus Client::Login(ByteString username, ByteString password, User &user)
+CallStatus ClientSession::Login(ByteString username, ByteString password, User &user)
 {
     SetLastError(String());
     user.ID = 0;
@@ -109,7 +132,10 @@ CallStatus Client::Login(ByteString username, ByteString password, User &user)
         for (Json::ArrayIndex i = 0; i < notifications.size(); ++i)
         {
             const Json::Value &notification = notifications[i];
-            AddServerNotification({online::LenientText(notification["Text"]), online::Bytes(notification["Link"])});
+            std::pair<String, ByteString> received{online::LenientText(notification["Text"]),
+                                                   online::Bytes(notification["Link"])};
+            if (notificationSink)
+                notificationSink(std::move(received));
         }
         user.Username = username;
         user.ID = userID;

@@ -115,17 +115,17 @@ ByteString Bytes(const Json::Value &value)
     return ByteString(value.asString());
 }
 
-bool RequireLogin(Client &client, User &user)
+bool RequireLogin(ClientSession &session, User &user)
 {
-    user = client.GetAuthUser();
+    user = session.GetUser();
     if (user.ID == 0)
     {
-        client.SetLastError("Not authenticated");
+        session.SetLastError("Not authenticated");
         return false;
     }
     if (!SafeQueryValue(user.SessionKey) || !SafeBytes(user.SessionID, false))
     {
-        client.SetLastError(RefusedText);
+        session.SetLastError(RefusedText);
         return false;
     }
     return true;
@@ -215,11 +215,11 @@ HttpRequest *StartServiceRequest(const ByteString &url, bool post, const std::ma
                                   loggedIn ? user.SessionID.c_str() : nullptr);
 }
 
-void JudgeDownload(Client &client, const char *body, int status)
+void JudgeDownload(ClientSession &session, const char *body, int status)
 {
     if (status == 200 && body)
-        client.SetLastError(String());
+        session.SetLastError(String());
     else
-        client.CheckServerReply(body, status, false);
+        session.CheckServerReply(body, status, false);
 }
 }

@@ -11,6 +11,7 @@
 #include <json/json.h>
 
 #include "client/Client.h"
+#include "client/ClientSession.h"
 #include "core/String.h"
 
 class SaveInfo;
@@ -61,7 +62,7 @@ ByteString Bytes(const Json::Value &value);
 
 // Fails the call with "Not authenticated" when nobody is logged in, and refuses a session key that
 // could not go into a query as it stands; else fills user.
-bool RequireLogin(Client &client, User &user);
+bool RequireLogin(ClientSession &session, User &user);
 // A record of the service's save document (View.json), without a save attached; conversion faults throw.
 std::unique_ptr<SaveInfo> ReadSaveRecord(const Json::Value &root);
 // A signed decimal integer as a whole: no blanks, nothing after the digits, within the int range.
@@ -73,5 +74,5 @@ bool ParseWholeInt(const ByteString &text, int &value);
 HttpRequest *StartServiceRequest(const ByteString &url, bool post, const std::map<ByteString, ByteString> &postData);
 // The last error text after a download of raw bytes: empty when status 200 brought a body (the bytes are
 // no verdict of the service), else what the reply check makes of the status.
-void JudgeDownload(Client &client, const char *body, int status);
+void JudgeDownload(ClientSession &session, const char *body, int status);
 }

@@ -1,5 +1,5 @@
 // The preference tree and its file "sablix.pref".
-#include "Client.h"
+#include "client/ClientPreferences.h"
 
 #include <cerrno>
 #include <memory>
@@ -7,7 +7,8 @@
 #include <vector>
 #include <unistd.h>
 
-#include "ClientFileWrites.h"
+#include "client/Client.h"
+#include "client/ClientFileWrites.h"
 #include "core/Log.h"
 
 namespace
@@ -111,7 +112,11 @@ const char *ElevationText(UserElevation elevation)
 }
 }
 
-Json::Value Client::GetPrefValue(const Json::Value &tree, ByteString path, Json::Value defaultValue)
+ClientPreferences::ClientPreferences(std::recursive_mutex &lock_) : lock(lock_)
+{
+}
+
+Json::Value ClientPreferences::GetValue(const Json::Value &tree, const ByteString &path, Json::Value defaultValue)
 {
     const Json::Value *holder;
     ByteString last;
@@ -121,7 +126,7 @@ Json::Value Client::GetPrefValue(const Json::Value &tree, ByteString path, Json:
     return found ? *found : defaultValue;
 }
 
-Json::Value Client::SetPrefValue(Json::Value tree, ByteString path, Json::Value value)
+Json::Value ClientPreferences::SetValue(Json::Value tree, const ByteString &path, Json::Value value)
 {
     const Json::Value *holder;
     ByteString last;
@@ -141,12 +146,12 @@ Json::Value Client::SetPrefValue(Json::Value tree, ByteString path, Json::Value 
     return tree;
 }
 
-void Client::SetPref(ByteString path, Json::Value value)
+void ClientPreferences::Set(const ByteString &path, Json::Value value)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     try
     {
-        preferences = SetPrefValue(preferences, path, std::move(value));
+        tree = SetValue(tree, path, std::move(value));
     }
     catch (const std::exception &)
     {
@@ -154,28 +159,28 @@ void Client::SetPref(ByteString path, Json::Value value)
     }
 }
 
-void Client::SetPrefString(ByteString path, String value)
+void ClientPreferences::SetString(const ByteString &path, const String &value)
 {
     try
     {
-        SetPref(path, Json::Value(value.ToUtf8()));
+        Set(path, Json::Value(value.ToUtf8()));
     }
     catch (const ConversionError &)
     {
     }
 }
 
-void Client::SetPrefArray(ByteString path, std::vector<Json::Value> value)
+void ClientPreferences::SetArray(const ByteString &path, std::vector<Json::Value> value)
 {
     if (value.empty())
     {
-        SetPref(path, Json::Value());
+        Set(path, Json::Value());
         return;
     }
     Json::Value array(Json::arrayValue);
     for (Json::Value &element : value)
         array.append(std::move(element));
-    SetPref(path, array);
+    Set(path, array);
 }
 
 namespace
@@ -225,7 +230,7 @@ T Get(std::recursive_mutex &lock, const Json::Value &tree, const ByteString &pat
     std::lock_guard<std::recursive_mutex> guard(lock);
     try
     {
-        return convert(Client::GetPrefValue(tree, path, defaultJson));
+        return convert(ClientPreferences::GetValue(tree, path, defaultJson));
     }
     catch (const std::exception &)
     {
@@ -234,12 +239,12 @@ T Get(std::recursive_mutex &lock, const Json::Value &tree, const ByteString &pat
 }
 }
 
-ByteString Client::GetPrefByteString(ByteString path, ByteString defaultValue)
+ByteString ClientPreferences::GetByteString(const ByteString &path, const ByteString &defaultValue)
 {
-    return Get(lock, preferences, path, defaultValue, Json::Value(defaultValue), AsByteString);
+    return Get(lock, tree, path, defaultValue, Json::Value(defaultValue), AsByteString);
 }
 
-String Client::GetPrefString(ByteString path, String defaultValue)
+String ClientPreferences::GetString(const ByteString &path, const String &defaultValue)
 {
     ByteString defaultText;
     try
@@ -249,34 +254,34 @@ String Client::GetPrefString(ByteString path, String defaultValue)
     catch (const ConversionError &)
     {
     }
-    return Get(lock, preferences, path, defaultValue, Json::Value(defaultText), AsString);
+    return Get(lock, tree, path, defaultValue, Json::Value(defaultText), AsString);
 }
 
-double Client::GetPrefNumber(ByteString path, double defaultValue)
+double ClientPreferences::GetNumber(const ByteString &path, double defaultValue)
 {
-    return Get(lock, preferences, path, defaultValue, Json::Value(defaultValue), AsDouble);
+    return Get(lock, tree, path, defaultValue, Json::Value(defaultValue), AsDouble);
 }
 
-int Client::GetPrefInteger(ByteString path, int defaultValue)
+int ClientPreferences::GetInteger(const ByteString &path, int defaultValue)
 {
-    return Get(lock, preferences, path, defaultValue, Json::Value(defaultValue), AsInt);
+    return Get(lock, tree, path, defaultValue, Json::Value(defaultValue), AsInt);
 }
 
-unsigned int Client::GetPrefUInteger(ByteString path, unsigned int defaultValue)
+unsigned int ClientPreferences::GetUInteger(const ByteString &path, unsigned int defaultValue)
 {
-    return Get(lock, preferences, path, defaultValue, Json::Value(defaultValue), AsUInt);
+    return Get(lock, tree, path, defaultValue, Json::Value(defaultValue), AsUInt);
 }
 
-bool Client::GetPrefBool(ByteString path, bool defaultValue)
+bool ClientPreferences::GetBool(const ByteString &path, bool defaultValue)
 {
-    return Get(lock, preferences, path, defaultValue, Json::Value(defaultValue), AsBool);
+    return Get(lock, tree, path, defaultValue, Json::Value(defaultValue), AsBool);
 }
 
 template<class T, class Convert>
-std::vector<T> Client::GetPrefArray(const ByteString &path, Convert convert)
+std::vector<T> ClientPreferences::GetArray(const ByteString &path, Convert convert)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    Json::Value array = GetPrefValue(preferences, path, Json::Value());
+    Json::Value array = GetValue(tree, path, Json::Value());
     std::vector<T> result;
     if (!array.isArray())
         return result;
@@ -292,46 +297,46 @@ std::vector<T> Client::GetPrefArray(const ByteString &path, Convert convert)
     return result;
 }
 
-std::vector<ByteString> Client::GetPrefByteStringArray(ByteString path)
+std::vector<ByteString> ClientPreferences::GetByteStringArray(const ByteString &path)
 {
-    return GetPrefArray<ByteString>(path, AsByteString);
+    return GetArray<ByteString>(path, AsByteString);
 }
 
-std::vector<String> Client::GetPrefStringArray(ByteString path)
+std::vector<String> ClientPreferences::GetStringArray(const ByteString &path)
 {
-    return GetPrefArray<String>(path, AsString);
+    return GetArray<String>(path, AsString);
 }
 
-std::vector<double> Client::GetPrefNumberArray(ByteString path)
+std::vector<double> ClientPreferences::GetNumberArray(const ByteString &path)
 {
-    return GetPrefArray<double>(path, AsDouble);
+    return GetArray<double>(path, AsDouble);
 }
 
-std::vector<int> Client::GetPrefIntegerArray(ByteString path)
+std::vector<int> ClientPreferences::GetIntegerArray(const ByteString &path)
 {
-    return GetPrefArray<int>(path, AsInt);
+    return GetArray<int>(path, AsInt);
 }
 
-std::vector<unsigned int> Client::GetPrefUIntegerArray(ByteString path)
+std::vector<unsigned int> ClientPreferences::GetUIntegerArray(const ByteString &path)
 {
-    return GetPrefArray<unsigned int>(path, AsUInt);
+    return GetArray<unsigned int>(path, AsUInt);
 }
 
-std::vector<bool> Client::GetPrefBoolArray(ByteString path)
+std::vector<bool> ClientPreferences::GetBoolArray(const ByteString &path)
 {
-    return GetPrefArray<bool>(path, AsBool);
+    return GetArray<bool>(path, AsBool);
 }
 
-bool Client::IsFirstRun()
+bool ClientPreferences::IsFirstRun()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     return firstRun;
 }
 
-void Client::ReadPrefs()
+User ClientPreferences::Read()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    preferences = Json::Value();
+    tree = Json::Value();
     std::vector<char> bytes;
     int error = ClientFileWrites::ReadWholeFile(prefsFile, maxPrefsBytes, bytes);
     firstRun = error == ENOENT;
@@ -340,26 +345,26 @@ void Client::ReadPrefs()
         Log(LogStream::Error, "Preferences: " + ClientFileWrites::ReadFailure(prefsFile, error, maxPrefsBytes) +
                                   "; starting afresh");
         SetAside();
-        return;
+        return User();
     }
     if (error)
     {
         if (!firstRun)
             Log(LogStream::Error, "Preferences: " + ClientFileWrites::ReadFailure(prefsFile, error, maxPrefsBytes) +
                                       "; starting afresh");
-        return;
+        return User();
     }
     if (bytes.empty())
-        return; // nothing to keep
+        return User(); // nothing to keep
 
-    Json::Value tree;
+    Json::Value parsedTree;
     bool parsed = false;
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     try
     {
-        parsed = reader->parse(bytes.data(), bytes.data() + bytes.size(), &tree, &errors);
+        parsed = reader->parse(bytes.data(), bytes.data() + bytes.size(), &parsedTree, &errors);
     }
     catch (const std::exception &parseError)
     {
@@ -368,18 +373,18 @@ void Client::ReadPrefs()
     }
     if (!parsed)
         Log(LogStream::Error, "Error from reader: " + errors);
-    if (!parsed || !(tree.isObject() || tree.isNull()))
+    if (!parsed || !(parsedTree.isObject() || parsedTree.isNull()))
     {
         // Keep what the user had, and start again from nothing: writing back the part that did parse
         // would lose the rest for good.
         KeepAside(bytes);
-        return;
+        return User();
     }
-    preferences = tree;
+    tree = parsedTree;
 
     try
     {
-        const Json::Value &user = preferences["User"];
+        const Json::Value &user = tree["User"];
         User restored(user["ID"].asInt(), user["Username"].asString());
         restored.SessionID = user["SessionID"].asString();
         restored.SessionKey = user["SessionKey"].asString();
@@ -387,38 +392,39 @@ void Client::ReadPrefs()
         restored.Elevation = elevation == "Admin" ? ElevationAdmin
                              : elevation == "Mod" ? ElevationModerator
                                                   : ElevationNone;
-        authUser = restored;
+        return restored;
     }
     catch (const std::exception &)
     {
         // A "User" block of the wrong shape restores nobody.
+        return User();
     }
 }
 
-bool Client::WritePrefs()
+bool ClientPreferences::Write(const User &user)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
-    Json::Value tree = preferences;
-    if (authUser.ID)
+    Json::Value written = tree;
+    if (user.ID)
     {
-        if (!tree["User"].isObject())
-            tree["User"] = Json::Value(Json::objectValue);
-        Json::Value &user = tree["User"];
-        user["ID"] = authUser.ID;
-        user["SessionID"] = authUser.SessionID;
-        user["SessionKey"] = authUser.SessionKey;
-        user["Username"] = authUser.Username;
-        user["Elevation"] = ElevationText(authUser.Elevation);
+        if (!written["User"].isObject())
+            written["User"] = Json::Value(Json::objectValue);
+        Json::Value &record = written["User"];
+        record["ID"] = user.ID;
+        record["SessionID"] = user.SessionID;
+        record["SessionKey"] = user.SessionKey;
+        record["Username"] = user.Username;
+        record["Elevation"] = ElevationText(user.Elevation);
     }
     else
-        tree["User"] = Json::Value();
+        written["User"] = Json::Value();
     Json::StreamWriterBuilder builder;
-    std::string text = Json::writeString(builder, tree);
+    std::string text = Json::writeString(builder, written);
     if (int error = ClientFileWrites::ReplaceFile(prefsFile, 0600, text.data(), text.size()))
     {
         Log(LogStream::Error, "Preferences: " + ClientFileWrites::WriteFailure(prefsFile, error));
         return false;
     }
-    preferences = tree;
+    tree = written;
     return true;
 }

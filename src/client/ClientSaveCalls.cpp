@@ -2,7 +2,7 @@
 // and the tag edits. Every one needs a logged-in user.
 #include <exception>
 
-#include "client/Client.h"
+#include "client/ClientSession.h"
 #include "client/ClientOnline.h"
 #include "save/GameSave.h"
 #include "save/SaveInfo.h"
@@ -24,7 +24,7 @@ ByteString IdQuery(const char *path, int saveID)
 }
 }
 
-CallStatus Client::UploadSave(SaveInfo &save)
+CallStatus ClientSession::UploadSave(SaveInfo &save)
 {
     SetLastError(String());
     User user;
@@ -75,7 +75,7 @@ CallStatus Client::UploadSave(SaveInfo &save)
     return CallOk;
 }
 
-CallStatus Client::Vote(int saveID, int direction)
+CallStatus ClientSession::Vote(int saveID, int direction)
 {
     SetLastError(String());
     User user;
@@ -87,7 +87,7 @@ CallStatus Client::Vote(int saveID, int direction)
     return CheckServerReply(reply.Body(), reply.status, false);
 }
 
-CallStatus Client::FavouriteSave(int saveID, bool favourite)
+CallStatus ClientSession::FavouriteSave(int saveID, bool favourite)
 {
     SetLastError(String());
     User user;
@@ -100,7 +100,7 @@ CallStatus Client::FavouriteSave(int saveID, bool favourite)
     return CheckServerReply(reply.Body(), reply.status, true);
 }
 
-CallStatus Client::DeleteSave(int saveID)
+CallStatus ClientSession::DeleteSave(int saveID)
 {
     SetLastError(String());
     User user;
@@ -110,7 +110,7 @@ CallStatus Client::DeleteSave(int saveID)
     return CheckServerReply(reply.Body(), reply.status, true);
 }
 
-CallStatus Client::UnpublishSave(int saveID)
+CallStatus ClientSession::UnpublishSave(int saveID)
 {
     SetLastError(String());
     User user;
@@ -121,7 +121,7 @@ CallStatus Client::UnpublishSave(int saveID)
     return CheckServerReply(reply.Body(), reply.status, true);
 }
 
-CallStatus Client::PublishSave(int saveID)
+CallStatus ClientSession::PublishSave(int saveID)
 {
     SetLastError(String());
     User user;
@@ -132,7 +132,7 @@ CallStatus Client::PublishSave(int saveID)
     return CheckServerReply(reply.Body(), reply.status, true);
 }
 
-CallStatus Client::ReportSave(int saveID, String reason)
+CallStatus ClientSession::ReportSave(int saveID, String reason)
 {
     SetLastError(String());
     User user;
@@ -149,25 +149,23 @@ CallStatus Client::ReportSave(int saveID, String reason)
     return CheckServerReply(reply.Body(), reply.status, true);
 }
 
-namespace
+std::unique_ptr<std::vector<ByteString>> ClientSession::EditTag(const char *operation, int saveID,
+                                                                const ByteString &tag)
 {
-std::unique_ptr<std::vector<ByteString>> EditTag(Client &client, const char *operation, int saveID,
-                                                 const ByteString &tag)
-{
-    client.SetLastError(String());
+    SetLastError(String());
     User user;
-    if (!online::RequireLogin(client, user))
+    if (!online::RequireLogin(*this, user))
         return nullptr;
     ByteStringBuilder query;
     query << "/Browse/EditTag.json?Op=" << operation << "&ID=" << saveID << "&Tag=" << PercentEncode(tag);
     // The encoding ends at a zero byte; a tag holding one is not the tag that would be sent.
     if (tag.find('\0') != ByteString::npos)
     {
-        client.SetLastError(online::RefusedText);
+        SetLastError(online::RefusedText);
         return nullptr;
     }
     online::Reply reply = online::Get(KeyedUrl(query.Build(), user), &user);
-    if (client.CheckServerReply(reply.Body(), reply.status, true) != CallOk)
+    if (CheckServerReply(reply.Body(), reply.status, true) != CallOk)
         return nullptr;
     try
     {
@@ -180,18 +178,17 @@ std::unique_ptr<std::vector<ByteString>> EditTag(Client &client, const char *ope
     }
     catch (const std::exception &error)
     {
-        client.SetLastError("Could not read response: " + ByteString(error.what()).FromUtf8(true));
+        SetLastError("Could not read response: " + ByteString(error.what()).FromUtf8(true));
         return nullptr;
     }
 }
+
+std::unique_ptr<std::vector<ByteString>> ClientSession::AddTag(int saveID, ByteString tag)
+{
+    return EditTag("add", saveID, tag);
 }
 
-std::unique_ptr<std::vector<ByteString>> Client::AddTag(int saveID, ByteString tag)
+std::unique_ptr<std::vector<ByteString>> ClientSession::RemoveTag(int saveID, ByteString tag)
 {
-    return EditTag(*this, "add", saveID, tag);
-}
-
-std::unique_ptr<std::vector<ByteString>> Client::RemoveTag(int saveID, ByteString tag)
-{
-    return EditTag(*this, "delete", saveID, tag);
+    return EditTag("delete", saveID, tag);
 }

@@ -41,7 +41,7 @@ RequestBroker::RequestStatus WebRequest::Process(RequestBroker &broker)
     int status = 0, length = 0;
     std::unique_ptr<char, decltype(&std::free)> body(HttpAsyncFinish(httpRequest, &status, &length), &std::free);
     httpRequest = nullptr;
-    online::JudgeDownload(Client::Instance(), body.get(), status);
+    online::JudgeDownload(Client::Instance().Session(), body.get(), status);
     if (status != 200 || !body)
         return RequestBroker::Failed;
     auto *bytes = reinterpret_cast<unsigned char *>(body.get());
