@@ -90,6 +90,10 @@ protected:
         ui::InstallPictureSource(nullptr);
     }
     uint32_t Rgb(int x, int y) const { return At(x, y) & 0xFFFFFF; }
+    // An online save's tile and an avatar, ticked and drawn once.
+    void AddBoth();
+    ui::SaveButton *save = nullptr;
+    ui::AvatarButton *avatar = nullptr;
 };
 
 SaveInfo *Online(int id, int version)
@@ -112,6 +116,14 @@ SaveFile *Local(bool loaded)
     if (loaded)
         file->SetGameSave(std::make_unique<GameSave>(6, 6));
     return file;
+}
+
+void ButtonPictures::AddBoth()
+{
+    save = &window.Add<ui::SaveButton>(ui::Point(100, 100), ui::Point(160, 100), Online(5, 0));
+    avatar = &window.Add<ui::AvatarButton>(ui::Point(10, 10), ui::Point(40, 40), "sandy");
+    engine.Tick();
+    engine.Draw();
 }
 }
 
@@ -155,8 +167,8 @@ TEST_F(ButtonPictures, EachKindOfTileAsksForItsPictureOnceFittedToItsBox)
         {
             ASSERT_EQ(source.asked.size(), 1u) << c.name;
             EXPECT_EQ(source.asked[0].what, c.asked) << c.name;
-            const bool avatar = c.asked.rfind("avatar", 0) == 0;
-            EXPECT_EQ(source.asked[0].fit, avatar ? ui::Point(40, 30) : ui::Point(119, 75)) << c.name;
+            const bool isAvatar = c.asked.rfind("avatar", 0) == 0;
+            EXPECT_EQ(source.asked[0].fit, isAvatar ? ui::Point(40, 30) : ui::Point(119, 75)) << c.name;
         }
         window.RemoveComponent(button);
         delete button;
@@ -168,12 +180,7 @@ TEST_F(ButtonPictures, EachKindOfTileAsksForItsPictureOnceFittedToItsBox)
 
 TEST_F(ButtonPictures, APictureIsDrawnOnceItIsHandedBackAndNothingMoreIsAsked)
 {
-    auto *save = new ui::SaveButton(ui::Point(100, 100), ui::Point(160, 100), Online(5, 0));
-    auto *avatar = new ui::AvatarButton(ui::Point(10, 10), ui::Point(40, 40), "sandy");
-    window.AddComponent(save);
-    window.AddComponent(avatar);
-    engine.Tick();
-    engine.Draw();
+    AddBoth();
     ASSERT_EQ(source.asked.size(), 2u);
     const int bx = 100 + (160 - 119) / 2 - 3, by = 100 + (100 - 21 - 75) / 2;
     EXPECT_EQ(Rgb(bx + 10, by + 10), 0u); // nothing inside the frame before the picture
@@ -194,12 +201,7 @@ TEST_F(ButtonPictures, APictureIsDrawnOnceItIsHandedBackAndNothingMoreIsAsked)
 TEST_F(ButtonPictures, WithoutASourceTheButtonsAskForNothingUntilOneIsInstalled)
 {
     ui::InstallPictureSource(nullptr);
-    auto *save = new ui::SaveButton(ui::Point(100, 100), ui::Point(160, 100), Online(5, 0));
-    auto *avatar = new ui::AvatarButton(ui::Point(10, 10), ui::Point(40, 40), "sandy");
-    window.AddComponent(save);
-    window.AddComponent(avatar);
-    engine.Tick();
-    engine.Draw();
+    AddBoth();
     EXPECT_EQ(save->GetThumbnail(), nullptr);
     EXPECT_EQ(avatar->GetAvatar(), nullptr);
     ui::InstallPictureSource(&source);
