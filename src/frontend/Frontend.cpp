@@ -7,6 +7,7 @@
 #include "ui/Clipboard.h"
 #include "ui/ConfirmPrompt.h"
 #include "ui/Engine.h"
+#include "ui/Keys.h"
 #include "ui/MainLoop.h"
 
 #include <SDL2/SDL.h>
@@ -16,6 +17,25 @@
 
 namespace
 {
+// Key events go to the toolkit with the window system's key codes, scan codes and modifier bits as they
+// are: this is the one place where its names meet the toolkit's, and they must be the same numbers.
+static_assert(ui::KeyBackspace == SDLK_BACKSPACE && ui::KeyTab == SDLK_TAB && ui::KeyReturn == SDLK_RETURN &&
+              ui::KeyEscape == SDLK_ESCAPE && ui::KeyDelete == SDLK_DELETE);
+static_assert(ui::KeyF1 == SDLK_F1 && ui::KeyF2 == SDLK_F2 && ui::KeyF3 == SDLK_F3 && ui::KeyF5 == SDLK_F5);
+static_assert(ui::KeyInsert == SDLK_INSERT && ui::KeyHome == SDLK_HOME && ui::KeyEnd == SDLK_END &&
+              ui::KeyKeypadEnter == SDLK_KP_ENTER);
+static_assert(ui::KeyRight == SDLK_RIGHT && ui::KeyLeft == SDLK_LEFT && ui::KeyDown == SDLK_DOWN &&
+              ui::KeyUp == SDLK_UP);
+static_assert(ui::KeyLCtrl == SDLK_LCTRL && ui::KeyLShift == SDLK_LSHIFT && ui::KeyLAlt == SDLK_LALT &&
+              ui::KeyRCtrl == SDLK_RCTRL && ui::KeyRShift == SDLK_RSHIFT && ui::KeyRAlt == SDLK_RALT);
+static_assert(ui::ScanGrave == SDL_SCANCODE_GRAVE && 'q' == SDLK_q);
+static_assert(ui::ModLShift == KMOD_LSHIFT && ui::ModRShift == KMOD_RSHIFT && ui::ModLCtrl == KMOD_LCTRL &&
+              ui::ModRCtrl == KMOD_RCTRL && ui::ModLAlt == KMOD_LALT && ui::ModRAlt == KMOD_RALT);
+static_assert(ui::ModShift == KMOD_SHIFT && ui::ModCtrl == KMOD_CTRL && ui::ModAlt == KMOD_ALT);
+constexpr int HeldKeyBits = KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI;
+static_assert((ui::ModHeldKeys & HeldKeyBits) == HeldKeyBits &&
+              (ui::ModHeldKeys & (KMOD_NUM | KMOD_CAPS | KMOD_MODE)) == 0);
+
 constexpr int LogicalWidth = Graphics::Width;
 constexpr int LogicalHeight = Graphics::Height;
 constexpr int Pitch = LogicalWidth * 4;

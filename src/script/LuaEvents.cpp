@@ -6,6 +6,7 @@
 #include "script/LuaScriptHelpers.h"
 #include "script/LuaScriptInterface.h"
 #include "script/LuaTimeLimit.h"
+#include "ui/Keys.h"
 
 namespace LuaEvents
 {
@@ -176,7 +177,7 @@ bool MouseDispatch(lua_State *L, int x, int y, int button, int event, int wheel)
 
 bool KeyDispatch(lua_State *L, int key, int character, int modifiers, int event)
 {
-    const bool ctrl = modifiers & 0xC0;
+    const bool ctrl = modifiers & ui::ModCtrl;
     const char byte = char((ctrl && (character < 32 || character > 126) && key < 256) ? key : character);
     lua_pushlstring(L, &byte, 1);
     for (int value : {key, modifiers, event})

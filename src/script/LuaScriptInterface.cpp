@@ -22,6 +22,7 @@
 #include "script/LuaTimeLimit.h"
 #include "sim/Simulation.h"
 #include "ui/Engine.h"
+#include "ui/Keys.h"
 
 extern "C" int luaopen_socket_core(lua_State *L);
 // LuaSocket's support module, kept in the program (written by the build from the installed package).
@@ -318,7 +319,7 @@ namespace
 {
 int PressModifiers(bool shift, bool ctrl, bool alt)
 {
-    return (shift ? 0x1 : 0) | (ctrl ? 0x40 : 0) | (alt ? 0x100 : 0);
+    return (shift ? ui::ModLShift : 0) | (ctrl ? ui::ModLCtrl : 0) | (alt ? ui::ModLAlt : 0);
 }
 }
 

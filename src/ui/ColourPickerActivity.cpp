@@ -5,6 +5,7 @@
 #include "core/StringBuilder.h"
 #include "graphics/Graphics.h"
 #include "ui/Button.h"
+#include "ui/Keys.h"
 #include "ui/Label.h"
 #include "ui/Textbox.h"
 
@@ -164,7 +165,7 @@ void ColourPickerActivity::OnMouseUp(int x, int y, int)
 
 void ColourPickerActivity::OnKeyPress(int key, int, bool repeat, bool, bool, bool)
 {
-    if (key != '\t' || repeat)
+    if (key != ui::KeyTab || repeat)
         return;
     for (int i = 0; i < 4; ++i)
         if (IsFocused(boxes[i]))

@@ -4,6 +4,7 @@
 #include "graphics/Graphics.h"
 #include "ui/Clipboard.h"
 #include "ui/ContextMenu.h"
+#include "ui/Keys.h"
 #include "ui/Window.h"
 
 #include <algorithm>
@@ -12,14 +13,6 @@ namespace ui
 {
 namespace
 {
-constexpr int KeyBackspace = 8;
-constexpr int KeyReturn = 13;
-constexpr int KeyDelete = 127;
-constexpr int KeyHome = 0x4000004A;
-constexpr int KeyEnd = 0x4000004D;
-constexpr int KeyRight = 0x4000004F;
-constexpr int KeyLeft = 0x40000050;
-
 bool IsSeparator(char32_t c)
 {
     return c == ' ' || c == '.' || c == ',' || c == '!' || c == '?' || c == '\n';

@@ -3,6 +3,7 @@
 #include "ui/Button.h"
 #include "ui/Component.h"
 #include "ui/Engine.h"
+#include "ui/Keys.h"
 
 #include <algorithm>
 
@@ -308,9 +309,9 @@ void Window::DispatchKeyPress(int key, int scan, bool repeat, bool shift, bool c
             OnKeyPress(key, scan, repeat, shift, ctrl, alt);
         // Enter and Escape reach the okay and cancel buttons even when the focused component used the
         // key and even when the hooks are stopped.
-        if (key == 13 || key == 0x40000058)
+        if (IsEnterKey(key))
             OnConfirmRequest(0);
-        else if (key == 27)
+        else if (key == KeyEscape)
             OnCancelRequest(1);
     }
     DeleteIfPending();

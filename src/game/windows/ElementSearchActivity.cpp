@@ -13,21 +13,12 @@
 #include "graphics/Graphics.h"
 #include "ui/Button.h"
 #include "ui/Colour.h"
+#include "ui/Keys.h"
 #include "ui/Label.h"
 #include "ui/Textbox.h"
 
 namespace
 {
-constexpr int KeyReturn = 13;
-constexpr int KeyEscape = 27;
-constexpr int KeyKeypadEnter = 0x40000058;
-constexpr int KeyLCtrl = 0x400000E0;
-constexpr int KeyLShift = 0x400000E1;
-constexpr int KeyLAlt = 0x400000E2;
-constexpr int KeyRCtrl = 0x400000E4;
-constexpr int KeyRShift = 0x400000E5;
-constexpr int KeyRAlt = 0x400000E6;
-
 // ASCII letters only: names with other letters match only in their own case.
 ByteString LowerAscii(ByteString text)
 {
@@ -218,25 +209,25 @@ void ElementSearchActivity::OnKeyPress(int key, int, bool repeat, bool, bool, bo
         return;
     switch (key)
     {
-    case KeyReturn:
-    case KeyKeypadEnter:
+    case ui::KeyReturn:
+    case ui::KeyKeypadEnter:
         if (firstResult && controller)
             controller->SetActiveTool(0, firstResult);
         exit = true;
         break;
-    case KeyEscape:
+    case ui::KeyEscape:
         exit = true;
         break;
-    case KeyLCtrl:
-    case KeyRCtrl:
+    case ui::KeyLCtrl:
+    case ui::KeyRCtrl:
         ctrlPressed = true;
         break;
-    case KeyLShift:
-    case KeyRShift:
+    case ui::KeyLShift:
+    case ui::KeyRShift:
         shiftPressed = true;
         break;
-    case KeyLAlt:
-    case KeyRAlt:
+    case ui::KeyLAlt:
+    case ui::KeyRAlt:
         altPressed = true;
         break;
     default:
@@ -248,11 +239,11 @@ void ElementSearchActivity::OnKeyRelease(int key, int, bool repeat, bool, bool, 
 {
     if (repeat)
         return;
-    if (key == KeyLAlt || key == KeyRAlt)
+    if (ui::IsAltKey(key))
         altPressed = false;
-    else if (key == KeyLCtrl || key == KeyRCtrl)
+    else if (ui::IsCtrlKey(key))
         ctrlPressed = false;
-    else if (key == KeyLShift || key == KeyRShift)
+    else if (ui::IsShiftKey(key))
         shiftPressed = false;
 }
 

@@ -8,14 +8,12 @@
 #include "ui/Colour.h"
 #include "ui/DropDown.h"
 #include "ui/ErrorMessage.h"
+#include "ui/Keys.h"
 #include "ui/Label.h"
 #include "ui/Textbox.h"
 
 namespace
 {
-constexpr int KeyUp = 0x40000052;
-constexpr int KeyDown = 0x40000051;
-
 class OkayButtonAction : public ui::ButtonAction
 {
 public:
@@ -110,9 +108,9 @@ void PropertyWindow::OnDraw()
 void PropertyWindow::OnKeyPress(int key, int, bool, bool, bool, bool)
 {
     int current = property->SelectedOption().second;
-    if (key == KeyUp && current > 0)
+    if (key == ui::KeyUp && current > 0)
         property->SelectByValue(current - 1);
-    else if (key == KeyDown && current + 1 < int(properties.size()))
+    else if (key == ui::KeyDown && current + 1 < int(properties.size()))
         property->SelectByValue(current + 1);
 }
 

@@ -3,19 +3,12 @@
 #include "graphics/Graphics.h"
 #include "screens/console/ConsoleController.h"
 #include "screens/console/ConsoleModel.h"
+#include "ui/Keys.h"
 #include "ui/Label.h"
 #include "ui/Textbox.h"
 
 namespace
 {
-constexpr int ScanGrave = 53;
-constexpr int KeyTilde = '~';
-constexpr int KeyEscape = 27;
-constexpr int KeyReturn = 13;
-constexpr int KeyKeypadEnter = 0x40000058;
-constexpr int KeyDown = 0x40000051;
-constexpr int KeyUp = 0x40000052;
-
 constexpr int Width = 629;
 constexpr int Height = 150;
 constexpr int RowHeight = 16;
@@ -79,13 +72,13 @@ void ConsoleView::NotifyCurrentCommandChanged(ConsoleModel *model)
 
 void ConsoleView::DispatchKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
 {
-    if ((scan == ScanGrave && key != KeyTilde) || key == KeyEscape)
+    if ((scan == ui::ScanGrave && key != '~') || key == ui::KeyEscape)
     {
         if (!repeat)
             doClose = true;
         return;
     }
-    if (key == KeyReturn || key == KeyKeypadEnter)
+    if (ui::IsEnterKey(key))
     {
         const String line = commandField->GetText();
         if (controller)
@@ -94,13 +87,13 @@ void ConsoleView::DispatchKeyPress(int key, int scan, bool repeat, bool shift, b
         commandField->SetDecoratedText(String());
         return;
     }
-    if (key == KeyDown)
+    if (key == ui::KeyDown)
     {
         if (controller)
             controller->NextCommand();
         return;
     }
-    if (key == KeyUp)
+    if (key == ui::KeyUp)
     {
         if (controller)
             controller->PreviousCommand();

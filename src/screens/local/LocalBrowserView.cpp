@@ -5,6 +5,7 @@
 #include "screens/local/LocalBrowserController.h"
 #include "ui/Button.h"
 #include "ui/Clipboard.h"
+#include "ui/Keys.h"
 #include "ui/Label.h"
 #include "ui/SaveButton.h"
 #include "ui/Textbox.h"
@@ -246,9 +247,9 @@ void LocalBrowserView::OnKeyPress(int key, int, bool repeat, bool, bool, bool)
 {
     if (repeat || !controller)
         return;
-    if (key == 27)
+    if (key == ui::KeyEscape)
         controller->Exit();
-    else if (key == 0x400000E0 || key == 0x400000E4)
+    else if (ui::IsCtrlKey(key))
         controller->SetMoveToFront(false);
 }
 
@@ -256,6 +257,6 @@ void LocalBrowserView::OnKeyRelease(int key, int, bool repeat, bool, bool, bool)
 {
     if (repeat || !controller)
         return;
-    if (key == 0x400000E0 || key == 0x400000E4)
+    if (ui::IsCtrlKey(key))
         controller->SetMoveToFront(true);
 }

@@ -6,6 +6,7 @@
 #include "screens/online/LoginController.h"
 #include "screens/online/LoginModel.h"
 #include "ui/Button.h"
+#include "ui/Keys.h"
 #include "ui/Label.h"
 #include "ui/Textbox.h"
 
@@ -114,7 +115,7 @@ void LoginView::OnCancelRequest(int)
 
 void LoginView::OnKeyPress(int key, int, bool repeat, bool, bool, bool)
 {
-    if (repeat || key != 9)
+    if (repeat || key != ui::KeyTab)
         return;
     SetFocus(IsFocused(usernameField) ? static_cast<ui::Component *>(passwordField)
                                       : static_cast<ui::Component *>(usernameField));

@@ -21,6 +21,7 @@
 #include "ui/CopyTextButton.h"
 #include "ui/Engine.h"
 #include "ui/ErrorMessage.h"
+#include "ui/Keys.h"
 #include "ui/Label.h"
 #include "ui/ScrollPanel.h"
 #include "ui/TextPrompt.h"
@@ -31,8 +32,6 @@ constexpr int W = PreviewView::Width;
 constexpr int H = PreviewView::Height;
 constexpr int PictureWidth = 306;
 constexpr int PictureHeight = 192;
-constexpr int KeyReturn = 13;
-constexpr int KeyKeypadEnter = 0x40000058;
 
 class CallAction : public ui::ButtonAction
 {
@@ -348,7 +347,7 @@ void PreviewView::OnCancelRequest(int)
 
 void PreviewView::OnKeyPress(int key, int, bool repeat, bool, bool, bool)
 {
-    if (repeat || (key != KeyReturn && key != KeyKeypadEnter))
+    if (repeat || !ui::IsEnterKey(key))
         return;
     if (!commentInput || !IsFocused(commentInput))
         openSaveButton->DoAction();

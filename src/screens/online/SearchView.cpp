@@ -10,6 +10,7 @@
 #include "screens/online/SearchController.h"
 #include "screens/online/SearchModel.h"
 #include "ui/Button.h"
+#include "ui/Keys.h"
 #include "ui/Label.h"
 #include "ui/RichLabel.h"
 #include "ui/SaveButton.h"
@@ -20,9 +21,6 @@ namespace
 {
 constexpr int W = 629;
 constexpr int H = 424;
-constexpr int KeyEscape = 27;
-constexpr int KeyLeftCtrl = 0x400000E0;
-constexpr int KeyRightCtrl = 0x400000E4;
 
 class CallAction : public ui::ButtonAction
 {
@@ -519,14 +517,14 @@ void SearchView::OnKeyPress(int key, int, bool repeat, bool, bool, bool)
 {
     if (repeat)
         return;
-    if (key == KeyEscape)
+    if (key == ui::KeyEscape)
         controller->Exit();
-    else if (key == KeyLeftCtrl || key == KeyRightCtrl)
+    else if (ui::IsCtrlKey(key))
         controller->InstantOpen(true);
 }
 
 void SearchView::OnKeyRelease(int key, int, bool repeat, bool, bool, bool)
 {
-    if (!repeat && (key == KeyLeftCtrl || key == KeyRightCtrl))
+    if (!repeat && ui::IsCtrlKey(key))
         controller->InstantOpen(false);
 }

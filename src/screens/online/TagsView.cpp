@@ -8,6 +8,7 @@
 #include "screens/online/TagsModelException.h"
 #include "ui/Button.h"
 #include "ui/ErrorMessage.h"
+#include "ui/Keys.h"
 #include "ui/Label.h"
 #include "ui/Textbox.h"
 
@@ -155,6 +156,6 @@ void TagsView::OnDraw()
 
 void TagsView::OnKeyPress(int key, int, bool repeat, bool, bool, bool)
 {
-    if (!repeat && (key == 13 || key == 0x40000058) && IsFocused(tagInput))
+    if (!repeat && ui::IsEnterKey(key) && IsFocused(tagInput))
         AddTag();
 }
