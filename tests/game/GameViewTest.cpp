@@ -12,6 +12,7 @@
 #include "game/brushes/Brush.h"
 #include "game/model/Favorite.h"
 #include "game/controller/GameController.h"
+#include "game/controller/GameScreens.h"
 #include "game/model/GameModel.h"
 #include "game/view/GameView.h"
 #include "game/tools/Tool.h"
@@ -20,6 +21,7 @@
 #include "records/ElementIds.h"
 #include "sim/Simulation.h"
 #include "sim/Snapshot.h"
+#include "ui/Keys.h"
 
 namespace
 {
@@ -427,4 +429,110 @@ TEST_F(GameViewTest, OwnHistoryUndoesWhenNoneIsSet)
     Key('y', false, true);
     EXPECT_EQ(Count(), 15);
     engine.FeedKeyRelease(KeyLCtrl, 0, false, false, false, false);
+}
+
+namespace
+{
+// A setting one key changes, read through the controller.
+struct Setting
+{
+    const char *name;
+    int (*read)(const GameController &);
+};
+
+const Setting Paused { "paused", [](const GameController &c) { return int(c.GetModel()->GetPaused()); } };
+const Setting ReplaceMode { "replace mode", [](const GameController &c) { return c.GetReplaceModeFlags() & 1; } };
+const Setting SpecificDelete { "specific delete", [](const GameController &c) { return c.GetReplaceModeFlags() & 2; } };
+const Setting AmbientHeat { "ambient heat", [](const GameController &c) { return int(c.GetAHeatEnable()); } };
+const Setting Hud { "HUD", [](const GameController &c) { return int(c.GetView()->GetHudEnable()); } };
+const Setting DebugHud { "debug HUD", [](const GameController &c) { return int(c.GetView()->GetDebugHUD()); } };
+const Setting IntroHidden { "intro hidden", [](const GameController &c) { return int(!c.GetView()->GetIntroText()); } };
+const Setting GravityGrid { "gravity grid",
+                            [](const GameController &c) { return int(c.GetModel()->GetGravityGrid()); } };
+const Setting ChosenBrush { "brush shape", [](const GameController &c) { return c.GetModel()->GetBrushID(); } };
+const Setting Decoration { "decoration", [](const GameController &c) { return int(c.GetModel()->GetDecoration()); } };
+const Setting RegionMode { "region mode", [](const GameController &c) { return int(c.GetView()->GetSelectMode()); } };
+}
+
+TEST_F(GameViewTest, KeysChangeTheirOwnSettingOnly)
+{
+    struct Case
+    {
+        const char *keys;
+        int key;
+        bool shift, ctrl, repeat;
+        const Setting &setting;
+        bool changes;
+    };
+    const Case cases[] = {
+        { "Space repeated", ' ', false, false, true, Paused, false },
+        { ";", ';', false, false, false, ReplaceMode, true },
+        { ";", ';', false, false, false, SpecificDelete, false },
+        { "Ctrl+;", ';', false, true, false, SpecificDelete, true },
+        { "Ctrl+;", ';', false, true, false, ReplaceMode, false },
+        { "Insert", ui::KeyInsert, false, false, false, ReplaceMode, true },
+        { "Delete", ui::KeyDelete, true, true, false, SpecificDelete, true },
+        { "U", 'u', false, false, false, AmbientHeat, true },
+        { "H", 'h', false, false, false, Hud, true },
+        { "Ctrl+H", 'h', false, true, false, Hud, false },
+        { "Ctrl+H", 'h', false, true, false, IntroHidden, true },
+        { "F1", ui::KeyF1, false, false, false, IntroHidden, true },
+        { "F3", ui::KeyF3, false, false, false, DebugHud, true },
+        { "Ctrl+G", 'g', false, true, false, GravityGrid, true },
+        { "G", 'g', false, false, false, GravityGrid, false },
+        { "Tab", ui::KeyTab, false, false, false, ChosenBrush, true },
+        { "Ctrl+B", 'b', false, true, false, Decoration, true },
+        { "C", 'c', false, false, false, RegionMode, false },
+        { "Ctrl+X", 'x', false, true, false, RegionMode, true },
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.keys << ", " << c.setting.name);
+        const int before = c.setting.read(*controller);
+        engine.FeedKeyPress(c.key, 0, c.repeat, c.shift, c.ctrl, false);
+        engine.FeedKeyRelease(c.key, 0, c.repeat, c.shift, c.ctrl, false);
+        const int after = c.setting.read(*controller);
+        if (c.changes)
+            EXPECT_NE(after, before);
+        else
+            EXPECT_EQ(after, before);
+        // A right click leaves the region selection Ctrl+X began.
+        if (view->IsSelecting())
+        {
+            engine.FeedMouseDown(100, 100, 3);
+            engine.FeedMouseUp(100, 100, 3);
+        }
+    }
+}
+
+TEST_F(GameViewTest, TheKeyLeftOfOneGoesByItsScanCode)
+{
+    // Whatever that key types on this layout, it opens the console; the key code of '5' is the same
+    // number as that scan code, and it loads a render preset instead.
+    int opened = 0;
+    struct CountingScreens : GameScreens
+    {
+        int &count;
+        explicit CountingScreens(int &count_) : count(count_) {}
+        void ShowConsole() override { count++; }
+    };
+    controller->SetScreens(std::make_unique<CountingScreens>(opened));
+    engine.FeedKeyPress('+', ui::ScanGrave, false, false, false, false);
+    EXPECT_EQ(opened, 1);
+    engine.FeedKeyPress('5', 34, false, false, false, false);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(GameViewTest, CtrlZWithAButtonHeldShowsTheZoomInsteadOfUndoing)
+{
+    SetBrushRadius(0);
+    Drag({ 10, 10 }, { 14, 10 });
+    const int drawn = Count();
+    ASSERT_GT(drawn, 0);
+    engine.FeedMouseMove(50, 50);
+    engine.FeedMouseDown(50, 50, 1);
+    engine.FeedKeyPress('z', 0, false, false, true, false);
+    EXPECT_TRUE(model->GetZoomEnabled());
+    engine.FeedMouseUp(50, 50, 1);
+    EXPECT_GT(Count(), drawn);
 }

@@ -18,15 +18,10 @@
 #include "sim/Snapshot.h"
 #include "sim/elements/Element_STKM.h"
 #include "ui/ErrorMessage.h"
+#include "ui/Keys.h"
 
 namespace
 {
-// Key codes of the front end.
-constexpr int KeyRight = 0x4000004F;
-constexpr int KeyLeft = 0x40000050;
-constexpr int KeyDown = 0x40000051;
-constexpr int KeyUp = 0x40000052;
-
 bool AllDigits(const String &text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char32_t c) { return c >= '0' && c <= '9'; });
@@ -55,7 +50,6 @@ GameController::GameController(InterpreterFactory factory, Client &client_) : cl
     gameModel->AddObserver(gameView);
     gameView->SetDebugHUD(client.GetPrefBool("Renderer.DebugMode", false));
     ParticleDebug::AddAll(this);
-    gameView->SetClient(&client);
 
     if (factory)
         commandInterface = factory(this, gameModel);
@@ -233,16 +227,16 @@ bool GameController::KeyPress(int key, int scan, bool repeat, bool shift, bool c
     {
         switch (key)
         {
-        case KeyRight:
+        case ui::KeyRight:
             sim->player.command |= 0x02;
             break;
-        case KeyLeft:
+        case ui::KeyLeft:
             sim->player.command |= 0x01;
             break;
-        case KeyDown:
+        case ui::KeyDown:
             sim->player.command |= 0x08;
             break;
-        case KeyUp:
+        case ui::KeyUp:
             sim->player.command |= 0x04;
             break;
         default:
@@ -297,14 +291,14 @@ bool GameController::KeyRelease(int key, int scan, bool repeat, bool shift, bool
     if (repeat || !ret)
         return ret;
     Simulation *sim = gameModel->GetSimulation();
-    if (key == KeyRight || key == KeyLeft)
+    if (key == ui::KeyRight || key == ui::KeyLeft)
     {
         sim->player.lastCommand = sim->player.command;
         sim->player.command &= 0x0C;
     }
-    if (key == KeyUp)
+    if (key == ui::KeyUp)
         sim->player.command &= 0x0B;
-    if (key == KeyDown)
+    if (key == ui::KeyDown)
         sim->player.command &= 0x07;
     if (key == 'd' || key == 'a')
     {

@@ -5,10 +5,12 @@
 // links, steers the two stickmen from the keyboard, and hears the client's news. Main thread only.
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "client/Client.h"
 #include "core/String.h"
+#include "game/controller/KeyBinding.h"
 #include "ui/Colour.h"
 #include "ui/Point.h"
 
@@ -57,6 +59,12 @@ public:
     bool MouseWheel(int x, int y, int delta);
     bool KeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
     bool KeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
+    // The game screen's key bindings (GameControllerKeys.cpp), in the order they are tried. The view runs
+    // them for every press that the script hook let through; the modifier keys, which only change how
+    // the view draws, are its own.
+    static std::span<const KeyBinding> KeyBindings();
+    // Runs the first binding that matches the press; false when none does.
+    bool RunKeyBinding(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
     bool MouseTick();
     bool ActiveToolChanged(int selection, Tool *tool);
 

@@ -16,7 +16,6 @@
 #include "ui/Point.h"
 #include "ui/Window.h"
 
-class Client;
 class GameController;
 class GameModel;
 class Renderer;
@@ -66,8 +65,6 @@ public:
     class OptionListener;
 
     void AttachController(GameController *controller_) { controller = controller_; }
-    // The client whose stamps and authorship the keys read (the process-wide one until set).
-    void SetClient(Client *client_) { client = client_; }
     // Without a model the view lets go of everything the model owned (renderer, brush, tools).
     void SetModel(GameModel *model_);
 
@@ -78,7 +75,20 @@ public:
     bool IsSelecting() const { return selectMode != SelectNone; }
     // The zoom window follows the cursor until a click fixes it.
     bool IsPositioningZoom() const { return zoomEnabled && !zoomCursorFixed; }
+    // The zoom window turns on and follows the cursor.
+    void ToggleZoomOn();
+    // The brush's size, or the zoom window's while it follows the cursor, by delta steps (a part of the
+    // size each when logarithmic).
+    void AdjustCursorSize(int delta, bool logarithmic);
     void BeginStampSelection();
+    // Stamp, copy or cut: the next drag picks the region.
+    void EnterRegionMode(SelectMode mode);
+    // No region picked and no selection mode.
+    void ClearSelection();
+    // The placement save the model just took follows the cursor from where it is.
+    void StartPlacingAtCursor();
+    // Moves the placement save; its offset keeps the sum of the moves the model made.
+    void NudgePlacement(ui::Point move);
     SelectMode GetSelectMode() const { return selectMode; }
     ui::Point GetPlaceSaveOffset() const { return placeSaveOffset; }
     const ImageBuffer *GetPlaceSaveThumb() const { return placeSaveThumb.get(); }
@@ -92,6 +102,8 @@ public:
     bool GetDebugHUD() const { return showDebug; }
     void SetHudEnable(bool enabled) { showHud = enabled; }
     bool GetHudEnable() const { return showHud; }
+    // The menu that was open before the decoration menu.
+    int GetLastMenu() const { return lastMenu; }
     int GetIntroText() const { return introText; }
     void SetIntroText(int presence) { introText = presence; }
     const std::deque<std::pair<String, int>> &GetLogEntries() const { return logEntries; }
@@ -117,9 +129,6 @@ public:
     // The keyboard's modifier bits as the window system has them (the main loop's key modifier flags);
     // unset, the view goes by the modifier keys it saw pressed itself.
     std::function<int()> modifierState;
-    // The bits of modifier keys held down: shift, ctrl, alt and the system keys, left and right. The lock
-    // keys' bits above them are states, not keys held.
-    static constexpr int HeldModifierKeys = 0x0FFF;
 
     // Undo history, run by whoever keeps the snapshots: a snapshot before every press, Ctrl+Z, and
     // Ctrl+Shift+Z or Ctrl+Y. The game controller sets them to its history; a view without them keeps
@@ -127,6 +136,8 @@ public:
     std::function<void()> historySnapshot;
     std::function<void()> historyRestore;
     std::function<void()> historyForward;
+    void HistoryRestore();
+    void HistoryForward();
 
     // Snapped end points of lines (horizontal, vertical or diagonal) and of boxes (squares).
     static ui::Point LineSnapCoords(ui::Point point1, ui::Point point2);
@@ -220,24 +231,17 @@ private:
     // The save and open buttons' look and tips while Ctrl is held (or not).
     void ShowCtrlLook(bool ctrl);
     void HistorySnapshot();
-    void HistoryRestore();
-    void HistoryForward();
     // A window point clamped to the field, through the zoom window when it magnifies that point.
     ui::Point PointTranslate(ui::Point point) const;
     void UpdateDrawMode();
     void UpdateToolStrength();
-    void EnterRegionMode(SelectMode mode);
-    // R and the arrow keys while a save is being placed; false for any other key.
-    bool PlacementKey(int key, bool repeat, bool shift, bool ctrl);
     // The top-left field corner of the placement picture centred on the point, inside the field; round
     // moves it by that much before it is rounded down to a cell corner (0: not rounded).
     ui::Point PlacementCorner(ui::Point centre, int round) const;
     // A left release with both corners set: copy, cut, stamp or place.
     void FinishRegion(int releaseY);
-    void LoadLastStamp();
     // The bottom tool tip of a link sign under the cursor.
     void ShowSignHint();
-    void ToggleZoomOn();
     // The release's part of a drawing: the line, box, fill or last points at the release point.
     void FinishDrawing(ui::Point point);
     void DrawBrushFeedback(Renderer *ren);
@@ -253,7 +257,6 @@ private:
 
     GameController *controller = nullptr;
     GameModel *model = nullptr;
-    Client *client = nullptr;
     Renderer *ren = nullptr;
     Brush *activeBrush = nullptr;
 

@@ -1,47 +1,20 @@
 // The view's mouse and key handling: which slot a press uses, the four drawing modes, the freehand
-// stroke held between frames, region selections, the zoom window and the key table.
+// stroke held between frames, region selections and the zoom window. Keys go to the controller's key
+// table; the view keeps the modifier keys, which pick its drawing modes.
 #include <algorithm>
 #include <cstdint>
 
-#include <json/json.h>
-
-#include "client/Client.h"
-#include "save/SaveFile.h"
-#include "core/Matrix2.h"
+#include "core/ImageBuffer.h"
 #include "game/controller/GameController.h"
 #include "game/model/GameModel.h"
 #include "game/view/GameView.h"
-#include "game/tools/Tool.h"
-#include "rendering/Renderer.h"
 #include "graphics/Graphics.h"
 #include "records/Sign.h"
 #include "sim/Snapshot.h"
-#include "ui/Engine.h"
-#include "ui/Button.h"
-#include "ui/InformationMessage.h"
+#include "ui/Keys.h"
 
 namespace
 {
-constexpr int KeyTab = 9;
-constexpr int KeyEscape = 27;
-constexpr int KeyDelete = 127;
-constexpr int KeyInsert = 0x40000049;
-constexpr int KeyF1 = 0x4000003A;
-constexpr int KeyF2 = 0x4000003B;
-constexpr int KeyF3 = 0x4000003C;
-constexpr int KeyF5 = 0x4000003E;
-constexpr int KeyRight = 0x4000004F;
-constexpr int KeyLeft = 0x40000050;
-constexpr int KeyDown = 0x40000051;
-constexpr int KeyUp = 0x40000052;
-constexpr int KeyLCtrl = 0x400000E0;
-constexpr int KeyLShift = 0x400000E1;
-constexpr int KeyLAlt = 0x400000E2;
-constexpr int KeyRCtrl = 0x400000E4;
-constexpr int KeyRShift = 0x400000E5;
-constexpr int KeyRAlt = 0x400000E6;
-constexpr int ScanGrave = 53;
-
 bool OutsideField(int x, int y)
 {
     return x < 0 || y < 0 || x >= GameView::FieldWidth || y >= GameView::FieldHeight;
@@ -424,12 +397,17 @@ void GameView::OnMouseWheel(int, int, int delta)
 {
     if (!delta || selectMode != SelectNone)
         return;
+    AdjustCursorSize(delta, false);
+}
+
+void GameView::AdjustCursorSize(int delta, bool logarithmic)
+{
     if (!controller)
         return;
     if (IsPositioningZoom())
-        controller->AdjustZoomSize(delta, false);
+        controller->AdjustZoomSize(delta, logarithmic);
     else
-        controller->AdjustBrushSize(delta, false, shiftBehaviour, ctrlBehaviour);
+        controller->AdjustBrushSize(delta, logarithmic, shiftBehaviour, ctrlBehaviour);
 }
 
 void GameView::FinishDrawing(ui::Point point)
@@ -480,7 +458,7 @@ void GameView::OnBlur()
     // Scripts hear of the release only when a key is really still held: every window opened over the game
     // blurs it, and a release nobody pressed would confuse their key tracking. The lock keys' states are
     // no keys held.
-    const bool held = modifierState ? (modifierState() & HeldModifierKeys) != 0 : heldHere;
+    const bool held = modifierState ? (modifierState() & ui::ModHeldKeys) != 0 : heldHere;
     if (held)
         controller->KeyRelease(0, 0, false, false, false, false);
 }
@@ -543,272 +521,27 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
 {
     if (introText > 50)
         introText = 50;
-    if (selectMode == SelectPlace && PlacementKey(key, repeat, shift, ctrl))
+    if (controller && controller->RunKeyBinding(key, scan, repeat, shift, ctrl, alt))
         return;
+    // What is left to the view: the modifier keys' drawing modes, which a held key's repeats leave alone.
     if (repeat)
         return;
-    if (scan == ScanGrave)
-    {
-        if (controller)
-            controller->ShowConsole();
-        return;
-    }
-    switch (key)
-    {
-    case KeyTab:
-        if (controller)
-            controller->ChangeBrush();
-        break;
-    case KeyEscape:
-    case 'q':
-        ui::Engine::Instance().ConfirmExit();
-        break;
-    case ' ':
-        if (controller)
-            controller->TogglePaused();
-        break;
-    case ';':
-        if (controller)
-            controller->SetReplaceModeFlags(controller->GetReplaceModeFlags() ^ (ctrl ? 2 : 1));
-        break;
-    case KeyInsert:
-        if (controller)
-            controller->SetReplaceModeFlags(controller->GetReplaceModeFlags() ^ 1);
-        break;
-    case KeyDelete:
-        if (controller)
-            controller->SetReplaceModeFlags(controller->GetReplaceModeFlags() ^ 2);
-        break;
-    case '[':
-    case ']':
-    {
-        const int delta = key == '[' ? -1 : 1;
-        if (!controller)
-            break;
-        if (IsPositioningZoom())
-            controller->AdjustZoomSize(delta, !alt);
-        else
-            controller->AdjustBrushSize(delta, !alt, shiftBehaviour, ctrlBehaviour);
-        break;
-    }
-    case 'b':
-        if (ctrl)
-        {
-            if (controller)
-                controller->ToggleDecoration();
-        }
-        else if (controller && model)
-        {
-            if (colourPickerButton->GetParentWindow() == this)
-                controller->SetActiveMenu(lastMenu);
-            else
-            {
-                controller->SetDecoration(true);
-                controller->SetPaused(true);
-                controller->SetActiveMenu(GameModel::DecorationMenu);
-            }
-        }
-        break;
-    case 'c':
-        if (ctrl)
-            EnterRegionMode(SelectCopy);
-        break;
-    case 'x':
-        if (ctrl)
-            EnterRegionMode(SelectCut);
-        break;
-    case '=':
-        if (controller)
-        {
-            if (ctrl)
-                controller->ResetSpark();
-            else
-                controller->ResetAir();
-        }
-        break;
-    case 'a':
-        if (ctrl && model && model->GetUser().ID &&
-            (model->GetUser().Elevation == ElevationAdmin || model->GetUser().Elevation == ElevationModerator))
-        {
-            Client &source = client ? *client : Client::Instance();
-            const ByteString authors = source.GetAuthorInfo().toStyledString();
-            new InformationMessage(String("Save authorship info"), authors.FromUtf8(), true);
-        }
-        break;
-    case 'e':
-        if (controller)
-            controller->OpenElementSearch();
-        break;
-    case 'f':
-        if (!ctrl)
-        {
-            if (controller)
-                controller->FrameStep();
-        }
-        else if (ren && model)
-        {
-            Tool *active = model->GetActiveTool(0);
-            const int found = active && active->GetIdentifier().find("_PT_") != ByteString::npos ? active->id % 256 : 0;
-            ren->SearchedElement = found && ren->SearchedElement != found ? found : 0;
-        }
-        break;
-    case 'g':
-        if (ctrl)
-        {
-            if (controller)
-                controller->ToggleGravityGrid();
-            break;
-        }
-        if (controller)
-            controller->AdjustGridSize(shift ? -1 : 1);
-        return;
-    case 'i':
-        if (controller)
-        {
-            if (ctrl)
-                controller->Install();
-            else
-                controller->InvertAirSim();
-        }
-        break;
-    case 'k':
-        selectPoint1 = selectPoint2 = ui::Point(-1, -1);
-        selectMode = SelectNone;
-        if (controller)
-            controller->OpenStamps();
-        break;
-    case 'l':
-        LoadLastStamp();
-        break;
-    case 'r':
-        if (ctrl && controller)
-            controller->ReloadSave();
-        break;
-    case KeyF5:
-        if (controller)
-            controller->ReloadSave();
-        break;
-    case 'v':
-        if (ctrl && controller && controller->LoadClipboard())
-        {
-            isMouseDown = false;
-            selectPoint1 = selectPoint2 = mousePosition;
-        }
-        break;
-    case 'h':
-        if (!ctrl)
-        {
-            showHud = !showHud;
-            break;
-        }
-        [[fallthrough]];
-    case KeyF1:
-        introText = introText ? 0 : 8047;
-        break;
-    case 'm':
-        if (controller)
-            controller->ToggleBrokenState();
-        break;
-    case 'n':
-        if (controller)
-            controller->ToggleNewtonianGravity();
-        break;
-    case 'p':
-    case KeyF2:
-        if (ctrl)
-        {
-            if (controller)
-                controller->SetActiveToolByIdentifier(shift ? 1 : 0, "DEFAULT_UI_PROPERTY");
-        }
-        else
-            RequestScreenshot();
-        break;
-    case 'u':
-        if (controller)
-            controller->ToggleAHeat();
-        break;
-    case 'y':
-        if (ctrl)
-        {
-            HistoryForward();
-            return;
-        }
-        if (controller)
-            controller->SwitchAir();
-        break;
-    case 'z':
-        if (selectMode != SelectNone && isMouseDown)
-            break;
-        if (!ctrl || isMouseDown)
-            ToggleZoomOn();
-        else
-        {
-            if (shift)
-                HistoryForward();
-            else
-                HistoryRestore();
-            return;
-        }
-        break;
-    case KeyF3:
-        SetDebugHUD(!showDebug);
-        break;
-    case KeyLShift:
-    case KeyRShift:
+    if (ui::IsShiftKey(key))
         EnableShiftBehaviour();
-        break;
-    case KeyLCtrl:
-    case KeyRCtrl:
+    else if (ui::IsCtrlKey(key))
         EnableCtrlBehaviour();
-        break;
-    case KeyLAlt:
-    case KeyRAlt:
+    else if (ui::IsAltKey(key))
         EnableAltBehaviour();
-        break;
-    default:
-        break;
-    }
-    if (key >= '0' && key <= '9' && controller)
-        controller->LoadRenderPreset(key == '1' && shift && showDebug ? 10 : key - '0');
 }
 
-bool GameView::PlacementKey(int key, bool repeat, bool shift, bool ctrl)
+void GameView::NudgePlacement(ui::Point move)
 {
     if (!controller)
-        return false;
-    auto nudge = [this](ui::Point move) {
-        // The model's new placement resets the offset: keep the sum of every nudge.
-        const ui::Point before = placeSaveOffset;
-        const ui::Point moved = controller->TranslateSave(move);
-        placeSaveOffset = ui::Point(before.x + moved.x, before.y + moved.y);
-    };
-    switch (key)
-    {
-    case 'r':
-        if (repeat)
-            return true;
-        if (ctrl && shift)
-            controller->TransformSave(Matrix2(1, 0, 0, -1));
-        else if (shift)
-            controller->TransformSave(Matrix2(-1, 0, 0, 1));
-        else
-            controller->TransformSave(Matrix2(0, 1, -1, 0));
-        return true;
-    case KeyRight:
-        nudge(ui::Point(1, 0));
-        return true;
-    case KeyLeft:
-        nudge(ui::Point(-1, 0));
-        return true;
-    case KeyDown:
-        nudge(ui::Point(0, 1));
-        return true;
-    case KeyUp:
-        nudge(ui::Point(0, -1));
-        return true;
-    default:
-        return false;
-    }
+        return;
+    // The model's new placement resets the offset: keep the sum of every nudge.
+    const ui::Point before = placeSaveOffset;
+    const ui::Point moved = controller->TranslateSave(move);
+    placeSaveOffset = ui::Point(before.x + moved.x, before.y + moved.y);
 }
 
 ui::Point GameView::PlacementCorner(ui::Point centre, int round) const
@@ -878,21 +611,14 @@ void GameView::ShowSignHint()
     ShowHint(ui::Point(0, Graphics::Height), hint);
 }
 
-void GameView::LoadLastStamp()
+void GameView::ClearSelection()
 {
-    Client &source = client ? *client : Client::Instance();
-    const std::vector<ByteString> stamps = source.GetStamps(0, 1);
-    std::unique_ptr<SaveFile> stamp(stamps.empty() ? nullptr : source.GetStamp(stamps[0]));
-    if (!stamp || !stamp->GetGameSave())
-    {
-        selectPoint1 = selectPoint2 = ui::Point(-1, -1);
-        selectMode = SelectNone;
-        if (controller)
-            controller->OpenStamps();
-        return;
-    }
-    if (controller)
-        controller->LoadStamp(stamp->GetGameSave());
+    selectPoint1 = selectPoint2 = ui::Point(-1, -1);
+    selectMode = SelectNone;
+}
+
+void GameView::StartPlacingAtCursor()
+{
     isMouseDown = false;
     selectPoint1 = selectPoint2 = mousePosition;
 }
@@ -901,25 +627,16 @@ void GameView::OnKeyRelease(int key, int, bool repeat, bool, bool, bool alt)
 {
     if (repeat)
         return;
-    switch (key)
+    // Z's press turned the zoom window on: letting go ends the hold, unless Alt keeps it.
+    if (key == 'z')
     {
-    case 'z':
         if (IsPositioningZoom() && !alt && controller)
             controller->SetZoomEnabled(false);
-        break;
-    case KeyLCtrl:
-    case KeyRCtrl:
-        DisableCtrlBehaviour();
-        break;
-    case KeyLShift:
-    case KeyRShift:
-        DisableShiftBehaviour();
-        break;
-    case KeyLAlt:
-    case KeyRAlt:
-        DisableAltBehaviour();
-        break;
-    default:
-        break;
     }
+    else if (ui::IsCtrlKey(key))
+        DisableCtrlBehaviour();
+    else if (ui::IsShiftKey(key))
+        DisableShiftBehaviour();
+    else if (ui::IsAltKey(key))
+        DisableAltBehaviour();
 }
