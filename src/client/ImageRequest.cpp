@@ -5,6 +5,7 @@
 
 #include "client/Http.h"
 #include "core/ImageBuffer.h"
+#include "graphics/Font.h"
 
 ImageRequest::ImageRequest(ByteString url_, int width_, int height_, int listenerID_, RequestListener *listener_,
                            int identifier_)
@@ -36,7 +37,7 @@ ImageBuffer *ImageRequest::Decode(const unsigned char *data, int length)
             return new ImageBuffer(std::move(pixels), w, h);
     }
     auto *placeholder = new ImageBuffer(32, 32);
-    placeholder->DrawGlyph(14, 14, 'x', 255, 255, 255, 255);
+    DrawGlyph(*placeholder, 14, 14, 'x', 255, 255, 255, 255);
     return placeholder;
 }
 

@@ -2,10 +2,9 @@
 // An RGB picture that is not the window itself (thumbnails, avatars, icons, screenshots), and the
 // compressed thumbnail format "KWj" in which such pictures are stored and delivered.
 //
-// The whole picture interface is declared here. The record, the thumbnail format, raw RGB unpacking and
-// colour ramps live in the core library (the image file writers encode the record); the resizing
-// functions are defined beside the resampler (src/resampler/ImageResize.cpp) and the glyph functions
-// with the font (src/graphics/Font.cpp), so only code that links sablix_graphics may call those.
+// The record, the thumbnail format, raw RGB unpacking, colour ramps and the resizing functions (defined
+// beside the resampler, src/core/resampler/ImageResize.cpp) live in the core library; the image file
+// writers encode the record. Drawing glyphs into a picture needs the font: see graphics/Font.h.
 //
 // Every picture buffer of the family is one new[] array owned by a std::unique_ptr: uint32_t pixels,
 // unsigned char for packed thumbnails and colour ramps.
@@ -44,11 +43,6 @@ public:
     // Defined beside the resampler.
     void Resize(int newWidth, int newHeight, bool resample, bool fixedRatio);
     void Resize(float factor, bool resample);
-
-    // Glyph drawing into the picture; defined with the font in the rendering library.
-    int DrawGlyph(int x, int y, char32_t c, int r, int g, int b, int a);
-    int BlendGlyph(int x, int y, char32_t c, int r, int g, int b, int a);
-    int AddGlyph(int x, int y, char32_t c, int r, int g, int b, int a);
 };
 
 // Thumbnail format "KWj": bytes 0..2 the magic, byte 3 = 1 (ignored when read), width and height as

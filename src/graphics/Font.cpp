@@ -260,18 +260,18 @@ int GlyphIntoPicture(ImageBuffer &image, int x, int y, char32_t c, int a, Combin
 }
 }
 
-int ImageBuffer::DrawGlyph(int x, int y, char32_t c, int r, int g, int b, int a)
+int DrawGlyph(ImageBuffer &image, int x, int y, char32_t c, int r, int g, int b, int a)
 {
-    return GlyphIntoPicture(*this, x, y, c, a,
+    return GlyphIntoPicture(image, x, y, c, a,
         [&](uint32_t, int l) { return PixelRGB((r * l) >> 8, (g * l) >> 8, (b * l) >> 8); });
 }
 
-int ImageBuffer::BlendGlyph(int x, int y, char32_t c, int r, int g, int b, int a)
+int BlendGlyph(ImageBuffer &image, int x, int y, char32_t c, int r, int g, int b, int a)
 {
-    return GlyphIntoPicture(*this, x, y, c, a, [&](uint32_t p, int l) { return BlendPixel(p, r, g, b, l); });
+    return GlyphIntoPicture(image, x, y, c, a, [&](uint32_t p, int l) { return BlendPixel(p, r, g, b, l); });
 }
 
-int ImageBuffer::AddGlyph(int x, int y, char32_t c, int r, int g, int b, int a)
+int AddGlyph(ImageBuffer &image, int x, int y, char32_t c, int r, int g, int b, int a)
 {
-    return GlyphIntoPicture(*this, x, y, c, a, [&](uint32_t p, int l) { return AddPixel(p, r, g, b, l); });
+    return GlyphIntoPicture(image, x, y, c, a, [&](uint32_t p, int l) { return AddPixel(p, r, g, b, l); });
 }

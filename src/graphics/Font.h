@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class ImageBuffer;
 class String;
 
 struct GlyphRange
@@ -78,3 +79,12 @@ inline int LevelAlpha(int a, int level)
 // The colours of the 0x08 letter form; false for a letter without a colour.
 bool LetterColour(char32_t letter, int &r, int &g, int &b);
 }
+
+// Glyphs drawn into a picture (thumbnails, icons) rather than onto a surface: the glyph's cell at (x, y),
+// clipped to the picture; a picture without pixels is left alone. Each returns x + the glyph's width.
+// DrawGlyph replaces every covered pixel by the colour scaled by the level alpha, so the glyph's empty
+// pixels turn black; BlendGlyph blends as a surface's DrawChar does, AddGlyph adds, saturating, as its
+// AddChar does.
+int DrawGlyph(ImageBuffer &image, int x, int y, char32_t c, int r, int g, int b, int a);
+int BlendGlyph(ImageBuffer &image, int x, int y, char32_t c, int r, int g, int b, int a);
+int AddGlyph(ImageBuffer &image, int x, int y, char32_t c, int r, int g, int b, int a);

@@ -2,14 +2,14 @@
 #include <utility>
 #include "core/String.h"
 
-class Simulation;
-
 // A text placed on the field at a pixel position. The field names are the keys the save format uses.
 // The text is a caption, a live readout ("{p}", "{aheat}", "{t}") or a link:
 //   "{b|" text "}"                 button (a click sparks the anchor point)
 //   "{c:" digits "|" text "}"      online save
 //   "{t:" digits "|" text "}"      forum thread
 //   "{s:" search "|" text "}"      online search (the search may be empty)
+// What a sign shows is read from the field (sim/SignText.h) and its box is measured with the font
+// (rendering/SignBox.h); the record needs neither.
 struct Sign
 {
     enum Justification
@@ -30,14 +30,7 @@ struct Sign
     {
     }
 
-    // The text to show: a readout computed from the field now, a link's display text, or the text itself.
-    String DisplayText(const Simulation &sim) const;
-
     // The index of the "|" that ends a link's target part, or 0 when the text is no link. The kind letter
     // (b, c, t or s) is stored through kind when it is given and the text is a link.
     static int ParseLinkSyntax(const String &text, char32_t *kind = nullptr);
-
-    // The box the sign is drawn in, for the given text (normally DisplayText): left, top, width, height.
-    // Defined with the renderer, which measures the text.
-    void ScreenBox(const String &shown, int *x0, int *y0, int *w, int *h) const;
 };

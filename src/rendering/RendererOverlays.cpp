@@ -1,24 +1,27 @@
 // What the renderer draws over the field: the signs (the last step of a frame) and the magnified zoom
-// window its owners call for after a frame. Sign::ScreenBox lives here because it measures with the font.
+// window its owners call for after a frame. A sign's box lives here because it measures with the font.
 #include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "graphics/Pixel.h"
 #include "rendering/Renderer.h"
+#include "rendering/SignBox.h"
 #include "records/Sign.h"
+#include "sim/SignText.h"
 #include "sim/Simulation.h"
 
 #include <algorithm>
 #include <cstdint>
 
-void Sign::ScreenBox(const String &shown, int *x0, int *y0, int *w, int *h) const
+void ScreenBox(const Sign &sign, const String &shown, int *x0, int *y0, int *w, int *h)
 {
+    const int x = sign.x, y = sign.y;
     *w = Graphics::TextWidth(shown) + 5;
     *h = 15;
     // Scripts may place a sign anywhere an int reaches; the box is held at the ends of that range.
-    switch (justification)
+    switch (sign.justification)
     {
-    case Left: *x0 = x; break;
-    case Right: *x0 = font::Advance(x, -int64_t(*w)); break;
+    case Sign::Left: *x0 = x; break;
+    case Sign::Right: *x0 = font::Advance(x, -int64_t(*w)); break;
     default: *x0 = font::Advance(x, -int64_t(*w / 2)); break;
     }
     *y0 = y > 18 ? y - 18 : font::Advance(y, 4);
@@ -33,11 +36,11 @@ void Renderer::DrawSigns()
         // A text ends at its first code point 0: a save that moved a sign off the field hides it that way.
         if (!font::TextLength(sign.text))
             continue;
-        String shown = sign.DisplayText(*Sim);
+        String shown = DisplayText(sign, *Sim);
         char32_t kind = 0;
         Sign::ParseLinkSyntax(sign.text, &kind);
         int x0, y0, w, h;
-        sign.ScreenBox(shown, &x0, &y0, &w, &h);
+        ScreenBox(sign, shown, &x0, &y0, &w, &h);
         ClearRect(x0, y0, w + 1, h);
         DrawRect(x0, y0, w + 1, h, 192, 192, 192, 255);
         int tx = font::Advance(x0, 3), ty = font::Advance(y0, 3);

@@ -1,6 +1,7 @@
 // Walls on the cell grid, each in its type's 4 x 4 pattern (with halos in blob view and glow while
 // powered), and the wall tools' icons in the same styles.
 #include "core/ImageBuffer.h"
+#include "graphics/Font.h"
 #include "graphics/Pixel.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
@@ -306,7 +307,7 @@ std::unique_ptr<ImageBuffer> Renderer::MakeWallIcon(int wallType, int width, int
             put(x, 0, 0x9F9F9F), put(x, h - 1, 0x9F9F9F);
         for (int y = 0; y < h; ++y)
             put(0, y, 0x9F9F9F), put(w - 1, y, 0x9F9F9F);
-        image->AddGlyph(4, 2, 0xE00D, 255, 255, 255, 255);
+        AddGlyph(*image, 4, 2, 0xE00D, 255, 255, 255, 255);
         for (int x = w / 3; x < w; ++x)
             put(x, int(std::cos(double(float(x) * 0.3f)) * 3.9000000953674316 + 7), 0xFEFEFE);
         break;

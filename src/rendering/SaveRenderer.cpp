@@ -2,6 +2,7 @@
 
 #include "save/GameSave.h"
 #include "core/ImageBuffer.h"
+#include "graphics/Font.h"
 #include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
@@ -79,7 +80,7 @@ std::unique_ptr<ImageBuffer> SaveRenderer::Render(const unsigned char *data, siz
     catch (const std::exception &)
     {
         auto placeholder = std::make_unique<ImageBuffer>(64, 64);
-        placeholder->BlendGlyph(32, 32, U'x', 255, 255, 255, 255);
+        BlendGlyph(*placeholder, 32, 32, U'x', 255, 255, 255, 255);
         return placeholder;
     }
     return Render(save.get(), decorations, fire);

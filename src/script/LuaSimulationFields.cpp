@@ -7,7 +7,9 @@
 #include "game/model/GameModel.h"
 #include "script/LuaScriptHelpers.h"
 #include "script/LuaSimulation.h"
+#include "rendering/SignBox.h"
 #include "sim/Air.h"
+#include "sim/SignText.h"
 #include "sim/Simulation.h"
 
 namespace LuaSimulation
@@ -193,7 +195,7 @@ int SignIndex(lua_State *L)
     if (key == "text")
         LuaScript::PushString(L, sign.text);
     else if (key == "displayText")
-        LuaScript::PushString(L, sign.DisplayText(sim));
+        LuaScript::PushString(L, DisplayText(sign, sim));
     else if (key == "justification")
         lua_pushinteger(L, sign.justification);
     else if (key == "x")
@@ -203,7 +205,7 @@ int SignIndex(lua_State *L)
     else if (key == "screenX" || key == "screenY" || key == "width" || key == "height")
     {
         int box[4] = {};
-        sign.ScreenBox(sign.DisplayText(sim), &box[0], &box[1], &box[2], &box[3]);
+        ScreenBox(sign, DisplayText(sign, sim), &box[0], &box[1], &box[2], &box[3]);
         const int which = key == "screenX" ? 0 : key == "screenY" ? 1 : key == "width" ? 2 : 3;
         lua_pushinteger(L, box[which]);
     }

@@ -16,7 +16,9 @@
 #include "game/controller/ScriptEvents.h"
 #include "game/tools/Tool.h"
 #include "rendering/Renderer.h"
+#include "rendering/SignBox.h"
 #include "records/ElementIds.h"
+#include "sim/SignText.h"
 #include "sim/Simulation.h"
 
 namespace
@@ -119,7 +121,7 @@ protected:
         sim->signs.emplace_back(String(text), x, y, Sign::Middle);
         const Sign &sign = sim->signs.back();
         int left, top, width, height;
-        sign.ScreenBox(sign.DisplayText(*sim), &left, &top, &width, &height);
+        ScreenBox(sign, DisplayText(sign, *sim), &left, &top, &width, &height);
         return ui::Point(left + width / 2, top + height / 2);
     }
 };

@@ -12,9 +12,11 @@
 #include "game/view/GameView.h"
 #include "game/tools/Tool.h"
 #include "rendering/Renderer.h"
+#include "rendering/SignBox.h"
 #include "sim/Air.h"
 #include "records/ElementIds.h"
 #include "records/Sign.h"
+#include "sim/SignText.h"
 #include "sim/Simulation.h"
 #include "ui/Button.h"
 
@@ -268,7 +270,7 @@ TEST_F(GameViewKeysTest, LinkSignsHintWhereTheyLead)
         const String before = view->GetBottomToolTip();
         const Sign &sign = sim->signs[0];
         int left, top, width, height;
-        sign.ScreenBox(sign.DisplayText(*sim), &left, &top, &width, &height);
+        ScreenBox(sign, DisplayText(sign, *sim), &left, &top, &width, &height);
         engine.FeedMouseMove(left + width / 2, top + height / 2);
         engine.Tick();
         if (*c.hint)

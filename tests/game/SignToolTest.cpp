@@ -7,6 +7,8 @@
 #include "game/model/GameModel.h"
 #include "game/tools/SignTool.h"
 #include "game/windows/SignWindow.h"
+#include "rendering/SignBox.h"
+#include "sim/SignText.h"
 #include "sim/Simulation.h"
 #include "ui/DropDown.h"
 #include "ui/Textbox.h"
@@ -75,7 +77,7 @@ TEST_F(SignToolTest, AnExistingSignChangesAsItIsTypedAndMovesWithinTheField)
     sim->signs.emplace_back(String("abc"), 200, 200, 1);
     const Sign &sign = sim->signs[0];
     int x0, y0, w, h;
-    sign.ScreenBox(sign.DisplayText(*sim), &x0, &y0, &w, &h);
+    ScreenBox(sign, DisplayText(sign, *sim), &x0, &y0, &w, &h);
     // The box's border is not inside it.
     tool->Click(sim, nullptr, {x0, y0 + h / 2});
     ASSERT_NE(Shown(), nullptr);

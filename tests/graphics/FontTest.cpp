@@ -316,26 +316,26 @@ TEST(TextDrawing, GlyphsIntoPictures)
     auto [sx, sy] = SolidPixel(U'A');
     ImageBuffer image(8, 12);
     std::fill(image.pixels.get(), image.pixels.get() + 96, 0xFFFFFFu);
-    EXPECT_EQ(image.DrawGlyph(0, 2, U'A', 255, 128, 0, 255), 6);
+    EXPECT_EQ(DrawGlyph(image, 0, 2, U'A', 255, 128, 0, 255), 6);
     EXPECT_EQ(image.pixels[(2 + sy) * 8 + sx], uint32_t((255 * 255) >> 8) << 16 | ((128 * 255) >> 8) << 8);
     EXPECT_EQ(image.pixels[0 * 8 + 5], 0u) << "empty glyph pixels become black";
     EXPECT_EQ(image.pixels[0 * 8 + 7], 0xFFFFFFu) << "outside the glyph untouched";
 
     ImageBuffer blended(8, 12);
-    blended.BlendGlyph(0, 2, U'A', 255, 255, 255, 255);
+    BlendGlyph(blended, 0, 2, U'A', 255, 255, 255, 255);
     EXPECT_EQ(blended.pixels[(2 + sy) * 8 + sx], 0xFFFFFFu);
     ImageBuffer added(8, 12);
     std::fill(added.pixels.get(), added.pixels.get() + 96, 0x808080u);
-    added.AddGlyph(0, 2, U'A', 255, 0, 0, 255);
+    AddGlyph(added, 0, 2, U'A', 255, 0, 0, 255);
     EXPECT_EQ(added.pixels[(2 + sy) * 8 + sx], 0xFF7F7Fu);
 
     // Pixels outside the picture are skipped on every side.
     ImageBuffer small(3, 3);
     for (auto [x, y] : std::initializer_list<std::pair<int, int>> { { -4, 0 }, { 2, -8 }, { 2, 2 }, { -100, 1000 } })
     {
-        small.DrawGlyph(x, y, U'W', 255, 255, 255, 255);
-        small.BlendGlyph(x, y, U'W', 255, 255, 255, 255);
-        small.AddGlyph(x, y, U'W', 255, 255, 255, 255);
+        DrawGlyph(small, x, y, U'W', 255, 255, 255, 255);
+        BlendGlyph(small, x, y, U'W', 255, 255, 255, 255);
+        AddGlyph(small, x, y, U'W', 255, 255, 255, 255);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "core/ImageBuffer.h"
 #include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
+#include "rendering/SignBox.h"
+#include "sim/SignText.h"
 #include "sim/Simulation.h"
 #include "RenderField.h"
 
@@ -205,9 +207,9 @@ TEST(RendererSigns, BoxPointerAndColours)
         Field f;
         f.sim->signs.emplace_back(String(c.text), c.x, c.y, c.justification);
         const Sign &sign = f.sim->signs.back();
-        String shown = sign.DisplayText(*f.sim);
+        String shown = DisplayText(sign, *f.sim);
         int x0, y0, w, h;
-        sign.ScreenBox(shown, &x0, &y0, &w, &h);
+        ScreenBox(sign, shown, &x0, &y0, &w, &h);
         EXPECT_EQ(w, Graphics::TextWidth(shown) + 5);
         EXPECT_EQ(h, 15);
         EXPECT_EQ(y0, c.y > 18 ? c.y - 18 : c.y + 4);

@@ -13,7 +13,9 @@
 #include "game/controller/ScriptEvents.h"
 #include "game/tools/Tool.h"
 #include "rendering/Renderer.h"
+#include "rendering/SignBox.h"
 #include "records/ElementIds.h"
+#include "sim/SignText.h"
 #include "sim/Simulation.h"
 #include "sim/Snapshot.h"
 #include "sim/elements/Element_STKM.h"
@@ -390,7 +392,7 @@ int GameController::GetSignAt(int x, int y)
     {
         const Sign &sign = sim->signs[size_t(i)];
         int left, top, width, height;
-        sign.ScreenBox(sign.DisplayText(*sim), &left, &top, &width, &height);
+        ScreenBox(sign, DisplayText(sign, *sim), &left, &top, &width, &height);
         if (x >= left && x <= left + width && y >= top && y <= top + height)
             return i;
     }

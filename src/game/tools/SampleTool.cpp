@@ -3,6 +3,7 @@
 #include "core/ImageBuffer.h"
 #include "game/model/GameModel.h"
 #include "game/model/Menu.h"
+#include "graphics/Font.h"
 #include "rendering/Renderer.h"
 #include "records/ElementIds.h"
 #include "sim/Simulation.h"
@@ -22,7 +23,7 @@ std::unique_ptr<ImageBuffer> SampleTool::MakeIcon(int, int width, int height)
             bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
             icon->pixels[y * width + x] = edge ? 0x9F9F9Fu : 0x000000u;
         }
-    icon->AddGlyph(width / 2 - 5, height / 2 - 5, 0xE066, 255, 255, 255, 255);
+    AddGlyph(*icon, width / 2 - 5, height / 2 - 5, 0xE066, 255, 255, 255, 255);
     const int tip[3][2] = {{10, 9}, {11, 8}, {12, 7}};
     for (const auto &p : tip)
         if (p[0] < width && p[1] < height)

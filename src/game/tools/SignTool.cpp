@@ -2,6 +2,9 @@
 
 #include "core/ImageBuffer.h"
 #include "game/windows/SignWindow.h"
+#include "graphics/Font.h"
+#include "rendering/SignBox.h"
+#include "sim/SignText.h"
 #include "sim/Simulation.h"
 
 SignTool::SignTool(GameModel *model_)
@@ -17,7 +20,7 @@ void SignTool::Click(Simulation *sim, Brush *, ui::Point position)
     {
         const Sign &sign = sim->signs[i];
         int x0, y0, w, h;
-        sign.ScreenBox(sign.DisplayText(*sim), &x0, &y0, &w, &h);
+        ScreenBox(sign, DisplayText(sign, *sim), &x0, &y0, &w, &h);
         if (position.x > x0 && position.x < x0 + w && position.y > y0 && position.y < y0 + h)
         {
             new SignWindow(this, sim, int(i), position);
@@ -38,7 +41,7 @@ std::unique_ptr<ImageBuffer> SignTool::MakeIcon(int, int width, int height)
             bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
             icon->pixels[y * width + x] = edge ? 0x9F9F9Fu : 0x000000u;
         }
-    icon->AddGlyph(width / 2 - 5, height / 2 - 5, 0xE021, 32, 64, 128, 255);
-    icon->BlendGlyph(width / 2 - 5, height / 2 - 5, 0xE020, 255, 255, 255, 255);
+    AddGlyph(*icon, width / 2 - 5, height / 2 - 5, 0xE021, 32, 64, 128, 255);
+    BlendGlyph(*icon, width / 2 - 5, height / 2 - 5, 0xE020, 255, 255, 255, 255);
     return icon;
 }

@@ -9,6 +9,7 @@
 #include "game/view/GameView.h"
 #include "game/model/QuickOption.h"
 #include "game/view/ToolButton.h"
+#include "graphics/Font.h"
 #include "ui/Button.h"
 
 class GameView::OptionAction : public ui::ButtonAction
@@ -183,7 +184,7 @@ std::unique_ptr<ImageBuffer> GameView::DecorationIcon(int mode, int r, int g, in
     }
     const char32_t glyphs[] = { U'+', U'-', U'x', U'/' };
     if (mode >= 2 && mode <= 5)
-        icon->AddGlyph(11, mode == 4 ? 3 : 4, glyphs[mode - 2], r, g, b, 255);
+        AddGlyph(*icon, 11, mode == 4 ? 3 : 4, glyphs[mode - 2], r, g, b, 255);
     return icon;
 }
 

@@ -3,7 +3,9 @@
 #include "game/model/GameModel.h"
 #include "game/tools/SignTool.h"
 #include "graphics/Graphics.h"
+#include "rendering/SignBox.h"
 #include "sim/Simulation.h"
+#include "sim/SignText.h"
 #include "sim/SimulationConfig.h"
 #include "ui/Button.h"
 #include "ui/Colour.h"
@@ -163,9 +165,9 @@ void SignWindow::DispatchDraw()
     Graphics *g = Surface();
     for (const Sign &sign : sim->signs)
     {
-        String shown = sign.DisplayText(*sim);
+        String shown = DisplayText(sign, *sim);
         int x0, y0, w, h;
-        sign.ScreenBox(shown, &x0, &y0, &w, &h);
+        ScreenBox(sign, shown, &x0, &y0, &w, &h);
         g->ClearRect(x0, y0, w + 1, h);
         g->DrawRect(x0, y0, w, h, 192, 192, 192, 255);
         char32_t kind = 0;
