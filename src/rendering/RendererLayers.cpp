@@ -57,7 +57,7 @@ void Renderer::DrawAir()
     const uint32_t display = DisplayMask;
     if (!(display & DISPLAY_AIR))
         return;
-    if ((display & DISPLAY_AIRH) && !Sim->ambientHeatEnabled)
+    if ((display & DISPLAY_AIRH) && !Sim->Modes().ambientHeat)
         return;
     const Simulation &sim = *Sim;
     for (int cy = 0; cy < CELL_ROWS; ++cy)

@@ -456,8 +456,9 @@ int TogglePause(lua_State *L)
 int Watertest(lua_State *L)
 {
     Simulation &sim = Sim(L);
-    sim.waterEqualisation = sim.waterEqualisation ? 0 : 1;
-    lua_pushinteger(L, sim.waterEqualisation);
+    const int on = sim.Modes().waterEqualisation ? 0 : 1;
+    sim.SetMode(&FieldModes::waterEqualisation, on);
+    lua_pushinteger(L, on);
     return 1;
 }
 
@@ -466,15 +467,10 @@ int NewtonianGravity(lua_State *L)
     LuaScriptInterface &context = LuaLegacy::Context(L);
     Simulation &sim = *context.Sim();
     if (Getter(L))
-        return PushFlag(L, sim.gravity && sim.gravity->workerRunning);
-    const bool on = LuaScript::CheckInt(L, 1) != 0;
-    if (sim.gravity)
-    {
-        if (on)
-            sim.gravity->StartWorker();
-        else
-            sim.gravity->StopWorker();
-    }
+        return PushFlag(L, sim.Modes().newtonianGravity);
+    FieldModes modes = sim.Modes();
+    modes.newtonianGravity = LuaScript::CheckInt(L, 1) != 0;
+    sim.SetModes(modes, GravityRestart::Always);
     context.Model()->UpdateQuickOptions();
     return 0;
 }
@@ -483,8 +479,8 @@ int AmbientHeat(lua_State *L)
 {
     LuaScriptInterface &context = LuaLegacy::Context(L);
     if (Getter(L))
-        return lua_pushinteger(L, context.Sim()->ambientHeatEnabled), 1;
-    context.Sim()->ambientHeatEnabled = LuaScript::CheckInt(L, 1) != 0;
+        return lua_pushinteger(L, context.Sim()->Modes().ambientHeat), 1;
+    context.Sim()->SetMode(&FieldModes::ambientHeat, LuaScript::CheckInt(L, 1) != 0);
     context.Model()->UpdateQuickOptions();
     return 0;
 }
@@ -493,9 +489,9 @@ int Heat(lua_State *L)
 {
     Simulation &sim = Sim(L);
     if (Getter(L))
-        return PushFlag(L, !sim.legacyHeat);
+        return PushFlag(L, !sim.Modes().legacyHeat);
     // 1 switches heat simulation on; any other value switches it off.
-    sim.legacyHeat = LuaScript::CheckInt(L, 1) == 1 ? 0 : 1;
+    sim.SetMode(&FieldModes::legacyHeat, LuaScript::CheckInt(L, 1) == 1 ? 0 : 1);
     return 0;
 }
 

@@ -460,25 +460,25 @@ int gravityMode(lua_State *L)
 {
     Simulation &sim = Sim(L);
     return Property(
-        L, [&] { lua_pushinteger(L, sim.gravityMode); },
+        L, [&] { lua_pushinteger(L, sim.Modes().gravityMode); },
         [&] {
             const int mode = OptInt(L, 1, 0);
             if (!InRange(mode, 0, 2))
                 luaL_error(L, "Invalid gravity mode (%d)", mode);
-            sim.gravityMode = mode;
+            sim.SetMode(&FieldModes::gravityMode, mode);
         });
 }
 
 int airMode(lua_State *L)
 {
-    Air &air = *Sim(L).air;
+    Simulation &sim = Sim(L);
     return Property(
-        L, [&] { lua_pushinteger(L, air.airMode); },
+        L, [&] { lua_pushinteger(L, sim.Modes().airMode); },
         [&] {
             const int mode = OptInt(L, 1, 0);
             if (!InRange(mode, 0, 4))
                 luaL_error(L, "Invalid air mode (%d)", mode);
-            air.airMode = mode;
+            sim.SetMode(&FieldModes::airMode, mode);
         });
 }
 
@@ -486,7 +486,8 @@ int waterEqualisation(lua_State *L)
 {
     Simulation &sim = Sim(L);
     return Property(
-        L, [&] { lua_pushinteger(L, sim.waterEqualisation); }, [&] { sim.waterEqualisation = OptInt(L, 1, 0); });
+        L, [&] { lua_pushinteger(L, sim.Modes().waterEqualisation); },
+        [&] { sim.SetMode(&FieldModes::waterEqualisation, OptInt(L, 1, 0)); });
 }
 
 int ambientAirTemp(lua_State *L)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -67,7 +68,7 @@ void Air::FillAirHeat()
         for (int x = 0; x < CELL_COLUMNS; x++)
         {
             ambientHeat[y][x] = ambientAirTemp;
-            sim->previousAmbientHeat[y][x] = ambientAirTemp;
+            sim->Internals().previousAmbientHeat[y][x] = ambientAirTemp;
         }
 }
 
@@ -155,7 +156,7 @@ void Air::UpdateAir()
                 else
                     dy = velocityY[y - 1][x] - velocityY[y + 1][x];
                 pressure[y][x] += (dx + dy) * PressureStep;
-                sim->previousAmbientHeat[y][x] = ambientHeat[y][x];
+                sim->Internals().previousAmbientHeat[y][x] = ambientHeat[y][x];
                 if (blockAir[y][x])
                     pressure[y][x] = 0.0f;
             }

@@ -8,6 +8,7 @@
 #include "sim/Air.h"
 #include "sim/NewtonianGravity.h"
 #include "sim/SimTool.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -115,6 +116,17 @@ int PortalStorage::AllocatedChannels() const
 // ---------------------------------------------------------------------------------------------------------
 // Construction, clearing, destruction
 
+// Value-initialised: every grid and count of the bookkeeping starts at zero.
+SimulationInternalsStorage::SimulationInternalsStorage()
+{
+    new (bytes) SimulationInternals();
+}
+
+SimulationInternalsStorage::~SimulationInternalsStorage()
+{
+    std::launder(reinterpret_cast<SimulationInternals *>(bytes))->~SimulationInternals();
+}
+
 Simulation::Simulation() :
     gravity(nullptr),
     air(nullptr),
@@ -123,22 +135,10 @@ Simulation::Simulation() :
     editFlags(0),
     debugNextParticle(0),
     lastActiveIndex(0),
-    firstFreeIndex(0),
     particleCount(0),
-    elementRecount(true),
     wirelessPending(0),
-    stackingCheckRequested(false),
     empFlash(0),
-    empTriggers(0),
-    etrdCountValid(false),
-    etrdIdleCount(0),
-    lightningCooldown(0),
     brokenState(false),
-    fighterCount(0),
-    gravityWallsChanged(false),
-    portalOffsetX{-1, 0, 1, 1, 1, 0, -1, -1},
-    portalOffsetY{-1, -1, -1, 0, 1, 1, 1, 0},
-    lifeTimer(0),
     lifeSpeed(1),
     velocityX(nullptr),
     velocityY(nullptr),
@@ -155,19 +155,14 @@ Simulation::Simulation() :
     waterEqualisation(0),
     paused(0),
     framesToRender(0),
-    prettyZozuve(0),
-    sandColour(0),
-    sandColourPhase(0)
+    prettyZozuve(0)
 {
-    std::memset(bondBlockCount, 0, sizeof(bondBlockCount));
     std::memset(can_move, 0, sizeof(can_move));
     std::memset(elementCount, 0, sizeof(elementCount));
     std::memset(&player, 0, sizeof(player));
     std::memset(&player2, 0, sizeof(player2));
     std::memset(fighters, 0, sizeof(fighters));
     std::memset(wirelessChannels, 0, sizeof(wirelessChannels));
-    std::memset(lifeMap, 0, sizeof(lifeMap));
-    std::memset(lifeNeighbourCounts, 0, sizeof(lifeNeighbourCounts));
     std::memset(wallMap, 0, sizeof(wallMap));
     std::memset(elecMap, 0, sizeof(elecMap));
     std::memset(fanVelocityX, 0, sizeof(fanVelocityX));
@@ -175,7 +170,6 @@ Simulation::Simulation() :
     std::memset(parts, 0, sizeof(parts));
     std::memset(pmap, 0, sizeof(pmap));
     std::memset(photons, 0, sizeof(photons));
-    std::memset(pixelParticleCount, 0, sizeof(pixelParticleCount));
 
     try
     {
@@ -184,10 +178,6 @@ Simulation::Simulation() :
         RefreshGravityPointers();
 
         std::memset(stackLinks, 0, sizeof(stackLinks));
-        std::memset(pendingPressure, 0, sizeof(pendingPressure));
-        std::memset(pixelStacks, 0, sizeof(pixelStacks));
-        std::memset(blackHoleMap, 0, sizeof(blackHoleMap));
-        std::memset(previousAmbientHeat, 0, sizeof(previousAmbientHeat));
 
         // Air takes the addresses of wallMap, elecMap and the fan grids itself.
         air = std::make_unique<Air>(this);
@@ -205,7 +195,7 @@ Simulation::Simulation() :
         builtIn.clear();
 
         tools = BuildSimToolTable();
-        lifeRules = BuildLifeRuleTable();
+        Internals().lifeRules = BuildLifeRuleTable();
         lifeTypeMenu = BuildLifeTypeMenu();
 
         player.command = 0;
@@ -251,11 +241,53 @@ void Simulation::RefreshGravityPointers()
     gravMap = gravity->gravMap.get();
 }
 
+FieldModes Simulation::Modes() const
+{
+    FieldModes modes;
+    modes.gravityMode = gravityMode;
+    modes.airMode = air ? air->airMode : 0;
+    modes.edgeMode = edgeMode;
+    modes.legacyHeat = legacyHeat;
+    modes.waterEqualisation = waterEqualisation;
+    modes.ambientHeat = ambientHeatEnabled;
+    modes.newtonianGravity = gravity && gravity->workerRunning;
+    return modes;
+}
+
+void Simulation::SetModes(const FieldModes &modes, GravityRestart restart)
+{
+    gravityMode = modes.gravityMode;
+    if (air)
+        air->airMode = modes.airMode;
+    legacyHeat = modes.legacyHeat;
+    waterEqualisation = modes.waterEqualisation;
+    ambientHeatEnabled = modes.ambientHeat;
+    // The worker starts with the walls the field has now, before a new border is drawn: it takes its own
+    // copy of them, and the border of a field about to be cleared or restored is drawn again then.
+    if (gravity && (restart == GravityRestart::Always || modes.newtonianGravity != (gravity->workerRunning != 0)))
+    {
+        if (modes.newtonianGravity)
+            gravity->StartWorker();
+        else
+            gravity->StopWorker();
+        RefreshGravityPointers();
+    }
+    if (modes.edgeMode != edgeMode)
+        ApplyEdgeMode(modes.edgeMode);
+}
+
+void Simulation::SetMode(int FieldModes::*mode, int value)
+{
+    FieldModes modes = Modes();
+    modes.*mode = value;
+    SetModes(modes);
+}
+
 void Simulation::Clear()
 {
     debugNextParticle = 0;
     empFlash = 0;
-    empTriggers = 0;
+    Internals().empTriggers = 0;
     signs.clear();
 
     std::memset(wallMap, 0, sizeof(wallMap));
@@ -264,22 +296,21 @@ void Simulation::Clear()
     for (int k = 0; k < MAX_PARTICLES - 1; k++)
         parts[k].life = k + 1;
     parts[MAX_PARTICLES - 1].life = -1;
-    firstFreeIndex = 0;
+    Internals().firstFreeIndex = 0;
     lastActiveIndex = 0;
 
     std::memset(pmap, 0, sizeof(pmap));
     std::memset(fanVelocityX, 0, sizeof(fanVelocityX));
     std::memset(fanVelocityY, 0, sizeof(fanVelocityY));
     std::memset(photons, 0, sizeof(photons));
-    std::memset(blackHoleMap, 0, sizeof(blackHoleMap));
+    std::memset(Internals().blackHoleMap, 0, sizeof(Internals().blackHoleMap));
     std::memset(wirelessChannels, 0, sizeof(wirelessChannels));
     wirelessPending = 0;
-    std::memset(lifeNeighbourCounts, 0, sizeof(lifeNeighbourCounts));
-    portalParticles.Clear();
+    Internals().portalParticles.Clear();
     std::memset(fighters, 0, sizeof(fighters));
     std::memset(elementCount, 0, sizeof(elementCount));
-    elementRecount = true;
-    fighterCount = 0;
+    Internals().elementRecount = true;
+    Internals().fighterCount = 0;
 
     for (Stickman *p : {&player, &player2})
     {
@@ -333,12 +364,12 @@ bool Simulation::PixelOf(const Particle &part, int &x, int &y)
 
 int Simulation::TakeFreeSlot()
 {
-    int i = firstFreeIndex;
+    int i = Internals().firstFreeIndex;
     // A link out of range (a corrupted free slot) ends the list rather than handing out a wild index.
     if (i < 0 || i >= MAX_PARTICLES)
         return -1;
     int next = parts[i].life;
-    firstFreeIndex = (next >= 0 && next < MAX_PARTICLES) ? next : -1;
+    Internals().firstFreeIndex = (next >= 0 && next < MAX_PARTICLES) ? next : -1;
     return i;
 }
 
@@ -350,8 +381,8 @@ int Simulation::ClaimFighter(int i)
             continue;
         fighters[f].spawned = 1;
         fighters[f].holder = i;
-        if (fighterCount < 255)
-            fighterCount++;
+        if (Internals().fighterCount < 255)
+            Internals().fighterCount++;
         return f;
     }
     return -1;
@@ -384,7 +415,7 @@ void Simulation::ReleaseTypeRecords(int i, bool releaseSpawnPoint)
         break;
     case PT_ETRD:
         if (part.life == 0)
-            etrdIdleCount--;
+            Internals().etrdIdleCount--;
         break;
     default:
         break;
@@ -427,14 +458,14 @@ void Simulation::ReleaseFighter(const Particle &part, int i)
         return;
     Stickman &record = fighters[part.tmp];
     record.spawned = 0;
-    if (fighterCount)
-        fighterCount--;
+    if (Internals().fighterCount)
+        Internals().fighterCount--;
 }
 
 unsigned Simulation::GranularTint(int type)
 {
     unsigned col = elements[type].Colour;
-    double shift = 1.3 * sandColour;
+    double shift = 1.3 * Internals().sandColour;
     int channel[3];
     for (int k = 0; k < 3; k++)
     {
@@ -650,7 +681,7 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
                 photons[oy][ox] = 0;
             // A black hole's flag goes with it, as when it is removed; a new one sets its own.
             if (old.type == PT_NBHL)
-                blackHoleMap[oy][ox] = 0;
+                Internals().blackHoleMap[oy][ox] = 0;
         }
         ReleaseTypeRecords(i, false);
         // The particle stops being of its old type; the new one is counted below.
@@ -678,7 +709,7 @@ int Simulation::CreatePart(int p, int x, int y, int type, int v)
     part.tmp2 = ((el.Properties & TYPE_SOLID) && el.BondStrength > 0.0f && brokenState) ? 1000 : 0;
     part.dcolour = 0;
     part.flags = 0;
-    pendingPressure[i] = 0.0f;
+    Internals().pendingPressure[i] = 0.0f;
     part.pavg[0] = 0.0f;
     part.pavg[1] = 0.0f;
 
@@ -742,11 +773,11 @@ void Simulation::KillPart(int i)
 
     ReleaseTypeRecords(i, true);
     if (t == PT_NBHL && inside)
-        blackHoleMap[y][x] = 0;
+        Internals().blackHoleMap[y][x] = 0;
 
     part.type = 0;
-    part.life = firstFreeIndex;
-    firstFreeIndex = i;
+    part.life = Internals().firstFreeIndex;
+    Internals().firstFreeIndex = i;
 }
 
 void Simulation::DeletePartAt(int x, int y)
@@ -784,7 +815,7 @@ bool Simulation::ChangePartType(int i, int x, int y, int t)
     // The hole flag of a black hole's pixel goes with the black hole, as when it is removed.
     int hx, hy;
     if (o == PT_NBHL && t != PT_NBHL && PixelOf(part, hx, hy))
-        blackHoleMap[hy][hx] = 0;
+        Internals().blackHoleMap[hy][hx] = 0;
 
     elementCount[t]++;
 
@@ -811,7 +842,7 @@ bool Simulation::ChangePartType(int i, int x, int y, int t)
         break;
     case PT_ETRD:
         if (part.life == 0)
-            etrdIdleCount++;
+            Internals().etrdIdleCount++;
         break;
     default:
         break;

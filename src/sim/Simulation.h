@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,6 +24,7 @@ class SimTool;
 class BrushShape;
 class GameSave;
 class Snapshot;
+struct SimulationInternals;
 
 constexpr int MAX_FIGHTERS = 100;
 constexpr int PORTAL_CHANNELS = 1001;
@@ -104,6 +106,47 @@ private:
     std::unique_ptr<Block> channels[PORTAL_CHANNELS];
 };
 
+// The modes a field runs in, as a save carries them and the options and scripts change them.
+struct FieldModes
+{
+    int gravityMode = 0; // 0 vertical, 1 off, 2 radial
+    int airMode = 0;     // 0 on, 1 pressure off, 2 velocity off, 3 off, 4 no update
+    int edgeMode = 0;    // 0 void, 1 solid, 2 loop
+    int legacyHeat = 0;  // 1: the legacy heat rules
+    int waterEqualisation = 0;
+    int ambientHeat = 0;
+    bool newtonianGravity = false; // the gravity worker runs
+    bool operator==(const FieldModes &) const = default;
+};
+
+// How Simulation::SetModes treats a gravity worker that is already in the state the modes ask for.
+enum class GravityRestart
+{
+    WhenChanged, // left as it is
+    Always,      // started afresh (or stopped again), as for a field whose content is replaced: no result
+                 // computed for the field before reaches the field after
+};
+
+// Room for the field's own bookkeeping (SimulationInternals, sim/SimulationInternals.h) inside the
+// Simulation object itself: the frame step reaches it at a fixed offset from the field, as it would a plain
+// member, while the libraries above the field, which never read it, do not see its layout.
+class SimulationInternalsStorage
+{
+public:
+    // sizeof(SimulationInternals) rounded up to Alignment; its header checks the figure.
+    static constexpr size_t Bytes = 10466048;
+    static constexpr size_t Alignment = 64;
+    SimulationInternalsStorage();
+    ~SimulationInternalsStorage();
+    SimulationInternalsStorage(const SimulationInternalsStorage &) = delete;
+    SimulationInternalsStorage &operator=(const SimulationInternalsStorage &) = delete;
+    void *Address() { return bytes; }
+    const void *Address() const { return bytes; }
+
+private:
+    alignas(Alignment) unsigned char bytes[Bytes];
+};
+
 // One field of XRES x YRES pixels with everything in it. Large: always allocate it on the heap.
 class Simulation
 {
@@ -115,7 +158,6 @@ public:
     std::vector<std::unique_ptr<SimTool>> tools;
     std::vector<WallType> wallTypes;
     std::vector<LifeTypeEntry> lifeTypeMenu;
-    std::vector<int> lifeRules; // LIFE_RULE_ROWS x LIFE_RULE_COLUMNS
     std::vector<MenuSectionEntry> menuSections;
 
     int frameCount;
@@ -128,49 +170,29 @@ public:
     // Replace mode and specific delete (bit 0 replace, bit 1 specific delete) act on this element; 0 any.
     int editElement;
     int editFlags;
-    int bondBlockCount[CELL_ROWS][CELL_COLUMNS];
     signed char can_move[PT_NUM][PT_NUM];
     // Next particle of the single-particle debugger; 0 when not inside a frame.
     int debugNextParticle;
     int lastActiveIndex;
-    int firstFreeIndex;
     int particleCount;
-    bool elementRecount;
     int elementCount[PT_NUM];
     int wirelessPending;
-    bool stackingCheckRequested;
     int empFlash;
-    int empTriggers;
-    bool etrdCountValid;
-    int etrdIdleCount;
-    int lightningCooldown;
     bool brokenState;
-    // Set when a powered-pipe region was marked for switching (by Element_PPIP::FloodTrigger or a loaded
-    // save); the next frame step turns the marks into requests and clears it.
-    bool pipeRequestsPending = false;
 
     Stickman player;
     Stickman player2;
     Stickman fighters[MAX_FIGHTERS];
-    unsigned char fighterCount;
 
-    bool gravityWallsChanged;
-    PortalStorage portalParticles;
-    int portalOffsetX[8];
-    int portalOffsetY[8];
     int wirelessChannels[WIRELESS_CHANNELS][2];
 
-    int lifeTimer;
     int lifeSpeed;
-    unsigned char lifeMap[YRES][XRES];
-    unsigned short lifeNeighbourCounts[YRES][XRES][9];
 
     // The air grids, owned by `air`.
     float (*velocityX)[CELL_COLUMNS];
     float (*velocityY)[CELL_COLUMNS];
     float (*pressure)[CELL_COLUMNS];
     float (*ambientHeat)[CELL_COLUMNS];
-    float previousAmbientHeat[CELL_ROWS][CELL_COLUMNS];
 
     // The gravity grids (NCELL floats, row-major), owned by `gravity`; copied again after each hand-over.
     float *gravityX;
@@ -185,12 +207,12 @@ public:
 
     Particle parts[MAX_PARTICLES];
     StackLink stackLinks[MAX_PARTICLES];
-    unsigned char blackHoleMap[YRES][XRES];
     int pmap[YRES][XRES];
-    PixelStack pixelStacks[YRES][XRES];
     int photons[YRES][XRES];
-    float pendingPressure[MAX_PARTICLES];
-    int pixelParticleCount[YRES][XRES];
+
+    // The bookkeeping only the simulation's own code reads (sim/SimulationInternals.h, which defines these).
+    SimulationInternals &Internals();
+    const SimulationInternals &Internals() const;
 
     // Modes and options.
     int edgeMode;           // 0 void, 1 solid, 2 loop
@@ -201,8 +223,6 @@ public:
     int paused;
     int framesToRender; // frames still to step while paused
     int prettyZozuve;   // new granular particles get a random tint
-    int sandColour;     // -20..20
-    int sandColourPhase; // degrees, 0..359
 
     // Script behaviour of the elements (sim/ElementScripts.h), set by the script host on the game's field;
     // while it is null no script behaviour runs. Not owned.
@@ -221,8 +241,16 @@ public:
         sideRng.Seed(sideSeed);
     }
 
+    // The modes (Simulation.cpp). SetModes starts or stops the gravity worker as the modes ask and draws the
+    // border walls of an edge mode that changed (an unknown edge mode is taken as void); the mode fields
+    // below are the same values, read by the frame step. SetMode changes one of the int modes alone.
+    FieldModes Modes() const;
+    void SetModes(const FieldModes &modes, GravityRestart restart = GravityRestart::WhenChanged);
+    void SetMode(int FieldModes::*mode, int value);
+
     // Lifecycle (Simulation.cpp).
     void Clear();
+    // Draws the border walls of an edge mode (solid: walls, void and loop: none) and stores the mode.
     void ApplyEdgeMode(int mode);
     int CreatePart(int p, int x, int y, int type, int v = -1);
     void KillPart(int i);
@@ -327,7 +355,10 @@ public:
     int LoadFromSaveAtOrigin(GameSave *save, bool includePressure);
     std::unique_ptr<GameSave> BuildSave(int x1, int y1, int x2, int y2, bool includePressure);
     std::unique_ptr<GameSave> BuildSaveWhole(bool includePressure);
+    // The field's modes into a save, and a save's modes into the field (the gravity worker started
+    // afresh: the field's content is about to be replaced by the save's).
     void SaveOptions(GameSave *save);
+    void LoadOptions(const GameSave *save);
     std::unique_ptr<Snapshot> TakeSnapshot();
     void RestoreSnapshot(const Snapshot &snapshot);
 
@@ -348,6 +379,7 @@ public:
     static int PixelCoordinate(float v);
 
 private:
+    SimulationInternalsStorage internalsStorage;
     std::unique_ptr<WorkerPool> pool;
     // Runs part(0) .. part(count - 1) on the pool, or one after another on the caller without one.
     template <typename Part>

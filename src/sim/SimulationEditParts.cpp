@@ -8,6 +8,7 @@
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
 #include "sim/SimulationEdit.h"
+#include "sim/SimulationInternals.h"
 
 const char *CoordStackOverflowException::what() const noexcept
 {
@@ -57,9 +58,9 @@ int BoxStampAt(Simulation &sim, int x, int y, int kind, int flags)
 {
     if (kind == PT_LIGH)
     {
-        if (sim.frameCount < sim.lightningCooldown)
+        if (sim.frameCount < sim.Internals().lightningCooldown)
             return -1;
-        sim.lightningCooldown = sim.frameCount;
+        sim.Internals().lightningCooldown = sim.frameCount;
     }
     else if (kind == PT_TESC)
         kind = PackKind(PT_TESC, 7);
@@ -129,10 +130,10 @@ int Simulation::CreateParts(int x, int y, int kind, BrushShape *brush, int flags
     if (kind == PT_LIGH)
     {
         // One bolt at the centre whose power comes from the brush size; the brush shape is not used.
-        if (frameCount < lightningCooldown)
+        if (frameCount < Internals().lightningCooldown)
             return 1;
         int v = std::min(radius.x + radius.y, 10);
-        lightningCooldown = FrameAfter(frameCount, v / 4);
+        Internals().lightningCooldown = FrameAfter(frameCount, v / 4);
         return CreatePartsAt(x, y, PackKind(PT_LIGH, v), flags);
     }
     if (kind == PT_TESC)
@@ -174,10 +175,10 @@ int Simulation::CreatePartsRadius(int x, int y, int rx, int ry, int kind, int fl
     int64_t rx64 = rx, ry64 = ry;
     if (kind == PT_LIGH)
     {
-        if (frameCount < lightningCooldown)
+        if (frameCount < Internals().lightningCooldown)
             return 1;
         int64_t v = std::min<int64_t>(rx64 + ry64, 55);
-        lightningCooldown = FrameAfter(frameCount, v / 4);
+        Internals().lightningCooldown = FrameAfter(frameCount, v / 4);
         kind = PackKind(PT_LIGH, v);
         rx64 = ry64 = 0;
     }
@@ -523,7 +524,7 @@ void Simulation::ClearRect(int x, int y, int w, int h)
                 for (int cx = cells.x1; cx <= cells.x2; cx++)
                 {
                     if (wallMap[cy][cx] == WL_GRVTY)
-                        gravityWallsChanged = true;
+                        Internals().gravityWallsChanged = true;
                     wallMap[cy][cx] = 0;
                     elecMap[cy][cx] = 0;
                 }

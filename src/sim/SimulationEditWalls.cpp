@@ -7,6 +7,7 @@
 #include "sim/SimTool.h"
 #include "sim/Simulation.h"
 #include "sim/SimulationEdit.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ void StampWallCell(Simulation &sim, int cx, int cy, int wall)
         sim.fanVelocityX[cy][cx] = 0.0f;
         sim.fanVelocityY[cy][cx] = 0.0f;
         if (cell == WL_GRVTY)
-            sim.gravityWallsChanged = true;
+            sim.Internals().gravityWallsChanged = true;
         cell = WL_FAN;
         return;
     }
@@ -49,12 +50,12 @@ void StampWallCell(Simulation &sim, int cx, int cy, int wall)
         if (StreamlineNear(sim, cx, cy))
             return;
         if (cell == WL_GRVTY)
-            sim.gravityWallsChanged = true;
+            sim.Internals().gravityWallsChanged = true;
         cell = WL_STRM;
         return;
     }
     if (wall == WL_GRVTY || cell == WL_GRVTY)
-        sim.gravityWallsChanged = true;
+        sim.Internals().gravityWallsChanged = true;
     if (wall == WL_ERASEA)
     {
         for (int py = cy * CELL; py < (cy + 1) * CELL; py++)

@@ -2,6 +2,7 @@
 // inner area of the particle field closed into a torus. A first pass lets every full cell add itself to
 // the 3 x 3 block around it, per rule; a second pass decides survival and births from those counts.
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -20,10 +21,10 @@ int WrapRow(int y)
 
 void Simulation::SimulateLife()
 {
-    lifeTimer = 0;
-    if (lifeRules.size() < size_t(LIFE_RULE_ROWS * LIFE_RULE_COLUMNS))
+    Internals().lifeTimer = 0;
+    if (Internals().lifeRules.size() < size_t(LIFE_RULE_ROWS * LIFE_RULE_COLUMNS))
         return;
-    const int *rules = lifeRules.data();
+    const int *rules = Internals().lifeRules.data();
     auto rule = [rules](int row, int column) { return rules[row * LIFE_RULE_COLUMNS + column]; };
 
     // Counting: entry 0 is the number of full cells whose block covers the pixel; entries 1..8 hold
@@ -35,7 +36,7 @@ void Simulation::SimulateLife()
             int e = pmap[y][x];
             if (!e)
             {
-                lifeMap[y][x] = 0;
+                Internals().lifeMap[y][x] = 0;
                 continue;
             }
             if (TYP(e) != PT_LIFE)
@@ -48,7 +49,7 @@ void Simulation::SimulateLife()
                 continue;
             }
             int row = t + 1;
-            lifeMap[y][x] = (unsigned char)row;
+            Internals().lifeMap[y][x] = (unsigned char)row;
             int states = rule(row, LIFE_RULE_STATES);
             if (cell.tmp != states - 1)
             {
@@ -64,7 +65,7 @@ void Simulation::SimulateLife()
                     int o = pmap[ay][ax];
                     if (o && TYP(o) != PT_LIFE)
                         continue;
-                    unsigned short *counts = lifeNeighbourCounts[ay][ax];
+                    unsigned short *counts = Internals().lifeNeighbourCounts[ay][ax];
                     counts[0]++;
                     for (int k = 1; k <= 8; k++)
                     {
@@ -91,14 +92,14 @@ void Simulation::SimulateLife()
         for (int x = LifeLeft; x <= LifeRight; x++)
         {
             int e = pmap[y][x];
-            unsigned short *counts = lifeNeighbourCounts[y][x];
+            unsigned short *counts = Internals().lifeNeighbourCounts[y][x];
             int n = counts[0];
             if (e && TYP(e) == PT_LIFE)
             {
                 Particle &cell = parts[ID(e)];
                 if (n)
                 {
-                    int row = lifeMap[y][x];
+                    int row = Internals().lifeMap[y][x];
                     // Only a row the first pass wrote for this cell is trusted.
                     if (row >= 1 && row <= LIFE_TYPE_COUNT && n <= LIFE_RULE_STATES)
                     {

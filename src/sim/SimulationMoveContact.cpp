@@ -9,6 +9,7 @@
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -282,8 +283,8 @@ void Simulation::EnterPortal(int i, int x, int y, int nx, int ny, int portal)
     int k = 0;
     for (int d = 0; d < PORTAL_DIRECTIONS; d++)
     {
-        if (FloatSign(float(dx)) == FloatSign(float(portalOffsetX[d])) &&
-            FloatSign(float(dy)) == FloatSign(float(portalOffsetY[d])))
+        if (FloatSign(float(dx)) == FloatSign(float(Internals().portalOffsetX[d])) &&
+            FloatSign(float(dy)) == FloatSign(float(Internals().portalOffsetY[d])))
         {
             k = d;
             break;
@@ -293,7 +294,7 @@ void Simulation::EnterPortal(int i, int x, int y, int nx, int ny, int portal)
     float c = (prti.temp - 73.15f) * 0.01f + 1.0f;
     int channel = c >= float(PORTAL_CHANNELS - 1) ? PORTAL_CHANNELS - 1 : (c > 0.0f ? int(c) : 0);
     prti.tmp = channel;
-    Particle *slots = portalParticles[channel][k];
+    Particle *slots = Internals().portalParticles[channel][k];
     for (int s = 0; s < PORTAL_SLOTS; s++)
     {
         if (!slots[s].type)
@@ -435,7 +436,7 @@ int Simulation::TakeEmittedPhotonSlot()
         lastActiveIndex = b;
     // A reused slot still holds the fields of whatever lived there before.
     std::memset(&parts[b], 0, sizeof(Particle));
-    pendingPressure[b] = 0.0f;
+    Internals().pendingPressure[b] = 0.0f;
     parts[b].type = PT_PHOT;
     parts[b].life = 680;
     elementCount[PT_PHOT]++;
@@ -444,7 +445,7 @@ int Simulation::TakeEmittedPhotonSlot()
 
 void Simulation::EmitPhoton(int i)
 {
-    if (firstFreeIndex == -1 || i < 0 || i >= MAX_PARTICLES)
+    if (Internals().firstFreeIndex == -1 || i < 0 || i >= MAX_PARTICLES)
         return;
     const Particle &src = parts[i];
     float ex, ey;
@@ -480,7 +481,7 @@ void Simulation::EmitPhoton(int i)
 
 void Simulation::EmitPhotonInGlass(int i)
 {
-    if (firstFreeIndex == -1 || i < 0 || i >= MAX_PARTICLES)
+    if (Internals().firstFreeIndex == -1 || i < 0 || i >= MAX_PARTICLES)
         return;
     const Particle &neut = parts[i];
     int px, py;
@@ -561,7 +562,7 @@ void Simulation::AddPressureAt(float value, int i, int cy, int cx)
     {
         if (i >= 0 && i < MAX_PARTICLES)
         {
-            pendingPressure[i] += value;
+            Internals().pendingPressure[i] += value;
             pressureHeld = true;
         }
         return;

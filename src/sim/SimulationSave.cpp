@@ -13,6 +13,7 @@
 #include "sim/Air.h"
 #include "sim/NewtonianGravity.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "sim/Snapshot.h"
 
 namespace
@@ -232,7 +233,7 @@ int Simulation::LoadFromSave(int x, int y, GameSave *save, bool includePressure)
             soapSlots.emplace_back(n, slot);
             break;
         case PT_NBHL:
-            blackHoleMap[py][px] = 1;
+            Internals().blackHoleMap[py][px] = 1;
             break;
         case PT_STKM:
         case PT_STKM2:
@@ -278,8 +279,8 @@ int Simulation::LoadFromSave(int x, int y, GameSave *save, bool includePressure)
     }
 
     lastActiveIndex = MAX_PARTICLES - 1;
-    stackingCheckRequested = true;
-    pipeRequestsPending = true;
+    Internals().stackingCheckRequested = true;
+    Internals().pipeRequestsPending = true;
     RebuildParticleMaps(false);
 
     // SOAP chains: save indices become slots. A link to a particle that was not loaded (left out of the
@@ -359,7 +360,7 @@ int Simulation::LoadFromSave(int x, int y, GameSave *save, bool includePressure)
         }
     }
 
-    gravityWallsChanged = true;
+    Internals().gravityWallsChanged = true;
     air->UpdateBlockingMaps();
     return 0;
 }
@@ -508,13 +509,29 @@ void Simulation::SaveOptions(GameSave *save)
 {
     if (!save)
         return;
-    save->gravityMode = gravityMode;
-    save->airMode = air->airMode;
-    save->edgeMode = edgeMode;
-    save->legacyEnable = legacyHeat != 0;
-    save->waterEEnabled = waterEqualisation != 0;
-    save->gravityEnable = gravity->workerRunning != 0;
-    save->aheatEnable = ambientHeatEnabled != 0;
+    const FieldModes modes = Modes();
+    save->gravityMode = modes.gravityMode;
+    save->airMode = modes.airMode;
+    save->edgeMode = modes.edgeMode;
+    save->legacyEnable = modes.legacyHeat != 0;
+    save->waterEEnabled = modes.waterEqualisation != 0;
+    save->gravityEnable = modes.newtonianGravity;
+    save->aheatEnable = modes.ambientHeat != 0;
+}
+
+void Simulation::LoadOptions(const GameSave *save)
+{
+    if (!save)
+        return;
+    FieldModes modes;
+    modes.gravityMode = save->gravityMode;
+    modes.airMode = save->airMode;
+    modes.edgeMode = save->edgeMode;
+    modes.legacyHeat = save->legacyEnable;
+    modes.waterEqualisation = save->waterEEnabled;
+    modes.ambientHeat = save->aheatEnable;
+    modes.newtonianGravity = save->gravityEnable;
+    SetModes(modes, GravityRestart::Always);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -536,7 +553,7 @@ std::unique_ptr<Snapshot> Simulation::TakeSnapshot()
     CopyGrid(snap->elecMap, elecMap);
     CopyGrid(snap->fanVelocityX, fanVelocityX);
     CopyGrid(snap->fanVelocityY, fanVelocityY);
-    snap->portalParticles = portalParticles;
+    snap->portalParticles = Internals().portalParticles;
     snap->wirelessChannels.assign(&wirelessChannels[0][0], &wirelessChannels[0][0] + WIRELESS_CHANNELS * 2);
     snap->stickmen.reserve(MAX_FIGHTERS + 2);
     snap->stickmen.assign(fighters, fighters + MAX_FIGHTERS);
@@ -548,8 +565,8 @@ std::unique_ptr<Snapshot> Simulation::TakeSnapshot()
 
 void Simulation::RestoreSnapshot(const Snapshot &snapshot)
 {
-    elementRecount = true;
-    stackingCheckRequested = true;
+    Internals().elementRecount = true;
+    Internals().stackingCheckRequested = true;
 
     RestoreGrid(pressure, snapshot.pressure);
     RestoreGrid(velocityX, snapshot.velocityX);
@@ -568,7 +585,7 @@ void Simulation::RestoreSnapshot(const Snapshot &snapshot)
     lastActiveIndex = bound;
     RebuildParticleMaps(false);
 
-    portalParticles = snapshot.portalParticles;
+    Internals().portalParticles = snapshot.portalParticles;
     size_t wireless = std::min(snapshot.wirelessChannels.size(), size_t(WIRELESS_CHANNELS * 2));
     std::copy_n(snapshot.wirelessChannels.begin(), wireless, &wirelessChannels[0][0]);
 
@@ -580,7 +597,7 @@ void Simulation::RestoreSnapshot(const Snapshot &snapshot)
         RestoreGravityGrid(gravMap, snapshot.gravMap);
     }
 
-    gravityWallsChanged = true;
+    Internals().gravityWallsChanged = true;
     RestoreGrid(wallMap, snapshot.wallMap);
     RestoreGrid(elecMap, snapshot.elecMap);
     RestoreGrid(fanVelocityX, snapshot.fanVelocityX);
@@ -599,7 +616,7 @@ void Simulation::RestoreSnapshot(const Snapshot &snapshot)
     // What no snapshot holds is derived from what it restored, so that nothing refers to the particles
     // that were undone: the black holes, the fighter count and the per-element counts (the next active
     // frame recounts too, but a paused field would refuse a new SPAWN or STKM until then).
-    std::memset(blackHoleMap, 0, sizeof(blackHoleMap));
+    std::memset(Internals().blackHoleMap, 0, sizeof(Internals().blackHoleMap));
     std::memset(elementCount, 0, sizeof(elementCount));
     for (int i = 0; i <= lastActiveIndex; i++)
     {
@@ -609,10 +626,10 @@ void Simulation::RestoreSnapshot(const Snapshot &snapshot)
         elementCount[part.type]++;
         int px, py;
         if (part.type == PT_NBHL && PixelOf(part, px, py))
-            blackHoleMap[py][px] = 1;
+            Internals().blackHoleMap[py][px] = 1;
     }
     int claimed = 0;
     for (const Stickman &record : fighters)
         claimed += record.spawned ? 1 : 0;
-    fighterCount = (unsigned char)claimed;
+    Internals().fighterCount = (unsigned char)claimed;
 }

@@ -8,6 +8,7 @@
 #include "sim/Air.h"
 #include "sim/NewtonianGravity.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -40,7 +41,7 @@ void Simulation::BeginFrame()
     const bool active = !paused || framesToRender;
     if (active)
     {
-        std::memset(bondBlockCount, 0, sizeof(bondBlockCount));
+        std::memset(Internals().bondBlockCount, 0, sizeof(Internals().bondBlockCount));
         air->UpdateAir();
         if (ambientHeatEnabled)
             air->UpdateAirHeat();
@@ -49,10 +50,10 @@ void Simulation::BeginFrame()
             gravity->ExchangeWithWorker();
             RefreshGravityPointers();
         }
-        if (gravityWallsChanged)
+        if (Internals().gravityWallsChanged)
         {
             gravity->UpdateMask();
-            gravityWallsChanged = false;
+            Internals().gravityWallsChanged = false;
         }
         if (empFlash > 0)
         {
@@ -60,18 +61,18 @@ void Simulation::BeginFrame()
             if (empFlash < 0)
                 empFlash = 0;
         }
-        etrdCountValid = false;
-        etrdIdleCount = 0;
+        Internals().etrdCountValid = false;
+        Internals().etrdIdleCount = 0;
         // The counter only stamps frames and schedules recounts: let it wrap instead of overflowing.
         frameCount = int(unsigned(frameCount) + 1u);
         if (frameCount % 180 == 0)
-            elementRecount = true;
-        if (elementRecount)
+            Internals().elementRecount = true;
+        if (Internals().elementRecount)
             std::memset(elementCount, 0, sizeof(elementCount));
     }
 
-    sandColour = int(std::sin(sandColourPhase * 0.017453292519943295) * 20);
-    sandColourPhase = (sandColourPhase + 1) % 360;
+    Internals().sandColour = int(std::sin(Internals().sandColourPhase * 0.017453292519943295) * 20);
+    Internals().sandColourPhase = (Internals().sandColourPhase + 1) % 360;
 
     if (debugNextParticle == 0)
         RebuildParticleMaps(true);
@@ -152,7 +153,7 @@ void Simulation::BeginFrame()
             }
     }
 
-    if (pipeRequestsPending)
+    if (Internals().pipeRequestsPending)
     {
         for (int i = 0; i <= lastActiveIndex; i++)
             if (parts[i].type == PT_PPIP)
@@ -161,13 +162,13 @@ void Simulation::BeginFrame()
                 // Requests in bits 29..31 become states in bits 26..28.
                 parts[i].tmp = int((tmp | ((tmp >> 3) & 0x1C000000u)) & 0x1FFFFFFFu);
             }
-        pipeRequestsPending = false;
+        Internals().pipeRequestsPending = false;
     }
 
     if (elementCount[PT_LIFE] > 0)
     {
-        lifeTimer++;
-        if (lifeTimer >= lifeSpeed)
+        Internals().lifeTimer++;
+        if (Internals().lifeTimer >= lifeSpeed)
             SimulateLife();
     }
 
@@ -201,13 +202,13 @@ void Simulation::EndFrame()
     {
         for (int cy = 0; cy < CELL_ROWS; cy++)
             for (int cx = 0; cx < CELL_COLUMNS; cx++)
-                pressure[cy][cx] += (ambientHeat[cy][cx] - previousAmbientHeat[cy][cx]) * 0.00256f;
+                pressure[cy][cx] += (ambientHeat[cy][cx] - Internals().previousAmbientHeat[cy][cx]) * 0.00256f;
     }
-    if (empTriggers)
+    if (Internals().empTriggers)
     {
         if (elements[PT_EMP].Discharge)
-            elements[PT_EMP].Discharge(this, empTriggers);
-        empTriggers = 0;
+            elements[PT_EMP].Discharge(this, Internals().empTriggers);
+        Internals().empTriggers = 0;
     }
 }
 
@@ -232,10 +233,10 @@ void Simulation::RebuildParticleMaps(bool decay)
     if (lastActiveIndex < 0)
     {
         ClearMaps();
-        firstFreeIndex = lastActiveIndex + 1;
+        Internals().firstFreeIndex = lastActiveIndex + 1;
         lastActiveIndex = 0;
-        if (elementRecount && age)
-            elementRecount = false;
+        if (Internals().elementRecount && age)
+            Internals().elementRecount = false;
         return;
     }
 
@@ -270,7 +271,7 @@ void Simulation::RebuildParticleMaps(bool decay)
     });
 
     // The ranges joined in slot order. The counts first: a removal lowers the count its particle raised.
-    if (elementRecount && age)
+    if (Internals().elementRecount && age)
         for (unsigned range = 0; range < ranges; range++)
             for (int t = 0; t < PT_NUM; t++)
                 elementCount[t] += rebuildParts[range].elementCount[t];
@@ -280,10 +281,10 @@ void Simulation::RebuildParticleMaps(bool decay)
             // KillPart sees the particle as it was when the pass reached it, and leaves the free list as the
             // ranges linked it (the maps no longer name it).
             Particle &part = parts[removal.index];
-            const int link = part.life, head = firstFreeIndex;
+            const int link = part.life, head = Internals().firstFreeIndex;
             part.life = removal.life;
             KillPart(removal.index);
-            firstFreeIndex = head;
+            Internals().firstFreeIndex = head;
             part.life = link;
         }
     int lastFree = -1, lastUsed = 0, farSteps = 0;
@@ -297,7 +298,7 @@ void Simulation::RebuildParticleMaps(bool decay)
         if (scan.firstFree >= 0)
         {
             if (lastFree < 0)
-                firstFreeIndex = scan.firstFree;
+                Internals().firstFreeIndex = scan.firstFree;
             else
                 parts[lastFree].life = scan.firstFree;
             lastFree = scan.lastFree;
@@ -312,7 +313,7 @@ void Simulation::RebuildParticleMaps(bool decay)
     // The slots above the scanned range keep the chain the field's clear gave them.
     const int next = lastActiveIndex >= MAX_PARTICLES - 1 ? -1 : lastActiveIndex + 1;
     if (lastFree < 0)
-        firstFreeIndex = next;
+        Internals().firstFreeIndex = next;
     else
         parts[lastFree].life = next;
     lastActiveIndex = lastUsed;
@@ -320,8 +321,8 @@ void Simulation::RebuildParticleMaps(bool decay)
     // jump far) has the next turns' data fetched ahead in the particle pass.
     scatteredSlots = farSteps * 4 > particleCount;
 
-    if (elementRecount && age)
-        elementRecount = false;
+    if (Internals().elementRecount && age)
+        Internals().elementRecount = false;
 }
 
 void Simulation::PrepareRebuildParts(unsigned ranges)
@@ -346,7 +347,7 @@ void Simulation::PrepareRebuildParts(unsigned ranges)
 void Simulation::ClearMaps()
 {
     std::memset(pmap, 0, sizeof(pmap));
-    std::memset(pixelParticleCount, 0, sizeof(pixelParticleCount));
+    std::memset(Internals().pixelParticleCount, 0, sizeof(Internals().pixelParticleCount));
     std::memset(photons, 0, sizeof(photons));
 }
 
@@ -359,7 +360,7 @@ void Simulation::EnterMap(int word, int x, int y, unsigned kind)
         if (!(kind & MapLayered) || !pmap[y][x])
             pmap[y][x] = word;
         if (kind & MapCounted)
-            pixelParticleCount[y][x]++;
+            Internals().pixelParticleCount[y][x]++;
     }
 }
 
@@ -384,7 +385,7 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
     int firstFree = -1, lastFree = -1, lastUsed = -1, count = 0, farSteps = 0, firstX = 0, firstY = 0;
     bool placed = false;
     scan.removals.clear();
-    const bool recount = elementRecount && age;
+    const bool recount = Internals().elementRecount && age;
     if (recount)
         std::memset(scan.elementCount, 0, sizeof(scan.elementCount));
     std::vector<MapEntry> *entries = &mapEntries[size_t(range) * rebuildParts.size()];
@@ -494,17 +495,17 @@ void Simulation::ScanSlots(unsigned range, int begin, int end, bool age, const u
 
 void Simulation::DetectStacking()
 {
-    stackingCheckRequested = false;
+    Internals().stackingCheckRequested = false;
     bool overloaded = false;
     for (int y = 0; y < YRES; y++)
         for (int x = 0; x < XRES; x++)
         {
-            int n = pixelParticleCount[y][x];
+            int n = Internals().pixelParticleCount[y][x];
             if (n <= 100)
                 continue;
             if (n > 1500 || (wallMap[y / CELL][x / CELL] != WL_EHOLE && n + 100 >= int(rng.Next32() % 1600)))
             {
-                pixelParticleCount[y][x] = n + StackedCountMark;
+                Internals().pixelParticleCount[y][x] = n + StackedCountMark;
                 overloaded = true;
             }
         }
@@ -520,7 +521,7 @@ void Simulation::DetectStacking()
         int x, y;
         if (!PixelOf(part, x, y))
             continue;
-        int &count = pixelParticleCount[y][x];
+        int &count = Internals().pixelParticleCount[y][x];
         if (count < StackedCountMark)
             continue;
         if (count == StackedCountMark)

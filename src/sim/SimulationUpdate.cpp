@@ -11,6 +11,7 @@
 #include "sim/Air.h"
 #include "sim/ElementScripts.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -122,7 +123,7 @@ void Simulation::UpdateParticleRange(int start, int end)
     if (start < 0)
         start = 0;
     RefreshPassTables();
-    pressureHeld = AnyPressureHeld(pendingPressure, lastActiveIndex + 1);
+    pressureHeld = AnyPressureHeld(Internals().pendingPressure, lastActiveIndex + 1);
     if (!scatteredSlots)
     {
         for (int i = start; i <= end && i <= lastActiveIndex; i++)
@@ -159,8 +160,8 @@ void Simulation::ScatteredPass(int start, int end)
             __builtin_prefetch(&pmap[y][x]);
             __builtin_prefetch(&pmap[y + 1][x]);
             __builtin_prefetch(&pmap[y - 2][x]);
-            __builtin_prefetch(&pixelStacks[y][x], 1);
-            __builtin_prefetch(&blackHoleMap[y][x]);
+            __builtin_prefetch(&Internals().pixelStacks[y][x], 1);
+            __builtin_prefetch(&Internals().blackHoleMap[y][x]);
             __builtin_prefetch(&photons[y][x]);
         }
         const int near = i + NeighboursAhead;
@@ -290,7 +291,7 @@ void Simulation::UpdateParticle(int i)
         return;
     t = turn.t;
 
-    if (blackHoleMap[y][x] && t != PT_NBHL)
+    if (Internals().blackHoleMap[y][x] && t != PT_NBHL)
     {
         KillPart(i);
         return;
@@ -298,7 +299,7 @@ void Simulation::UpdateParticle(int i)
 
     // Stacking lists, valid for this frame by their stamps.
     {
-        PixelStack &stack = pixelStacks[y][x];
+        PixelStack &stack = Internals().pixelStacks[y][x];
         if (stack.stamp != frameCount)
         {
             stack.stamp = frameCount;
@@ -355,16 +356,16 @@ void Simulation::UpdateParticle(int i)
         }
         if (blocking && !air->blockAir[cy][cx] && el.BondBlocksAir)
         {
-            if (++bondBlockCount[cy][cx] >= 2)
+            if (++Internals().bondBlockCount[cy][cx] >= 2)
                 air->blockAir[cy][cx] = 1;
         }
     }
 
     // Pressure held back while the particle stood in a wall cell.
-    if (pressureHeld && !wallMap[cy][cx] && pendingPressure[i] != 0.0f)
+    if (pressureHeld && !wallMap[cy][cx] && Internals().pendingPressure[i] != 0.0f)
     {
-        pressure[cy][cx] += pendingPressure[i];
-        pendingPressure[i] = 0.0f;
+        pressure[cy][cx] += Internals().pendingPressure[i];
+        Internals().pendingPressure[i] = 0.0f;
     }
 
     if (part.type == PT_PLSM)

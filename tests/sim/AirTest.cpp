@@ -5,6 +5,7 @@
 #include "core/RandomGenerator.h"
 #include "sim/Air.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -231,7 +232,7 @@ TEST_F(AirTest, NegateClearAndFill)
     air.ambientAirTemp = 300.0f;
     air.FillAirHeat();
     EXPECT_EQ(air.ambientHeat[50][50], 300.0f);
-    EXPECT_EQ(sim->previousAmbientHeat[95][152], 300.0f);
+    EXPECT_EQ(sim->Internals().previousAmbientHeat[95][152], 300.0f);
 }
 
 TEST_F(AirTest, AmbientHeatHoldsTheEdgesAndSpreads)

@@ -10,6 +10,7 @@
 #include "core/RandomGenerator.h"
 #include "sim/Air.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -78,7 +79,7 @@ uint64_t HashFrameState(const Simulation &sim)
                   uint32_t(sim.air->blockAirHeat[cy][cx]) << 16);
     for (int y = 0; y < YRES; y++)
         for (int x = 0; x < XRES; x++)
-            h.Add(uint32_t(sim.pixelParticleCount[y][x]) | uint32_t(sim.blackHoleMap[y][x]) << 24);
+            h.Add(uint32_t(sim.Internals().pixelParticleCount[y][x]) | uint32_t(sim.Internals().blackHoleMap[y][x]) << 24);
     return h.value;
 }
 

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <vector>
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 
 inline void ExpectFieldConsistent(const Simulation &sim)
 {
@@ -58,7 +59,7 @@ inline void ExpectFieldConsistent(const Simulation &sim)
             continue;
         bool energy = sim.elements[p.type].Properties & TYPE_ENERGY;
         int entry = energy ? sim.photons[y][x] : sim.pmap[y][x];
-        bool stacked = !energy && !entry && sim.pixelParticleCount[y][x] > 1;
+        bool stacked = !energy && !entry && sim.Internals().pixelParticleCount[y][x] > 1;
         if (!stacked && !namesParticleHere(entry, x, y) && failures++ < limit)
             report << "\n  particle " << i << " (type " << p.type << ") at " << x << ", " << y << " is not in the "
                           << (energy ? "photon" : "particle") << " map (entry " << entry << ")";
@@ -66,7 +67,7 @@ inline void ExpectFieldConsistent(const Simulation &sim)
 
     std::vector<bool> onList(MAX_PARTICLES, false);
     int steps = 0;
-    for (int k = sim.firstFreeIndex; k != -1; k = sim.parts[k].life)
+    for (int k = sim.Internals().firstFreeIndex; k != -1; k = sim.parts[k].life)
     {
         if (k < 0 || k >= MAX_PARTICLES || onList[k] || sim.parts[k].type || ++steps > MAX_PARTICLES)
         {
@@ -90,7 +91,7 @@ inline void ExpectFieldConsistent(const Simulation &sim)
                                   << " names no live particle of its type on that pixel";
             }
 
-    if (!sim.elementRecount)
+    if (!sim.Internals().elementRecount)
         for (int t = 1; t < PT_NUM; t++)
             if (t != PT_FIGH && sim.elementCount[t] < live[t] && failures++ < limit)
                 report << "\n  elementCount of type " << t << " is " << sim.elementCount[t] << ", " << live[t]

@@ -7,6 +7,7 @@
 #include "FieldConsistency.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -32,7 +33,7 @@ TEST(FieldConsistency, ReportsEachKindOfBrokenBookkeeping)
         {"NaN temperature", "NaN position or temperature",
          [](Simulation &s, int sand, int) { s.parts[sand].temp = std::nanf(""); }},
         {"free list through a live slot", "free list broken",
-         [](Simulation &s, int sand, int) { s.firstFreeIndex = sand; }},
+         [](Simulation &s, int sand, int) { s.Internals().firstFreeIndex = sand; }},
         {"count too low", "elementCount of type",
          [](Simulation &s, int, int) { s.elementCount[PT_SAND] = 0; }},
     };
@@ -46,7 +47,7 @@ TEST(FieldConsistency, ReportsEachKindOfBrokenBookkeeping)
         ASSERT_GE(sand, 0);
         ASSERT_GE(phot, 0);
         sim->BeginFrame();
-        sim->elementRecount = false;
+        sim->Internals().elementRecount = false;
         ExpectFieldConsistent(*sim);
         c.apply(*sim, sand, phot);
         EXPECT_NONFATAL_FAILURE(ExpectFieldConsistent(*sim), c.message);

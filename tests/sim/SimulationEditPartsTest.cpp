@@ -12,6 +12,7 @@
 #include "sim/Simulation.h"
 #include "FieldConsistency.h"
 #include "sim/SimulationEdit.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -224,13 +225,13 @@ TEST_F(EditParts, LightningGateAndStrength)
     sim->frameCount = 101;
     EXPECT_EQ(sim->CreateParts(200, 100, PT_LIGH, &large, 0), 0);
     EXPECT_EQ(sim->parts[sim->pmap[100][200] >> PMAPBITS].life, 10);
-    EXPECT_EQ(sim->lightningCooldown, 103);
+    EXPECT_EQ(sim->Internals().lightningCooldown, 103);
 
     // The lightning tool's drag: strength 40, ten frames.
     sim->frameCount = 103;
     EXPECT_EQ(sim->CreatePartsRadius(300, 100, 20, 20, PT_LIGH, 0), 1);
     EXPECT_EQ(sim->parts[sim->pmap[100][300] >> PMAPBITS].life, 40);
-    EXPECT_EQ(sim->lightningCooldown, 113);
+    EXPECT_EQ(sim->Internals().lightningCooldown, 113);
     EXPECT_EQ(sim->CreatePartsRadius(400, 100, 20, 20, PT_LIGH, 0), 1);
     EXPECT_EQ(sim->elementCount[PT_LIGH], 3);
 }
@@ -345,7 +346,7 @@ TEST_F(EditParts, FillsWhoseCreationsAreRefusedEnd)
     // Lightning held back by the gate in a narrow pocket.
     WallRing(11, 11, 11, 11, WL_WALL);
     sim->frameCount = 0;
-    sim->lightningCooldown = 5;
+    sim->Internals().lightningCooldown = 5;
     EXPECT_EQ(sim->FloodParts(45, 45, PT_LIGH, -1, 0), 1);
     // Erasing empty space.
     EXPECT_EQ(sim->FloodParts(300, 200, 0, 0, 0), 1);
@@ -550,7 +551,7 @@ TEST_F(EditParts, ClearRectRemovesParticlesWallsAndSigns)
     sim->signs.emplace_back(String("corner"), 20, 20, 0);
     sim->signs.emplace_back(String(""), 15, 15, 0);
     sim->signs.emplace_back(String("outside"), 21, 20, 0);
-    sim->gravityWallsChanged = false;
+    sim->Internals().gravityWallsChanged = false;
     sim->ClearRect(10, 10, 10, 10);
     EXPECT_EQ(At(9, 15), PT_DUST);
     EXPECT_EQ(At(21, 15), PT_DUST);
@@ -559,7 +560,7 @@ TEST_F(EditParts, ClearRectRemovesParticlesWallsAndSigns)
     EXPECT_EQ(sim->wallMap[3][3], 0);
     EXPECT_EQ(sim->elecMap[3][3], 0);
     EXPECT_EQ(sim->wallMap[6][6], WL_WALL);
-    EXPECT_TRUE(sim->gravityWallsChanged);
+    EXPECT_TRUE(sim->Internals().gravityWallsChanged);
     ASSERT_EQ(sim->signs.size(), 2u);
     EXPECT_EQ(sim->signs[0].text, String(""));
     EXPECT_EQ(sim->signs[1].text, String("outside"));

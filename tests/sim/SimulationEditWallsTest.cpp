@@ -13,6 +13,7 @@
 #include "sim/Simulation.h"
 #include "FieldConsistency.h"
 #include "sim/SimulationEdit.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -101,10 +102,10 @@ TEST_F(EditWalls, FanAndGravityWallBookkeeping)
         sim->wallMap[10][10] = c.before;
         sim->fanVelocityX[10][10] = 3.0f;
         sim->fanVelocityY[10][10] = -2.0f;
-        sim->gravityWallsChanged = false;
+        sim->Internals().gravityWallsChanged = false;
         EXPECT_EQ(sim->CreateWallStamp(41, 42, c.wall), 1);
         EXPECT_EQ(sim->wallMap[10][10], c.after) << c.before << " " << c.wall;
-        EXPECT_EQ(sim->gravityWallsChanged, c.gravityChanged) << c.before << " " << c.wall;
+        EXPECT_EQ(sim->Internals().gravityWallsChanged, c.gravityChanged) << c.before << " " << c.wall;
         // Only a fan wall writes the fan velocities.
         EXPECT_EQ(sim->fanVelocityX[10][10], c.wall == WL_FAN ? 0.0f : 3.0f);
         EXPECT_EQ(sim->fanVelocityY[10][10], c.wall == WL_FAN ? 0.0f : -2.0f);

@@ -1,5 +1,6 @@
 #include <cmath>
 #include "FrameTestSupport.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -286,7 +287,7 @@ TEST_F(SimulationHeatTest, PressureFromAChangeInsideAWallWaitsForTheParticleToLe
     Pass();
     ASSERT_EQ(sim->parts[i].type, PT_WTRV);
     EXPECT_EQ(sim->pressure[75][75], 0.0f);
-    EXPECT_NEAR(sim->pendingPressure[i], 0.00512f * 373.0f, 1e-5f);
+    EXPECT_NEAR(sim->Internals().pendingPressure[i], 0.00512f * 373.0f, 1e-5f);
 }
 
 TEST_F(SimulationHeatTest, LegacyModeBoilsWaterByContactAndTurnsFuelsByPressure)

@@ -5,6 +5,7 @@
 #include <vector>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -49,7 +50,7 @@ protected:
         for (int y = 0; y < YRES; y++)
             for (int x = 0; x < XRES; x++)
                 for (int k = 0; k < 9; k++)
-                    if (sim->lifeNeighbourCounts[y][x][k])
+                    if (sim->Internals().lifeNeighbourCounts[y][x][k])
                         return false;
         return true;
     }
@@ -115,10 +116,10 @@ TEST_F(SimulationLifeTest, GliderCrossesBothWrapsOfTheField)
     const int x0 = 600, y0 = 372;
     for (auto [dx, dy] : shape)
         Cell(GOL, x0 + dx, y0 + dy);
-    sim->lifeTimer = 7;
+    sim->Internals().lifeTimer = 7;
     for (int g = 0; g < 40; g++)
         sim->SimulateLife();
-    EXPECT_EQ(sim->lifeTimer, 0);
+    EXPECT_EQ(sim->Internals().lifeTimer, 0);
     Cells expected;
     for (auto [dx, dy] : shape)
         expected.insert(Wrapped(x0 + dx + 10, y0 + dy + 10));

@@ -3,6 +3,7 @@
 #include <memory>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "Created.h"
 
 namespace
@@ -22,7 +23,7 @@ protected:
     int FreeSlots() const
     {
         int n = 0;
-        for (int k = sim->firstFreeIndex; k >= 0 && k < MAX_PARTICLES && n <= MAX_PARTICLES; k = sim->parts[k].life)
+        for (int k = sim->Internals().firstFreeIndex; k >= 0 && k < MAX_PARTICLES && n <= MAX_PARTICLES; k = sim->parts[k].life)
             ++n;
         return n;
     }
@@ -31,22 +32,22 @@ protected:
 
 TEST_F(SimulationLifecycle, FreshFieldIsEmpty)
 {
-    EXPECT_EQ(sim->firstFreeIndex, 0);
+    EXPECT_EQ(sim->Internals().firstFreeIndex, 0);
     EXPECT_EQ(sim->lastActiveIndex, 0);
     for (int k = 0; k < MAX_PARTICLES; k++)
         ASSERT_EQ(sim->parts[k].type, 0) << k;
     EXPECT_EQ(sim->parts[0].life, 1);
     EXPECT_EQ(sim->parts[MAX_PARTICLES - 1].life, -1);
     EXPECT_EQ(sim->lifeSpeed, 1);
-    EXPECT_EQ(sim->portalOffsetX[0], -1);
-    EXPECT_EQ(sim->portalOffsetY[3], 0);
+    EXPECT_EQ(sim->Internals().portalOffsetX[0], -1);
+    EXPECT_EQ(sim->Internals().portalOffsetY[3], 0);
     EXPECT_EQ(sim->player.spawnIndex, -1);
     EXPECT_EQ(sim->tools.size(), 8u);
     EXPECT_EQ(sim->wallTypes.size(), size_t(WALL_TYPE_COUNT));
     EXPECT_EQ(sim->menuSections.size(), size_t(MENU_SECTION_COUNT));
     EXPECT_EQ(sim->lifeTypeMenu.size(), size_t(LIFE_TYPE_COUNT));
     // No portal is in use, so no portal storage is held.
-    EXPECT_EQ(sim->portalParticles.AllocatedChannels(), 0);
+    EXPECT_EQ(sim->Internals().portalParticles.AllocatedChannels(), 0);
 }
 
 TEST_F(SimulationLifecycle, IndicesAreHandedOutInOrderAndReusedLastFreedFirst)
@@ -104,7 +105,7 @@ TEST_F(SimulationLifecycle, RefusedCreations)
     EXPECT_EQ(sim->CreatePart(-7, 10, 10, PT_DUST), -1);
     // Re-creating a slot that holds no particle would hand it out twice.
     EXPECT_EQ(sim->CreatePart(17, 10, 10, PT_DUST), -1);
-    EXPECT_EQ(sim->firstFreeIndex, 0);
+    EXPECT_EQ(sim->Internals().firstFreeIndex, 0);
 
     ASSERT_GE(sim->CreatePart(-1, 50, 50, PT_SPAWN), 0);
     EXPECT_EQ(sim->CreatePart(-1, 60, 50, PT_SPAWN), -1);
@@ -119,7 +120,7 @@ TEST_F(SimulationLifecycle, RefusedCreations)
     // particle asked to become it stays as it was.
     const int live = sim->CreatePart(-1, 80, 80, PT_DUST);
     ASSERT_GE(live, 0);
-    const int free = sim->firstFreeIndex, slots = FreeSlots();
+    const int free = sim->Internals().firstFreeIndex, slots = FreeSlots();
     for (int p : {-1, -2, -3, live})
     {
         EXPECT_EQ(sim->CreatePart(p, 90, 90, 0), -1) << p;
@@ -127,7 +128,7 @@ TEST_F(SimulationLifecycle, RefusedCreations)
     }
     EXPECT_EQ(sim->pmap[90][90], 0);
     EXPECT_EQ(sim->pmap[80][80], PMAP(live, PT_DUST));
-    EXPECT_EQ(sim->firstFreeIndex, free);
+    EXPECT_EQ(sim->Internals().firstFreeIndex, free);
     EXPECT_EQ(FreeSlots(), slots);
 }
 
@@ -147,7 +148,7 @@ TEST_F(SimulationLifecycle, RefusedCreaturesTakeNoSlot)
     const int dust = sim->CreatePart(-1, 400, 300, PT_DUST);
     ASSERT_GE(dust, 0);
 
-    const int free = sim->firstFreeIndex, slots = FreeSlots();
+    const int free = sim->Internals().firstFreeIndex, slots = FreeSlots();
     for (int type : {PT_STKM, PT_STKM2, PT_FIGH})
     {
         SCOPED_TRACE(type);
@@ -160,14 +161,14 @@ TEST_F(SimulationLifecycle, RefusedCreaturesTakeNoSlot)
         EXPECT_EQ(sim->parts[dust].type, PT_DUST);
         EXPECT_EQ(sim->pmap[300][400], PMAP(dust, PT_DUST));
     }
-    EXPECT_EQ(sim->firstFreeIndex, free);
+    EXPECT_EQ(sim->Internals().firstFreeIndex, free);
     EXPECT_EQ(FreeSlots(), slots);
-    EXPECT_EQ(sim->fighterCount, MAX_FIGHTERS);
+    EXPECT_EQ(sim->Internals().fighterCount, MAX_FIGHTERS);
 
     // A creature re-created in its own slot frees its record first, so that is no refusal.
     EXPECT_EQ(sim->CreatePart(figure, 305, 200, PT_STKM), figure);
     EXPECT_EQ(sim->CreatePart(fighter, 300, 300, PT_FIGH), fighter);
-    EXPECT_EQ(sim->fighterCount, MAX_FIGHTERS);
+    EXPECT_EQ(sim->Internals().fighterCount, MAX_FIGHTERS);
 }
 
 TEST_F(SimulationLifecycle, StickmanBringsItsSpawnPoint)
@@ -187,10 +188,10 @@ TEST_F(SimulationLifecycle, StickmanBringsItsSpawnPoint)
     EXPECT_EQ(sim->player.legs[13], 112.0f);
 
     // A second one is refused without taking a slot.
-    int before = sim->firstFreeIndex;
+    int before = sim->Internals().firstFreeIndex;
     EXPECT_EQ(sim->CreatePart(-1, 200, 100, PT_STKM), -1);
     EXPECT_EQ(sim->parts[before].type, 0);
-    EXPECT_EQ(sim->firstFreeIndex, before);
+    EXPECT_EQ(sim->Internals().firstFreeIndex, before);
 
     sim->KillPart(s);
     EXPECT_EQ(sim->player.spawned, 0);
@@ -295,13 +296,13 @@ TEST_F(SimulationLifecycle, FightersAreLimitedToOneHundred)
         EXPECT_EQ(sim->parts[f].tmp, k);
         EXPECT_EQ(sim->fighters[k].element, PT_DUST);
     }
-    EXPECT_EQ(sim->fighterCount, 100);
+    EXPECT_EQ(sim->Internals().fighterCount, 100);
     EXPECT_EQ(sim->CreatePart(-1, 300, 300, PT_FIGH), -1);
-    EXPECT_EQ(sim->fighterCount, 100);
+    EXPECT_EQ(sim->Internals().fighterCount, 100);
 
     // Freeing one record makes exactly that one available again.
     sim->KillPart(42);
-    EXPECT_EQ(sim->fighterCount, 99);
+    EXPECT_EQ(sim->Internals().fighterCount, 99);
     int again = sim->CreatePart(-1, 300, 300, PT_FIGH);
     ASSERT_GE(again, 0);
     EXPECT_EQ(sim->parts[again].tmp, 42);
@@ -312,7 +313,7 @@ TEST_F(SimulationLifecycle, FighterRecordsAreReleasedOnlyByTheirOwnParticle)
     int real = sim->CreatePart(-1, 100, 100, PT_FIGH);
     ASSERT_GE(real, 0);
     ASSERT_EQ(sim->parts[real].tmp, 0);
-    ASSERT_EQ(sim->fighterCount, 1);
+    ASSERT_EQ(sim->Internals().fighterCount, 1);
 
     // A particle changed into FIGH that carries the same number claims nothing and frees nothing.
     int impostor = sim->CreatePart(-1, 120, 100, PT_DUST);
@@ -321,7 +322,7 @@ TEST_F(SimulationLifecycle, FighterRecordsAreReleasedOnlyByTheirOwnParticle)
     EXPECT_FALSE(sim->ChangePartType(impostor, 120, 100, PT_FIGH));
     sim->KillPart(impostor);
     EXPECT_EQ(sim->fighters[0].spawned, 1);
-    EXPECT_EQ(sim->fighterCount, 1);
+    EXPECT_EQ(sim->Internals().fighterCount, 1);
 
     // Numbers outside the record range touch no record, whether through removal, re-creation or change.
     for (int tmp : {100, 150, 255, 256 + 0, -1, -256})
@@ -337,12 +338,12 @@ TEST_F(SimulationLifecycle, FighterRecordsAreReleasedOnlyByTheirOwnParticle)
         sim->parts[odd].type = PT_FIGH;
         sim->KillPart(odd);
         EXPECT_EQ(sim->fighters[0].spawned, 1);
-        EXPECT_EQ(sim->fighterCount, 1);
+        EXPECT_EQ(sim->Internals().fighterCount, 1);
     }
 
     sim->KillPart(real);
     EXPECT_EQ(sim->fighters[0].spawned, 0);
-    EXPECT_EQ(sim->fighterCount, 0);
+    EXPECT_EQ(sim->Internals().fighterCount, 0);
 
     // The count never wraps below zero, however often a record is named.
     int ghost = sim->CreatePart(-1, 160, 100, PT_DUST);
@@ -350,7 +351,7 @@ TEST_F(SimulationLifecycle, FighterRecordsAreReleasedOnlyByTheirOwnParticle)
     sim->parts[ghost].tmp = 0;
     sim->parts[ghost].type = PT_FIGH;
     sim->KillPart(ghost);
-    EXPECT_EQ(sim->fighterCount, 0);
+    EXPECT_EQ(sim->Internals().fighterCount, 0);
 }
 
 TEST_F(SimulationLifecycle, ChangePartType)
@@ -403,17 +404,17 @@ TEST_F(SimulationLifecycle, BlackHoleFlagLeavesWithTheBlackHole)
         sim->Clear();
         int hole = sim->CreatePart(-1, 50, 50, PT_NBHL);
         ASSERT_GE(hole, 0) << c.what;
-        ASSERT_TRUE(sim->blackHoleMap[50][50]) << c.what;
+        ASSERT_TRUE(sim->Internals().blackHoleMap[50][50]) << c.what;
         EXPECT_TRUE(c.leave(*sim, hole)) << c.what;
-        EXPECT_EQ(bool(sim->blackHoleMap[50][50]), c.flagStays) << c.what;
+        EXPECT_EQ(bool(sim->Internals().blackHoleMap[50][50]), c.flagStays) << c.what;
     }
     // A black hole re-created elsewhere takes its flag along.
     sim->Clear();
     int hole = sim->CreatePart(-1, 50, 50, PT_NBHL);
     ASSERT_GE(hole, 0);
     EXPECT_EQ(sim->CreatePart(hole, 60, 50, PT_NBHL), hole);
-    EXPECT_FALSE(sim->blackHoleMap[50][50]);
-    EXPECT_TRUE(sim->blackHoleMap[50][60]);
+    EXPECT_FALSE(sim->Internals().blackHoleMap[50][50]);
+    EXPECT_TRUE(sim->Internals().blackHoleMap[50][60]);
 }
 
 TEST_F(SimulationLifecycle, KillingAFreeSlotOnlyClearsEntriesThatNameIt)
@@ -426,11 +427,11 @@ TEST_F(SimulationLifecycle, KillingAFreeSlotOnlyClearsEntriesThatNameIt)
     sim->parts[b].type = 0; // freed without the list, as some element code does
     sim->pmap[41][40] = PMAP(77, PT_DUST);
     sim->photons[41][40] = PMAP(b, PT_PHOT);
-    int head = sim->firstFreeIndex;
+    int head = sim->Internals().firstFreeIndex;
     sim->KillPart(b);
     EXPECT_EQ(sim->pmap[41][40], PMAP(77, PT_DUST));
     EXPECT_EQ(sim->photons[41][40], 0);
-    EXPECT_EQ(sim->firstFreeIndex, head);
+    EXPECT_EQ(sim->Internals().firstFreeIndex, head);
     EXPECT_EQ(sim->parts[b].type, 0);
     // A position off the field is no map entry at all.
     sim->parts[b].x = -50.0f;
@@ -449,7 +450,7 @@ TEST_F(SimulationLifecycle, PerTypeInitialValues)
     int life = sim->CreatePart(-1, 12, 10, PT_LIFE, 5);
     ASSERT_GE(life, 0);
     EXPECT_EQ(sim->parts[life].ctype, 5);
-    EXPECT_EQ(sim->parts[life].tmp, sim->lifeRules[6 * LIFE_RULE_COLUMNS + LIFE_RULE_STATES] - 1);
+    EXPECT_EQ(sim->parts[life].tmp, sim->Internals().lifeRules[6 * LIFE_RULE_COLUMNS + LIFE_RULE_STATES] - 1);
     int plain = sim->CreatePart(-1, 13, 10, PT_LIFE, -1);
     ASSERT_GE(plain, 0);
     EXPECT_EQ(sim->parts[plain].ctype, -1);
@@ -469,14 +470,14 @@ TEST_F(SimulationLifecycle, PerTypeInitialValues)
     EXPECT_EQ(sim->parts[Created(sim->CreatePart(-1, 20, 20, PT_GLAS))].pavg[1], 3.5f);
 
     int nbhl = sim->CreatePart(-1, 30, 30, PT_NBHL);
-    EXPECT_EQ(sim->blackHoleMap[30][30], 1);
+    EXPECT_EQ(sim->Internals().blackHoleMap[30][30], 1);
     sim->KillPart(nbhl);
-    EXPECT_EQ(sim->blackHoleMap[30][30], 0);
+    EXPECT_EQ(sim->Internals().blackHoleMap[30][30], 0);
 
     int e = sim->CreatePart(-1, 40, 40, PT_ETRD);
-    EXPECT_EQ(sim->etrdIdleCount, 1);
+    EXPECT_EQ(sim->Internals().etrdIdleCount, 1);
     sim->KillPart(e);
-    EXPECT_EQ(sim->etrdIdleCount, 0);
+    EXPECT_EQ(sim->Internals().etrdIdleCount, 0);
 
     for (int k = 0; k < 20; k++)
     {
@@ -496,7 +497,7 @@ TEST_F(SimulationLifecycle, GranularTint)
     sim->prettyZozuve = 1;
     for (int s : {-20, 0, 20})
     {
-        sim->sandColour = s;
+        sim->Internals().sandColour = s;
         for (int k = 0; k < 50; k++)
         {
             int i = sim->CreatePart(-1, 20 + k, 20 + s + 20, PT_SAND);
@@ -554,20 +555,20 @@ TEST_F(SimulationLifecycle, TypeAtMidpoint)
 
 TEST_F(SimulationLifecycle, PortalChannelsAreMadeOnFirstUse)
 {
-    EXPECT_EQ(sim->portalParticles.Peek(5), nullptr);
-    Particle &slot = sim->portalParticles[5][3][79];
+    EXPECT_EQ(sim->Internals().portalParticles.Peek(5), nullptr);
+    Particle &slot = sim->Internals().portalParticles[5][3][79];
     EXPECT_EQ(slot.type, 0);
     slot.type = PT_DUST;
-    EXPECT_EQ(sim->portalParticles.AllocatedChannels(), 1);
-    ASSERT_NE(sim->portalParticles.Peek(5), nullptr);
-    EXPECT_EQ((*sim->portalParticles.Peek(5))[3][79].type, PT_DUST);
+    EXPECT_EQ(sim->Internals().portalParticles.AllocatedChannels(), 1);
+    ASSERT_NE(sim->Internals().portalParticles.Peek(5), nullptr);
+    EXPECT_EQ((*sim->Internals().portalParticles.Peek(5))[3][79].type, PT_DUST);
 
-    PortalStorage copy = sim->portalParticles;
+    PortalStorage copy = sim->Internals().portalParticles;
     EXPECT_EQ(copy[5][3][79].type, PT_DUST);
 
     sim->Clear();
-    EXPECT_EQ(sim->portalParticles.AllocatedChannels(), 0);
-    EXPECT_EQ(sim->portalParticles[5][3][79].type, 0);
+    EXPECT_EQ(sim->Internals().portalParticles.AllocatedChannels(), 0);
+    EXPECT_EQ(sim->Internals().portalParticles[5][3][79].type, 0);
     EXPECT_EQ(copy.Peek(5) != nullptr, true);
 }
 
@@ -581,7 +582,7 @@ TEST_F(SimulationLifecycle, ClearEmptiesTheFieldButKeepsOptions)
     sim->frameCount = 17;
     sim->Clear();
     EXPECT_EQ(sim->pmap[10][10], 0);
-    EXPECT_EQ(sim->fighterCount, 0);
+    EXPECT_EQ(sim->Internals().fighterCount, 0);
     EXPECT_TRUE(sim->signs.empty());
     EXPECT_EQ(sim->legacyHeat, 1);
     EXPECT_EQ(sim->elements[PT_DUST].Weight, 3);

@@ -4,6 +4,7 @@
 #include <memory>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "FieldConsistency.h"
 
 namespace
@@ -313,7 +314,7 @@ TEST_F(SimulationMoveContactTest, EnergyParticleIsStoredInThePortalChannelOfItsT
         EXPECT_EQ(sim->parts[prti].tmp, c.channel);
         EXPECT_EQ(sim->parts[m].type, 0);
         // Coming from the left: the slot of offset (-1, 0).
-        const PortalStorage::Channel *stored = sim->portalParticles.Peek(c.channel);
+        const PortalStorage::Channel *stored = sim->Internals().portalParticles.Peek(c.channel);
         ASSERT_NE(stored, nullptr);
         EXPECT_EQ((*stored)[7][0].type, c.mover);
         EXPECT_FLOAT_EQ((*stored)[7][0].x, 100.0f);
@@ -324,7 +325,7 @@ TEST_F(SimulationMoveContactTest, FullPortalSlotLeavesTheParticleWhereItIs)
 {
     int prti = Put(PT_PRTI, 101.0f, 100.0f);
     sim->parts[prti].temp = 273.15f;
-    for (Particle &slot : sim->portalParticles[3][7])
+    for (Particle &slot : sim->Internals().portalParticles[3][7])
         slot.type = PT_NEUT;
     int n = Put(PT_NEUT, 100.0f, 100.0f);
     EXPECT_EQ(sim->MoveParticle(n, 100, 100, 101.0f, 100.0f), 0);
@@ -447,7 +448,7 @@ TEST_F(SimulationMoveContactTest, EmitPhotonCreatesABandFromTheGlowTemperature)
     EXPECT_FLOAT_EQ(sim->parts[b].vx, 0.5f);
     EXPECT_NEAR(std::fabs(sim->parts[b].y - 100.0f), 0.15f, 1e-5);
     EXPECT_GE(sim->lastActiveIndex, b);
-    EXPECT_NE(sim->firstFreeIndex, b);
+    EXPECT_NE(sim->Internals().firstFreeIndex, b);
 
     // Not beside glow: nothing.
     sim->Clear();
@@ -486,11 +487,11 @@ TEST_F(SimulationMoveContactTest, EmittersCreateNothingWithoutAFreeSlot)
 {
     Put(PT_GLOW, 100.0f, 100.0f);
     int p = Put(PT_PHOT, 100.0f, 100.0f);
-    int saved = sim->firstFreeIndex;
-    sim->firstFreeIndex = -1;
+    int saved = sim->Internals().firstFreeIndex;
+    sim->Internals().firstFreeIndex = -1;
     sim->EmitPhoton(p);
     EXPECT_EQ(PhotonId(100, 100), p);
-    sim->firstFreeIndex = saved;
+    sim->Internals().firstFreeIndex = saved;
 }
 
 TEST_F(SimulationMoveContactTest, GravityAtByMode)
@@ -541,12 +542,12 @@ TEST_F(SimulationMoveContactTest, AddPressureAtHoldsPressureBackInsideWalls)
     sim->pressure[10][10] = 1.0f;
     sim->AddPressureAt(2.0f, 5, 10, 10);
     EXPECT_FLOAT_EQ(sim->pressure[10][10], 3.0f);
-    EXPECT_FLOAT_EQ(sim->pendingPressure[5], 0.0f);
+    EXPECT_FLOAT_EQ(sim->Internals().pendingPressure[5], 0.0f);
 
     sim->wallMap[10][11] = WL_WALL;
     sim->AddPressureAt(2.0f, 5, 10, 11);
     EXPECT_FLOAT_EQ(sim->pressure[10][11], 0.0f);
-    EXPECT_FLOAT_EQ(sim->pendingPressure[5], 2.0f);
+    EXPECT_FLOAT_EQ(sim->Internals().pendingPressure[5], 2.0f);
 
     // Cells and particles outside the grids are ignored.
     sim->AddPressureAt(2.0f, 5, -1, 0);

@@ -3,6 +3,7 @@
 #include <memory>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -147,7 +148,7 @@ TEST_F(SimulationNormalsTest, SparkWithSparkDisabledLeavesTheFreeListIntact)
     Put(PT_NSCN, 201, 200);
     sim->SparkAt(200, 200);
     EXPECT_EQ(sim->parts[p].type, 0);
-    EXPECT_EQ(sim->firstFreeIndex, p);
+    EXPECT_EQ(sim->Internals().firstFreeIndex, p);
     EXPECT_NE(sim->parts[p].life, 4);
 }
 

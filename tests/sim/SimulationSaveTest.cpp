@@ -10,6 +10,7 @@
 #include "core/RandomGenerator.h"
 #include "sim/Air.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "sim/Snapshot.h"
 
 namespace
@@ -246,7 +247,7 @@ TEST_F(SimulationSave, WholeFieldRoundTripGivesTheSameField)
     EXPECT_TRUE(other->player.rocketBoots);
     EXPECT_EQ(other->player.element, PT_DUST);
     EXPECT_EQ(other->player.spawnId, SlotAt(*other, 400, 300, PT_SPAWN));
-    EXPECT_EQ(other->fighterCount, 2);
+    EXPECT_EQ(other->Internals().fighterCount, 2);
     EXPECT_TRUE(other->fighters[0].spawned && other->fighters[1].spawned);
     EXPECT_TRUE(other->fighters[1].fan);
     EXPECT_FALSE(other->fighters[0].fan);
@@ -255,8 +256,8 @@ TEST_F(SimulationSave, WholeFieldRoundTripGivesTheSameField)
         counts[other->parts[i].type]++;
     for (int t = 1; t < PT_NUM; t++)
         ASSERT_EQ(other->elementCount[t], counts[t]) << t;
-    EXPECT_TRUE(other->stackingCheckRequested);
-    EXPECT_TRUE(other->gravityWallsChanged);
+    EXPECT_TRUE(other->Internals().stackingCheckRequested);
+    EXPECT_TRUE(other->Internals().gravityWallsChanged);
     int dust = SlotAt(*other, 30, 40, PT_DUST);
     ASSERT_GE(dust, 0);
     EXPECT_EQ(other->pmap[40][30], PMAP(dust, PT_DUST));
@@ -421,7 +422,7 @@ TEST_F(SimulationSave, SingletonsAndStickmanRulesByVersion)
     EXPECT_EQ(sim->parts[f].ctype, 0);
     EXPECT_TRUE(sim->fighters[0].fan);
     EXPECT_TRUE(sim->fighters[0].rocketBoots);
-    EXPECT_EQ(sim->fighterCount, 1);
+    EXPECT_EQ(sim->Internals().fighterCount, 1);
 
     // Loaded again: the stickman and the SPAWN exist already; a second fighter takes the next record.
     save.saveMajorVersion = 93;
@@ -433,7 +434,7 @@ TEST_F(SimulationSave, SingletonsAndStickmanRulesByVersion)
     EXPECT_EQ(sim->parts[f].tmp, 1);
     EXPECT_EQ(sim->parts[f].ctype, 236);
     EXPECT_FALSE(sim->fighters[1].fan);
-    EXPECT_EQ(sim->fighterCount, 2);
+    EXPECT_EQ(sim->Internals().fighterCount, 2);
 }
 
 TEST_F(SimulationSave, SoapChainsFollowTheirParticles)
@@ -473,10 +474,10 @@ TEST_F(SimulationSave, LoadingRaisesOnlyTheLoadingFieldsPipeRequests)
 {
     ASSERT_GE(sim->CreatePart(-1, 100, 100, PT_PPIP), 0);
     std::unique_ptr<GameSave> save(sim->BuildSaveWhole(false));
-    sim->pipeRequestsPending = false;
+    sim->Internals().pipeRequestsPending = false;
     ASSERT_EQ(other->LoadFromSaveAtOrigin(save.get(), false), 0);
-    EXPECT_TRUE(other->pipeRequestsPending);
-    EXPECT_FALSE(sim->pipeRequestsPending);
+    EXPECT_TRUE(other->Internals().pipeRequestsPending);
+    EXPECT_FALSE(sim->Internals().pipeRequestsPending);
 }
 
 TEST_F(SimulationSave, SignsAreLimitedToSixteen)
@@ -549,8 +550,8 @@ TEST_F(SimulationSave, LoadedParticlesReplaceOccupantsWithTheirBookkeeping)
     LinkSoap(*sim, s1, s2);
     LinkSoap(*sim, s2, s3);
     sim->RebuildParticleMaps(false);
-    ASSERT_EQ(sim->blackHoleMap[100][140], 1);
-    ASSERT_EQ(sim->fighterCount, 1);
+    ASSERT_EQ(sim->Internals().blackHoleMap[100][140], 1);
+    ASSERT_EQ(sim->Internals().fighterCount, 1);
     int before = LiveCount(*sim);
 
     GameSave save(CELL_COLUMNS, CELL_ROWS);
@@ -565,9 +566,9 @@ TEST_F(SimulationSave, LoadedParticlesReplaceOccupantsWithTheirBookkeeping)
     EXPECT_FALSE(sim->player.spawned);
     EXPECT_EQ(sim->parts[spawn].type, PT_SPAWN);
     EXPECT_FALSE(sim->fighters[0].spawned);
-    EXPECT_EQ(sim->fighterCount, 0);
+    EXPECT_EQ(sim->Internals().fighterCount, 0);
     EXPECT_EQ(sim->parts[nbhl].type, PT_DMND);
-    EXPECT_EQ(sim->blackHoleMap[100][140], 0);
+    EXPECT_EQ(sim->Internals().blackHoleMap[100][140], 0);
     EXPECT_EQ(sim->parts[s1].ctype & 2, 0);
     EXPECT_EQ(sim->parts[s3].ctype & 4, 0);
     EXPECT_EQ(LiveCount(*sim, PT_METL), 1);
@@ -576,7 +577,7 @@ TEST_F(SimulationSave, LoadedParticlesReplaceOccupantsWithTheirBookkeeping)
     // The player can be placed again, as can a fighter.
     EXPECT_GE(sim->CreatePart(-1, 300, 300, PT_STKM), 0);
     EXPECT_GE(sim->CreatePart(-1, 320, 300, PT_FIGH), 0);
-    EXPECT_EQ(sim->fighterCount, 1);
+    EXPECT_EQ(sim->Internals().fighterCount, 1);
 }
 
 TEST_F(SimulationSave, SnapshotRestoresTheFieldExactly)
@@ -584,7 +585,7 @@ TEST_F(SimulationSave, SnapshotRestoresTheFieldExactly)
     FillBusyField(*sim);
     sim->elecMap[10][10] = 5;
     sim->wirelessChannels[12][0] = 1;
-    sim->portalParticles[4][2][3] = MakeParticle(PT_DUST, 9, 9);
+    sim->Internals().portalParticles[4][2][3] = MakeParticle(PT_DUST, 9, 9);
     sim->fighters[0].rocketBoots = 1;
     std::unique_ptr<Snapshot> snap(sim->TakeSnapshot());
     EXPECT_TRUE(snap->authors.isNull());
@@ -617,8 +618,8 @@ TEST_F(SimulationSave, SnapshotRestoresTheFieldExactly)
     sim->player.rocketBoots = 0;
     sim->fighters[1].fan = 0;
     sim->wirelessChannels[12][0] = 0;
-    sim->portalParticles[4][2][3].type = 0;
-    sim->portalParticles[700][0][0] = MakeParticle(PT_WATR, 1, 1);
+    sim->Internals().portalParticles[4][2][3].type = 0;
+    sim->Internals().portalParticles[700][0][0] = MakeParticle(PT_WATR, 1, 1);
 
     sim->RestoreSnapshot(*snap);
     for (int i = 0; i < MAX_PARTICLES; i++)
@@ -635,15 +636,15 @@ TEST_F(SimulationSave, SnapshotRestoresTheFieldExactly)
     EXPECT_EQ(sim->elecMap[10][10], 5);
     EXPECT_EQ(sim->fanVelocityX[72][12], 3.0f);
     EXPECT_EQ(sim->wirelessChannels[12][0], 1);
-    EXPECT_EQ(sim->portalParticles[4][2][3].type, PT_DUST);
-    EXPECT_EQ(sim->portalParticles.Peek(700), nullptr);
+    EXPECT_EQ(sim->Internals().portalParticles[4][2][3].type, PT_DUST);
+    EXPECT_EQ(sim->Internals().portalParticles.Peek(700), nullptr);
     ExpectSameStickman(sim->player, player);
     ExpectSameStickman(sim->fighters[1], fighter1);
     ASSERT_EQ(sim->signs.size(), signs.size());
     EXPECT_EQ(sim->signs[1].text, signs[1].text);
     // Newtonian gravity is off: its grids are left as they are.
     EXPECT_EQ(sim->gravityX[5], 12.0f);
-    EXPECT_TRUE(sim->elementRecount);
+    EXPECT_TRUE(sim->Internals().elementRecount);
     int dust = SlotAt(*sim, 30, 40, PT_DUST);
     ASSERT_GE(dust, 0);
     EXPECT_EQ(sim->pmap[40][30], PMAP(dust, PT_DUST));
@@ -663,20 +664,20 @@ TEST_F(SimulationSave, RestoringRebuildsBlackHolesAndFighterCount)
 
     sim->RestoreSnapshot(*full);
     EXPECT_EQ(sim->parts[nbhl].type, PT_NBHL);
-    EXPECT_EQ(sim->blackHoleMap[50][50], 1);
-    EXPECT_EQ(sim->fighterCount, 2);
+    EXPECT_EQ(sim->Internals().blackHoleMap[50][50], 1);
+    EXPECT_EQ(sim->Internals().fighterCount, 2);
 
     // Undo past the drawing: no black hole swallows, no fighter is counted, the player can be placed while
     // paused.
     ASSERT_GE(sim->CreatePart(-1, 200, 200, PT_STKM), 0);
     sim->paused = 1;
     sim->RestoreSnapshot(*empty);
-    EXPECT_EQ(sim->blackHoleMap[50][50], 0);
-    EXPECT_EQ(sim->fighterCount, 0);
+    EXPECT_EQ(sim->Internals().blackHoleMap[50][50], 0);
+    EXPECT_EQ(sim->Internals().fighterCount, 0);
     EXPECT_EQ(LiveCount(*sim), 0);
     EXPECT_GE(sim->CreatePart(-1, 200, 200, PT_STKM), 0);
     EXPECT_GE(sim->CreatePart(-1, 60, 50, PT_FIGH), 0);
-    EXPECT_EQ(sim->fighterCount, 1);
+    EXPECT_EQ(sim->Internals().fighterCount, 1);
 }
 
 TEST_F(SimulationSave, HostileSaveContentsLoadWithoutHarm)

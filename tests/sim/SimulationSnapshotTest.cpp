@@ -5,6 +5,7 @@
 #include <vector>
 #include "FieldConsistency.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "sim/Snapshot.h"
 
 namespace
@@ -14,7 +15,7 @@ std::vector<int> FreeChain(const Simulation &sim)
 {
     std::vector<int> chain;
     std::vector<bool> seen(MAX_PARTICLES);
-    for (int i = sim.firstFreeIndex; i >= 0 && i < MAX_PARTICLES && !seen[i]; i = sim.parts[i].life)
+    for (int i = sim.Internals().firstFreeIndex; i >= 0 && i < MAX_PARTICLES && !seen[i]; i = sim.parts[i].life)
     {
         seen[i] = true;
         chain.push_back(i);

@@ -1,6 +1,7 @@
 #include <cstring>
 #include "FrameTestSupport.h"
 #include "sim/Air.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -16,14 +17,14 @@ TEST_F(SimulationStepTest, PausedFieldRunsOnlyThePreStepAndASingleFrameStepRunsO
     sim->paused = 1;
     Frame(); // the first frame after a clear recounts; a paused frame leaves the request for later
     const int frame = sim->frameCount;
-    const int phase = sim->sandColourPhase;
+    const int phase = sim->Internals().sandColourPhase;
     const Particle before = sim->parts[i];
 
     // An edit while paused is seen by the rebuilt maps, and nothing else moves.
     sim->parts[i].x = 120.0f;
     Frames(3);
     EXPECT_EQ(sim->frameCount, frame);
-    EXPECT_EQ(sim->sandColourPhase, (phase + 3) % 360);
+    EXPECT_EQ(sim->Internals().sandColourPhase, (phase + 3) % 360);
     EXPECT_EQ(sim->elecMap[10][10], 5);
     EXPECT_EQ(sim->parts[i].y, before.y);
     EXPECT_EQ(sim->pmap[100][100], 0);
@@ -76,7 +77,7 @@ TEST_F(SimulationStepTest, RebuildRelinksTheFreeListInIndexOrderAndEndsIt)
     sim->KillPart(9);
     sim->RebuildParticleMaps(false);
     EXPECT_EQ(sim->lastActiveIndex, 8);
-    EXPECT_EQ(sim->firstFreeIndex, 2);
+    EXPECT_EQ(sim->Internals().firstFreeIndex, 2);
     EXPECT_EQ(sim->parts[2].life, 7);
     EXPECT_EQ(sim->parts[7].life, 9);
     EXPECT_EQ(sim->parts[9].life, 10); // on into the untouched slots above
@@ -92,7 +93,7 @@ TEST_F(SimulationStepTest, RebuildRelinksTheFreeListInIndexOrderAndEndsIt)
     sim->lastActiveIndex = MAX_PARTICLES - 1;
     sim->RebuildParticleMaps(false);
     EXPECT_EQ(sim->lastActiveIndex, MAX_PARTICLES - 2);
-    EXPECT_EQ(sim->firstFreeIndex, 0);
+    EXPECT_EQ(sim->Internals().firstFreeIndex, 0);
     EXPECT_EQ(sim->parts[MAX_PARTICLES - 3].life, MAX_PARTICLES - 1);
     EXPECT_EQ(sim->parts[MAX_PARTICLES - 1].life, -1);
 }
@@ -106,7 +107,7 @@ TEST_F(SimulationStepTest, RebuildRemovesUnknownAndDisabledTypesBeforeLookingThe
     sim->parts[a].type = 600;
     sim->parts[b].type = -3;
     sim->parts[c].type = 300; // in range, but no element
-    sim->elementRecount = true;
+    sim->Internals().elementRecount = true;
     Frame();
     EXPECT_EQ(sim->parts[a].type, 0);
     EXPECT_EQ(sim->parts[b].type, 0);
@@ -198,11 +199,11 @@ TEST_F(SimulationStepTest, WireCopiesItsStateAndPipeRequestsBecomeStates)
     sim->parts[w].ctype = 2;
     int p = Put(PT_PPIP, 70.0f, 60.0f);
     sim->parts[p].tmp = int(0x80000000u | 0x00000123u);
-    sim->pipeRequestsPending = true;
+    sim->Internals().pipeRequestsPending = true;
     sim->BeginFrame(); // the pipe's own update would act on the request in the same frame
     EXPECT_EQ(sim->parts[w].tmp, 2);
     EXPECT_EQ(unsigned(sim->parts[p].tmp), 0x10000123u);
-    EXPECT_FALSE(sim->pipeRequestsPending);
+    EXPECT_FALSE(sim->Internals().pipeRequestsPending);
 }
 
 TEST_F(SimulationStepTest, WirelessChannelsShiftWhilePending)
@@ -243,7 +244,7 @@ TEST_F(SimulationStepTest, AmbientHeatGainedInAFrameRaisesPressure)
 {
     sim->ambientHeatEnabled = 1;
     Frame();
-    std::memcpy(sim->previousAmbientHeat, sim->ambientHeat, sizeof(sim->previousAmbientHeat));
+    std::memcpy(sim->Internals().previousAmbientHeat, sim->ambientHeat, sizeof(sim->Internals().previousAmbientHeat));
     const float before = sim->pressure[40][40];
     sim->ambientHeat[40][40] += 100.0f;
     sim->EndFrame();
@@ -260,10 +261,10 @@ TEST_F(SimulationStepTest, DetectStackingTurnsAnOverloadedPixelIntoOneBlackHole)
             first = i;
     }
     int lone = Put(PT_DMND, 220.0f, 200.0f);
-    sim->stackingCheckRequested = true;
+    sim->Internals().stackingCheckRequested = true;
     sim->RebuildParticleMaps(false);
     sim->DetectStacking();
-    EXPECT_FALSE(sim->stackingCheckRequested);
+    EXPECT_FALSE(sim->Internals().stackingCheckRequested);
     EXPECT_EQ(sim->parts[first].type, PT_NBHL);
     EXPECT_EQ(sim->parts[first].tmp, 1600);
     EXPECT_EQ(sim->parts[first].temp, MAX_TEMP);

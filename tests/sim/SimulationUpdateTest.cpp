@@ -3,6 +3,7 @@
 #include "FrameTestSupport.h"
 #include "sim/Air.h"
 #include "sim/ElementScripts.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -232,10 +233,10 @@ TEST_F(SimulationUpdateTest, APileOfMoreThan1500ParticlesOnOnePixelBecomesABlack
     }
     Frame();
     EXPECT_EQ(sim->parts[first].type, PT_NBHL);
-    EXPECT_EQ(sim->blackHoleMap[200][200], 1);
+    EXPECT_EQ(sim->Internals().blackHoleMap[200][200], 1);
     // The 1502nd particle made it; everything after it fell into the hole.
     EXPECT_EQ(CountType(PT_DMND), 1501);
-    const PixelStack &stack = sim->pixelStacks[200][200];
+    const PixelStack &stack = sim->Internals().pixelStacks[200][200];
     EXPECT_EQ(stack.stamp, sim->frameCount);
     EXPECT_EQ(stack.count, 1501);
     Frame();

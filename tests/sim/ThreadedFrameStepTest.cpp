@@ -13,6 +13,7 @@
 #include "core/RandomGenerator.h"
 #include "sim/Air.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -29,7 +30,7 @@ constexpr int CompareEvery = 6;
 std::string FirstDifference(const Simulation &a, const Simulation &b)
 {
     auto same = [](const auto &x, const auto &y) { return std::memcmp(&x, &y, sizeof x) == 0; };
-    if (a.lastActiveIndex != b.lastActiveIndex || a.firstFreeIndex != b.firstFreeIndex ||
+    if (a.lastActiveIndex != b.lastActiveIndex || a.Internals().firstFreeIndex != b.Internals().firstFreeIndex ||
         a.particleCount != b.particleCount)
         return "slot bookkeeping";
     if (std::memcmp(a.parts, b.parts, sizeof(Particle) * size_t(a.lastActiveIndex + 1)))
@@ -41,15 +42,15 @@ std::string FirstDifference(const Simulation &a, const Simulation &b)
     } parts[] = {
         {"pmap", same(a.pmap, b.pmap)},
         {"photons", same(a.photons, b.photons)},
-        {"pixelParticleCount", same(a.pixelParticleCount, b.pixelParticleCount)},
-        {"blackHoleMap", same(a.blackHoleMap, b.blackHoleMap)},
+        {"pixelParticleCount", same(a.Internals().pixelParticleCount, b.Internals().pixelParticleCount)},
+        {"blackHoleMap", same(a.Internals().blackHoleMap, b.Internals().blackHoleMap)},
         {"elementCount", same(a.elementCount, b.elementCount)},
         {"elecMap", same(a.elecMap, b.elecMap)},
         {"pressure", same(a.air->pressure, b.air->pressure)},
         {"velocityX", same(a.air->velocityX, b.air->velocityX)},
         {"velocityY", same(a.air->velocityY, b.air->velocityY)},
         {"ambientHeat", same(a.air->ambientHeat, b.air->ambientHeat)},
-        {"previousAmbientHeat", same(a.previousAmbientHeat, b.previousAmbientHeat)},
+        {"previousAmbientHeat", same(a.Internals().previousAmbientHeat, b.Internals().previousAmbientHeat)},
         {"blockAir", same(a.air->blockAir, b.air->blockAir)},
         {"blockAirHeat", same(a.air->blockAirHeat, b.air->blockAirHeat)},
     };

@@ -41,7 +41,7 @@ void Walls(Simulation &sim, int cx0, int cy0, int cx1, int cy1, int wall)
 int WriteDemo(const char *path)
 {
     auto sim = std::make_unique<Simulation>();
-    sim->ambientHeatEnabled = 1;
+    sim->SetMode(&FieldModes::ambientHeat, 1);
     Walls(*sim, 0, 0, CELL_COLUMNS - 1, 0, WL_WALL);
     Walls(*sim, 0, CELL_ROWS - 1, CELL_COLUMNS - 1, CELL_ROWS - 1, WL_WALL);
     Walls(*sim, 0, 0, 0, CELL_ROWS - 1, WL_WALL);
@@ -94,8 +94,8 @@ int Shoot(const char *savePath, int frames, const char *pngPath, int preset)
     {
         GameSave save(bytes);
         save.Expand();
-        sim->ambientHeatEnabled = save.aheatEnable;
-        sim->legacyHeat = save.legacyEnable;
+        sim->SetMode(&FieldModes::ambientHeat, save.aheatEnable);
+        sim->SetMode(&FieldModes::legacyHeat, save.legacyEnable);
         if (sim->LoadFromSaveAtOrigin(&save, true))
         {
             std::fprintf(stderr, "cannot load %s\n", savePath);

@@ -520,12 +520,13 @@ void GameController::ToggleGravityGrid()
 void GameController::SwitchGravity()
 {
     Simulation *sim = gameModel->GetSimulation();
-    sim->gravityMode = (sim->gravityMode + 1) % 3;
+    int mode = (sim->Modes().gravityMode + 1) % 3;
     static const char *const names[] = {"Gravity: Vertical", "Gravity: Off", "Gravity: Radial"};
     // A mode a save or script left out of range starts the cycle again.
-    if (sim->gravityMode < 0)
-        sim->gravityMode = 0;
-    gameModel->SetInfoTip(names[sim->gravityMode]);
+    if (mode < 0)
+        mode = 0;
+    sim->SetMode(&FieldModes::gravityMode, mode);
+    gameModel->SetInfoTip(names[mode]);
 }
 
 void GameController::SetZoomEnabled(bool enabled)

@@ -260,9 +260,10 @@ void GameController::SwitchAir()
 {
     static const char *const names[] = {"Air: On", "Air: Pressure Off", "Air: Velocity Off", "Air: Off",
                                         "Air: No Update"};
-    Air &air = *gameModel->GetSimulation()->air;
-    air.airMode = (((air.airMode % 5) + 5) % 5 + 1) % 5;
-    gameModel->SetInfoTip(names[air.airMode]);
+    Simulation &sim = *gameModel->GetSimulation();
+    const int mode = (((sim.Modes().airMode % 5) + 5) % 5 + 1) % 5;
+    sim.SetMode(&FieldModes::airMode, mode);
+    gameModel->SetInfoTip(names[mode]);
 }
 
 // Clipboard, stamps and placement.
@@ -315,27 +316,18 @@ ByteString GameController::StampRegion(ui::Point point1, ui::Point point2, bool 
     return id;
 }
 
-static void ExpandPlaceSave(GameModel *model)
-{
-    GameSave *place = model->GetPlaceSave();
-    if (place && place->NeedsExpand())
-        place->Expand();
-}
-
 bool GameController::LoadClipboard()
 {
     GameSave *clipboard = gameModel->GetClipboard();
     if (!clipboard)
         return false;
     gameModel->SetPlaceSave(clipboard);
-    ExpandPlaceSave(gameModel);
     return true;
 }
 
 void GameController::LoadStamp(GameSave *stamp)
 {
     gameModel->SetPlaceSave(stamp);
-    ExpandPlaceSave(gameModel);
 }
 
 ui::Point GameController::TranslateSave(ui::Point move)
@@ -474,7 +466,6 @@ void GameController::OpenStamp(SaveFile *file, bool moveToFront)
     try
     {
         gameModel->SetPlaceSave(file->GetGameSave());
-        ExpandPlaceSave(gameModel);
     }
     catch (const std::exception &error)
     {

@@ -23,9 +23,7 @@
 #include "game/tools/Tool.h"
 #include "game/brushes/TriangleBrush.h"
 #include "rendering/Renderer.h"
-#include "sim/Air.h"
 #include "records/ElementIds.h"
-#include "sim/NewtonianGravity.h"
 #include "sim/SimTool.h"
 #include "sim/Simulation.h"
 #include "sim/Snapshot.h"
@@ -93,12 +91,10 @@ GameModel::GameModel(Client &client_) : client(client_)
     ren->ShowGravityField = client.GetPrefBool("Renderer.GravityField", false);
     ren->Decorations = client.GetPrefBool("Renderer.Decorations", true);
     SetEdgeMode(client.GetPrefInteger("Simulation.EdgeMode", 0));
-    if (client.GetPrefInteger("Simulation.NewtonianGravity", 0))
-    {
-        sim->gravity->StartWorker();
-        sim->RefreshGravityPointers();
-    }
-    sim->ambientHeatEnabled = client.GetPrefInteger("Simulation.AmbientHeat", 0);
+    FieldModes modes = sim->Modes();
+    modes.newtonianGravity = client.GetPrefInteger("Simulation.NewtonianGravity", 0) != 0;
+    modes.ambientHeat = client.GetPrefInteger("Simulation.AmbientHeat", 0);
+    sim->SetModes(modes);
     sim->prettyZozuve = client.GetPrefInteger("Simulation.PrettyZozuve", 0);
 
     Favorite::Ref().LoadFavoritesFromPrefs(client);
@@ -163,7 +159,7 @@ void GameModel::WritePreferences()
     client.SetPref("Renderer.DebugMode", bool(ren->ShowDebugLines));
     client.SetPref("Simulation.EdgeMode", edgeMode);
     client.SetPref("Simulation.NewtonianGravity", int(GetNewtonianGravity()));
-    client.SetPref("Simulation.AmbientHeat", sim->ambientHeatEnabled);
+    client.SetPref("Simulation.AmbientHeat", sim->Modes().ambientHeat);
     client.SetPref("Simulation.PrettyZozuve", sim->prettyZozuve);
     client.SetPref("Decoration.Red", int(colour.red));
     client.SetPref("Decoration.Green", int(colour.green));
@@ -560,28 +556,26 @@ void GameModel::SetGravityGrid(bool gravityGrid)
 
 bool GameModel::GetAHeatEnable() const
 {
-    return sim->ambientHeatEnabled != 0;
+    return sim->Modes().ambientHeat != 0;
 }
 
 void GameModel::SetAHeatEnable(bool enabled)
 {
-    sim->ambientHeatEnabled = enabled ? 1 : 0;
+    sim->SetMode(&FieldModes::ambientHeat, enabled ? 1 : 0);
     UpdateQuickOptions();
     SetInfoTip(enabled ? "Ambient Heat: On" : "Ambient Heat: Off");
 }
 
 bool GameModel::GetNewtonianGravity() const
 {
-    return sim->gravity && sim->gravity->workerRunning;
+    return sim->Modes().newtonianGravity;
 }
 
 void GameModel::SetNewtonianGravity(bool enabled)
 {
-    if (enabled)
-        sim->gravity->StartWorker();
-    else
-        sim->gravity->StopWorker();
-    sim->RefreshGravityPointers();
+    FieldModes modes = sim->Modes();
+    modes.newtonianGravity = enabled;
+    sim->SetModes(modes, GravityRestart::Always);
     SetInfoTip(enabled ? "Newtonian Gravity: On" : "Newtonian Gravity: Off");
     UpdateQuickOptions();
 }
@@ -733,25 +727,16 @@ void GameModel::SetPresetColour(ui::Colour newColour)
 void GameModel::ApplySave(GameSave *save)
 {
     SetPaused(sim->paused || save->paused);
-    sim->gravityMode = save->gravityMode;
-    sim->air->airMode = save->airMode;
-    sim->edgeMode = save->edgeMode;
-    sim->legacyHeat = save->legacyEnable;
-    sim->waterEqualisation = save->waterEEnabled;
-    sim->ambientHeatEnabled = save->aheatEnable;
-    if (save->gravityEnable)
-        sim->gravity->StartWorker();
-    else
-        sim->gravity->StopWorker();
-    sim->RefreshGravityPointers();
+    sim->LoadOptions(save);
     sim->Clear();
     ren->ClearFireAndPersistence();
 }
 
 namespace
 {
-// A save's modes are known only once its bytes are read; a save that cannot be read throws here, before
-// anything of the field or the current save has changed.
+// A save's modes and particles are known only once its bytes are read. The game reads its own copy, once,
+// as it takes the save in; the caller's save stays as it was (a save a browser holds collapsed is not
+// expanded by being opened). A save that cannot be read throws here, before anything has changed.
 void ExpandSave(GameSave *save)
 {
     if (save && save->NeedsExpand())
@@ -764,8 +749,8 @@ void ExpandSave(GameSave *save)
 struct GameModel::FieldBefore
 {
     std::unique_ptr<Snapshot> field;
-    bool paused, gravityWorker;
-    int gravityMode, airMode, edgeMode, legacyHeat, waterEqualisation, ambientHeat;
+    bool paused;
+    FieldModes modes;
 };
 
 std::unique_ptr<GameModel::FieldBefore> GameModel::KeepField()
@@ -773,30 +758,14 @@ std::unique_ptr<GameModel::FieldBefore> GameModel::KeepField()
     auto kept = std::make_unique<FieldBefore>();
     kept->field = sim->TakeSnapshot();
     kept->paused = GetPaused();
-    kept->gravityWorker = sim->gravity->workerRunning != 0;
-    kept->gravityMode = sim->gravityMode;
-    kept->airMode = sim->air->airMode;
-    kept->edgeMode = sim->edgeMode;
-    kept->legacyHeat = sim->legacyHeat;
-    kept->waterEqualisation = sim->waterEqualisation;
-    kept->ambientHeat = sim->ambientHeatEnabled;
+    kept->modes = sim->Modes();
     return kept;
 }
 
 void GameModel::RestoreField(const FieldBefore &kept)
 {
     SetPaused(kept.paused);
-    sim->gravityMode = kept.gravityMode;
-    sim->air->airMode = kept.airMode;
-    sim->edgeMode = kept.edgeMode;
-    sim->legacyHeat = kept.legacyHeat;
-    sim->waterEqualisation = kept.waterEqualisation;
-    sim->ambientHeatEnabled = kept.ambientHeat;
-    if (kept.gravityWorker)
-        sim->gravity->StartWorker();
-    else
-        sim->gravity->StopWorker();
-    sim->RefreshGravityPointers();
+    sim->SetModes(kept.modes, GravityRestart::Always);
     if (kept.field)
         sim->RestoreSnapshot(*kept.field);
 }
@@ -813,15 +782,17 @@ bool GameModel::LoadCurrent(GameSave *gameSave)
 
 void GameModel::SetSave(SaveInfo *save)
 {
-    if (save)
-        ExpandSave(save->GetGameSave());
+    std::unique_ptr<SaveInfo> copy;
+    if (save && save != currentSave.get())
+        copy = std::make_unique<SaveInfo>(*save);
+    ExpandSave(copy ? copy->GetGameSave() : save ? save->GetGameSave() : nullptr);
     // Kept until the load has succeeded: a save that fails leaves the previous record and file current.
     std::unique_ptr<SaveInfo> previousSave;
     std::unique_ptr<SaveFile> previousFile = std::move(currentFile);
     if (save != currentSave.get())
     {
         previousSave = std::move(currentSave);
-        currentSave.reset(save ? new SaveInfo(*save) : nullptr);
+        currentSave = std::move(copy);
     }
     if (currentSave && currentSave->GetGameSave())
     {
@@ -860,14 +831,16 @@ void GameModel::SetSave(SaveInfo *save)
 
 void GameModel::SetSaveFile(SaveFile *file)
 {
-    if (file)
-        ExpandSave(file->GetGameSave());
+    std::unique_ptr<SaveFile> copy;
+    if (file && file != currentFile.get())
+        copy = std::make_unique<SaveFile>(*file);
+    ExpandSave(copy ? copy->GetGameSave() : file ? file->GetGameSave() : nullptr);
     std::unique_ptr<SaveFile> previousFile;
     std::unique_ptr<SaveInfo> previousSave = std::move(currentSave);
     if (file != currentFile.get())
     {
         previousFile = std::move(currentFile);
-        currentFile.reset(file ? new SaveFile(*file) : nullptr);
+        currentFile = std::move(copy);
     }
     if (currentFile && currentFile->GetGameSave())
     {
@@ -887,10 +860,13 @@ void GameModel::SetSaveFile(SaveFile *file)
 
 void GameModel::ClearSimulation()
 {
-    sim->gravityMode = 0;
-    sim->air->airMode = 0;
-    sim->legacyHeat = 0;
-    sim->waterEqualisation = 0;
+    FieldModes modes = sim->Modes();
+    modes.gravityMode = 0;
+    modes.airMode = 0;
+    modes.legacyHeat = 0;
+    modes.waterEqualisation = 0;
+    sim->SetModes(modes);
+    // The preferred edge mode, border walls included.
     sim->ApplyEdgeMode(edgeMode);
     sim->Clear();
     ren->ClearFireAndPersistence();
@@ -912,7 +888,11 @@ void GameModel::SetClipboard(GameSave *save)
 void GameModel::SetPlaceSave(GameSave *save)
 {
     if (save != placeSave.get())
-        placeSave.reset(save ? new GameSave(*save) : nullptr);
+    {
+        std::unique_ptr<GameSave> copy = save ? std::make_unique<GameSave>(*save) : nullptr;
+        ExpandSave(copy.get());
+        placeSave = std::move(copy);
+    }
     NotifyAll([this](GameView *v) { v->NotifyPlaceSaveChanged(this); });
 }
 

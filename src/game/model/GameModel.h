@@ -140,6 +140,8 @@ public:
     // (std::exception) before anything has changed.
     SaveInfo *GetSave() const { return currentSave.get(); }
     SaveFile *GetSaveFile() const { return currentFile.get(); }
+    // Each keeps a copy, and reads its bytes: a ParseException for a save that cannot be read leaves
+    // everything as it was. The caller's save is left as it is (collapsed or not).
     void SetSave(SaveInfo *save);
     void SetSaveFile(SaveFile *file);
     void ClearSimulation();
@@ -162,7 +164,7 @@ public:
     // Takes the save over.
     void SetClipboard(GameSave *save);
     GameSave *GetPlaceSave() const { return placeSave.get(); }
-    // Keeps a copy.
+    // Keeps a copy, read from its bytes (as SetSave); a save that cannot be read leaves the place save.
     void SetPlaceSave(GameSave *save);
 
     std::vector<Notification *> GetNotifications() const { return notifications; }

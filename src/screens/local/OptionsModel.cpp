@@ -3,8 +3,6 @@
 #include "client/Client.h"
 #include "game/model/GameModel.h"
 #include "screens/local/OptionsView.h"
-#include "sim/Air.h"
-#include "sim/NewtonianGravity.h"
 #include "sim/Simulation.h"
 #include "ui/Engine.h"
 
@@ -26,54 +24,51 @@ void OptionsModel::NotifySettingsChanged()
     observers.Notify(&OptionsView::RefreshControls, this);
 }
 
-bool OptionsModel::GetHeatSimulation() { return sim->legacyHeat == 0; }
+bool OptionsModel::GetHeatSimulation() { return sim->Modes().legacyHeat == 0; }
 void OptionsModel::SetHeatSimulation(bool on)
 {
-    sim->legacyHeat = on ? 0 : 1;
+    sim->SetMode(&FieldModes::legacyHeat, on ? 0 : 1);
     NotifySettingsChanged();
 }
 
-bool OptionsModel::GetAmbientHeatSimulation() { return sim->ambientHeatEnabled != 0; }
+bool OptionsModel::GetAmbientHeatSimulation() { return sim->Modes().ambientHeat != 0; }
 void OptionsModel::SetAmbientHeatSimulation(bool on)
 {
-    sim->ambientHeatEnabled = on ? 1 : 0;
+    sim->SetMode(&FieldModes::ambientHeat, on ? 1 : 0);
     NotifySettingsChanged();
 }
 
-bool OptionsModel::GetNewtonianGravity() { return sim->gravity->workerRunning != 0; }
+bool OptionsModel::GetNewtonianGravity() { return sim->Modes().newtonianGravity; }
 void OptionsModel::SetNewtonianGravity(bool on)
 {
-    if (on)
-        sim->gravity->StartWorker();
-    else
-        sim->gravity->StopWorker();
-    // A hand-over with the worker replaces the grids the simulation reads.
-    sim->RefreshGravityPointers();
+    FieldModes modes = sim->Modes();
+    modes.newtonianGravity = on;
+    sim->SetModes(modes, GravityRestart::Always);
     NotifySettingsChanged();
 }
 
-bool OptionsModel::GetWaterEqualisation() { return sim->waterEqualisation != 0; }
+bool OptionsModel::GetWaterEqualisation() { return sim->Modes().waterEqualisation != 0; }
 void OptionsModel::SetWaterEqualisation(bool on)
 {
-    sim->waterEqualisation = on ? 1 : 0;
+    sim->SetMode(&FieldModes::waterEqualisation, on ? 1 : 0);
     NotifySettingsChanged();
 }
 
-int OptionsModel::GetAirMode() { return gameModel->GetSimulation()->air->airMode; }
+int OptionsModel::GetAirMode() { return sim->Modes().airMode; }
 void OptionsModel::SetAirMode(int mode)
 {
-    sim->air->airMode = mode;
+    sim->SetMode(&FieldModes::airMode, mode);
     NotifySettingsChanged();
 }
 
-int OptionsModel::GetGravityMode() { return gameModel->GetSimulation()->gravityMode; }
+int OptionsModel::GetGravityMode() { return sim->Modes().gravityMode; }
 void OptionsModel::SetGravityMode(int mode)
 {
-    sim->gravityMode = mode;
+    sim->SetMode(&FieldModes::gravityMode, mode);
     NotifySettingsChanged();
 }
 
-int OptionsModel::GetEdgeMode() { return gameModel->GetSimulation()->edgeMode; }
+int OptionsModel::GetEdgeMode() { return sim->Modes().edgeMode; }
 void OptionsModel::SetEdgeMode(int mode)
 {
     gameModel->SetEdgeMode(mode);

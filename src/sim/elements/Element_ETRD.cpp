@@ -1,5 +1,6 @@
 #include "sim/elements/Element_ETRD.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 
 Element_ETRD::Element_ETRD()
 {
@@ -29,5 +30,5 @@ Element MakeElement_ETRD()
 
 void Element_ETRD::Create(Simulation *sim, int, int, int, int, int)
 {
-    sim->etrdIdleCount++;
+    sim->Internals().etrdIdleCount++;
 }

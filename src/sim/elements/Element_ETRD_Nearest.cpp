@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "sim/elements/Element_ETRD.h"
 
 namespace
@@ -72,14 +73,14 @@ int Element_ETRD::NearestSparkable(Simulation *sim, int i)
     int sy = int(spark.y);
 
     int restingCount = 0;
-    if (!sim->etrdCountValid)
+    if (!sim->Internals().etrdCountValid)
     {
         int result = ScanNearest(sim, i, sx, sy, restingCount);
-        sim->etrdCountValid = true;
-        sim->etrdIdleCount = restingCount;
+        sim->Internals().etrdCountValid = true;
+        sim->Internals().etrdIdleCount = restingCount;
         return result;
     }
-    if (sim->etrdIdleCount <= 0)
+    if (sim->Internals().etrdIdleCount <= 0)
         return -1;
 
     const std::vector<Offset> &table = OffsetTable();

@@ -3,6 +3,7 @@
 #include "sim/GraphicsContext.h"
 #include "sim/Simulation.h"
 #include "sim/SimulationData.h"
+#include "sim/SimulationInternals.h"
 
 namespace
 {
@@ -77,7 +78,7 @@ void Element_LIFE::Create(Simulation *sim, int i, int, int, int, int v)
     {
         Particle &part = sim->parts[i];
         part.ctype = v;
-        part.tmp = sim->lifeRules[(v + 1) * LIFE_RULE_COLUMNS + LIFE_RULE_STATES] - 1;
+        part.tmp = sim->Internals().lifeRules[(v + 1) * LIFE_RULE_COLUMNS + LIFE_RULE_STATES] - 1;
     }
 }
 

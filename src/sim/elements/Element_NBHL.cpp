@@ -1,6 +1,7 @@
 #include "sim/elements/Element_NBHL.h"
 #include "core/Numeric.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 
 Element_NBHL::Element_NBHL()
 {
@@ -36,7 +37,7 @@ Element MakeElement_NBHL()
 
 void Element_NBHL::Create(Simulation *sim, int, int x, int y, int, int)
 {
-    sim->blackHoleMap[y][x] = 1;
+    sim->Internals().blackHoleMap[y][x] = 1;
 }
 
 int Element_NBHL::Update(Simulation *sim, int i, int x, int y, int, int, Particle *parts, int[YRES][XRES])

@@ -7,6 +7,7 @@
 #include "sim/elements/Element_FIRE.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "sim/elements/DeuteriumBurst.h"
 
 Element_NEUT::Element_NEUT()
@@ -85,7 +86,7 @@ void Slow(Particle &n)
 // when a fifth does. Only the list entries stamped in this frame count.
 void Merge(Simulation *sim, int i, int x, int y)
 {
-    const PixelStack &stack = sim->pixelStacks[y][x];
+    const PixelStack &stack = sim->Internals().pixelStacks[y][x];
     if (stack.stamp != sim->frameCount || stack.count < 0)
         return;
     Particle *parts = sim->parts;

@@ -4,6 +4,7 @@
 #include "core/RandomGenerator.h"
 #include "sim/GraphicsContext.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "sim/elements/Element_SOAP.h"
 #include "sim/elements/NeighbourScan.h"
 
@@ -72,7 +73,7 @@ void MoveInto(Simulation *sim, int source, int target, int origin)
 bool StoreInPortal(Simulation *sim, Particle *source, const Particle &portal, int direction)
 {
     const int channel = std::clamp(portal.tmp, 0, PORTAL_CHANNELS - 1);
-    Particle(&slots)[PORTAL_SLOTS] = sim->portalParticles[channel][direction & (PORTAL_DIRECTIONS - 1)];
+    Particle(&slots)[PORTAL_SLOTS] = sim->Internals().portalParticles[channel][direction & (PORTAL_DIRECTIONS - 1)];
     for (Particle &slot : slots)
         if (!slot.type)
         {

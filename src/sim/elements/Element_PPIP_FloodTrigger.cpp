@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <vector>
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "sim/elements/Element_PPIP.h"
 
 namespace
@@ -98,5 +99,5 @@ void Element_PPIP::FloodTrigger(Simulation *sim, int x, int y, int sourceType)
         stack.pop_back();
     }
     if (changed)
-        sim->pipeRequestsPending = true;
+        sim->Internals().pipeRequestsPending = true;
 }

@@ -2,6 +2,7 @@
 #include "sim/elements/Element_PIPE.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "sim/elements/Element_SOAP.h"
 
 Element_PRTI::Element_PRTI()
@@ -77,7 +78,7 @@ int Element_PRTI::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     bool active = false;
     for (int d = 0; d < PORTAL_DIRECTIONS; d++)
     {
-        const int px = x + sim->portalOffsetX[d], py = y + sim->portalOffsetY[d];
+        const int px = x + sim->Internals().portalOffsetX[d], py = y + sim->Internals().portalOffsetY[d];
         const int n = Candidate(sim, px, py, active);
         if (n < 0)
             continue;
@@ -87,7 +88,7 @@ int Element_PRTI::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         if (c.type == PT_SOAP)
             Element_SOAP::Detach(sim, n);
 
-        Particle *slots = sim->portalParticles[channel][d];
+        Particle *slots = sim->Internals().portalParticles[channel][d];
         for (int s = 0; s < PORTAL_SLOTS; s++)
         {
             if (slots[s].type)

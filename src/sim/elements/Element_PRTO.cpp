@@ -1,6 +1,7 @@
 #include "sim/elements/Element_PRTO.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "sim/elements/Element_PRTI.h"
 
 Element_PRTO::Element_PRTO()
@@ -51,9 +52,9 @@ struct CreatureBooking
             sim->player2.spawned = 0;
         else if (type == PT_FIGH)
         {
-            if (sim->fighterCount > 0)
+            if (sim->Internals().fighterCount > 0)
             {
-                sim->fighterCount--;
+                sim->Internals().fighterCount--;
                 counted = true;
             }
             if (fighter >= 0)
@@ -70,7 +71,7 @@ struct CreatureBooking
         else if (type == PT_FIGH)
         {
             if (counted)
-                sim->fighterCount++;
+                sim->Internals().fighterCount++;
             if (fighter >= 0)
                 sim->fighters[fighter].spawned = 1;
         }
@@ -89,11 +90,11 @@ int Element_PRTO::Update(Simulation *sim, int i, int x, int y, int, int, Particl
     self.tmp = channel;
     // A channel nobody filed into holds nothing; looking at it must not make its storage.
     PortalStorage::Channel *store =
-        sim->portalParticles.Peek(channel) ? &sim->portalParticles[channel] : nullptr;
+        sim->Internals().portalParticles.Peek(channel) ? &sim->Internals().portalParticles[channel] : nullptr;
     bool active = false;
     for (int d = 0; d < PORTAL_DIRECTIONS; d++)
     {
-        const int px = x + sim->portalOffsetX[d], py = y + sim->portalOffsetY[d];
+        const int px = x + sim->Internals().portalOffsetX[d], py = y + sim->Internals().portalOffsetY[d];
         if (pmap[py][px])
             continue;
         for (int j = 0; j < PORTAL_SLOTS; j++)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include "core/Numeric.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "sim/elements/NeighbourScan.h"
 #include "sim/elements/SaturatedInt.h"
 
@@ -99,7 +100,7 @@ int Element_SING::Update(Simulation *sim, int i, int x, int y, int, int, Particl
                         parts[k].life = rng.Between(60, 109);
                         // A black hole taken over in its slot leaves no flag to swallow its successor.
                         if (t == PT_NBHL)
-                            sim->blackHoleMap[y + ry][x + rx] = 0;
+                            sim->Internals().blackHoleMap[y + ry][x + rx] = 0;
                     }
                 }
             }
@@ -144,7 +145,7 @@ int Element_SING::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         if (n < 0)
         {
             // A full particle array stays full for the rest of the burst.
-            if (sim->firstFreeIndex < 0)
+            if (sim->Internals().firstFreeIndex < 0)
                 break;
             continue;
         }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "sim/elements/Element_ETRD.h"
 #include "sim/elements/Element_FIRE.h"
 #include "sim/elements/Element_NTCT.h"
@@ -193,7 +194,7 @@ void Conduct(Simulation *sim, int i, int x, int y, int ct, Particle *parts, int 
         case PT_EMP:
             if (receiver.life == 0 && life >= 1 && life <= 3)
             {
-                sim->empTriggers++;
+                sim->Internals().empTriggers++;
                 sim->empFlash = std::min(sim->empFlash + 3, 40);
                 receiver.life = 220;
             }

@@ -1,6 +1,7 @@
 #include "sim/elements/Element_WARP.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "sim/elements/SaturatedInt.h"
 
 Element_WARP::Element_WARP()
@@ -80,8 +81,8 @@ int Element_WARP::Update(Simulation *sim, int i, int x, int y, int, int, Particl
         // A black hole's flag goes with it, or it would swallow whatever stands where it was.
         if (t == PT_NBHL)
         {
-            sim->blackHoleMap[y + ry][x + rx] = 0;
-            sim->blackHoleMap[y][x] = 1;
+            sim->Internals().blackHoleMap[y + ry][x + rx] = 0;
+            sim->Internals().blackHoleMap[y][x] = 1;
         }
         return 0;
     }

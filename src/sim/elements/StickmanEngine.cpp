@@ -6,6 +6,7 @@
 #include "core/Numeric.h"
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "sim/elements/Element_STKM.h"
 
 namespace
@@ -204,7 +205,7 @@ void Element_STKM::TouchParticle(Simulation *sim, Stickman *playerp, int i, int 
         int channel = c >= 1000.0 ? 1000 : c >= 0.0 ? int(c) : 0;
         q.tmp = channel;
         Particle *stored = nullptr;
-        for (Particle &slot : sim->portalParticles[channel][1])
+        for (Particle &slot : sim->Internals().portalParticles[channel][1])
             if (!slot.type)
             {
                 stored = &slot;
@@ -216,8 +217,8 @@ void Element_STKM::TouchParticle(Simulation *sim, Stickman *playerp, int i, int 
         sim->KillPart(i);
         // The figure travels inside the portal: it must not respawn meanwhile, and a fighter still counts.
         playerp->spawned = 1;
-        if (stored->type == PT_FIGH && sim->fighterCount < 255)
-            sim->fighterCount++;
+        if (stored->type == PT_FIGH && sim->Internals().fighterCount < 255)
+            sim->Internals().fighterCount++;
     }
 
     if ((t == PT_BHOL || t == PT_NBHL) && p.type)

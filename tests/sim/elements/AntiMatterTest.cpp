@@ -1,3 +1,4 @@
+#include "sim/SimulationInternals.h"
 #include "sim/elements/ElementTurn.h"
 
 // Anti-matter dropped on stone annihilates it and fills the air with gamma rays.
@@ -63,7 +64,7 @@ TEST_F(FieldArtTest, AntiMatterAnnihilatesInAFullField)
     const int a = IndexOf(field, 'A');
     while (sim.CreatePart(-3, 10, 10, PT_DMND) >= 0)
         ;
-    ASSERT_LT(sim.firstFreeIndex, 0);
+    ASSERT_LT(sim.Internals().firstFreeIndex, 0);
     RunUpdate(field, a);
     EXPECT_EQ(field.Count(PT_AMTR), 0);
     EXPECT_EQ(field.Count(PT_STNE), 0);

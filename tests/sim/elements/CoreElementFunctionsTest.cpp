@@ -4,6 +4,7 @@
 #include <memory>
 #include "core/RandomGenerator.h"
 #include "sim/Simulation.h"
+#include "sim/SimulationInternals.h"
 #include "sim/elements/Element_ETRD.h"
 #include "sim/elements/Element_FILT.h"
 #include "sim/elements/Element_PPIP.h"
@@ -146,11 +147,11 @@ TEST_F(ElectrodeSearch, NearestRestingElectrode)
     int busy = sim->CreatePart(-1, 99, 100, PT_ETRD);
     ASSERT_GE(busy, 0);
     sim->parts[busy].life = 5;
-    sim->etrdCountValid = false;
+    sim->Internals().etrdCountValid = false;
     // Few slots in use: the scan, where the lower index wins a tie.
     EXPECT_EQ(Element_ETRD::NearestSparkable(sim.get(), s), left);
-    EXPECT_TRUE(sim->etrdCountValid);
-    EXPECT_EQ(sim->etrdIdleCount, 2);
+    EXPECT_TRUE(sim->Internals().etrdCountValid);
+    EXPECT_EQ(sim->Internals().etrdIdleCount, 2);
     // Many slots in use: the table walk, where the row above comes first.
     sim->lastActiveIndex = 700;
     EXPECT_EQ(Element_ETRD::NearestSparkable(sim.get(), s), above);
@@ -165,9 +166,9 @@ TEST_F(ElectrodeSearch, NearestRestingElectrode)
     // A sparked electrode is never a target.
     sim->CreatePart(-1, 113, 100, PT_SPRK);
     EXPECT_EQ(sim->parts[far].type, PT_SPRK);
-    sim->etrdCountValid = false;
+    sim->Internals().etrdCountValid = false;
     EXPECT_EQ(Element_ETRD::NearestSparkable(sim.get(), s), -1);
-    EXPECT_EQ(sim->etrdIdleCount, 0);
+    EXPECT_EQ(sim->Internals().etrdIdleCount, 0);
     // Known to be none this frame: no search until a resting electrode appears.
     EXPECT_EQ(Element_ETRD::NearestSparkable(sim.get(), s), -1);
     int fresh = sim->CreatePart(-1, 101, 100, PT_ETRD);
@@ -229,31 +230,31 @@ TEST(PipeTrigger, MarksTheWholeDiagonallyConnectedRegion)
     for (int x = 120; x < 125; x++)
         other.push_back(sim->CreatePart(-1, x, 100, PT_PPIP));
 
-    sim->pipeRequestsPending = false;
+    sim->Internals().pipeRequestsPending = false;
     Element_PPIP::FloodTrigger(sim.get(), 100, 100, PT_METL);
-    EXPECT_FALSE(sim->pipeRequestsPending);
+    EXPECT_FALSE(sim->Internals().pipeRequestsPending);
 
     Element_PPIP::FloodTrigger(sim.get(), 101, 101, PT_PSCN);
-    EXPECT_TRUE(sim->pipeRequestsPending);
+    EXPECT_TRUE(sim->Internals().pipeRequestsPending);
     for (int i : region)
         EXPECT_EQ(unsigned(sim->parts[i].tmp), 0x80000000u) << i;
     for (int i : other)
         EXPECT_EQ(sim->parts[i].tmp, 0) << i;
 
     // Already marked: nothing more happens.
-    sim->pipeRequestsPending = false;
+    sim->Internals().pipeRequestsPending = false;
     Element_PPIP::FloodTrigger(sim.get(), 104, 104, PT_PSCN);
-    EXPECT_FALSE(sim->pipeRequestsPending);
+    EXPECT_FALSE(sim->Internals().pipeRequestsPending);
 
     Element_PPIP::FloodTrigger(sim.get(), 122, 100, PT_INST);
-    EXPECT_TRUE(sim->pipeRequestsPending);
+    EXPECT_TRUE(sim->Internals().pipeRequestsPending);
     for (int i : other)
         EXPECT_EQ(unsigned(sim->parts[i].tmp), 0x20000000u) << i;
 
     // Outside the field or on no pipe: nothing.
     Element_PPIP::FloodTrigger(sim.get(), -1, 5000, PT_NSCN);
     Element_PPIP::FloodTrigger(sim.get(), 300, 300, PT_NSCN);
-    sim->pipeRequestsPending = false;
+    sim->Internals().pipeRequestsPending = false;
 }
 
 TEST(StickmanLegs, InitLegsPlacesTheLegsAndKeepsTheFlags)

@@ -1,4 +1,5 @@
 // Which neighbours a spark passes into, switches or heats.
+#include "sim/SimulationInternals.h"
 #include "sim/elements/ElectricityTestSupport.h"
 #include "sim/elements/Element_SPRK.h"
 
@@ -159,7 +160,7 @@ TEST_F(FieldArtTest, EmpIsTriggeredOncePerParticle)
                                PutSpark(field, 100, 101, PT_METL, 3)};
     for (int s : sparks)
         RunUpdate(field, s);
-    EXPECT_EQ(sim.empTriggers, 1);
+    EXPECT_EQ(sim.Internals().empTriggers, 1);
     EXPECT_EQ(sim.empFlash, 3);
     EXPECT_EQ(field.LifeAt(100, 100), 220);
 
@@ -169,7 +170,7 @@ TEST_F(FieldArtTest, EmpIsTriggeredOncePerParticle)
         three.Put(100 + 10 * k, 100, PT_EMP);
         RunUpdate(three, PutSpark(three, 101 + 10 * k, 100, PT_PSCN, 2));
     }
-    EXPECT_EQ(three.Sim().empTriggers, 3);
+    EXPECT_EQ(three.Sim().Internals().empTriggers, 3);
     EXPECT_EQ(three.Sim().empFlash, 9);
 }
 

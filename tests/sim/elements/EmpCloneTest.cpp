@@ -4,6 +4,7 @@
 #include "core/RandomGenerator.h"
 #include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
+#include "sim/SimulationInternals.h"
 #include "sim/elements/ElectricityTestSupport.h"
 #include "sim/elements/ElementCalls.h"
 #include "sim/elements/Element_EMP.h"
@@ -53,7 +54,7 @@ TEST_F(FieldArtTest, SparkedEmpRowBreaksElectronicsAndFlashesTheField)
 
     field.Step(1);
     Simulation &sim = field.Sim();
-    EXPECT_EQ(sim.empTriggers, 0);
+    EXPECT_EQ(sim.Internals().empTriggers, 0);
     EXPECT_EQ(sim.empFlash, 40);
     EXPECT_EQ(field.LifeAlong(100, 100, 129, 100), std::vector<int>(30, 220));
     // 30 triggers break each spark with a chance of about 0.47 and weaken each metal with about 0.095 per
@@ -94,7 +95,7 @@ TEST_F(FieldArtTest, SparkedEmpRowBreaksElectronicsAndFlashesTheField)
         }
     field.Step(1);
     EXPECT_EQ(sim.empFlash, 0);
-    EXPECT_EQ(sim.empTriggers, 0);
+    EXPECT_EQ(sim.Internals().empTriggers, 0);
 }
 
 // Sources far enough apart that their squares do not overlap: each metal cell is struck once.

@@ -1,3 +1,4 @@
+#include "sim/SimulationInternals.h"
 #include "sim/elements/ElementTurn.h"
 
 namespace
@@ -185,8 +186,8 @@ TEST_F(FieldArtTest, WarpMovesABlackHolesFlag)
         RunUpdate(field, w);
         return field.Sim().parts[w].x != 100.0f;
     }));
-    EXPECT_EQ(field.Sim().blackHoleMap[100][100], 1);
-    EXPECT_EQ(field.Sim().blackHoleMap[100][101], 0);
+    EXPECT_EQ(field.Sim().Internals().blackHoleMap[100][100], 1);
+    EXPECT_EQ(field.Sim().Internals().blackHoleMap[100][101], 0);
     EXPECT_EQ(field.TypeAt(100, 100), PT_NBHL);
     field.Step(1);
     EXPECT_EQ(field.Count(PT_WARP), 1);

@@ -1,3 +1,4 @@
+#include "sim/SimulationInternals.h"
 #include "sim/elements/ElementTurn.h"
 
 // Black and white holes add and remove gravity mass every frame: 0.1 for tmp 0 (or below 0.1 / 0.001),
@@ -25,9 +26,9 @@ TEST_F(FieldArtTest, HolesAddAndRemoveGravityMass)
 TEST_F(FieldArtTest, BlackHoleFlagFollowsTheHole)
 {
     const int h = field.Draw(100, 100, {"H"}, {{'H', PT_NBHL}});
-    EXPECT_EQ(field.Sim().blackHoleMap[100][100], 1);
+    EXPECT_EQ(field.Sim().Internals().blackHoleMap[100][100], 1);
     field.Sim().KillPart(h);
-    EXPECT_EQ(field.Sim().blackHoleMap[100][100], 0);
+    EXPECT_EQ(field.Sim().Internals().blackHoleMap[100][100], 0);
     field.Draw(100, 100, {"D"}, {{'D', PT_DMND}});
     field.Step(2);
     EXPECT_EQ(field.TypeAt(100, 100), PT_DMND);

@@ -1,4 +1,5 @@
 // Neutrons: merging bundles, ageing in flight, fission, the reaction table and deuterium bursts.
+#include "sim/SimulationInternals.h"
 #include "sim/elements/ElementCalls.h"
 #include "sim/elements/Element_NEUT.h"
 
@@ -24,7 +25,7 @@ int PutNeutron(FieldArt &field, int x, int y, int bundle, float temp = 300.0f)
 // loop does when it reaches them.
 void Stack(Simulation &sim, int x, int y, const std::vector<int> &order)
 {
-    PixelStack &stack = sim.pixelStacks[y][x];
+    PixelStack &stack = sim.Internals().pixelStacks[y][x];
     stack.stamp = sim.frameCount;
     stack.first = order[0];
     stack.last = order[0];

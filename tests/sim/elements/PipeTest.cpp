@@ -1,6 +1,7 @@
 // Pipes: bricking, finding an exit, colouring, carrying particles; the stored particle and its
 // conversions; powered pipes switched by sparks; the look.
 #include <gtest/gtest.h>
+#include "sim/SimulationInternals.h"
 #include "sim/elements/Element_PIPE.h"
 #include "sim/elements/Element_PPIP.h"
 #include "sim/elements/LightTestSupport.h"
@@ -312,7 +313,7 @@ TEST_F(PipeTest, PassesItsStoreIntoAPortal)
     Element_PIPE::StoreParticle(&grain, &sim.parts[pipe]);
     Element_PIPE::Update(&sim, pipe, 100, 100, 0, 8, sim.parts, sim.pmap);
     EXPECT_EQ(sim.parts[pipe].ctype, 0);
-    const auto *channel = sim.portalParticles.Peek(5);
+    const auto *channel = sim.Internals().portalParticles.Peek(5);
     ASSERT_NE(channel, nullptr);
     EXPECT_EQ((*channel)[0][0].type, PT_SAND);
     EXPECT_EQ((*channel)[0][0].life, 12);

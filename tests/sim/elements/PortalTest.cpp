@@ -1,6 +1,7 @@
 // Portals: channels from temperature, what a PRTI takes in, what a PRTO lets out, and the storage between.
 #include <cmath>
 #include "core/RandomGenerator.h"
+#include "sim/SimulationInternals.h"
 #include "sim/Snapshot.h"
 #include "sim/elements/ElementCalls.h"
 #include "sim/elements/Element_PRTI.h"
@@ -15,7 +16,7 @@ int RunAt(Simulation &sim, int x, int y)
 
 int StoredIn(const Simulation &sim, int channel, int direction)
 {
-    const PortalStorage::Channel *c = sim.portalParticles.Peek(channel);
+    const PortalStorage::Channel *c = sim.Internals().portalParticles.Peek(channel);
     int n = 0;
     if (c)
         for (const Particle &p : (*c)[direction])
@@ -95,7 +96,7 @@ TEST_F(FieldArtTest, WaterThroughAPortalComesOutOfItsOwnChannel)
     const int out = field.CountIn(PT_WATR, 150, 50, 250, 384);
     EXPECT_GT(out, 10);
     EXPECT_EQ(field.CountIn(PT_WATR, 250, 50, 350, 384), 0);
-    EXPECT_EQ(sim.portalParticles.Peek(5), nullptr);
+    EXPECT_EQ(sim.Internals().portalParticles.Peek(5), nullptr);
     // Water is only beside the PRTI, in the storage or below the PRTO of its channel.
     int stored = 0;
     for (int d = 0; d < PORTAL_DIRECTIONS; d++)
@@ -191,7 +192,7 @@ TEST_F(FieldArtTest, StorageUnitEmptiesIntoAPortalOnlyForAMovingElement)
         EXPECT_EQ(sim.parts[stor].tmp, c.taken ? 0 : c.storedType);
         if (c.taken)
         {
-            const Particle &s = (*sim.portalParticles.Peek(3))[7][0];
+            const Particle &s = (*sim.Internals().portalParticles.Peek(3))[7][0];
             EXPECT_EQ(s.type, PT_WATR);
             EXPECT_EQ(s.life, 7);
             EXPECT_EQ(s.tmp, 3);
@@ -219,8 +220,8 @@ TEST_F(FieldArtTest, FighterLeavingAPortalKeepsARecordOfItsOwn)
         // What a fighter that walked in leaves behind: its record kept and still counted.
         if (c.storedTmp < MAX_FIGHTERS)
             sim.fighters[c.storedTmp].spawned = 1;
-        sim.fighterCount = 1;
-        sim.portalParticles[3][3][0] = stored;
+        sim.Internals().fighterCount = 1;
+        sim.Internals().portalParticles[3][3][0] = stored;
         RunAt(sim, 100, 100);
         int fighter = -1;
         for (int k = 0; k <= sim.lastActiveIndex; k++)
@@ -231,7 +232,7 @@ TEST_F(FieldArtTest, FighterLeavingAPortalKeepsARecordOfItsOwn)
         ASSERT_GE(record, 0);
         ASSERT_LT(record, MAX_FIGHTERS);
         EXPECT_TRUE(sim.fighters[record].spawned);
-        EXPECT_EQ(sim.fighterCount, 1);
+        EXPECT_EQ(sim.Internals().fighterCount, 1);
         int spawned = 0;
         for (const Stickman &s : sim.fighters)
             spawned += s.spawned;
@@ -249,15 +250,15 @@ TEST_F(FieldArtTest, PortalStorageIsMadeOnlyForChannelsInUse)
     field.Put(200, 100, Glyph(PT_PRTO).Temp(600.0f));
     for (int k = 0; k < 5; k++)
         RunAt(sim, 200, 100);
-    EXPECT_EQ(sim.portalParticles.AllocatedChannels(), 0);
+    EXPECT_EQ(sim.Internals().portalParticles.AllocatedChannels(), 0);
 
     field.Put(100, 100, PT_PRTI);
     field.Put(99, 100, PT_WATR);
     RunAt(sim, 100, 100);
-    EXPECT_EQ(sim.portalParticles.AllocatedChannels(), 1);
+    EXPECT_EQ(sim.Internals().portalParticles.AllocatedChannels(), 1);
     std::unique_ptr<Snapshot> snap(sim.TakeSnapshot());
     EXPECT_EQ(snap->portalParticles.AllocatedChannels(), 1);
-    sim.portalParticles.Clear();
+    sim.Internals().portalParticles.Clear();
     sim.RestoreSnapshot(*snap);
     EXPECT_EQ(StoredIn(sim, 3, 7), 1);
 }

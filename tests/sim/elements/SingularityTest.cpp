@@ -1,4 +1,5 @@
 #include <climits>
+#include "sim/SimulationInternals.h"
 #include "sim/elements/ElementTurn.h"
 
 namespace
@@ -107,7 +108,7 @@ TEST_F(FieldArtTest, SingularityBurstStopsWhenTheFieldIsFull)
     ASSERT_EQ(made, MAX_PARTICLES - 50);
     EXPECT_EQ(RunUpdate(field, s), 1);
     EXPECT_EQ(EnergyCount(field), 50);
-    EXPECT_EQ(sim.firstFreeIndex, s) << "only the singularity's own slot is free again";
+    EXPECT_EQ(sim.Internals().firstFreeIndex, s) << "only the singularity's own slot is free again";
 }
 
 // Diamond is never eaten; anything else is, one in three per neighbour and frame, for 3 frames of life
@@ -167,7 +168,7 @@ TEST_F(FieldArtTest, FullSingularityBreedsNewOnes)
         EXPECT_EQ(f.Sim().parts[s].tmp, 0);
         EXPECT_GE(f.LifeAt(101, 100), 60);
         EXPECT_LE(f.LifeAt(101, 100), 109);
-        EXPECT_EQ(f.Sim().blackHoleMap[100][101], 0);
+        EXPECT_EQ(f.Sim().Internals().blackHoleMap[100][101], 0);
         f.Step(1);
         EXPECT_EQ(f.Count(PT_SING), 2) << neighbour;
     }

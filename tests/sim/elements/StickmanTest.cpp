@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include "sim/SimulationInternals.h"
 #include "sim/elements/FieldArt.h"
 #include "sim/elements/Element_STKM.h"
 
@@ -386,7 +387,7 @@ TEST_F(StickmanTest, WhatTheFeetTouch)
         {
             // Held by the portal, the figure still counts as spawned and is not respawned.
             EXPECT_EQ(s.player.spawned, 1);
-            EXPECT_EQ(s.portalParticles[s.parts[q].tmp][1][0].type, PT_STKM);
+            EXPECT_EQ(s.Internals().portalParticles[s.parts[q].tmp][1][0].type, PT_STKM);
         }
     }
 }
@@ -511,7 +512,7 @@ TEST_F(StickmanTest, AFighterWhoseNumberNamesNoRecordIsRemoved)
         EXPECT_EQ(s.parts[other].type, PT_FIGH);
         // The slot the fighter had claimed is not released by a number it no longer holds.
         EXPECT_EQ(s.fighters[1].spawned, before.spawned);
-        EXPECT_EQ(s.fighterCount, 2);
+        EXPECT_EQ(s.Internals().fighterCount, 2);
     }
 }
 
@@ -521,7 +522,7 @@ TEST_F(StickmanTest, AHundredFightersAtMost)
     for (int k = 0; k < 101; k++)
         made += sim.CreatePart(-1, 10 + 5 * k, 100, PT_FIGH) >= 0;
     EXPECT_EQ(made, 100);
-    EXPECT_EQ(sim.fighterCount, 100);
+    EXPECT_EQ(sim.Internals().fighterCount, 100);
 }
 
 // ---------------------------------------------------------------------------------------------------------
