@@ -191,16 +191,9 @@ GameModel::~GameModel()
     delete redoHistory;
 }
 
-template<class Notify>
-void GameModel::NotifyAll(Notify &&notify)
-{
-    for (GameView *observer : observers)
-        notify(observer);
-}
-
 void GameModel::AddObserver(GameView *observer)
 {
-    observers.push_back(observer);
+    observers.Add(observer);
     observer->NotifySimulationChanged(this);
     observer->NotifyRendererChanged(this);
     observer->NotifyPausedChanged(this);
@@ -226,7 +219,7 @@ void GameModel::SetUser(User user)
     currentUser.SessionID = user.SessionID;
     currentUser.SessionKey = user.SessionKey;
     currentUser.Elevation = user.Elevation;
-    NotifyAll([this](GameView *v) { v->NotifyUserChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyUserChanged(this); });
 }
 
 // Brushes.
@@ -249,7 +242,7 @@ void GameModel::SetBrushID(unsigned int index)
     if (brushList.empty())
         return;
     currentBrush = int(index % unsigned(brushList.size()));
-    NotifyAll([this](GameView *v) { v->NotifyBrushChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyBrushChanged(this); });
 }
 
 // Tools and menus.
@@ -266,7 +259,7 @@ void GameModel::SetActiveTool(int slot, Tool *tool)
     if (slot < 0 || slot > 3)
         return;
     ActiveSet()[size_t(slot)] = tool;
-    NotifyAll([this](GameView *v) { v->NotifyActiveToolsChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyActiveToolsChanged(this); });
 }
 
 void GameModel::SetLastTool(Tool *tool)
@@ -274,7 +267,7 @@ void GameModel::SetLastTool(Tool *tool)
     if (lastTool == tool)
         return;
     lastTool = tool;
-    NotifyAll([this](GameView *v) { v->NotifyLastToolChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyLastToolChanged(this); });
 }
 
 void GameModel::SetActiveMenu(int menu)
@@ -283,12 +276,12 @@ void GameModel::SetActiveMenu(int menu)
         return;
     activeMenu = menu;
     toolList = menuList[size_t(menu)]->GetToolList();
-    NotifyAll([this](GameView *v) { v->NotifyToolListChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyToolListChanged(this); });
     const bool decoration = menu == DecorationMenu;
     if (decoration != decorationMenuActive)
     {
         decorationMenuActive = decoration;
-        NotifyAll([this](GameView *v) { v->NotifyActiveToolsChanged(this); });
+        observers.ForEach([this](GameView *v) { v->NotifyActiveToolsChanged(this); });
     }
 }
 
@@ -450,7 +443,7 @@ void GameModel::BuildMenus()
         activeMenu = FirstMenu;
     toolList = menuList[size_t(activeMenu)]->GetToolList();
 
-    NotifyAll([this](GameView *v) {
+    observers.ForEach([this](GameView *v) {
         v->NotifyMenuListChanged(this);
         v->NotifyToolListChanged(this);
         v->NotifyActiveToolsChanged(this);
@@ -470,7 +463,7 @@ void GameModel::BuildFavoritesMenu()
             favourites->AddTool(tool);
     if (activeMenu == FavouritesMenu)
         toolList = favourites->GetToolList();
-    NotifyAll([this](GameView *v) {
+    observers.ForEach([this](GameView *v) {
         v->NotifyMenuListChanged(this);
         v->NotifyToolListChanged(this);
         v->NotifyActiveToolsChanged(this);
@@ -489,7 +482,7 @@ void GameModel::BuildQuickOptionMenu(GameController *controller)
     quickOptions.push_back(new NGravityOption(this));
     quickOptions.push_back(new AHeatOption(this));
     quickOptions.push_back(new ConsoleShowOption(this, controller));
-    NotifyAll([this](GameView *v) { v->NotifyQuickOptionsChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyQuickOptionsChanged(this); });
     UpdateQuickOptions();
 }
 
@@ -526,7 +519,7 @@ void GameModel::SetPaused(bool paused)
         Log(line, false);
     }
     sim->paused = paused ? 1 : 0;
-    NotifyAll([this](GameView *v) { v->NotifyPausedChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyPausedChanged(this); });
 }
 
 bool GameModel::GetDecoration() const
@@ -602,7 +595,7 @@ void GameModel::FrameStep(int frames)
 void GameModel::SetZoomEnabled(bool enabled)
 {
     ren->ZoomEnabled = enabled;
-    NotifyAll([this](GameView *v) { v->NotifyZoomChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyZoomChanged(this); });
 }
 
 bool GameModel::GetZoomEnabled() const
@@ -614,7 +607,7 @@ void GameModel::SetZoomPosition(ui::Point position)
 {
     ren->ZoomSourceX = position.x;
     ren->ZoomSourceY = position.y;
-    NotifyAll([this](GameView *v) { v->NotifyZoomChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyZoomChanged(this); });
 }
 
 ui::Point GameModel::GetZoomPosition() const
@@ -626,7 +619,7 @@ void GameModel::SetZoomWindowPosition(ui::Point position)
 {
     ren->ZoomWindowX = position.x;
     ren->ZoomWindowY = position.y;
-    NotifyAll([this](GameView *v) { v->NotifyZoomChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyZoomChanged(this); });
 }
 
 ui::Point GameModel::GetZoomWindowPosition() const
@@ -637,7 +630,7 @@ ui::Point GameModel::GetZoomWindowPosition() const
 void GameModel::SetZoomSize(int size)
 {
     ren->ZoomSourceSize = size;
-    NotifyAll([this](GameView *v) { v->NotifyZoomChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyZoomChanged(this); });
 }
 
 int GameModel::GetZoomSize() const
@@ -650,7 +643,7 @@ void GameModel::SetZoomFactor(int factor)
     // The factor divides window points back into field points.
     if (factor >= 1)
         ren->ZoomFactor = factor;
-    NotifyAll([this](GameView *v) { v->NotifyZoomChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyZoomChanged(this); });
 }
 
 int GameModel::GetZoomFactor() const
@@ -689,7 +682,7 @@ void GameModel::SetColourSelectorColour(ui::Colour newColour)
                 deco->Blue = colour.blue;
                 deco->Alpha = colour.alpha;
             }
-    NotifyAll([this](GameView *v) { v->NotifyColourSelectorColourChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyColourSelectorColourChanged(this); });
 }
 
 void GameModel::SetColourSelectorVisibility(bool visible)
@@ -697,7 +690,7 @@ void GameModel::SetColourSelectorVisibility(bool visible)
     if (colourSelector == visible)
         return;
     colourSelector = visible;
-    NotifyAll([this](GameView *v) { v->NotifyColourSelectorVisibilityChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyColourSelectorVisibilityChanged(this); });
 }
 
 void GameModel::SetActiveColourPreset(int preset)
@@ -707,11 +700,11 @@ void GameModel::SetActiveColourPreset(int preset)
     if (unsigned(preset + 1) == activeColourPreset)
     {
         ActiveSet()[0] = GetToolFromIdentifier("DEFAULT_DECOR_SET");
-        NotifyAll([this](GameView *v) { v->NotifyActiveToolsChanged(this); });
+        observers.ForEach([this](GameView *v) { v->NotifyActiveToolsChanged(this); });
     }
     else
         activeColourPreset = unsigned(preset + 1);
-    NotifyAll([this](GameView *v) { v->NotifyColourActivePresetChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyColourActivePresetChanged(this); });
 }
 
 void GameModel::SetPresetColour(ui::Colour newColour)
@@ -719,7 +712,7 @@ void GameModel::SetPresetColour(ui::Colour newColour)
     if (activeColourPreset == 0 || activeColourPreset > colourPresets.size())
         return;
     colourPresets[activeColourPreset - 1] = newColour;
-    NotifyAll([this](GameView *v) { v->NotifyColourPresetsChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyColourPresetsChanged(this); });
 }
 
 // The current save.
@@ -825,7 +818,7 @@ void GameModel::SetSave(SaveInfo *save)
         }
         client.OverwriteAuthorInfo(authors);
     }
-    NotifyAll([this](GameView *v) { v->NotifySaveChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifySaveChanged(this); });
     UpdateQuickOptions();
 }
 
@@ -854,7 +847,7 @@ void GameModel::SetSaveFile(SaveFile *file)
         }
         client.OverwriteAuthorInfo(gameSave->authors);
     }
-    NotifyAll([this](GameView *v) { v->NotifySaveChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifySaveChanged(this); });
     UpdateQuickOptions();
 }
 
@@ -871,7 +864,7 @@ void GameModel::ClearSimulation()
     sim->Clear();
     ren->ClearFireAndPersistence();
     client.ClearAuthorInfo();
-    NotifyAll([this](GameView *v) { v->NotifySaveChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifySaveChanged(this); });
     UpdateQuickOptions();
 }
 
@@ -893,13 +886,13 @@ void GameModel::SetPlaceSave(GameSave *save)
         ExpandSave(copy.get());
         placeSave = std::move(copy);
     }
-    NotifyAll([this](GameView *v) { v->NotifyPlaceSaveChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyPlaceSaveChanged(this); });
 }
 
 void GameModel::AddNotification(Notification *notification)
 {
     notifications.push_back(notification);
-    NotifyAll([this](GameView *v) { v->NotifyNotificationsChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyNotificationsChanged(this); });
 }
 
 void GameModel::RemoveNotification(Notification *notification)
@@ -910,7 +903,7 @@ void GameModel::RemoveNotification(Notification *notification)
         delete *it;
         notifications.erase(it);
     }
-    NotifyAll([this](GameView *v) { v->NotifyNotificationsChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyNotificationsChanged(this); });
 }
 
 // Log and tips.
@@ -920,7 +913,7 @@ void GameModel::Log(String message, bool print)
     consoleLog.push_front(message);
     if (consoleLog.size() > size_t(LogLines))
         consoleLog.pop_back();
-    NotifyAll([this, &message](GameView *v) { v->NotifyLogChanged(this, message); });
+    observers.ForEach([this, &message](GameView *v) { v->NotifyLogChanged(this, message); });
     if (print)
     {
         ByteString bytes;
@@ -939,11 +932,11 @@ void GameModel::Log(String message, bool print)
 void GameModel::SetInfoTip(String text)
 {
     infoTip = std::move(text);
-    NotifyAll([this](GameView *v) { v->NotifyInfoTipChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyInfoTipChanged(this); });
 }
 
 void GameModel::SetToolTip(String text)
 {
     toolTip = std::move(text);
-    NotifyAll([this](GameView *v) { v->NotifyToolTipChanged(this); });
+    observers.ForEach([this](GameView *v) { v->NotifyToolTipChanged(this); });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Observers.h"
 // The model of the game screen: the interactive Simulation and its Renderer, the tool menus and the
 // selected tools, the brushes, the quick options, the decoration colour and its presets, the undo
 // history's containers, the current save, the log and the tips. Settings are read from the preferences
@@ -182,8 +183,6 @@ public:
     void SetToolTip(String text);
 
 private:
-    template<class Notify>
-    void NotifyAll(Notify &&notify);
     void ApplySave(GameSave *save);
     struct FieldBefore;
     std::unique_ptr<FieldBefore> KeepField();
@@ -202,7 +201,7 @@ private:
     std::unique_ptr<GameSave> clipboard;
     std::unique_ptr<GameSave> placeSave;
     std::deque<String> consoleLog;
-    std::vector<GameView *> observers;
+    Observers<GameView> observers;
     std::vector<Tool *> toolList;
     std::vector<Tool *> elementTools;
     std::vector<Tool *> extraElementTools; // owned: tools of enabled elements in no menu

@@ -185,7 +185,7 @@ LocalBrowserModel::~LocalBrowserModel() { delete chosenStamp; }
 
 void LocalBrowserModel::AddObserver(LocalBrowserView *view)
 {
-    observers.push_back(view);
+    observers.Add(view);
     view->NotifySavesListChanged(this);
     view->NotifyPageChanged(this);
 }
@@ -245,21 +245,18 @@ void LocalBrowserModel::RescanStamps() { client.RescanStamps(); }
 
 void LocalBrowserModel::notifySavesListChanged()
 {
-    for (LocalBrowserView *view : observers)
-    {
+    observers.ForEach([this](LocalBrowserView *view) {
         view->NotifySavesListChanged(this);
         view->NotifyPageChanged(this);
-    }
+    });
 }
 
 void LocalBrowserModel::notifyPageChanged()
 {
-    for (LocalBrowserView *view : observers)
-        view->NotifyPageChanged(this);
+    observers.Notify(&LocalBrowserView::NotifyPageChanged, this);
 }
 
 void LocalBrowserModel::notifySelectedChanged()
 {
-    for (LocalBrowserView *view : observers)
-        view->NotifySelectedChanged(this);
+    observers.Notify(&LocalBrowserView::NotifySelectedChanged, this);
 }

@@ -64,7 +64,7 @@ PreviewModel::~PreviewModel()
 
 void PreviewModel::AddObserver(PreviewView *view)
 {
-    observers.push_back(view);
+    observers.Add(view);
     view->NotifySaveChanged(this);
     view->NotifyCommentsChanged(this);
     view->NotifyCommentsPageChanged(this);
@@ -329,30 +329,25 @@ void PreviewModel::ClearComments()
 
 void PreviewModel::NotifySaveChanged()
 {
-    for (PreviewView *view : observers)
-        view->NotifySaveChanged(this);
+    observers.Notify(&PreviewView::NotifySaveChanged, this);
 }
 
 void PreviewModel::NotifyCommentsChanged()
 {
-    for (PreviewView *view : observers)
-        view->NotifyCommentsChanged(this);
+    observers.Notify(&PreviewView::NotifyCommentsChanged, this);
 }
 
 void PreviewModel::NotifyCommentsPageChanged()
 {
-    for (PreviewView *view : observers)
-        view->NotifyCommentsPageChanged(this);
+    observers.Notify(&PreviewView::NotifyCommentsPageChanged, this);
 }
 
 void PreviewModel::NotifyCommentBoxEnabledChanged()
 {
-    for (PreviewView *view : observers)
-        view->NotifyCommentBoxEnabledChanged(this);
+    observers.Notify(&PreviewView::NotifyCommentBoxEnabledChanged, this);
 }
 
 void PreviewModel::NotifyLoadingError(const String &error)
 {
-    for (PreviewView *view : observers)
-        view->SaveLoadingError(error);
+    observers.Notify(&PreviewView::SaveLoadingError, error);
 }

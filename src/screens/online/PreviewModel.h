@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Observers.h"
 // Everything the save preview shows of one online save: its record, its data parsed into a GameSave and
 // attached to the record, and one page of comments. The three come from downloads that the model
 // starts itself and collects in PollRequests, which its controller calls once per tick; nothing here
@@ -73,7 +74,7 @@ private:
 
     bool openRequested = false;
     bool canOpen = true;
-    std::vector<PreviewView *> observers;
+    Observers<PreviewView> observers;
     SaveInfo *saveInfo = nullptr;
     std::vector<unsigned char> *saveData = nullptr;
     std::vector<SaveComment *> *saveComments = nullptr;
