@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "client/HttpFixtureServer.h"
+#include "support/http/HttpFixtureServer.h"
 #include "client/Download.h"
 #include "client/Http.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "client/Http.h"
-#include "client/HttpFixtureServer.h"
+#include "support/http/HttpFixtureServer.h"
 #include "client/RequestBroker.h"
 #include "client/RequestListener.h"
 #include "core/ImageBuffer.h"

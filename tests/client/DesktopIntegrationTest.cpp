@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "ClientTestSupport.h"
+#include "support/core/DataDirectory.h"
 #include "client/DesktopIcons.h"
 #include "client/DesktopIntegration.h"
 

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 #include <gtest/gtest.h>
-#include "ClientTestSupport.h"
-#include "HttpFixtureServer.h"
-#include "TrickleServer.h"
+#include "support/core/DataDirectory.h"
+#include "support/http/HttpFixtureServer.h"
+#include "support/http/TrickleServer.h"
 #include "client/Client.h"
 #include "client/Download.h"
 #include "client/DownloadTesting.h"

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 #include <gtest/gtest.h>
-#include "CannedReplyServer.h"
-#include "HttpFixtureServer.h"
-#include "TrickleServer.h"
+#include "support/http/CannedReplyServer.h"
+#include "support/http/HttpFixtureServer.h"
+#include "support/http/TrickleServer.h"
 #include "client/Http.h"
 #include "client/HttpTesting.h"
 

@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <vector>
 #include <gtest/gtest.h>
-#include "ClientTestSupport.h"
+#include "support/core/DataDirectory.h"
 #include "client/Client.h"
 #include "client/ClientFileWrites.h"
 #include "core/Log.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 #include <gtest/gtest.h>
-#include "ClientTestSupport.h"
-#include "HttpFixtureServer.h"
+#include "support/core/DataDirectory.h"
+#include "support/http/HttpFixtureServer.h"
 #include "client/Client.h"
 #include "client/Http.h"
 

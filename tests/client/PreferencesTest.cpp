@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 #include <gtest/gtest.h>
-#include "ClientTestSupport.h"
+#include "support/core/DataDirectory.h"
 #include "client/Client.h"
 
 namespace

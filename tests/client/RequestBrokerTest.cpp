@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 #include <gtest/gtest.h>
-#include "TrickleServer.h"
+#include "support/http/TrickleServer.h"
 #include "client/Http.h"
 #include "client/RequestBroker.h"
 #include "client/RequestListener.h"

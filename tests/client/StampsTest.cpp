@@ -11,7 +11,7 @@
 #include <vector>
 #include <sys/resource.h>
 #include <gtest/gtest.h>
-#include "ClientTestSupport.h"
+#include "support/core/DataDirectory.h"
 #include "client/Client.h"
 #include "save/GameSave.h"
 #include "save/SaveFile.h"

@@ -1,7 +1,7 @@
 #include "frontend/SaveArguments.h"
 
 #include "client/Client.h"
-#include "client/ClientTestSupport.h"
+#include "support/core/DataDirectory.h"
 #include "client/OnlineTestSupport.h"
 #include "frontend/CommandLine.h"
 #include "save/GameSave.h"

@@ -1,7 +1,7 @@
 #include "frontend/Startup.h"
 
 #include "client/Client.h"
-#include "client/ClientTestSupport.h"
+#include "support/core/DataDirectory.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>

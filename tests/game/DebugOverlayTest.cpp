@@ -17,6 +17,7 @@
 #include "game/debug/ParticleDebug.h"
 #include "records/ElementIds.h"
 #include "sim/Simulation.h"
+#include "support/sim/FieldShapes.h"
 
 namespace
 {
@@ -216,9 +217,7 @@ TEST_F(DebugOverlayTest, LineGuidesOnlyWhileALineIsDragged)
 // to be looked at.
 TEST_F(DebugOverlayTest, AllOverlaysOnTheScreen)
 {
-    for (int y = 200; y < 260; y++)
-        for (int x = 100; x < 400; x += 2)
-            sim->CreatePart(-1, x, y, x < 250 ? PT_DUST : PT_WATR);
+    fieldshapes::Fill(*sim, {100, 200, 400, 260}, [](int x, int) { return x % 2 ? 0 : x < 250 ? PT_DUST : PT_WATR; });
     sim->BeginFrame();
     const int last = sim->lastActiveIndex;
     view->SetIntroText(0);

@@ -16,36 +16,10 @@
 #include "client/Client.h"
 #include "graphics/Graphics.h"
 #include "ui/Engine.h"
+#include "support/core/DataDirectory.h"
 
 namespace gametest
 {
-class DataDirectory
-{
-public:
-    DataDirectory()
-    {
-        char pattern[] = "/tmp/sablix-game-XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("cannot make a data directory");
-        path = pattern;
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(path);
-    }
-    ~DataDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(previous, ignored);
-        std::filesystem::remove_all(path, ignored);
-    }
-    DataDirectory(const DataDirectory &) = delete;
-    DataDirectory &operator=(const DataDirectory &) = delete;
-
-    std::filesystem::path path;
-
-private:
-    std::filesystem::path previous;
-};
-
 // The preference file as the program left it.
 inline Json::Value ReadPreferenceFile()
 {

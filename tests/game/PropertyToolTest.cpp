@@ -13,6 +13,7 @@
 #include "core/ImageBuffer.h"
 #include "records/ElementIds.h"
 #include "sim/Simulation.h"
+#include "support/sim/FieldShapes.h"
 #include "ui/DropDown.h"
 #include "ui/Textbox.h"
 
@@ -169,9 +170,7 @@ TEST_F(PropertyToolTest, AnUnarmedToolWritesNothingAndTheArmedOnePrefersParticle
 
 TEST_F(PropertyToolTest, LinesAndRectanglesTouchTheirPoints)
 {
-    for (int y = 0; y < 8; y++)
-        for (int x = 0; x < 8; x++)
-            sim->CreatePart(-1, x, y, PT_DMND);
+    fieldshapes::Fill(*sim, {0, 0, 8, 8}, PT_DMND);
     Brush point({0, 0});
     tool.SetChoice(Field("tmp"), 1);
     tool.DrawLine(sim.get(), &point, {0, 0}, {3, 1}, false);

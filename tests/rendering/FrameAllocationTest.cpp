@@ -2,6 +2,7 @@
 #include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
+#include "support/sim/FieldShapes.h"
 
 #include "AllocatorReplacement.h"
 
@@ -80,9 +81,7 @@ TEST(FrameAllocation, FramesDrawnInBandsAllocateNothing)
     Graphics g;
     Renderer ren(&g, sim.get());
     ren.SetThreads(3);
-    for (int y = 0; y < YRES; ++y)
-        for (int x = 0; x < XRES; ++x)
-            sim->CreatePart(-1, x, y, (y / 40) % 2 ? PT_PLSM : PT_WATR);
+    fieldshapes::Fill(*sim, {0, 0, XRES, YRES}, [](int, int y) { return (y / 40) % 2 ? PT_PLSM : PT_WATR; });
     const RenderPreset &fancy = ren.Presets[7];
     ren.SetRenderModes(fancy.RenderModes);
     ren.SetDisplayModes(fancy.DisplayModes);

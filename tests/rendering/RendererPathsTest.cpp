@@ -5,6 +5,7 @@
 #include "graphics/Graphics.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
+#include "support/sim/FieldShapes.h"
 #include "ReferenceDrawing.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +27,10 @@ struct Drawn
     std::unique_ptr<Renderer> ren = std::make_unique<Renderer>(&surface, sim.get());
 };
 
-void Fill(Simulation &sim, int type)
-{
-    for (int y = 0; y < YRES; ++y)
-        for (int x = 0; x < XRES; ++x)
-            sim.CreatePart(-1, x, y, type);
-}
-
 void Bands(Simulation &sim)
 {
     const int bands[] = { PT_WATR, PT_SAND, PT_PLSM, PT_OIL, PT_LAVA };
-    for (int y = 0; y < YRES; ++y)
-        for (int x = 0; x < XRES; ++x)
-            sim.CreatePart(-1, x, y, bands[(y / 24) % 5]);
+    fieldshapes::Fill(sim, { 0, 0, XRES, YRES }, [&](int, int y) { return bands[(y / 24) % 5]; });
     for (int k = 0; k < NCELL; ++k)
     {
         sim.gravityX[k] = float((k % CELL_COLUMNS) - CELL_COLUMNS / 2) * 0.05f;
@@ -136,7 +128,7 @@ void ExpectSameFrames(const FieldCase &field, int preset, unsigned threads)
 TEST(RendererPaths, SamePicturesAsTheReference)
 {
     const std::vector<FieldCase> fields = {
-        { "plasma", [](Simulation &sim) { Fill(sim, PT_PLSM); }, nullptr },
+        { "plasma", [](Simulation &sim) { fieldshapes::Fill(sim, { 0, 0, XRES, YRES }, PT_PLSM); }, nullptr },
         { "bands", Bands, nullptr },
         // Lensing offsets past the picture, not numbers, and at its edges.
         { "bands_wild_gravity",

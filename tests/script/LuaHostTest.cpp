@@ -228,7 +228,7 @@ TEST_F(LuaHostTest, PrintOutputJoinsTheConsoleResultOrGoesToTheLog)
 // The game screen owns the host; taking the screen down must not leave the host reaching a freed field.
 TEST(LuaHostOwnership, GameControllerTakesItsScriptHostDownBeforeTheModel)
 {
-    gametest::DataDirectory directory;
+    DataDirectory directory;
     Graphics surface;
     ui::Engine &engine = ui::Engine::Instance();
     engine.SetSurface(&surface);

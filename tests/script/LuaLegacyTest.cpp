@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../client/HttpFixtureServer.h"
+#include "support/http/HttpFixtureServer.h"
 #include "../game/GameTestSupport.h"
 #include "client/Http.h"
 #include "game/brushes/Brush.h"

@@ -11,6 +11,7 @@
 #include "sim/Air.h"
 #include "sim/Simulation.h"
 #include "sim/SimulationInternals.h"
+#include "support/sim/FieldShapes.h"
 
 namespace
 {
@@ -177,10 +178,8 @@ TEST_F(RecordedRun, MixedField)
     Start(4242, 1);
     sim->ambientHeatEnabled = 1;
     const int kinds[] = {PT_SAND, PT_WATR, PT_DUST, PT_OIL, PT_STNE, PT_GAS, PT_SALT, PT_ICEI, PT_BRCK, PT_WTRV};
-    for (int y = 40; y < 200; y++)
-        for (int x = 40; x < 560; x++)
-            if (layout.Between(0, 3) == 0)
-                sim->CreatePart(-1, x, y, kinds[(x / 52 + y / 40) % 10]);
+    fieldshapes::Fill(*sim, {40, 40, 560, 200},
+                      [&](int x, int y) { return layout.Between(0, 3) == 0 ? kinds[(x / 52 + y / 40) % 10] : 0; });
     for (int k = 0; k < 300; k++)
     {
         int i = sim->CreatePart(-1, layout.Between(20, XRES - 20), layout.Between(220, YRES - 20),
@@ -219,9 +218,7 @@ TEST_F(FrameStepRun, FullSandAndWater)
 {
     Start(2, 1);
     sim->ambientHeatEnabled = 1;
-    for (int y = 4; y < YRES - 4; y++)
-        for (int x = 4; x < XRES - 4; x++)
-            sim->CreatePart(-1, x, y, x < XRES / 2 ? PT_SAND : PT_WATR);
+    fieldshapes::SandAndWater(*sim, 4);
     uint64_t hash = Run();
     EXPECT_EQ(hash, 0x9b232c78d529002bull) << std::hex << hash;
 }
@@ -248,10 +245,8 @@ TEST_F(FrameStepRun, TwelveElementsWallsFans)
     sim->ambientHeatEnabled = 1;
     const int kinds[] = {PT_SAND, PT_WATR, PT_OIL,  PT_SALT, PT_FIRE, PT_PLNT,
                          PT_ACID, PT_LAVA, PT_COAL, PT_WTRV, PT_YEST, PT_CO2};
-    for (int y = 30; y < 250; y++)
-        for (int x = 30; x < 580; x++)
-            if (layout.Between(0, 2) == 0)
-                sim->CreatePart(-1, x, y, kinds[(x / 46 + y / 37) % 12]);
+    fieldshapes::Fill(*sim, {30, 30, 580, 250},
+                      [&](int x, int y) { return layout.Between(0, 2) == 0 ? kinds[(x / 46 + y / 37) % 12] : 0; });
     // A box of wall with an opening, a stream wall and a row of fans blowing up and to the right.
     for (int cx = 20; cx < 60; cx++)
     {
@@ -311,21 +306,17 @@ TEST_F(FrameStepRun, RareFeaturesRadialGravity)
         sim->wallMap[16][cx] = WL_CNDTW;
     for (int k = 0; k < 6; k++)
         sim->CreatePart(-1, 60 + 40 * k, 60, PT_SPRK);
-    for (int y = 100; y < 140; y++)
-        for (int x = 340; x < 400; x++)
-        {
-            const int band = (x / 10 + y / 10) % 3;
-            sim->CreatePart(-1, x, y, band == 0 ? PT_GOLD : band == 1 ? PT_IRON : PT_BMTL);
-        }
+    fieldshapes::Fill(*sim, {340, 100, 400, 140}, [](int x, int y) {
+        const int band = (x / 10 + y / 10) % 3;
+        return band == 0 ? PT_GOLD : band == 1 ? PT_IRON : PT_BMTL;
+    });
     for (int cy = 24; cy < 36; cy++)
         for (int cx = 84; cx < 102; cx++)
             sim->pressure[cy][cx] = 40.0f;
     sim->CreatePart(-1, 150, 300, PT_BHOL);
     sim->CreatePart(-1, 120, 140, PT_NBHL);
     sim->CreatePart(-1, 260, 200, PT_NBHL);
-    for (int y = 250; y < 290; y++)
-        for (int x = 440; x < 480; x++)
-            sim->CreatePart(-1, x, y, PT_GLAS);
+    fieldshapes::Fill(*sim, {440, 250, 480, 290}, PT_GLAS);
     for (int k = 0; k < 400; k++)
     {
         int i = sim->CreatePart(-1, layout.Between(400, 520), layout.Between(200, 340), k % 2 ? PT_PHOT : PT_NEUT);
@@ -346,9 +337,7 @@ TEST_F(FrameStepRun, RareFeaturesRadialGravity)
                 if (i >= 0 && y > 160 && y < 184)
                     sim->parts[i].temp = 420.0f;
             }
-    for (int y = 240; y < 250; y++)
-        for (int x = 480; x < 560; x++)
-            sim->CreatePart(-1, x, y, PT_WATR);
+    fieldshapes::Fill(*sim, {480, 240, 560, 250}, PT_WATR);
     uint64_t hash = Run();
     EXPECT_EQ(hash, 0x95510303290deae9ull) << std::hex << hash;
 }
@@ -363,9 +352,7 @@ TEST(Determinism, AFieldRunsAsAloneBesideAnotherOnItsThread)
         field->Seed(seed);
         field->ambientHeatEnabled = 1;
         const int kinds[] = {PT_SAND, PT_WATR, PT_FIRE, PT_PLNT, PT_OIL, PT_SALT};
-        for (int y = 60; y < 200; y++)
-            for (int x = 60; x < 400; x += 2)
-                field->CreatePart(-1, x, y, kinds[(x / 30 + y / 20) % 6]);
+        fieldshapes::Fill(*field, {60, 60, 400, 200}, [&](int x, int y) { return x % 2 ? 0 : kinds[(x / 30 + y / 20) % 6]; });
         for (int cx = 10; cx < 40; cx++)
             field->wallMap[45][cx] = WL_WALL;
         for (int k = 0; k < 8; k++)

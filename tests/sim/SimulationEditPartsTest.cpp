@@ -7,12 +7,11 @@
 #include <utility>
 #include <vector>
 #include "core/RandomGenerator.h"
-#include "game/brushes/Brush.h"
-#include "game/brushes/EllipseBrush.h"
 #include "sim/Simulation.h"
 #include "FieldConsistency.h"
 #include "sim/SimulationEdit.h"
 #include "sim/SimulationInternals.h"
+#include "support/sim/TestBrush.h"
 
 namespace
 {
@@ -22,7 +21,7 @@ class EditParts : public ::testing::Test
 {
 protected:
     std::unique_ptr<Simulation> sim;
-    Brush dot{{0, 0}};
+    TestBrush dot{{0, 0}};
 
     void SetUp() override
     {
@@ -128,7 +127,7 @@ TEST_F(EditParts, LinesStampTheirPixelsInWalkOrder)
 
 TEST_F(EditParts, WideBrushLinesMakeNoConnectingStamps)
 {
-    Brush square({1, 1});
+    TestBrush square({1, 1});
     sim->CreateLine(10, 10, 12, 11, PT_DUST, &square, 0);
     // Stamps at (10, 10), (11, 11), (12, 11); a connecting stamp at (10, 11) would have covered (9, 12).
     std::set<Pixel> expected;
@@ -143,7 +142,7 @@ TEST_F(EditParts, WideBrushLinesMakeNoConnectingStamps)
 
 TEST_F(EditParts, BrushStampsBottomRowFirst)
 {
-    Brush square({1, 1});
+    TestBrush square({1, 1});
     sim->CreateParts(50, 50, PT_DUST, &square, 0);
     std::vector<Pixel> expected{{49, 51}, {50, 51}, {51, 51}, {49, 50}, {50, 50}, {51, 50}, {49, 49}, {50, 49}, {51, 49}};
     EXPECT_EQ(PixelsInSlotOrder(), expected);
@@ -200,7 +199,7 @@ TEST_F(EditParts, ReplaceAndSpecificDelete)
 
 TEST_F(EditParts, BrushUsesEditFlagsWhenGivenMinusOne)
 {
-    Brush square({2, 2});
+    TestBrush square({2, 2});
     for (int x = 48; x <= 52; x += 2)
         Place(PT_DUST, x, 50);
     Place(PT_WATR, 50, 52);
@@ -215,7 +214,7 @@ TEST_F(EditParts, BrushUsesEditFlagsWhenGivenMinusOne)
 
 TEST_F(EditParts, LightningGateAndStrength)
 {
-    Brush small({3, 3}), large({20, 20});
+    TestBrush small({3, 3}), large({20, 20});
     sim->frameCount = 100;
     EXPECT_EQ(sim->CreateParts(100, 100, PT_LIGH, &small, 0), 0);
     ASSERT_EQ(sim->elementCount[PT_LIGH], 1);
@@ -245,7 +244,7 @@ TEST_F(EditParts, TeslaRangeFromBrushSize)
     for (const Case &c : cases)
     {
         sim->Clear();
-        Brush square({c.radius, c.radius});
+        TestBrush square({c.radius, c.radius});
         sim->CreateParts(300, 200, PT_TESC, &square, 0);
         EXPECT_EQ(sim->parts[sim->pmap[200][300] >> PMAPBITS].tmp, c.range) << c.radius;
         sim->Clear();
@@ -568,7 +567,7 @@ TEST_F(EditParts, ClearRectRemovesParticlesWallsAndSigns)
 
 TEST_F(EditParts, WildCoordinatesAreHarmless)
 {
-    EllipseBrush huge({1 << 20, 1 << 20});
+    TestBrush huge({1 << 20, 1 << 20}, TestBrush::Ellipse);
     sim->CreateParts(INT_MAX, INT_MIN, PT_DUST, &huge, 0);
     sim->CreateParts(INT_MIN, INT_MIN, 0, &huge, 1);
     sim->CreateParts(10, 10, PT_DUST, nullptr, 0);

@@ -6,14 +6,12 @@
 #include <utility>
 #include <vector>
 #include "core/RandomGenerator.h"
-#include "game/brushes/Brush.h"
-#include "game/brushes/EllipseBrush.h"
-#include "game/brushes/TriangleBrush.h"
 #include "sim/SimTool.h"
 #include "sim/Simulation.h"
 #include "FieldConsistency.h"
 #include "sim/SimulationEdit.h"
 #include "sim/SimulationInternals.h"
+#include "support/sim/TestBrush.h"
 
 namespace
 {
@@ -122,7 +120,7 @@ TEST_F(EditWalls, StreamlinesStayApart)
     EXPECT_EQ(WallCells(WL_STRM), 2);
 
     sim->ClearRect(0, 0, XRES - 1, YRES - 1);
-    Brush brush({8, 8});
+    TestBrush brush({8, 8});
     sim->CreateWallLine(100, 100, 300, 180, 1, 1, WL_STRM, &brush);
     sim->CreateWallLine(100, 180, 300, 100, 1, 1, WL_STRM, &brush);
     sim->CreateWallBox(20, 20, 80, 60, WL_STRM);
@@ -168,9 +166,9 @@ TEST_F(EditWalls, WallBlocksIgnoreTheBrushShape)
     } cases[] = {{5, 9}, {3, 1}, {0, 1}, {8, 25}};
     for (const Case &c : cases)
     {
-        TriangleBrush triangle({c.radius, c.radius});
-        EllipseBrush ellipse({c.radius, c.radius});
-        for (Brush *brush : {static_cast<Brush *>(&triangle), static_cast<Brush *>(&ellipse)})
+        TestBrush triangle({c.radius, c.radius}, TestBrush::Triangle);
+        TestBrush ellipse({c.radius, c.radius}, TestBrush::Ellipse);
+        for (TestBrush *brush : {&triangle, &ellipse})
         {
             std::memset(sim->wallMap, 0, sizeof(sim->wallMap));
             EXPECT_EQ(sim->CreateWalls(202, 202, 0, 0, WL_WALL, brush), 1);
@@ -303,7 +301,7 @@ TEST_F(EditWalls, DecoLineMayEndOnePixelBeyond)
     for (int y = 0; y < 4; y++)
         for (int x = 0; x < 4; x++)
             Place(PT_DUST, x, y);
-    Brush dot({0, 0});
+    TestBrush dot({0, 0});
     sim->DecoLine(0, 0, 2, 1, 255, 0, 0, 255, DECO_DRAW, &dot);
     std::set<Pixel> decorated;
     for (int y = 0; y < 4; y++)
@@ -318,7 +316,7 @@ TEST_F(EditWalls, DecoBrushAndBoxCoverTheirPixels)
     for (int y = 0; y < 20; y++)
         for (int x = 0; x < 20; x++)
             Place(PT_DUST, x, y);
-    EllipseBrush brush({2, 2});
+    TestBrush brush({2, 2}, TestBrush::Ellipse);
     sim->DecoBrush(10, 10, 0, 0, 255, 255, DECO_DRAW, &brush);
     sim->DecoBrush(10, 10, 0, 0, 255, 255, DECO_DRAW, nullptr);
     sim->DecoBox(3, 2, 0, 0, 0, 255, 0, 255, DECO_DRAW);
@@ -469,7 +467,7 @@ TEST_F(ToolApplication, BrushWalksTopDownWithTheParticleThere)
     int photon = Place(PT_PHOT, 51, 49);
     int glass = Place(PT_GLAS, 49, 51);
     Place(PT_PHOT, 49, 51);
-    Brush square({1, 1});
+    TestBrush square({1, 1});
     EXPECT_EQ(sim->ToolBrush(50, 50, tool, &square, 1.0f), 0);
     ASSERT_EQ(calls.size(), 9u);
     EXPECT_EQ(calls[0].x, 49);
@@ -492,14 +490,14 @@ TEST_F(ToolApplication, BrushWalksTopDownWithTheParticleThere)
 
 TEST_F(ToolApplication, LinesAndMissingTools)
 {
-    Brush dot({0, 0});
+    TestBrush dot({0, 0});
     EXPECT_EQ(sim->ToolLine(0, 0, 2, 1, tool, &dot, 1.0f), 0);
     std::vector<Pixel> visited;
     for (const auto &call : calls)
         visited.emplace_back(call.x, call.y);
     EXPECT_EQ(visited, (std::vector<Pixel>{{0, 0}, {0, 1}, {1, 1}, {2, 1}}));
     calls.clear();
-    Brush square({1, 1});
+    TestBrush square({1, 1});
     sim->ToolLine(10, 10, 12, 11, tool, &square, 1.0f);
     EXPECT_EQ(calls.size(), 27u);
     calls.clear();

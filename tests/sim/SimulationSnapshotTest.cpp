@@ -7,6 +7,7 @@
 #include "sim/Simulation.h"
 #include "sim/SimulationInternals.h"
 #include "sim/Snapshot.h"
+#include "support/sim/FieldShapes.h"
 
 namespace
 {
@@ -44,9 +45,7 @@ TEST(SimulationSnapshot, RestoreLeavesTheWholeFreeListInOrder)
     std::unique_ptr<Snapshot> sparse(sim->TakeSnapshot());
     const int sparseLast = sim->lastActiveIndex;
 
-    for (int y = 40; y < 200; y++)
-        for (int x = 10; x < 600; x++)
-            sim->CreatePart(-1, x, y, (x + y) % 2 ? PT_WATR : PT_STNE);
+    fieldshapes::Fill(*sim, {10, 40, 600, 200}, [](int x, int y) { return (x + y) % 2 ? PT_WATR : PT_STNE; });
     std::unique_ptr<Snapshot> busy(sim->TakeSnapshot());
     for (int i = 5; i < 30000; i += 11)
         sim->KillPart(i);

@@ -14,6 +14,7 @@
 #include "sim/Air.h"
 #include "sim/Simulation.h"
 #include "sim/SimulationInternals.h"
+#include "support/sim/FieldShapes.h"
 
 namespace
 {
@@ -64,9 +65,7 @@ void FullSandAndWater(Simulation &sim, RandomGenerator &)
 {
     sim.ApplyEdgeMode(1);
     sim.ambientHeatEnabled = 1;
-    for (int y = 4; y < YRES - 4; y++)
-        for (int x = 4; x < XRES - 4; x++)
-            sim.CreatePart(-1, x, y, x < XRES / 2 ? PT_SAND : PT_WATR);
+    fieldshapes::SandAndWater(sim, 4);
 }
 
 void FallingSand(Simulation &sim, RandomGenerator &layout)
@@ -85,10 +84,8 @@ void WallsFansPressureHeat(Simulation &sim, RandomGenerator &layout)
     sim.ApplyEdgeMode(1);
     sim.ambientHeatEnabled = 1;
     const int kinds[] = {PT_SAND, PT_WATR, PT_OIL, PT_FIRE, PT_PLNT, PT_LAVA, PT_WTRV, PT_CO2, PT_SMKE};
-    for (int y = 30; y < 250; y++)
-        for (int x = 30; x < 580; x++)
-            if (layout.Between(0, 2) == 0)
-                sim.CreatePart(-1, x, y, kinds[(x / 46 + y / 37) % 9]);
+    fieldshapes::Fill(sim, {30, 30, 580, 250},
+                      [&](int x, int y) { return layout.Between(0, 2) == 0 ? kinds[(x / 46 + y / 37) % 9] : 0; });
     for (int cx = 20; cx < 60; cx++)
     {
         sim.wallMap[70][cx] = WL_WALL;
@@ -121,10 +118,7 @@ void DyingUnderFilters(Simulation &sim, RandomGenerator &layout)
     sim.gravityMode = 2;
     sim.ambientHeatEnabled = 1;
     auto block = [&](int x0, int x1, int y0, int y1, int a, int b) {
-        for (int y = y0; y < y1; y++)
-            for (int x = x0; x < x1; x++)
-                if (layout.Between(0, 1))
-                    sim.CreatePart(-1, x, y, (x + y) % 3 ? a : b);
+        fieldshapes::Fill(sim, {x0, y0, x1, y1}, [&](int x, int y) { return layout.Between(0, 1) ? ((x + y) % 3 ? a : b) : 0; });
     };
     block(60, 200, 200, 300, PT_WATR, PT_DUST);
     const int dying[] = {PT_FIRE, PT_PLSM, PT_SMKE};

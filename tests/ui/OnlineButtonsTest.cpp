@@ -5,7 +5,7 @@
 
 #include "save/GameSave.h"
 #include "client/Http.h"
-#include "client/HttpFixtureServer.h"
+#include "support/http/HttpFixtureServer.h"
 #include "client/RequestBroker.h"
 #include "save/SaveFile.h"
 #include "save/SaveInfo.h"

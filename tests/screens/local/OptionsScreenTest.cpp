@@ -215,7 +215,7 @@ namespace
 // the opener still runs, and the path must arrive as one argument, spaces and quotes untouched.
 TEST(DataFolderOpener, StartsWithoutAShellAndDoesNotWait)
 {
-    screentest::DataDirectory directory;
+    DataDirectory directory;
     std::filesystem::create_directory("bin");
     ASSERT_EQ(mkfifo("gate", 0600), 0);
     {

@@ -14,35 +14,10 @@
 #include "screens/ControllerCallback.h"
 #include "ui/Component.h"
 #include "ui/Engine.h"
+#include "support/core/DataDirectory.h"
 
 namespace screentest
 {
-class DataDirectory
-{
-public:
-    DataDirectory()
-    {
-        char pattern[] = "/tmp/sablix-screens-XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("cannot make a data directory");
-        path = pattern;
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(path);
-    }
-    ~DataDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(previous, ignored);
-        std::filesystem::remove_all(path, ignored);
-    }
-    DataDirectory(const DataDirectory &) = delete;
-    DataDirectory &operator=(const DataDirectory &) = delete;
-    std::filesystem::path path;
-
-private:
-    std::filesystem::path previous;
-};
-
 class CountingCallback : public ControllerCallback
 {
 public:

@@ -6,6 +6,7 @@
 // the tests link trusts its public half (SABLIX_UPDATE_TEST_KEY names the private half's PEM file).
 #include "client/Client.h"
 #include "client/Http.h"
+#include "support/http/FixtureScript.h"
 
 #include <bzlib.h>
 #include <openssl/evp.h>
@@ -145,50 +146,13 @@ private:
     {
         root = MakeTemporaryFolder("sablix-update-server");
         log = root.string() + ".log";
-        int in[2], out[2];
-        if (pipe(in) || pipe(out))
-            throw std::runtime_error("cannot make pipes for the fixture server");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string script = SABLIX_FIXTURES "/update_server.py";
-        std::string folder = root.string();
-        std::vector<char *> argv{const_cast<char *>("python3"), script.data(), folder.data(), log.data(), nullptr};
-        int failed = posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        stdinWrite = in[1];
-        std::string line;
-        pollfd ready{out[0], POLLIN, 0};
-        while (!failed && line.find('\n') == std::string::npos && poll(&ready, 1, 20000) > 0)
-        {
-            char buffer[64];
-            ssize_t got = read(out[0], buffer, sizeof(buffer));
-            if (got <= 0)
-                break;
-            line.append(buffer, size_t(got));
-        }
-        close(out[0]);
-        port = std::atoi(line.c_str());
-        if (port <= 0)
-            throw std::runtime_error("the update fixture server did not start");
+        script = std::make_unique<FixtureScript>("update_server.py", std::vector<std::string>{root.string(), log});
+        port = script->Port();
         HttpInit(HostPort().c_str());
     }
     ~PackageServer()
     {
-        close(stdinWrite);
-        if (pid > 0)
-        {
-            kill(pid, SIGTERM);
-            int status;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
-            {
-            }
-        }
+        script.reset();
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
         std::filesystem::remove(log, ignored);
@@ -196,8 +160,7 @@ private:
 
     std::filesystem::path root;
     std::string log;
-    pid_t pid = -1;
-    int stdinWrite = -1;
+    std::unique_ptr<FixtureScript> script;
     int port = 0;
 };
 

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/ClientTestSupport.h"
-#include "client/HttpFixtureServer.h"
+#include "support/core/DataDirectory.h"
+#include "support/http/HttpFixtureServer.h"
 #include "client/Client.h"
 #include "client/Http.h"
 #include "core/ImageBuffer.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/RequestBroker.h"
-#include "client/TrickleServer.h"
+#include "support/http/TrickleServer.h"
 #include "save/GameSave.h"
 #include "save/SaveInfo.h"
 #include "screens/ControllerCallback.h"

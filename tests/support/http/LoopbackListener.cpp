@@ -1,14 +1,12 @@
-#pragma once
-// A listening socket on 127.0.0.1 at a port the system picks, for the test servers that run on a thread
-// of the test's own.
+#include "support/http/LoopbackListener.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
-// The socket, with the port it listens on in port; throws when none can be had.
-inline int OpenLoopbackListener(int backlog, int &port)
+int OpenLoopbackListener(int backlog, int &port)
 {
     int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
