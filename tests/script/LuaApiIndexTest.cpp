@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,6 +20,22 @@ struct Index
     std::map<std::string, std::set<std::string>> entries;
 };
 
+bool IsNameChar(char c, bool first)
+{
+    return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (!first && c >= '0' && c <= '9');
+}
+
+// The name that opens a backquote at position "at": empty when there is none.
+std::string NameAt(const std::string &line, size_t at)
+{
+    if (at >= line.size() || line[at] != '`')
+        return {};
+    size_t end = at + 1;
+    while (end < line.size() && IsNameChar(line[end], end == at + 1))
+        end++;
+    return line.substr(at + 1, end - at - 1);
+}
+
 // The section "## The Lua API": a "### `name`" heading per table (", also `alias`" after it) and a
 // "- `name(...)`" line per function or inner table.
 Index ReadIndex(const std::string &text)
@@ -30,10 +45,6 @@ Index ReadIndex(const std::string &text)
     std::string line;
     bool inside = false;
     std::string table;
-    const std::regex heading(R"(^### `([A-Za-z_][A-Za-z0-9_]*)`(.*)$)");
-    const std::regex alias(R"(`([A-Za-z_][A-Za-z0-9_]*)`)");
-    const std::regex entry(R"(^- `([A-Za-z_][A-Za-z0-9_]*))");
-    std::smatch match;
     while (std::getline(lines, line))
     {
         if (line.rfind("## ", 0) == 0)
@@ -44,16 +55,28 @@ Index ReadIndex(const std::string &text)
         }
         if (!inside)
             continue;
-        if (std::regex_match(line, match, heading))
+        if (line.rfind("### ", 0) == 0)
         {
-            table = match[1];
+            table = NameAt(line, 4);
+            if (table.empty())
+                continue;
             index.entries[table];
-            const std::string rest = match[2];
-            for (auto it = std::sregex_iterator(rest.begin(), rest.end(), alias); it != std::sregex_iterator(); ++it)
-                index.aliases[table].insert((*it)[1]);
+            for (size_t at = line.find('`', 5 + table.size() + 1); at != std::string::npos; at = line.find('`', at + 1))
+            {
+                const std::string alias = NameAt(line, at);
+                if (!alias.empty())
+                {
+                    index.aliases[table].insert(alias);
+                    at += alias.size() + 1;
+                }
+            }
         }
-        else if (!table.empty() && std::regex_search(line, match, entry))
-            index.entries[table].insert(match[1]);
+        else if (!table.empty() && line.rfind("- ", 0) == 0)
+        {
+            const std::string name = NameAt(line, 2);
+            if (!name.empty())
+                index.entries[table].insert(name);
+        }
     }
     return index;
 }
