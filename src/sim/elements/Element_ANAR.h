@@ -1,7 +1,7 @@
 #pragma once
 #include "sim/Element.h"
 
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Simulation::AttemptMove (SimulationMoveContact.cpp)
 //   Simulation::ApplyForces (SimulationTurnMotion.cpp)
 class Element_ANAR : public Element

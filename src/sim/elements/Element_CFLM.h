@@ -2,7 +2,7 @@
 #include <array>
 #include "sim/Element.h"
 
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Simulation::HeatTransitions (SimulationHeat.cpp)
 class Element_CFLM : public Element
 {

@@ -4,7 +4,7 @@
 // CONV: learns the element of the first thing it touches (ctype; for LIFE the rule in the bits above the
 // id) and from then on turns its eight neighbours into it, only those of type tmp when tmp names an
 // enabled element.
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Simulation::DrawOntoOccupant (Simulation.cpp)
 //   Simulation::LoadFromSave (SimulationSave.cpp)
 class Element_CONV : public Element

@@ -2,7 +2,7 @@
 #include <vector>
 #include "sim/Element.h"
 
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Simulation::ChangePartType (Simulation.cpp)
 //   Simulation::CreateSpark (Simulation.cpp)
 //   Simulation::ReleaseTypeRecords (Simulation.cpp)

@@ -1,7 +1,7 @@
 #pragma once
 #include "sim/Element.h"
 
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Simulation::ChangePartType (Simulation.cpp)
 //   Simulation::CreatePart (Simulation.cpp)
 //   Simulation::CreatureRefused (Simulation.cpp)

@@ -1,7 +1,7 @@
 #pragma once
 #include "sim/Element.h"
 
-// Special-cased outside this file by:
+// Named outside this file by:
 //   ExchangesHeat (SimulationHeat.cpp)
 //   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)
 //   Simulation::AttemptMove (SimulationMoveContact.cpp)

@@ -1,7 +1,7 @@
 #pragma once
 #include "sim/Element.h"
 
-// Special-cased outside this file by:
+// Named outside this file by:
 //   HasCtypeForm (SimulationHeat.cpp)
 //   Simulation::HeatTransitions (SimulationHeat.cpp)
 //   Simulation::RefreshPassTables (SimulationHeat.cpp)

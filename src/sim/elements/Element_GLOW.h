@@ -1,7 +1,7 @@
 #pragma once
 #include "sim/Element.h"
 
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Simulation::EmitPhoton (SimulationMoveContact.cpp)
 //   Simulation::PassThrough (SimulationMoveContact.cpp)
 class Element_GLOW : public Element

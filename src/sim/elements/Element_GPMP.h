@@ -3,7 +3,7 @@
 
 // GPMP: the gravity pump. Powered as PUMP; while on, it sets the gravity mass of its cell from its
 // temperature.
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Simulation::PassThrough (SimulationMoveContact.cpp)
 //   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
 class Element_GPMP : public Element

@@ -1,7 +1,7 @@
 #pragma once
 #include "sim/Element.h"
 
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Air::UpdateBlockingMaps (Air.cpp)
 //   ExchangesHeat (SimulationHeat.cpp)
 //   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)

@@ -5,7 +5,7 @@
 // cycle and then passes one stored particle per cell towards the exit. The stored particle lives in the
 // pipe's own fields: ctype its type, temp its temperature, tmp2 its life, pavg0 its tmp and pavg1 its
 // ctype (as floats).
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
 class Element_PIPE : public Element
 {

@@ -3,7 +3,7 @@
 
 class RandomGenerator;
 
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Simulation::AttemptMove (SimulationMoveContact.cpp)
 class Element_PRTI : public Element
 {

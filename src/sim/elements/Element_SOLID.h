@@ -1,7 +1,7 @@
 #pragma once
 #include "sim/Element.h"
 
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Simulation::UpdateParticle (SimulationUpdate.cpp)
 class Element_SOLID : public Element
 {

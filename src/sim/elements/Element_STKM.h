@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 #include "sim/Stickman.h"
 
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Simulation::ChangePartType (Simulation.cpp)
 //   Simulation::CreatePart (Simulation.cpp)
 //   Simulation::CreatureRefused (Simulation.cpp)

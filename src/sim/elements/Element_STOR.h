@@ -5,7 +5,7 @@
 // reaches it. The stored particle lives in its own fields: tmp its type (0 empty), temp its temperature,
 // tmp2 its life, pavg0 its tmp and pavg1 its ctype (as floats); ctype filters what is taken (0: anything),
 // life counts down the rest after a release.
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Simulation::DrawOntoOccupant (Simulation.cpp)
 class Element_STOR : public Element
 {

@@ -1,7 +1,7 @@
 #pragma once
 #include "sim/Element.h"
 
-// Special-cased outside this file by:
+// Named outside this file by:
 //   BoxStampAt (SimulationEditParts.cpp)
 //   Simulation::CreateParts (SimulationEditParts.cpp)
 //   Simulation::CreatePartsRadius (SimulationEditParts.cpp)

@@ -3,7 +3,7 @@
 
 // Trail heads: a head moves one pixel per frame, steers round what lies ahead and leaves a fading trail
 // of segments behind it. Everything lives in the particle's fields; tmp holds these bits.
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
 class Element_TRON : public Element
 {

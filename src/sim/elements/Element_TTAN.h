@@ -1,7 +1,7 @@
 #pragma once
 #include "sim/Element.h"
 
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Air::UpdateBlockingMaps (Air.cpp)
 class Element_TTAN : public Element
 {

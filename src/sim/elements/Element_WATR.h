@@ -1,7 +1,7 @@
 #pragma once
 #include "sim/Element.h"
 
-// Special-cased outside this file by:
+// Named outside this file by:
 //   Simulation::HeatTransitions (SimulationHeat.cpp)
 //   Element::LegacyUpdate (SimulationHeatLegacy.cpp)
 class Element_WATR : public Element
