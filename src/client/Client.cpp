@@ -43,6 +43,8 @@ Client::Client()
           AddServerNotification(std::move(notification));
       })
 {
+    // Before anything here writes: what a killed run left half-written goes first.
+    localFiles.RemoveStaleTemporaries();
     session.SetUser(preferences.Read());
 }
 

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <dirent.h>
 #include <new>
+#include <optional>
+#include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -39,7 +42,8 @@ ByteString DirectoryOf(const ByteString &path)
 
 // A name beside path that no other write uses, in this process or another one on the same directory:
 // a fixed name would be taken away from one writer by the next. The target's own name is kept short
-// enough that the whole stays a valid file name.
+// enough that the whole stays a valid file name. The writer's process id in it tells the next start
+// whether the write can still be going on (IsTemporaryName reads the name back).
 ByteString TemporaryName(const ByteString &path)
 {
     static std::atomic<unsigned long> writes{0};
@@ -58,9 +62,11 @@ ByteString TemporaryName(const ByteString &path)
     return path.substr(0, start) + base + suffix;
 }
 
-// 0 when path may be replaced: nothing stands there, or a regular file does.
-int CheckTarget(const ByteString &path)
+// 0 when path may be replaced: nothing stands there (existing false), or a regular file does, whose
+// permission bits go to oldMode.
+int CheckTarget(const ByteString &path, bool &existing, mode_t &oldMode)
 {
+    existing = false;
     struct stat info;
     if (lstat(path.c_str(), &info) != 0)
         return errno == ENOENT ? 0 : errno;
@@ -68,12 +74,51 @@ int CheckTarget(const ByteString &path)
         return ELOOP;
     if (S_ISDIR(info.st_mode))
         return EISDIR;
-    return S_ISREG(info.st_mode) ? 0 : EINVAL;
+    if (!S_ISREG(info.st_mode))
+        return EINVAL;
+    existing = true;
+    oldMode = info.st_mode & 07777;
+    return 0;
+}
+
+// The name the chain of links at path ends in (path itself when no link stands there), each link's
+// target taken from the folder the link is in, as the system does. What the last name holds, if
+// anything, is for the caller to look at.
+int FollowLinks(const ByteString &path, ByteString &resolved)
+{
+    resolved = path;
+    for (int hop = 0;; ++hop)
+    {
+        struct stat info;
+        if (lstat(resolved.c_str(), &info) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(info.st_mode))
+            return 0;
+        if (hop == ClientFileWrites::MaxLinkHops)
+            return ELOOP;
+        char target[4096];
+        ssize_t length = readlink(resolved.c_str(), target, sizeof target);
+        if (length < 0)
+            return errno;
+        if (size_t(length) == sizeof target)
+            return ENAMETOOLONG;
+        if (length == 0)
+            return ENOENT;
+        if (target[0] == '/')
+            resolved = ByteString(target, size_t(length));
+        else
+        {
+            ByteString folder = DirectoryOf(resolved);
+            resolved = (folder == "/" ? folder : folder + "/") + ByteString(target, size_t(length));
+        }
+    }
 }
 
 // Makes and fills a temporary file beside path, flushed and closed: 0 and its name, or the errno of the
-// failure with nothing left behind.
-int WriteTemporary(const ByteString &path, mode_t mode, const std::function<bool(int)> &fill, ByteString &temporary)
+// failure with nothing left behind. The file is made with createMode less the umask, and then given
+// exactly setMode when there is one.
+int WriteTemporary(const ByteString &path, mode_t createMode, std::optional<mode_t> setMode,
+                   const std::function<bool(int)> &fill, ByteString &temporary)
 {
     int fd = -1;
     // A name already taken was left there by a write that was cut short, or planted: another name is
@@ -81,15 +126,15 @@ int WriteTemporary(const ByteString &path, mode_t mode, const std::function<bool
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt)
     {
         temporary = TemporaryName(path);
-        fd = open(temporary.c_str(), createFlags, mode);
+        fd = open(temporary.c_str(), createFlags, createMode);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0)
         return errno;
     int error = 0;
-    // The umask may have taken bits away; the mode asked for is the one the file gets.
-    if (fchmod(fd, mode) != 0)
+    // Set before a byte is written, so that no reader the final mode shuts out sees them.
+    if (setMode && fchmod(fd, *setMode) != 0)
         error = errno;
     if (!error)
     {
@@ -105,6 +150,74 @@ int WriteTemporary(const ByteString &path, mode_t mode, const std::function<bool
     if (error)
         unlink(temporary.c_str());
     return error;
+}
+
+bool AllOf(const ByteString &text, size_t start, size_t end, bool (*allowed)(char))
+{
+    if (start >= end)
+        return false;
+    for (size_t at = start; at < end; ++at)
+        if (!allowed(text[at]))
+            return false;
+    return true;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsLowerHex(char c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'f');
+}
+
+// Whether the process can still be writing: only a process that is certainly gone lets its files go.
+// One of another user answers EPERM, and counts as there.
+bool ProcessIsGone(pid_t pid)
+{
+    return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// The folder is opened by name inside its parent's descriptor and never through a link, so that a
+// folder swapped for a link while this runs takes the removal nowhere else.
+int RemoveStaleIn(int parent, const char *name, bool subfolders)
+{
+    int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return 0;
+    DIR *listing = fdopendir(folder);
+    if (!listing)
+    {
+        close(folder);
+        return 0;
+    }
+    int removed = 0;
+    std::vector<ByteString> inner;
+    const uid_t self = geteuid();
+    while (dirent *entry = readdir(listing))
+    {
+        const ByteString entryName = entry->d_name;
+        if (entryName == "." || entryName == "..")
+            continue;
+        struct stat info;
+        if (fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode))
+        {
+            if (subfolders)
+                inner.push_back(entryName);
+            continue;
+        }
+        pid_t writer = 0;
+        if (S_ISREG(info.st_mode) && info.st_uid == self && ClientFileWrites::IsTemporaryName(entryName, writer) &&
+            ProcessIsGone(writer) && unlinkat(folder, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    for (const ByteString &innerName : inner)
+        removed += RemoveStaleIn(folder, innerName.c_str(), false);
+    closedir(listing);
+    return removed;
 }
 
 // The rename is on the disk only once the directory is: without this a crash could bring back the old
@@ -137,34 +250,45 @@ bool WriteAll(int fd, const char *data, size_t size)
     return true;
 }
 
-int ReplaceFile(const ByteString &path, mode_t mode, const std::function<bool(int)> &fill)
+int ReplaceFile(const ByteString &path, mode_t mode, const std::function<bool(int)> &fill, ReplaceRules rules)
 {
+    ByteString target = path;
+    if (rules.followLink)
+        if (int error = FollowLinks(path, target))
+            return error;
     // Looked at before anything is written, so that a refused target costs no temporary file. A link
     // planted after this look is replaced by the rename, never written through.
-    if (int refused = CheckTarget(path))
+    bool existing = false;
+    mode_t oldMode = 0;
+    if (int refused = CheckTarget(target, existing, oldMode))
         return refused;
+    std::optional<mode_t> setMode;
+    if (rules.exactMode)
+        setMode = mode;
+    else if (existing)
+        setMode = oldMode;
     ByteString temporary;
-    if (int error = WriteTemporary(path, mode, fill, temporary))
+    if (int error = WriteTemporary(target, mode, setMode, fill, temporary))
         return error;
-    if (rename(temporary.c_str(), path.c_str()) != 0)
+    if (rename(temporary.c_str(), target.c_str()) != 0)
     {
         int error = errno;
         unlink(temporary.c_str());
         return error;
     }
-    SyncDirectory(path);
+    SyncDirectory(target);
     return 0;
 }
 
-int ReplaceFile(const ByteString &path, mode_t mode, const char *data, size_t size)
+int ReplaceFile(const ByteString &path, mode_t mode, const char *data, size_t size, ReplaceRules rules)
 {
-    return ReplaceFile(path, mode, [data, size](int fd) { return WriteAll(fd, data, size); });
+    return ReplaceFile(path, mode, [data, size](int fd) { return WriteAll(fd, data, size); }, rules);
 }
 
 bool PlaceNewFile(const ByteString &path, mode_t mode, const std::function<bool(int)> &fill)
 {
     ByteString temporary;
-    if (WriteTemporary(path, mode, fill, temporary))
+    if (WriteTemporary(path, mode, mode, fill, temporary))
         return false;
     // A second name for the finished file: unlike a rename, it never takes the place of what is there.
     bool placed = link(temporary.c_str(), path.c_str()) == 0;
@@ -255,6 +379,39 @@ bool Exists(const ByteString &path)
 {
     struct stat info;
     return lstat(path.c_str(), &info) == 0;
+}
+
+bool IsTemporaryName(const ByteString &name, pid_t &pid)
+{
+    // "<name>.tmp.<pid>.<count>.<8 hex digits>", as TemporaryName makes it, read from the end.
+    constexpr size_t noiseDigits = 8;
+    if (name.find('/') != ByteString::npos || name.size() < noiseDigits + 1)
+        return false;
+    const size_t noise = name.size() - noiseDigits;
+    if (name[noise - 1] != '.' || !AllOf(name, noise, name.size(), IsLowerHex))
+        return false;
+    const size_t countEnd = noise - 1;
+    const size_t countDot = name.rfind('.', countEnd - 1);
+    if (countDot == ByteString::npos || !AllOf(name, countDot + 1, countEnd, IsDigit))
+        return false;
+    const size_t pidDot = countDot ? name.rfind('.', countDot - 1) : ByteString::npos;
+    if (pidDot == ByteString::npos || !AllOf(name, pidDot + 1, countDot, IsDigit))
+        return false;
+    const ByteString tag = ".tmp";
+    // A name of its own before the tag, and numbers as the writer printed them, without leading zeros.
+    if (pidDot <= tag.size() || name.compare(pidDot - tag.size(), tag.size(), tag) != 0)
+        return false;
+    if ((name[pidDot + 1] == '0') || (name[countDot + 1] == '0' && countEnd - countDot > 2))
+        return false;
+    if (countDot - pidDot - 1 > 9)
+        return false; // more than any process id
+    pid = pid_t(std::stol(std::string(name.substr(pidDot + 1, countDot - pidDot - 1))));
+    return pid > 0;
+}
+
+int RemoveStaleTemporaries(const ByteString &directory, bool subfolders)
+{
+    return RemoveStaleIn(AT_FDCWD, directory.c_str(), subfolders);
 }
 
 ByteString ReadFailure(const ByteString &path, int error, size_t maxBytes)

@@ -90,7 +90,7 @@ std::vector<char> ClientLocalFiles::ReadFile(const ByteString &path, size_t maxB
 
 bool ClientLocalFiles::WriteFile(const char *data, size_t size, const ByteString &path, ByteString *failure)
 {
-    int error = ClientFileWrites::ReplaceFile(path, 0644, data, size);
+    int error = ClientFileWrites::ReplaceFile(path, 0666, data, size);
     if (!error)
         return false;
     ByteString text = ClientFileWrites::WriteFailure(path, error);
@@ -185,7 +185,7 @@ ByteString ClientLocalFiles::AddStamp(GameSave &save, const ByteString &username
         std::unique_ptr<char[]> data(save.SerialiseToBuffer(length));
         if (!data)
             return fail("the selection could not be turned into save data", false);
-        int error = ClientFileWrites::CreateNewFile(path, 0644, data.get(), length);
+        int error = ClientFileWrites::CreateNewFile(path, 0666, data.get(), length);
         if (error == EEXIST)
             continue;
         // Half a stamp is worse than none: it would be listed and fail to load. The write has removed it.
@@ -349,9 +349,9 @@ int ClientLocalFiles::WriteStampIndex()
     for (const ByteString &id : stampIDs)
         bytes += id;
     bytes.push_back('\0');
-    // As the preferences: a new file renamed over the old one, so that a failed write leaves the old
-    // index whole and nothing is written through a link standing at the index's name.
-    int error = ClientFileWrites::ReplaceFile(stampIndex, 0644, bytes.data(), bytes.size());
+    // A new file renamed over the old one, so that a failed write leaves the old index whole; unlike
+    // the preferences', a link standing at the index's name is refused, not written through.
+    int error = ClientFileWrites::ReplaceFile(stampIndex, 0666, bytes.data(), bytes.size());
     if (error)
         Log(LogStream::Error, "Stamps: " + ClientFileWrites::WriteFailure(stampIndex, error));
     return error;
@@ -376,6 +376,17 @@ void ClientLocalFiles::ReadStampIndex()
         if (IsStampID(id))
             stampIDs.push_back(id);
     }
+}
+
+void ClientLocalFiles::RemoveStaleTemporaries()
+{
+    int removed = 0;
+    for (const char *folder : {".", "Saves", stampsDirectory})
+        removed += ClientFileWrites::RemoveStaleTemporaries(folder);
+    // Each recording has a folder of its own.
+    removed += ClientFileWrites::RemoveStaleTemporaries("recordings", true);
+    if (removed)
+        Log(LogStream::Error, "Removed the temporary files left by writes that were cut short: " + std::to_string(removed));
 }
 
 void ClientLocalFiles::MergeAuthorInfo(Json::Value &tree)

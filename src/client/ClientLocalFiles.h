@@ -33,7 +33,8 @@ public:
     static const size_t MaxReadBytes;
     std::vector<char> ReadFile(const ByteString &path, size_t maxBytes = MaxReadBytes, ByteString *failure = nullptr);
     // Replaces the file whole or not at all (see ClientFileWrites::ReplaceFile): never through a link,
-    // never over a directory or a device. True when it FAILED; the reason is logged and put in failure.
+    // never over a directory or a device. A new file is made as the umask allows, a replaced one keeps
+    // its mode. True when it FAILED; the reason is logged and put in failure.
     bool WriteFile(const char *data, size_t size, const ByteString &path, ByteString *failure = nullptr);
     // Whether anything stands at path, found without opening it.
     bool FileExists(const ByteString &path);
@@ -65,6 +66,11 @@ public:
     int GetStampsCount();
     // 0, or the errno of the failed write; the index on disk then stays as it was.
     int WriteStampIndex();
+
+    // Removes the temporary files that writers of this program, killed before they could finish, left in
+    // the folders it writes: the working directory, "Saves", "stamps" and the recordings. A temporary of
+    // a writer still running (another instance) stays. For the start, before anything is written.
+    void RemoveStaleTemporaries();
 
     // Author information of the save or stamp in use.
     void OverwriteAuthorInfo(Json::Value tree);

@@ -420,9 +420,18 @@ bool ClientPreferences::Write(const User &user)
         written["User"] = Json::Value();
     Json::StreamWriterBuilder builder;
     std::string text = Json::writeString(builder, written);
-    if (int error = ClientFileWrites::ReplaceFile(prefsFile, 0600, text.data(), text.size()))
+    // The owner's alone whatever the umask or the old file, for the session it holds; a file kept
+    // elsewhere (with the user's other settings) and linked in is written where it is, and stays linked.
+    const ClientFileWrites::ReplaceRules rules{.exactMode = true, .followLink = true};
+    if (int error = ClientFileWrites::ReplaceFile(prefsFile, 0600, text.data(), text.size(), rules))
     {
-        Log(LogStream::Error, "Preferences: " + ClientFileWrites::WriteFailure(prefsFile, error));
+        // Followed, a link fails only when it leads round in a circle or on too far.
+        const ByteString hops(std::to_string(ClientFileWrites::MaxLinkHops));
+        const ByteString why =
+            error == ELOOP ? "\"" + ByteString(prefsFile) + "\" is a symbolic link that leads to no file: a loop, or more than " +
+                                 hops + " links"
+                           : ClientFileWrites::WriteFailure(prefsFile, error);
+        Log(LogStream::Error, "Preferences: " + why);
         return false;
     }
     tree = written;

@@ -189,18 +189,20 @@ TEST_F(Preferences, TheFileIsTheOwnersAloneAndReplacedWholeOrNotAtAll)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"elsewhere", "sablix.pref"}));
 
-    // A link at the file's own name is refused: what it points at is not written, nor the link replaced.
+    // A link at the file's own name (the user keeps the file elsewhere) is followed: the file it
+    // points at is replaced whole, the owner's alone, and the link stays.
     std::filesystem::rename("sablix.pref", "kept.pref");
-    ASSERT_EQ(symlink("elsewhere", "sablix.pref"), 0);
+    ASSERT_EQ(symlink("kept.pref", "sablix.pref"), 0);
     {
         Client client;
+        EXPECT_EQ(client.GetPrefInteger("Scale", 1), 3);
         client.SetPref("Scale", 5);
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(client.WritePrefs());
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("symbolic link"), std::string::npos);
+        EXPECT_TRUE(client.WritePrefs());
     }
     EXPECT_EQ(DataDirectory::Read("elsewhere"), "untouched");
     EXPECT_TRUE(std::filesystem::is_symlink("sablix.pref"));
+    EXPECT_NE(DataDirectory::Read("kept.pref").find("\"Scale\" : 5"), std::string::npos);
+    EXPECT_EQ(DataDirectory::Mode("kept.pref"), 0600u);
 }
 
 TEST_F(Preferences, AFileThatDoesNotParseIsKeptAsABackupAndNotWrittenBackInPart)

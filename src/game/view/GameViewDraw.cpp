@@ -48,7 +48,7 @@ ByteString SixDigits(int value)
 // Written whole or not at all, and never through a link standing at the name.
 bool WriteBytes(const ByteString &path, const ByteVector &data)
 {
-    return ClientFileWrites::ReplaceFile(path, 0644, reinterpret_cast<const char *>(data.data()), data.size()) == 0;
+    return ClientFileWrites::ReplaceFile(path, 0666, reinterpret_cast<const char *>(data.data()), data.size()) == 0;
 }
 
 // The record of the sampled particle's element, when there is a field and the type is one of its ids.
