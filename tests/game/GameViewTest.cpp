@@ -2,10 +2,13 @@
 // that pick the drawing mode, the key table, the tool bar's buttons, the HUD line and screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "GameTestSupport.h"
@@ -20,7 +23,6 @@
 #include "rendering/Renderer.h"
 #include "records/ElementIds.h"
 #include "sim/Simulation.h"
-#include "sim/Snapshot.h"
 #include "ui/Keys.h"
 
 namespace
@@ -36,7 +38,6 @@ protected:
     GameModel *model = nullptr;
     GameView *view = nullptr;
     Simulation *sim = nullptr;
-    std::vector<std::unique_ptr<Snapshot>> undo, redo;
 
     void SetUp() override
     {
@@ -46,25 +47,6 @@ protected:
         view = controller->GetView();
         sim = model->GetSimulation();
         engine.PushWindow(view);
-        // A plain undo history in place of the editing commands' one.
-        view->historySnapshot = [this] {
-            undo.push_back(sim->TakeSnapshot());
-            redo.clear();
-        };
-        view->historyRestore = [this] {
-            if (undo.empty())
-                return;
-            redo.push_back(sim->TakeSnapshot());
-            sim->RestoreSnapshot(*undo.back());
-            undo.pop_back();
-        };
-        view->historyForward = [this] {
-            if (redo.empty())
-                return;
-            undo.push_back(sim->TakeSnapshot());
-            sim->RestoreSnapshot(*redo.back());
-            redo.pop_back();
-        };
         model->SetActiveTool(0, model->GetElementTool(PT_DMND));
         model->SetActiveTool(1, model->GetElementTool(PT_DUST));
         controller->SetPaused(true);
@@ -363,6 +345,40 @@ TEST_F(GameViewTest, ScreenshotsTakeTheNextFreeNumber)
     EXPECT_EQ(content, "keep");
 }
 
+TEST_F(GameViewTest, AScreenshotStepsOverALinkAndSaysOnTheScreenWhyItCannotBeWritten)
+{
+    // A link to nothing takes a number as a file does: the write would refuse it, and what it names is
+    // not made.
+    std::filesystem::create_symlink("nowhere.png", "screenshot_000000.png");
+    Key('p');
+    engine.Draw();
+    EXPECT_EQ(view->GetLastScreenshot(), ByteString("screenshot_000001.png"));
+    EXPECT_TRUE(std::filesystem::is_symlink("screenshot_000000.png"));
+    EXPECT_FALSE(std::filesystem::exists("nowhere.png"));
+
+    // A disk with no room: the reason is in the game's log, and no half picture is left.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Key('p');
+    engine.Draw();
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_EQ(view->GetLastScreenshot(), ByteString("screenshot_000001.png"));
+    ASSERT_FALSE(view->GetLogEntries().empty());
+    const String said = view->GetLogEntries().front().first;
+    EXPECT_NE(said.find(String("Cannot save the screenshot: \"screenshot_000002.png\" could not be written")), String::npos)
+        << said.ToUtf8();
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator("."))
+        if (entry.path().filename().string().rfind("screenshot_", 0) == 0)
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"screenshot_000000.png", "screenshot_000001.png"}));
+}
+
 TEST_F(GameViewTest, RecordingNeedsItsFolder)
 {
     // A file where the recordings folder should be: refused, logged, no REC.
@@ -414,20 +430,40 @@ TEST_F(GameViewTest, FavouriteToggleFromItsOwnButtonIsSafe)
     Favorite::Ref().RemoveFavorite(identifier);
 }
 
-// Without an outside history the view keeps its own: the same keys undo and redo.
-TEST_F(GameViewTest, OwnHistoryUndoesWhenNoneIsSet)
+// The view keeps no history of its own: every press, however long its stroke, is one step of the model's
+// history, which Ctrl+Z and Ctrl+Y walk.
+TEST_F(GameViewTest, EachPressIsOneStepOfTheModelsHistory)
 {
-    view->historySnapshot = nullptr;
-    view->historyRestore = nullptr;
-    view->historyForward = nullptr;
     SetBrushRadius(0);
+    // A freehand stroke over several moves and frames.
+    engine.FeedMouseMove(10, 10);
+    engine.FeedMouseDown(10, 10, 1);
+    for (int x = 11; x <= 14; x++)
+    {
+        engine.FeedMouseMove(x, 10);
+        engine.Tick();
+    }
+    engine.FeedMouseUp(14, 10, 1);
+    const int stroke = Count();
+    ASSERT_EQ(stroke, 5);
+    // Then a box.
     engine.FeedKeyPress(KeyLCtrl, 0, false, false, true, false);
-    Drag({ 10, 10 }, { 14, 12 });
-    ASSERT_EQ(Count(), 15);
+    Drag({ 10, 20 }, { 14, 22 });
+    ASSERT_EQ(Count(), stroke + 15);
+    EXPECT_EQ(model->GetHistory().size(), 2u);
+    EXPECT_EQ(model->GetHistoryPosition(), 2);
+
+    Key('z', false, true);
+    EXPECT_EQ(Count(), stroke);
+    EXPECT_EQ(model->GetHistoryPosition(), 1);
     Key('z', false, true);
     EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(model->GetHistoryPosition(), 0);
     Key('y', false, true);
-    EXPECT_EQ(Count(), 15);
+    EXPECT_EQ(Count(), stroke);
+    Key('y', false, true);
+    EXPECT_EQ(Count(), stroke + 15);
+    EXPECT_EQ(model->GetHistoryPosition(), 2);
     engine.FeedKeyRelease(KeyLCtrl, 0, false, false, false, false);
 }
 

@@ -45,10 +45,11 @@ ByteString SixDigits(int value)
     return text;
 }
 
-// Written whole or not at all, and never through a link standing at the name.
-bool WriteBytes(const ByteString &path, const ByteVector &data)
+// Written whole or not at all, and never through a link standing at the name: 0, or the errno of the
+// failure.
+int WriteBytes(const ByteString &path, const ByteVector &data)
 {
-    return ClientFileWrites::ReplaceFile(path, 0666, reinterpret_cast<const char *>(data.data()), data.size()) == 0;
+    return ClientFileWrites::ReplaceFile(path, 0666, reinterpret_cast<const char *>(data.data()), data.size());
 }
 
 // The record of the sampled particle's element, when there is a field and the type is one of its ids.
@@ -268,16 +269,23 @@ void GameView::WriteScreenshot(Renderer *renderer)
     std::unique_ptr<ImageBuffer> image = renderer->CaptureSimulationArea();
     if (!image)
         return;
-    // Numbers continue past every file already there, so no earlier screenshot is overwritten.
+    // Numbers continue past everything already there (a link to nothing included, which the write
+    // would refuse), so no earlier screenshot is overwritten.
     ByteString path;
-    std::error_code error;
     do
         path = "screenshot_" + SixDigits(screenshotIndex++) + ".png";
-    while (std::filesystem::exists(path.c_str(), error));
-    if (WriteBytes(path, EncodePNG(*image)))
-        lastScreenshot = path;
+    while (ClientFileWrites::Exists(path));
+    if (int error = WriteBytes(path, EncodePNG(*image)))
+    {
+        // Said on the screen, where the key was pressed, and not only in a log the player never reads.
+        const String message = "Cannot save the screenshot: " + ClientFileWrites::WriteFailure(path, error).FromUtf8(true);
+        if (model)
+            model->Log(message, true);
+        else
+            NotifyLogChanged(nullptr, message);
+    }
     else
-        LogFormatted(LogStream::Error, "cannot write %s", path.c_str());
+        lastScreenshot = path;
 }
 
 void GameView::WriteRecordedFrame(Renderer *renderer)
@@ -286,7 +294,7 @@ void GameView::WriteRecordedFrame(Renderer *renderer)
     if (!image)
         return;
     const ByteString path = ByteString("recordings/" + std::to_string(recordingFolder) + "/frame_") + SixDigits(recordingIndex++) + ByteString(".ppm");
-    if (!WriteBytes(path, EncodePPM(*image)))
+    if (WriteBytes(path, EncodePPM(*image)))
         LogFormatted(LogStream::Error, "cannot write %s", path.c_str());
 }
 
