@@ -5,11 +5,13 @@
 #include "save/SaveFile.h"
 #include "sim/SimulationConfig.h"
 #include "core/ImageBuffer.h"
+#include "core/ImageWriters.h"
 #include "screens/local/LocalSaveActivity.h"
 #include "ui/Textbox.h"
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -144,6 +146,30 @@ TEST_F(LocalSaveTest, FailuresSayWhyAndKeepTheWindowOpen)
     EXPECT_EQ(record.deleted, 3);
     EXPECT_FALSE(std::filesystem::exists("Saves/nothing.kvs"));
     EXPECT_FALSE(std::filesystem::exists("Saves/.kvs"));
+}
+
+TEST_F(LocalSaveTest, ALinkAtTheSavesNameIsRefusedAndTheErrorSaysSo)
+{
+    std::filesystem::create_directory("Saves");
+    std::ofstream("outside") << "not a save";
+    std::filesystem::create_symlink("../outside", "Saves/linked.kvs");
+    LocalSaveActivity *activity = Open(String("linked"));
+    Enter();
+    EXPECT_TRUE(screentest::CurrentWindowSays("Overwrite file"));
+    Enter(); // "Continue"
+    engine.Tick();
+    EXPECT_TRUE(screentest::CurrentWindowSays("Unable to write save file."));
+    EXPECT_TRUE(screentest::CurrentWindowSays("\"Saves/linked.kvs\" is a symbolic link, which is not written through"));
+    engine.Draw();
+    const ByteVector png = EncodePNG(*surface.CaptureFrame());
+    std::ofstream(SABLIX_TEST_OUTPUT "/screen_save_over_a_link.png", std::ios::binary)
+        .write(reinterpret_cast<const char *>(png.data()), std::streamsize(png.size()));
+    Enter(); // "Dismiss"
+    EXPECT_EQ(engine.GetWindow(), activity);
+    EXPECT_EQ(record.saved, 0);
+    EXPECT_EQ(Contents("outside"), "not a save");
+    EXPECT_TRUE(std::filesystem::is_symlink("Saves/linked.kvs"));
+    Escape();
 }
 
 TEST_F(LocalSaveTest, AClickOutsideDoesNothing)
