@@ -44,10 +44,6 @@ GameController::GameController(InterpreterFactory factory, Client &client_) : cl
     }
     gameModel->BuildQuickOptionMenu(this);
     gameView->AttachController(this);
-    // The view's undo keys run the controller's history, which also carries the save's authorship.
-    gameView->historySnapshot = [this] { HistorySnapshot(); };
-    gameView->historyRestore = [this] { HistoryRestore(); };
-    gameView->historyForward = [this] { HistoryForward(); };
     gameView->SetModel(gameModel);
     gameModel->AddObserver(gameView);
     gameView->SetDebugHUD(client.GetPrefBool("Renderer.DebugMode", false));

@@ -216,11 +216,11 @@ std::span<const KeyBinding> GameController::KeyBindings()
                   k.view.StartPlacingAtCursor();
           } },
         { 'y', B::NoCtrl, nullptr, [](const KeyEvent &k) { k.controller.SwitchAir(); } },
-        { 'y', B::Ctrl, nullptr, [](const KeyEvent &k) { k.view.HistoryForward(); } },
+        { 'y', B::Ctrl, nullptr, [](const KeyEvent &k) { k.controller.HistoryForward(); } },
         // Ctrl+Z undoes and Ctrl+Shift+Z redoes, but not in the middle of a press: then Z, like Z
         // without Ctrl, shows the zoom window, except during a region selection.
-        { 'z', B::Ctrl | B::Shift, binding::NoButtonHeld, [](const KeyEvent &k) { k.view.HistoryForward(); } },
-        { 'z', B::Ctrl | B::NoShift, binding::NoButtonHeld, [](const KeyEvent &k) { k.view.HistoryRestore(); } },
+        { 'z', B::Ctrl | B::Shift, binding::NoButtonHeld, [](const KeyEvent &k) { k.controller.HistoryForward(); } },
+        { 'z', B::Ctrl | B::NoShift, binding::NoButtonHeld, [](const KeyEvent &k) { k.controller.HistoryRestore(); } },
         { 'z', B::Any, [](const KeyEvent &k) { return !(k.view.IsSelecting() && k.view.IsMouseDown()); },
           [](const KeyEvent &k) { k.view.ToggleZoomOn(); } },
         { ui::KeyF3, B::Any, nullptr, [](const KeyEvent &k) { k.view.SetDebugHUD(!k.view.GetDebugHUD()); } },

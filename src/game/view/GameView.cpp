@@ -12,7 +12,6 @@
 #include "rendering/Renderer.h"
 #include "rendering/SaveRenderer.h"
 #include "ui/ConfirmPrompt.h"
-#include "sim/Snapshot.h"
 #include "ui/Button.h"
 
 namespace
@@ -119,8 +118,6 @@ void GameView::SetModel(GameModel *model_)
         return;
     ren = nullptr;
     activeBrush = nullptr;
-    ownUndo.clear();
-    ownRedo.reset();
     ClearToolButtons();
     ClearButtons(menuButtons);
     *quickOptionsAlive = false;

@@ -23,7 +23,6 @@ class Brush;
 class Tool;
 class ToolButton;
 class ImageBuffer;
-class Snapshot;
 class SplitButton;
 namespace ui
 {
@@ -130,15 +129,6 @@ public:
     // unset, the view goes by the modifier keys it saw pressed itself.
     std::function<int()> modifierState;
 
-    // Undo history, run by whoever keeps the snapshots: a snapshot before every press, Ctrl+Z, and
-    // Ctrl+Shift+Z or Ctrl+Y. The game controller sets them to its history; a view without them keeps
-    // a short history of its own.
-    std::function<void()> historySnapshot;
-    std::function<void()> historyRestore;
-    std::function<void()> historyForward;
-    void HistoryRestore();
-    void HistoryForward();
-
     // Snapped end points of lines (horizontal, vertical or diagonal) and of boxes (squares).
     static ui::Point LineSnapCoords(ui::Point point1, ui::Point point2);
     static ui::Point RectSnapCoords(ui::Point point1, ui::Point point2);
@@ -230,7 +220,6 @@ private:
     void ShowNoVotes();
     // The save and open buttons' look and tips while Ctrl is held (or not).
     void ShowCtrlLook(bool ctrl);
-    void HistorySnapshot();
     // A window point clamped to the field, through the zoom window when it magnifies that point.
     ui::Point PointTranslate(ui::Point point) const;
     void UpdateDrawMode();
@@ -336,6 +325,4 @@ private:
     bool userKnown = false;
     bool saveAllowed = true;
     std::vector<ui::Component *> retired;
-    std::deque<std::unique_ptr<Snapshot>> ownUndo;
-    std::unique_ptr<Snapshot> ownRedo;
 };

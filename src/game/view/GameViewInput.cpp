@@ -6,11 +6,9 @@
 
 #include "core/ImageBuffer.h"
 #include "game/controller/GameController.h"
-#include "game/model/GameModel.h"
 #include "game/view/GameView.h"
 #include "graphics/Graphics.h"
 #include "records/Sign.h"
-#include "sim/Snapshot.h"
 #include "ui/Keys.h"
 
 namespace
@@ -145,49 +143,15 @@ void GameView::ToggleZoomOn()
         controller->SetZoomEnabled(true);
 }
 
-void GameView::HistorySnapshot()
-{
-    if (historySnapshot)
-        return historySnapshot();
-    if (!model)
-        return;
-    ownUndo.push_back(model->GetSimulation()->TakeSnapshot());
-    while (ownUndo.size() > std::max(1u, model->GetUndoHistoryLimit()))
-        ownUndo.pop_front();
-    ownRedo.reset();
-}
-
-void GameView::HistoryRestore()
-{
-    if (historyRestore)
-        return historyRestore();
-    if (!model || ownUndo.empty())
-        return;
-    Simulation *sim = model->GetSimulation();
-    ownRedo = sim->TakeSnapshot();
-    sim->RestoreSnapshot(*ownUndo.back());
-    ownUndo.pop_back();
-}
-
-void GameView::HistoryForward()
-{
-    if (historyForward)
-        return historyForward();
-    if (!model || !ownRedo)
-        return;
-    Simulation *sim = model->GetSimulation();
-    ownUndo.push_back(sim->TakeSnapshot());
-    sim->RestoreSnapshot(*ownRedo);
-    ownRedo.reset();
-}
-
 // Raw events: the controller (and through it the scripts) first.
 
 void GameView::DispatchMouseMove(int x, int y, int dx, int dy)
 {
-    currentMouse = ui::Point(x, y);
+    // A move the scripts refused never happened for the view: the cursor point, and the held fill, the
+    // zoom window, the brush outline and the sample that follow it, stay where they were.
     if (controller && !controller->MouseMove(x, y, dx, dy))
         return;
+    currentMouse = ui::Point(x, y);
     ui::Window::DispatchMouseMove(x, y, dx, dy);
 }
 
@@ -290,7 +254,9 @@ void GameView::OnMouseDown(int x, int y, int button)
         controller->SetLastTool(controller->GetActiveTool(toolIndex));
     UpdateDrawMode();
     isMouseDown = true;
-    HistorySnapshot();
+    // One undo step per press, in the model's history through the controller.
+    if (controller)
+        controller->HistorySnapshot();
     const ui::Point point = PointTranslate(currentMouse);
     switch (drawMode)
     {
