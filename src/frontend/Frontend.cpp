@@ -31,10 +31,11 @@ static_assert(ui::KeyLCtrl == SDLK_LCTRL && ui::KeyLShift == SDLK_LSHIFT && ui::
 static_assert(ui::ScanGrave == SDL_SCANCODE_GRAVE && 'q' == SDLK_q);
 static_assert(ui::ModLShift == KMOD_LSHIFT && ui::ModRShift == KMOD_RSHIFT && ui::ModLCtrl == KMOD_LCTRL &&
               ui::ModRCtrl == KMOD_RCTRL && ui::ModLAlt == KMOD_LALT && ui::ModRAlt == KMOD_RALT);
-static_assert(ui::ModShift == KMOD_SHIFT && ui::ModCtrl == KMOD_CTRL && ui::ModAlt == KMOD_ALT);
-constexpr int HeldKeyBits = KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI;
+static_assert(ui::ModShift == KMOD_SHIFT && ui::ModCtrl == KMOD_CTRL && ui::ModAlt == KMOD_ALT &&
+              ui::ModAltGr == KMOD_MODE);
+constexpr int HeldKeyBits = KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_MODE;
 static_assert((ui::ModHeldKeys & HeldKeyBits) == HeldKeyBits &&
-              (ui::ModHeldKeys & (KMOD_NUM | KMOD_CAPS | KMOD_MODE)) == 0);
+              (ui::ModHeldKeys & (KMOD_NUM | KMOD_CAPS | KMOD_SCROLL)) == 0);
 
 constexpr int LogicalWidth = Graphics::Width;
 constexpr int LogicalHeight = Graphics::Height;

@@ -44,9 +44,11 @@ constexpr int ModRAlt = 0x0200;
 constexpr int ModShift = ModLShift | ModRShift;
 constexpr int ModCtrl = ModLCtrl | ModRCtrl;
 constexpr int ModAlt = ModLAlt | ModRAlt;
-// Every bit of a modifier key held down: shift, ctrl, alt and the system keys, left and right. The lock
-// keys' bits above them are states, not keys held.
-constexpr int ModHeldKeys = 0x0FFF;
+// AltGr, on layouts where it is a key of its own rather than the right Alt.
+constexpr int ModAltGr = 0x4000;
+// Every bit of a modifier key held down: shift, ctrl, alt and the system keys, left and right, and AltGr.
+// The bits of Num Lock, Caps Lock and Scroll Lock are states, not keys held.
+constexpr int ModHeldKeys = 0x0FFF | ModAltGr;
 
 // Return and the keypad's Enter do the same everywhere.
 constexpr bool IsEnterKey(int key)

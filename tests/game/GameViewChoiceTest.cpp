@@ -1,6 +1,6 @@
 // Choosing tools from the tool bar, switching menus by hovering the menu column, strokes through the zoom
-// window at the field's edge, and what losing the focus tells the scripts: the view driven through the
-// engine, with a stand-in for the script host that records what reaches it.
+// window at the field's edge, what losing the focus tells the scripts and what a move they refuse leaves:
+// the view driven through the engine, with a stand-in for the script host that records what reaches it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,13 +31,16 @@ constexpr int KeyLAlt = 0x400000E2;
 constexpr int ModLeftShift = 0x0001;
 constexpr int ModNumLock = 0x1000;
 constexpr int ModCapsLock = 0x2000;
+constexpr int ModAltGr = 0x4000;
 
 class ScriptLog : public ScriptEvents
 {
 public:
     std::vector<int> keyReleases;
     std::vector<int> mouseUpReasons;
+    bool refuseMoves = false;
 
+    bool OnMouseMove(int, int, int, int) override { return !refuseMoves; }
     bool OnKeyRelease(int key, int, bool, bool, bool, bool) override
     {
         keyReleases.push_back(key);
@@ -309,6 +312,8 @@ TEST_F(GameViewChoiceTest, LosingTheFocusReleasesKeysForScriptsOnlyWhileOneIsHel
         { "shift held", true, -1, 1 },
         { "the window system has shift down", false, ModLeftShift, 1 },
         { "only the lock keys are on", false, ModNumLock | ModCapsLock, 0 },
+        { "only AltGr is down", false, ModAltGr, 1 },
+        { "AltGr is down with the lock keys on", false, ModAltGr | ModNumLock, 1 },
         { "the window system has every key up", true, 0, 0 },
     };
     for (const Case &c : cases)
@@ -337,5 +342,87 @@ TEST_F(GameViewChoiceTest, LosingTheFocusReleasesKeysForScriptsOnlyWhileOneIsHel
         engine.Tick();
         if (c.shiftPressedHere)
             engine.FeedKeyRelease(KeyLShift, 0, false, false, false, false);
+    }
+}
+
+// A move the scripts refuse did not happen for the view: the cursor point stays, and with it the brush
+// outline, the zoom window that follows the cursor and a fill held down; a move they let through moves
+// all of them.
+TEST_F(GameViewChoiceTest, AMoveTheScriptsRefuseLeavesTheCursorWhereItWas)
+{
+    const ui::Point from(100, 100), to(300, 200);
+    view->SetIntroText(0);
+    // Lit pixels of the drawn frame near a point: the brush outline is the only thing drawn there.
+    const auto litAround = [this](ui::Point p) {
+        int lit = 0;
+        for (int y = p.y - 12; y <= p.y + 12; y++)
+            for (int x = p.x - 12; x <= p.x + 12; x++)
+                if (At(x, y) & 0xFFFFFF)
+                    lit++;
+        return lit;
+    };
+    // A closed ring of stone around a point: a fill started inside stays inside.
+    const auto ring = [this](ui::Point c) {
+        for (int d = -6; d <= 6; d++)
+        {
+            sim->CreatePart(-1, c.x + d, c.y - 6, PT_STNE);
+            sim->CreatePart(-1, c.x + d, c.y + 6, PT_STNE);
+            sim->CreatePart(-1, c.x - 6, c.y + d, PT_STNE);
+            sim->CreatePart(-1, c.x + 6, c.y + d, PT_STNE);
+        }
+    };
+    const auto typeAt = [this](ui::Point p) { return sim->pmap[p.y][p.x] & 0x1FF; };
+
+    for (bool refuse : { false, true })
+    {
+        SCOPED_TRACE(refuse ? "refused" : "let through");
+        const ui::Point cursor = refuse ? from : to, elsewhere = refuse ? to : from;
+
+        scripts->refuseMoves = false;
+        engine.FeedMouseMove(from.x, from.y);
+        scripts->refuseMoves = refuse;
+        engine.FeedMouseMove(to.x, to.y);
+        EXPECT_EQ(view->GetMousePosition(), cursor);
+        engine.Tick();
+        engine.Draw();
+        EXPECT_GT(litAround(cursor), 0) << "no brush outline at the cursor";
+        EXPECT_EQ(litAround(elsewhere), 0) << "a brush outline where the cursor is not";
+
+        // The zoom window following the cursor.
+        scripts->refuseMoves = false;
+        engine.FeedMouseMove(from.x, from.y);
+        engine.FeedKeyPress('z', 0, false, false, false, false);
+        engine.Tick();
+        ASSERT_TRUE(view->IsPositioningZoom());
+        const ui::Point zoomed = model->GetZoomPosition();
+        scripts->refuseMoves = refuse;
+        engine.FeedMouseMove(to.x, to.y);
+        engine.Tick();
+        EXPECT_EQ(model->GetZoomPosition() == zoomed, refuse) << "the zoom window followed a refused move";
+        scripts->refuseMoves = false;
+        engine.FeedKeyRelease('z', 0, false, false, false, false);
+        ASSERT_FALSE(model->GetZoomEnabled());
+
+        // A fill held down: started inside one ring, moved into another.
+        sim->Clear();
+        ring(from);
+        ring(to);
+        engine.FeedMouseMove(from.x, from.y);
+        engine.FeedKeyPress(KeyLShift, 0, false, true, false, false);
+        engine.FeedKeyPress(KeyLCtrl, 0, false, true, true, false);
+        engine.FeedMouseDown(from.x, from.y, 1);
+        ASSERT_EQ(view->GetDrawMode(), GameView::DrawFill);
+        ASSERT_EQ(typeAt(from), PT_DMND);
+        scripts->refuseMoves = refuse;
+        engine.FeedMouseMove(to.x, to.y);
+        engine.Tick();
+        engine.Tick();
+        EXPECT_EQ(typeAt(to), refuse ? 0 : PT_DMND);
+        scripts->refuseMoves = false;
+        engine.FeedMouseUp(view->GetMousePosition().x, view->GetMousePosition().y, 1);
+        engine.FeedKeyRelease(KeyLCtrl, 0, false, true, false, false);
+        engine.FeedKeyRelease(KeyLShift, 0, false, false, false, false);
+        sim->Clear();
+        engine.Tick();
     }
 }
