@@ -74,7 +74,7 @@ class XServer:
 class Sablix:
     """One run of the program in a fresh data directory."""
 
-    def __init__(self, server, args=(), prefs=None, files=None):
+    def __init__(self, server, args=(), prefs=None, files=None, links=None):
         self.server = server
         self.data = tempfile.mkdtemp(prefix="sablix-gui-")
         if prefs is not None:
@@ -84,6 +84,9 @@ class Sablix:
         for name, text in (files or {}).items():
             with open(os.path.join(self.data, name), "w") as f:
                 f.write(text)
+        # Symbolic links in the data directory, by name, to the paths given.
+        for name, target in (links or {}).items():
+            os.symlink(target, os.path.join(self.data, name))
         # The program's output goes to files, not pipes: a pipe nobody reads until the end would stall a
         # program that writes much, and the files can still be read when it ends early.
         self.out = tempfile.TemporaryFile(mode="w+")

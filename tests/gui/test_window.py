@@ -3,6 +3,7 @@
 Run by ctest one case at a time (see tests/CMakeLists.txt); by hand:
   SABLIX_BINARY=build/sablix SABLIX_XTOOL=build/tests/xtool python3 tests/gui/test_window.py [WindowTest.test_x]
 """
+import json
 import os
 import shutil
 import signal
@@ -237,6 +238,46 @@ class WindowTest(unittest.TestCase):
         app.wait_pixel(214, 212, dark, "the message to go")
         app.close_button()
         self.assertEqual(app.wait_exit(), 0)
+
+    def test_linked_preferences_and_leftover_temporaries(self):
+        # The preferences kept in a folder of the user's own and linked in; beside them the temporaries
+        # of a write whose program was killed, and of another instance still writing.
+        dotfiles = tempfile.mkdtemp(prefix="sablix-dotfiles-")
+        self.addCleanup(shutil.rmtree, dotfiles, True)
+        real = os.path.join(dotfiles, "sablix.pref")
+        with open(real, "w") as f:
+            json.dump(dict(GAME_PREFS, Kept="by the user"), f)
+        os.chmod(real, 0o644)
+        gone = subprocess.Popen(["true"])
+        gone.wait()
+        other = subprocess.Popen(["sleep", "120"])
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+        stale = "sablix.pref.tmp.%d.0.0123abcd" % gone.pid
+        live = "sablix.pref.tmp.%d.3.89abcdef" % other.pid
+        server = XServer()
+        self.addCleanup(server.stop)
+        app = Sablix(server, files={stale: "half a file", live: "being written"}, links={"sablix.pref": real})
+        self.addCleanup(app.stop)
+        app.wait_window()
+        self.wait_game(app)
+        app.shot("linked_preferences")
+        self.assertNotIn(stale, app.files())
+        self.assertEqual(app.read(live), "being written")
+        app.key("ctrl+q")
+        self.wait_exit_prompt(app)
+        app.key("Return")
+        self.assertEqual(app.wait_exit(), 0)
+        # What changed in the session (the window's place) reached the real file; the link is still one.
+        link = os.path.join(app.data, "sablix.pref")
+        self.assertTrue(os.path.islink(link))
+        self.assertEqual(os.readlink(link), real)
+        with open(real) as f:
+            prefs = json.load(f)
+        self.assertIn("WindowX", prefs)
+        self.assertEqual(prefs["Kept"], "by the user")
+        self.assertEqual(os.stat(real).st_mode & 0o777, 0o600)
+        self.assertEqual(os.listdir(dotfiles), ["sablix.pref"])
 
 
 if __name__ == "__main__":
