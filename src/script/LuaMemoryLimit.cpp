@@ -1,11 +1,38 @@
 #include "script/LuaMemoryLimit.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <lua.hpp>
+#include <unistd.h>
 
 size_t LuaMemoryLimit::CapForSetting(int mebibytes)
 {
-    return size_t(mebibytes < MinimumCapMiB ? MinimumCapMiB : mebibytes) * MiB;
+    return CapForSetting(mebibytes, PhysicalMemory());
+}
+
+size_t LuaMemoryLimit::CapForSetting(int mebibytes, uint64_t physicalBytes)
+{
+    // In 64 bits throughout: a setting of 2^31 - 1 MiB, or the memory of a large machine, does not fit
+    // a 32-bit size_t.
+    const uint64_t floorBytes = uint64_t(MinimumCapMiB) * MiB;
+    uint64_t cap = uint64_t(std::max(mebibytes, MinimumCapMiB)) * MiB;
+    if (physicalBytes)
+        cap = std::max(std::min(cap, physicalBytes), floorBytes);
+    // Room for the host's reserve above the cap, which Allows adds to it.
+    return size_t(std::min<uint64_t>(cap, std::numeric_limits<size_t>::max() - HostReserve));
+}
+
+uint64_t LuaMemoryLimit::PhysicalMemory()
+{
+    static const uint64_t bytes = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        if (pages <= 0 || pageSize <= 0 || uint64_t(pages) > UINT64_MAX / uint64_t(pageSize))
+            return uint64_t(0);
+        return uint64_t(pages) * uint64_t(pageSize);
+    }();
+    return bytes;
 }
 
 bool LuaMemoryLimit::Allows(size_t growth) const

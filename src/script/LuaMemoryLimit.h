@@ -10,6 +10,7 @@
 //
 // One state, one thread: the state's own thread is the only caller.
 #include <cstddef>
+#include <cstdint>
 
 struct lua_State;
 
@@ -20,7 +21,10 @@ public:
     static constexpr const char *ErrorText = "not enough memory";
     static constexpr size_t MiB = size_t(1) << 20;
     // The preference "Script.MemoryLimit" gives the cap in MiB; the state with its libraries needs a few
-    // MiB, so a setting below the floor takes the floor.
+    // MiB, so a setting below the floor takes the floor. A cap past the machine's physical memory would
+    // let a growing script push the whole system into swap before it is refused, so a setting above that
+    // takes the physical memory. The stored setting is left as the person gave it: the same preferences
+    // on a machine with more memory get their cap back.
     static constexpr int DefaultCapMiB = 1024;
     static constexpr int MinimumCapMiB = 32;
     static constexpr size_t HostReserve = 16 * MiB;
@@ -29,8 +33,13 @@ public:
     LuaMemoryLimit(const LuaMemoryLimit &) = delete;
     LuaMemoryLimit &operator=(const LuaMemoryLimit &) = delete;
 
-    // The cap for a setting in MiB (the floor for anything below it).
+    // The cap for a setting in MiB on this machine.
     static size_t CapForSetting(int mebibytes);
+    // The cap for a setting in MiB on a machine of physicalBytes (0: not known, no ceiling); the floor
+    // wins over a machine smaller than it.
+    static size_t CapForSetting(int mebibytes, uint64_t physicalBytes);
+    // The machine's physical memory in bytes, read once; 0 when the system does not tell.
+    static uint64_t PhysicalMemory();
 
     // The state's lua_Alloc; `limit` is the LuaMemoryLimit.
     static void *Allocate(void *limit, void *block, size_t oldSize, size_t newSize);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -184,21 +185,70 @@ TEST(LuaMemoryLimitAllocator, OnlyTheHostBetweenScriptsMayGoPastTheCap)
     EXPECT_EQ(limit.Used(), 0u);
 }
 
-TEST(LuaMemoryLimitSetting, TheCapComesInMebibytesWithAFloor)
+TEST(LuaMemoryLimitSetting, TheCapComesInMebibytesBetweenAFloorAndThePhysicalMemory)
 {
+    constexpr uint64_t GiB = uint64_t(1) << 30;
+    constexpr size_t floorCap = size_t(LuaMemoryLimit::MinimumCapMiB) << 20;
+    constexpr int most = std::numeric_limits<int>::max();
     struct Case
     {
         int setting;
+        uint64_t physical; // 0: not known
         size_t cap;
     } cases[] = {
-        {LuaMemoryLimit::DefaultCapMiB, size_t(1) << 30},
-        {4096, size_t(4) << 30},
-        {LuaMemoryLimit::MinimumCapMiB, size_t(LuaMemoryLimit::MinimumCapMiB) << 20},
-        {1, size_t(LuaMemoryLimit::MinimumCapMiB) << 20},
-        {-5, size_t(LuaMemoryLimit::MinimumCapMiB) << 20},
+        // A machine far larger than any of these settings.
+        {LuaMemoryLimit::DefaultCapMiB, 1024 * GiB, size_t(1) << 30},
+        {4096, 1024 * GiB, size_t(4) << 30},
+        {LuaMemoryLimit::MinimumCapMiB, 1024 * GiB, floorCap},
+        {1, 1024 * GiB, floorCap},
+        {-5, 1024 * GiB, floorCap},
+        // Past the machine's memory, to the byte when that is no whole number of MiB.
+        {most, 8 * GiB, size_t(8 * GiB)},
+        {4096, 2 * GiB, size_t(2 * GiB)},
+        {most, 3 * GiB + 4096, size_t(3 * GiB + 4096)},
+        {2048, 2 * GiB, size_t(2 * GiB)},
+        {LuaMemoryLimit::DefaultCapMiB, 512 << 20, size_t(512) << 20},
+        // The floor still holds on a machine smaller than it, and a machine that does not tell its
+        // memory sets no ceiling.
+        {most, 16 << 20, floorCap},
+        {-5, 16 << 20, floorCap},
+        {4096, 0, size_t(4) << 30},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(LuaMemoryLimit::CapForSetting(c.setting), c.cap) << c.setting;
+        EXPECT_EQ(LuaMemoryLimit::CapForSetting(c.setting, c.physical), c.cap) << c.setting << " on " << c.physical;
+}
+
+TEST(LuaMemoryLimitSetting, ThisMachinesPhysicalMemoryIsTheCeiling)
+{
+    const uint64_t physical = uint64_t(sysconf(_SC_PHYS_PAGES)) * uint64_t(sysconf(_SC_PAGESIZE));
+    if (physical <= uint64_t(LuaMemoryLimit::DefaultCapMiB) << 20)
+        GTEST_SKIP() << "the default cap is past this machine's memory";
+    EXPECT_EQ(LuaMemoryLimit::PhysicalMemory(), physical);
+    EXPECT_EQ(LuaMemoryLimit::CapForSetting(std::numeric_limits<int>::max()), size_t(physical));
+    EXPECT_EQ(LuaMemoryLimit::CapForSetting(LuaMemoryLimit::DefaultCapMiB), size_t(1) << 30);
+}
+
+// The host takes the preference through the same ceiling, and leaves the stored value as it was.
+class LuaMemoryCeilingTest : public scripttest::HostFixture
+{
+protected:
+    void SetUp() override
+    {
+        Client::Instance().SetPref("Script.MemoryLimit", std::numeric_limits<int>::max());
+        HostFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        HostFixture::TearDown();
+        Client::Instance().SetPref("Script.MemoryLimit", LuaMemoryLimit::DefaultCapMiB);
+    }
+};
+
+TEST_F(LuaMemoryCeilingTest, ASettingPastThePhysicalMemoryIsHeldToIt)
+{
+    ASSERT_NE(lua->MemoryLimit(), nullptr) << "this engine build takes no allocator";
+    EXPECT_EQ(lua->MemoryLimit()->Cap(), size_t(LuaMemoryLimit::PhysicalMemory()));
+    EXPECT_EQ(Client::Instance().GetPrefInteger("Script.MemoryLimit", 0), std::numeric_limits<int>::max());
 }
 
 namespace
