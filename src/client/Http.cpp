@@ -560,6 +560,11 @@ HttpRequest *HttpAsyncStart(HttpRequest *request, const char *url, const char *p
         CloseConnection(request);
         request->state = StateResolve;
     }
+    // Recorded before any way out of the start, so that whether the finish releases the record is
+    // what the caller asked for wherever the start failed. Until a reply ends where the protocol says,
+    // the finish keeps no connection either.
+    request->keepAlive = keepAlive;
+    request->replyComplete = false;
     if (!layerUp)
     {
         Fail(request, HttpNetworkNotAvailable);
@@ -571,8 +576,6 @@ HttpRequest *HttpAsyncStart(HttpRequest *request, const char *url, const char *p
         std::exit(1);
     }
     request->status = HttpInternalError;
-    request->keepAlive = keepAlive;
-    request->replyComplete = false;
     if (!request->line || postLength < 0)
     {
         Fail(request, HttpInternalError);
@@ -841,7 +844,9 @@ void HttpAddHeader(HttpRequest *request, const char *name, const char *value)
     char *grown = static_cast<char *>(std::realloc(request->headers, request->headersLength + added));
     if (!grown)
     {
-        Fail(request, HttpInternalError);
+        // A request whose start failed keeps the status it ended with, as for a refused header.
+        if (request->state != StateDone)
+            Fail(request, HttpInternalError);
         return;
     }
     request->headers = grown;

@@ -42,7 +42,8 @@ bool HttpAsyncPoll(HttpRequest *request);
 // total: the reply's content length (0 when it has none or is chunked); received: body bytes so far.
 void HttpAsyncProgress(HttpRequest *request, int *total, int *received);
 // Polls to the end and returns the body (null when no body byte arrived). Without keep-alive the request
-// is released and the caller must drop its pointer.
+// is released and the caller must drop its pointer; with it the request stays the caller's, however it
+// ended (a start that failed included), until it is started again or closed.
 char *HttpAsyncFinish(HttpRequest *request, int *status, int *length);
 // Ends a running request at once, so that a following finish or close does not wait.
 void HttpForceClose(HttpRequest *request);

@@ -294,3 +294,30 @@ TEST_F(Downloads, AfterHttpDoneADownloadEndsAtOnceAndNeverReachesTheServer)
     EXPECT_EQ(never->Finish(nullptr, nullptr), nullptr);
     HttpInit(nullptr);
 }
+
+TEST_F(Downloads, AKeptAliveDownloadStartedWhileTheLayerIsDownKeepsItsRequestUntilItIsGivenBack)
+{
+    // Ended at once by the start after an HttpDone, and by the worker's poll after a cancel.
+    const struct
+    {
+        const char *name;
+        void (*takeDown)();
+    } downs[] = {{"HttpDone", HttpDone}, {"HttpCancelAll", HttpCancelAll}};
+    for (const auto &down : downs)
+    {
+        SCOPED_TRACE(down.name);
+        down.takeDown();
+        Download *kept = new Download(server.Url("/plain"), true);
+        kept->Start();
+        ASSERT_TRUE(WaitFor([&] { return kept->CheckDone(); }, 10));
+        EXPECT_EQ(Take(kept).status, HttpNetworkNotAvailable);
+        HttpInit(nullptr);
+        // The request it ended with is still the download's: it carries the next one, and the worker
+        // closes it when the download is given back.
+        ASSERT_TRUE(kept->Reuse(server.Url("/bytes/5")));
+        ASSERT_TRUE(WaitFor([&] { return kept->CheckDone(); }, 10));
+        EXPECT_EQ(Take(kept).body, Pattern(5));
+        kept->Cancel();
+    }
+    EXPECT_EQ(server.Requests().size(), 2u);
+}

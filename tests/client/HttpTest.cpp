@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -296,6 +297,80 @@ TEST_F(Http, LayerDownGivesNetworkNotAvailableUntilItIsUpAgain)
     EXPECT_TRUE(server.Requests().empty());
     HttpInit(nullptr);
     EXPECT_EQ(Get(server.Url("/plain")).status, 200);
+}
+
+namespace
+{
+// The two ways the layer goes down: for good at exit, and from another thread when quitting.
+const struct
+{
+    const char *name;
+    void (*takeDown)();
+} layerDowns[] = {{"HttpDone", HttpDone}, {"HttpCancelAll", HttpCancelAll}};
+
+// The descriptors this process has open: a kept connection is one of them.
+int OpenDescriptors()
+{
+    int count = 0;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        count += entry.is_symlink();
+    return count;
+}
+}
+
+TEST_F(Http, AKeptAliveRequestStartedWhileTheLayerIsDownStaysTheCallersUntilItIsClosed)
+{
+    for (const auto &down : layerDowns)
+    {
+        // Started, finished at once and closed: finishing a kept-alive request never releases it, so
+        // the close is the one that does.
+        down.takeDown();
+        HttpRequest *request = HttpAsyncStart(nullptr, server.Url("/plain").c_str(), nullptr, 0, 1);
+        EXPECT_TRUE(HttpAsyncPoll(request)) << down.name;
+        Reply refused = Finish(request);
+        EXPECT_EQ(refused.status, 604) << down.name;
+        EXPECT_EQ(refused.length, 0) << down.name;
+        EXPECT_EQ(refused.body, nullptr) << down.name;
+        HttpAsyncClose(request);
+
+        // The record stays usable: once the layer is up it carries the next request.
+        request = HttpAsyncStart(nullptr, server.Url("/plain").c_str(), nullptr, 0, 1);
+        EXPECT_EQ(Finish(request).status, 604) << down.name;
+        HttpInit(nullptr);
+        request = HttpAsyncStart(request, server.Url("/plain").c_str(), nullptr, 0, 1);
+        Reply served = Finish(request);
+        HttpAsyncClose(request);
+        EXPECT_EQ(served.status, 200) << down.name;
+        EXPECT_EQ(served.Text(), "plain reply body\n") << down.name;
+    }
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+TEST_F(Http, ARestartWhileTheLayerIsDownTakesTheKeepAliveGivenAndLeavesNoConnectionOpen)
+{
+    const int before = OpenDescriptors();
+    for (const auto &down : layerDowns)
+        for (int keepAlive : {0, 1})
+        {
+            SCOPED_TRACE(std::string(down.name) + (keepAlive ? ", kept alive" : ", not kept alive"));
+            HttpRequest *request = HttpAsyncStart(nullptr, server.Url("/plain").c_str(), nullptr, 0, 1);
+            ASSERT_EQ(Finish(request).status, 200);
+            ASSERT_EQ(OpenDescriptors(), before + 1) << "the connection is kept";
+            down.takeDown();
+            request = HttpAsyncStart(request, server.Url("/plain").c_str(), nullptr, 0, keepAlive);
+            EXPECT_EQ(Finish(request).status, 604);
+            // A request that failed leaves no connection for the next one; without keep-alive the
+            // finish has released the record with it.
+            EXPECT_EQ(OpenDescriptors(), before);
+            HttpInit(nullptr);
+            if (keepAlive)
+            {
+                request = HttpAsyncStart(request, server.Url("/plain").c_str(), nullptr, 0, 1);
+                EXPECT_EQ(Finish(request).status, 200);
+                HttpAsyncClose(request);
+            }
+            EXPECT_EQ(OpenDescriptors(), before);
+        }
 }
 
 TEST_F(Http, ProxySeesTheWholeUrlAndTheUrlsHostUntilItIsChangedOrDropped)
