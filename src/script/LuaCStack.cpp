@@ -52,21 +52,13 @@ bool Spent()
     return Left() < Reserve();
 }
 
-struct Nested
-{
-    Nested() { ++nesting; }
-    ~Nested() { --nesting; }
-    Nested(const Nested &) = delete;
-    Nested &operator=(const Nested &) = delete;
-};
-
 // coroutine.resume: a refused resume answers as a failed one (false and the error), as for any error of
 // the coroutine.
 int Resume(lua_State *L)
 {
     if (lua_type(L, 1) != LUA_TTHREAD)
         return luaL_typerror(L, 1, "coroutine");
-    if (nesting >= MaxNesting || Spent())
+    if (Refuse())
     {
         lua_pushboolean(L, 0);
         lua_pushstring(L, ErrorText);
@@ -75,7 +67,6 @@ int Resume(lua_State *L)
     const int arguments = lua_gettop(L);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
-    // The engine's errors unwind through this frame as exceptions do: the count comes down with them.
     const Nested nested;
     lua_call(L, arguments, LUA_MULTRET);
     return lua_gettop(L);
@@ -85,7 +76,7 @@ int Resume(lua_State *L)
 // coroutine is raised again in the caller, with the caller's position in front of a text.
 int CallWrapped(lua_State *L)
 {
-    if (nesting >= MaxNesting || Spent())
+    if (Refuse())
         return luaL_error(L, "%s", ErrorText);
     const int arguments = lua_gettop(L);
     lua_pushvalue(L, lua_upvalueindex(2));
@@ -164,5 +155,20 @@ size_t Reserve()
 int Nesting()
 {
     return nesting;
+}
+
+bool Refuse()
+{
+    return nesting >= MaxNesting || Spent();
+}
+
+Nested::Nested()
+{
+    ++nesting;
+}
+
+Nested::~Nested()
+{
+    --nesting;
 }
 }

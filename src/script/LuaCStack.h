@@ -5,8 +5,8 @@
 // own. Three things keep the C stack in bounds:
 // - the program runs its scripts on a stack deep enough for LuaJIT's own "stack overflow" to come first in
 //   any one coroutine (ProgramStackSize: the gsub recursion needs about 70 MiB before LuaJIT stops it);
-// - the coroutine functions the scripts see count the resumes nested on the thread and refuse one past
-//   MaxNesting, as the reference interpreter refuses C calls past 200;
+// - the coroutine functions the scripts see (and tostring, script/LuaBuiltins.h) count the calls nested
+//   on the thread and refuse one past MaxNesting, as the reference interpreter refuses C calls past 200;
 // - those functions, and the run-time limit's count hook, refuse once less than the reserve is left of
 //   the thread's stack, whatever mix of nesting brought it there.
 // Every refusal is the script error "C stack overflow". Main thread only, as every script.
@@ -28,6 +28,19 @@ void Check(lua_State *L);
 // scripts; a thread whose stack cannot be found is never refused.
 size_t Left();
 size_t Reserve();
-// The resumes of the counting functions running on this thread.
+// The calls of the counting functions nested on this thread.
 int Nesting();
+// True when one more nested call of a counting function must be refused: MaxNesting of them run, or the
+// thread's stack is nearly spent.
+bool Refuse();
+// One nested call of a counting function, counted for the object's life (the engine's errors unwind
+// through the C frames as exceptions do, so the count comes down with them).
+class Nested
+{
+public:
+    Nested();
+    ~Nested();
+    Nested(const Nested &) = delete;
+    Nested &operator=(const Nested &) = delete;
+};
 }

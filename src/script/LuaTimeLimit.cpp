@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include "core/Platform.h"
+#include "script/LuaBuiltins.h"
 #include "script/LuaCStack.h"
 #include "ui/ConfirmPrompt.h"
 #include "ui/Engine.h"
@@ -127,6 +128,7 @@ void Install(lua_State *L)
         lua_setfield(L, -2, "on");
     }
     lua_pop(L, 1);
+    LuaBuiltins::Install(L);
     hooked = L;
     unwinding = stopped = false;
     lua_sethook(L, Hook, LUA_MASKCOUNT, HookInstructions);

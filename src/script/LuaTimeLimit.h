@@ -5,7 +5,8 @@
 //
 // LuaJIT runs no hook inside compiled traces, so a hot loop compiled by the JIT would never be stopped:
 // Install turns the JIT compiler off for the state (the interpreter calls the hook), and the scripts'
-// jit.on does nothing. Main thread only.
+// jit.on does nothing. Nor does it run the hook inside its own built-ins, some of which a script can make
+// loop (or crash) without a bytecode: Install replaces those too (script/LuaBuiltins.h). Main thread only.
 #include <functional>
 
 struct lua_State;
@@ -18,8 +19,8 @@ extern const char *const NotResponding;
 constexpr int LimitMilliseconds = 3000;
 constexpr int HookInstructions = 200;
 
-// Turns the JIT off and installs the count hook on the state; Uninstall forgets the state before it is
-// closed.
+// Turns the JIT off, replaces the run-away built-ins and installs the count hook on the state; Uninstall
+// forgets the state before it is closed.
 void Install(lua_State *L);
 void Uninstall(lua_State *L);
 // Sets the script time stamp to the current time.
