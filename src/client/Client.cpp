@@ -293,7 +293,7 @@ void Client::ApplyStartupReply(const char *data, size_t length, bool primary)
     }
 }
 
-bool Client::OpenServiceLink(const ByteString &link)
+bool Client::OpenServiceLink(const ByteString &link, ByteString *problem)
 {
     // The service's texts must not make the desktop open files or run handlers of other schemes.
     auto startsWith = [&link](const char *scheme) {
@@ -307,7 +307,9 @@ bool Client::OpenServiceLink(const ByteString &link)
     };
     if (!startsWith("http://") && !startsWith("https://"))
         return false;
-    Platform::OpenLink(link);
+    ByteString failure = Platform::OpenLink(link);
+    if (problem)
+        *problem = failure;
     return true;
 }
 

@@ -130,8 +130,9 @@ public:
     // The body of a start-up reply (status 200): taken up to its first fault, silently.
     void ApplyStartupReply(const char *data, size_t length, bool primary);
     // Opens a link that came from the service (a notification, the message of the day) in the browser,
-    // and only when it is an http or https address; false when it was refused.
-    static bool OpenServiceLink(const ByteString &link);
+    // and only when it is an http or https address; false when it was refused. A link handed on whose
+    // opener could not be run leaves why in problem (Platform::OpenLink), when given.
+    static bool OpenServiceLink(const ByteString &link, ByteString *problem = nullptr);
 
     // Preferences (see ClientPreferences).
     ByteString GetPrefByteString(ByteString path, ByteString defaultValue);

@@ -46,7 +46,9 @@ int openLink(lua_State *L)
     const ByteString link(text, size);
     if (!link.empty() && link[0] == '-')
         return luaL_error(L, "Invalid link");
-    Platform::OpenLink(link);
+    const ByteString problem = Platform::OpenLink(link);
+    if (!problem.empty())
+        return luaL_error(L, "Could not open the link: %s", problem.c_str());
     return 0;
 }
 

@@ -1,7 +1,7 @@
 #include "ui/RichLabel.h"
 
-#include "core/Platform.h"
 #include "graphics/Graphics.h"
+#include "ui/DesktopOpener.h"
 
 #include <cctype>
 
@@ -13,7 +13,7 @@ constexpr size_t MaxOpenRegions = 256;
 
 RichLabel::LinkHandler &WebLinks()
 {
-    static RichLabel::LinkHandler handler = [](const ByteString &link) { Platform::OpenLink(link); };
+    static RichLabel::LinkHandler handler = [](const ByteString &link) { OpenInBrowser(link); };
     return handler;
 }
 

@@ -246,12 +246,90 @@ TEST(Platform, OpenLinkPassesTheLinkAsOneArgument)
     EXPECT_FALSE(fs::exists("injected"));
 }
 
-TEST(Platform, OpenLinkWithoutAnOpenerReturns)
+TEST(Platform, OpenLinkSaysWhenTheOpenerCouldNotBeRun)
 {
     TemporaryDirectory empty(fs::temp_directory_path());
     ScopedEnvironment searchPath("PATH", empty.path.string());
-    Platform::OpenLink("https://example.org/");
-    Platform::OpenLink(ByteString("with\0zero", 9));
+    EXPECT_EQ(Platform::OpenLink("https://example.org/"), "the command xdg-open could not be run");
+    EXPECT_EQ(Platform::OpenLink(ByteString("with\0zero", 9)), "the command xdg-open could not be run (Invalid argument)");
+}
+
+TEST(Platform, OpenLinkDoesNotJudgeWhatTheOpenerMadeOfTheLink)
+{
+    // xdg-open ends with status 3 when no program on this desktop takes the link; that is not told.
+    TemporaryDirectory bin(fs::temp_directory_path());
+    WriteFile(bin.path / "xdg-open", "#!/bin/sh\nexit 3\n");
+    fs::permissions(bin.path / "xdg-open", fs::perms::owner_all);
+    ScopedEnvironment searchPath("PATH", bin.path.string());
+    EXPECT_EQ(Platform::OpenLink("https://example.org/"), "");
+}
+
+// Each way a child program can fare, and the words the user reads for it.
+TEST(Platform, RunProgramTellsHowTheChildFared)
+{
+    TemporaryDirectory bin(fs::temp_directory_path());
+    const struct
+    {
+        const char *what;
+        const char *script; // null: no such program
+        fs::perms mode;
+        bool started, succeeded;
+        int status, signal;
+        const char *described;
+    } cases[] = {
+        { "succeeds", "#!/bin/sh\nexit 0\n", fs::perms::owner_all, true, true, 0, 0, "" },
+        { "fails", "#!/bin/sh\nexit 7\n", fs::perms::owner_all, true, false, 7, 0, "the command tool op ended with status 7" },
+        { "killed", "#!/bin/sh\nkill -TERM $$\n", fs::perms::owner_all, true, false, 0, 15,
+          "the command tool op was stopped by signal 15" },
+        { "missing", nullptr, fs::perms::owner_all, false, false, 0, 0, "the command tool op could not be run" },
+        { "not executable", "#!/bin/sh\nexit 0\n", fs::perms::owner_read | fs::perms::owner_write, false, false, 0, 0,
+          "the command tool op could not be run (Permission denied)" },
+        { "no interpreter", "#!/nonexistent/sh\nexit 0\n", fs::perms::owner_all, false, false, 0, 0,
+          "the command tool op could not be run" },
+    };
+    ScopedEnvironment searchPath("PATH", bin.path.string());
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove(bin.path / "tool");
+        if (c.script)
+        {
+            WriteFile(bin.path / "tool", c.script);
+            fs::permissions(bin.path / "tool", c.mode);
+        }
+        Platform::ProgramRun run = Platform::RunProgram({ "tool", "op" });
+        EXPECT_EQ(run.Started(), c.started);
+        EXPECT_EQ(run.Succeeded(), c.succeeded);
+        EXPECT_EQ(run.waited, c.started);
+        EXPECT_EQ(run.exitStatus, c.status);
+        EXPECT_EQ(run.signal, c.signal);
+        EXPECT_EQ(Platform::DescribeFailure("tool op", run), c.described);
+    }
+    EXPECT_FALSE(Platform::RunProgram({}).Started());
+}
+
+// A program started without waiting: the call is back while the child still runs, and the child gets
+// its arguments as they are.
+TEST(Platform, StartProgramDoesNotWait)
+{
+    TemporaryDirectory bin(fs::temp_directory_path());
+    fs::path gate = bin.path / "gate", seen = bin.path / "seen";
+    ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+    WriteFile(bin.path / "tool", "#!/bin/sh\nread line < \"$1\"\nprintf '%s|%s' \"$2\" \"$#\" > \"$3\"\n");
+    fs::permissions(bin.path / "tool", fs::perms::owner_all);
+    ScopedEnvironment searchPath("PATH", bin.path.string());
+
+    Platform::ProgramRun run = Platform::StartProgram({ "tool", gate.string(), "a b; 'c' $HOME", seen.string() });
+    ASSERT_TRUE(run.Started());
+    EXPECT_FALSE(run.waited);
+    EXPECT_EQ(Platform::DescribeFailure("tool", run), "");
+    EXPECT_FALSE(fs::exists(seen));
+    std::ofstream(gate) << "go\n";
+    for (int i = 0; i < 5000 && (!fs::exists(seen) || fs::file_size(seen) == 0); i++)
+        Platform::SleepMilliseconds(1);
+    EXPECT_EQ(ReadFile(seen), "a b; 'c' $HOME|3");
+
+    EXPECT_EQ(Platform::StartProgram({ "missing-tool" }).startError, ENOENT);
 }
 
 TEST(Platform, SleepAndClock)

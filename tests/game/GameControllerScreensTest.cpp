@@ -3,6 +3,7 @@
 // that cannot be opened.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -276,6 +277,18 @@ TEST_F(GameScreensTest, TheBuiltInLinkOpenerRefusesEverythingButTheWeb)
     // The real opener would start the desktop's handler; only the refusal is checked here.
     EXPECT_FALSE(Client::OpenServiceLink("file:///etc/passwd"));
     EXPECT_FALSE(Client::OpenServiceLink("javascript:alert(1)"));
+
+    // Without an opener on the search path a web link is told not to open; a refused one shows nothing.
+    std::filesystem::create_directory("empty");
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (directory.path / "empty").string().c_str(), 1);
+    GameScreens builtIn;
+    builtIn.OpenLink("https://sablix.example/c");
+    std::string shown = TakeTop();
+    builtIn.OpenLink("file:///etc/passwd");
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(shown, "Could not open the link|The command xdg-open could not be run.|");
+    EXPECT_EQ(TakeTop(), "");
 }
 
 TEST_F(GameScreensTest, AFirstRunAsksOnceAboutTheDesktopIntegration)

@@ -155,6 +155,11 @@ TEST_F(LuaFileSystemTest, OpenLinkRunsTheOpenerWithTheLinkAlone)
     EXPECT_NE(Run("plat.openLink('--help')").find("Invalid link"), std::string::npos);
     EXPECT_NE(Run("plat.openLink('-x')").find("Invalid link"), std::string::npos);
     EXPECT_NE(Run("plat.openLink()"), "");
+    // Without the opener the script hears why.
+    std::filesystem::create_directory("empty");
+    setenv("PATH", (std::filesystem::current_path() / "empty").string().c_str(), 1);
+    EXPECT_NE(Run("plat.openLink('https://example.org/')").find("Could not open the link: the command xdg-open could not be run"),
+              std::string::npos);
     setenv("PATH", previous.c_str(), 1);
     EXPECT_EQ(Read("bin/seen"), "https://example.org/a b;touch injected\n");
     EXPECT_FALSE(std::filesystem::exists("injected"));

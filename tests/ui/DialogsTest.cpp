@@ -4,6 +4,7 @@
 #include "ui/Clipboard.h"
 #include "ui/ConfirmPrompt.h"
 #include "ui/CopyTextButton.h"
+#include "ui/DesktopOpener.h"
 #include "ui/ErrorMessage.h"
 #include "ui/InformationMessage.h"
 #include "ui/MainLoop.h"
@@ -12,9 +13,11 @@
 #include "ui/TextPrompt.h"
 #include "ui/Textbox.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -440,4 +443,26 @@ TEST_F(DialogsTest, FrameOnTheSurface)
     EXPECT_EQ(At(p.x + s.x - 40, p.y + 2), 0u);
     Key(Escape);
 }
+}
+
+// The desktop's opener that cannot be run is told in a message; one that runs shows nothing.
+TEST_F(DialogsTest, AnOpenerThatCannotBeRunIsToldInAMessage)
+{
+    char folder[] = "/tmp/sablix-opener-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", folder, 1);
+    ui::OpenInBrowser("https://example.org/");
+    setenv("PATH", path.c_str(), 1);
+    rmdir(folder);
+    auto *message = Top<ErrorMessage>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(LabelAt(message, 0)->GetText().ToUtf8(), "Could not open the link");
+    EXPECT_EQ(LabelAt(message, 1)->GetText().ToUtf8(), "The command xdg-open could not be run.");
+    Key(Enter);
+    engine.Tick();
+    EXPECT_EQ(engine.GetWindow(), &root);
+
+    ui::ShowDesktopProblem("Nothing went wrong", "");
+    EXPECT_EQ(engine.GetWindow(), &root);
 }

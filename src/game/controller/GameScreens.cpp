@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "save/SaveFile.h"
 #include "save/SaveInfo.h"
+#include "ui/DesktopOpener.h"
 
 void GameScreens::OpenSearch(const String &) {}
 void GameScreens::OpenSavePreview(int, int, bool) {}
@@ -24,5 +25,7 @@ void GameScreens::OpenServerSave(std::unique_ptr<SaveInfo>, bool, bool) {}
 
 void GameScreens::OpenLink(const ByteString &address)
 {
-    Client::OpenServiceLink(address);
+    ByteString problem;
+    Client::OpenServiceLink(address, &problem);
+    ui::ShowDesktopProblem("Could not open the link", problem);
 }

@@ -1,37 +1,23 @@
 #include "screens/local/OptionsView.h"
 
+#include "core/Platform.h"
 #include "graphics/Graphics.h"
 #include "screens/local/OptionsController.h"
 #include "screens/local/OptionsModel.h"
 #include "ui/Button.h"
 #include "ui/Checkbox.h"
+#include "ui/DesktopOpener.h"
 #include "ui/DropDown.h"
 #include "ui/Engine.h"
 #include "ui/Label.h"
 
 #include <filesystem>
 #include <memory>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 
-extern char **environ;
-
-bool OpenFolderInDesktop(const ByteString &folder)
+ByteString OpenFolderInDesktop(const ByteString &folder)
 {
-    char program[] = "xdg-open";
-    std::string argument = folder;
-    char *argv[] = { program, argument.data(), nullptr };
-    pid_t child;
-    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0)
-        return false;
     // The opener may stay until the file manager exits; the main loop must not wait for it.
-    std::thread([child] {
-        int status;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR)
-            ;
-    }).detach();
-    return true;
+    return Platform::DescribeFailure("xdg-open", Platform::StartProgram({ "xdg-open", folder }));
 }
 
 namespace
@@ -77,9 +63,9 @@ OptionsView::OptionsView() : ui::Window(ui::Point(-1, -1), ui::Point(300, 369))
         {
             std::error_code error;
             auto folder = std::filesystem::current_path(error);
-            // Without a working directory there is no data folder to show.
-            if (!error)
-                OpenFolderInDesktop(ByteString(folder.string().c_str()));
+            ui::ShowDesktopProblem("Could not open the data folder",
+                                   error ? ByteString("the data folder could not be found (") + ByteString(error.message()) + ")"
+                                         : OpenFolderInDesktop(ByteString(folder.string())));
         }
     };
     struct CloseAction : ui::ButtonAction

@@ -45,5 +45,6 @@ private:
 };
 
 // Starts the desktop's opener on the folder as a child without a shell; the child is reaped in the
-// background, so the caller never waits for it. False when it could not be started.
-bool OpenFolderInDesktop(const ByteString &folder);
+// background, so the caller never waits for it. Why it could not be started (Platform::DescribeFailure),
+// or empty when it was.
+ByteString OpenFolderInDesktop(const ByteString &folder);

@@ -1,11 +1,11 @@
 #include "screens/online/PreviewController.h"
 
-#include "core/Platform.h"
 #include "client/ClientOnline.h"
 #include "save/SaveInfo.h"
 #include "screens/ControllerCallback.h"
 #include "screens/online/PreviewModel.h"
 #include "screens/online/PreviewView.h"
+#include "ui/DesktopOpener.h"
 #include "ui/ErrorMessage.h"
 #include "ui/InformationMessage.h"
 
@@ -136,8 +136,8 @@ void PreviewController::FileReport(String reason)
 
 void PreviewController::ShowInBrowser()
 {
-    Platform::OpenLink(ByteString("http://") + ServiceAddresses::ApiHost + "/Browse/View.html?ID=" +
-                       IntToByteString(saveID));
+    ui::OpenInBrowser(ByteString("http://") + ServiceAddresses::ApiHost + "/Browse/View.html?ID=" +
+                      IntToByteString(saveID));
 }
 
 void PreviewController::ShowLogin()

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/Platform.h"
 #include "client/APIRequest.h"
 #include "client/Client.h"
 #include "client/ClientOnline.h"
@@ -11,6 +10,7 @@
 #include "screens/online/BoxedText.h"
 #include "ui/AvatarButton.h"
 #include "ui/Button.h"
+#include "ui/DesktopOpener.h"
 #include "ui/ErrorMessage.h"
 #include "ui/Label.h"
 #include "ui/ScrollPanel.h"
@@ -42,7 +42,7 @@ class EditAvatarAction : public ui::ButtonAction
 public:
     void OnAction(ui::Button *) override
     {
-        Platform::OpenLink(ByteString("http://") + ServiceAddresses::ApiHost + "/Profile/Avatar.html");
+        ui::OpenInBrowser(ByteString("http://") + ServiceAddresses::ApiHost + "/Profile/Avatar.html");
     }
 };
 

@@ -7,8 +7,11 @@
 #include "sim/SimulationData.h"
 #include "sim/NewtonianGravity.h"
 #include "sim/Simulation.h"
+#include "core/ImageWriters.h"
+#include "ui/Button.h"
 #include "ui/Checkbox.h"
 #include "ui/DropDown.h"
+#include "ui/Keys.h"
 
 #include <fstream>
 #include <functional>
@@ -229,9 +232,9 @@ TEST(DataFolderOpener, StartsWithoutAShellAndDoesNotWait)
     setenv("PATH", ((directory.path / "bin").string() + ":" + savedPath).c_str(), 1);
 
     ByteString folder = "/tmp/a folder; with 'quotes' $HOME";
-    bool started = OpenFolderInDesktop(folder);
+    ByteString problem = OpenFolderInDesktop(folder);
     setenv("PATH", savedPath.c_str(), 1);
-    ASSERT_TRUE(started);
+    ASSERT_EQ(problem, "");
     EXPECT_FALSE(std::filesystem::exists("opened")) << "the opener is still waiting";
 
     std::ofstream("gate") << "go\n";
@@ -241,5 +244,58 @@ TEST(DataFolderOpener, StartsWithoutAShellAndDoesNotWait)
     std::string opened;
     std::getline(in, opened);
     EXPECT_EQ(opened, std::string(folder) + "|1");
+}
+}
+
+namespace
+{
+ui::Button *DataFolderButton(ui::Window *view)
+{
+    for (int i = 0; i < view->ComponentCount(); i++)
+        if (auto *button = dynamic_cast<ui::Button *>(view->ComponentAt(i)))
+            if (button->GetText() == String("Open Data Folder"))
+                return button;
+    return nullptr;
+}
+
+// The button as a person meets it: with an opener the data folder (the working directory) reaches it
+// and nothing is shown; without one a message says which command could not be run.
+TEST_F(OptionsScreenTest, OpenDataFolderSaysWhenTheOpenerCannotBeRun)
+{
+    std::filesystem::create_directory("bin");
+    const std::string here = std::filesystem::current_path().string();
+    // The search path holds this folder alone: the stand-in uses nothing but the shell.
+    std::ofstream("bin/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << here << "/bin/opened'\n";
+    std::filesystem::permissions("bin/xdg-open", std::filesystem::perms::owner_all);
+    const char *oldPath = getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+
+    OptionsView *view = Open();
+    ui::Button *button = DataFolderButton(view);
+    ASSERT_NE(button, nullptr);
+    setenv("PATH", (here + "/bin").c_str(), 1);
+    Click(button);
+    for (int i = 0; i < 5000 && (!std::filesystem::exists("bin/opened") || std::filesystem::file_size("bin/opened") == 0);
+         i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::ifstream in("bin/opened");
+    std::string opened;
+    std::getline(in, opened);
+    EXPECT_EQ(opened, here);
+    EXPECT_EQ(engine.GetWindow(), view);
+
+    std::filesystem::remove("bin/xdg-open");
+    Click(button);
+    setenv("PATH", savedPath.c_str(), 1);
+    ASSERT_NE(engine.GetWindow(), view);
+    EXPECT_EQ(screentest::CurrentTexts(),
+              (std::vector<std::string>{ "Could not open the data folder", "The command xdg-open could not be run." }));
+    engine.Draw();
+    const ByteVector png = EncodePNG(*surface.CaptureFrame());
+    std::ofstream(SABLIX_TEST_OUTPUT "/screen_data_folder_error.png", std::ios::binary)
+        .write(reinterpret_cast<const char *>(png.data()), std::streamsize(png.size()));
+    engine.FeedKeyPress(ui::KeyReturn, 0, false, false, false, false);
+    engine.Tick();
+    EXPECT_EQ(engine.GetWindow(), view);
 }
 }
