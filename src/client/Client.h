@@ -22,6 +22,7 @@
 #include "client/ClientPreferences.h"
 #include "client/ClientSession.h"
 #include "client/ClientUser.h"
+#include "client/DesktopIntegration.h"
 #include "core/String.h"
 
 class GameSave;
@@ -187,8 +188,8 @@ public:
     void ClearAuthorInfo();
     Json::Value GetAuthorInfo() const { return localFiles.GetAuthorInfo(); }
 
-    // Desktop integration: true only when every registration command succeeded.
-    bool InstallDesktopIntegration();
+    // Desktop integration: installed only when every registration command succeeded, else why not.
+    DesktopInstallResult InstallDesktopIntegration();
 
     // Online calls (see ClientSession).
     CallStatus CheckServerReply(const char *body, int status, bool json);

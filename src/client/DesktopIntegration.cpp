@@ -2,18 +2,15 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "Client.h"
 #include "DesktopIcons.h"
 #include "core/Platform.h"
-
-extern char **environ;
 
 namespace
 {
@@ -68,6 +65,12 @@ const char *const mimePackage = "<?xml version=\"1.0\"?>\n"
                                 "\t</mime-type>\n"
                                 "</mime-info>\n";
 
+ByteString WithReason(const ByteString &what, int error)
+{
+    const char *reason = strerrordesc_np(error);
+    return reason ? what + " (" + reason + ")" : what;
+}
+
 class PrivateDirectory
 {
 public:
@@ -75,9 +78,14 @@ public:
     {
         char pattern[] = "/tmp/sablix-desktop-XXXXXX";
         if (!mkdtemp(pattern)) // made with mode 0700
+        {
+            problem = WithReason("no private temporary folder could be made", errno);
             return;
+        }
         path = pattern;
         fd = open(pattern, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            problem = WithReason("no private temporary folder could be made", errno);
     }
     ~PrivateDirectory()
     {
@@ -92,12 +100,14 @@ public:
     PrivateDirectory &operator=(const PrivateDirectory &) = delete;
 
     bool Good() const { return fd >= 0; }
+    // What failed last, in words for the user.
+    const ByteString &Problem() const { return problem; }
 
     bool Write(const char *name, const void *data, size_t size)
     {
         int file = openat(fd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (file < 0)
-            return false;
+            return Failed(name, errno);
         written.push_back(name);
         const char *bytes = static_cast<const char *>(data);
         bool good = true;
@@ -109,8 +119,12 @@ public:
             good = wrote > 0;
             if (good)
                 done += size_t(wrote);
+            else
+                Failed(name, wrote < 0 ? errno : ENOSPC);
         }
-        return close(file) == 0 && good;
+        if (close(file) != 0 && good)
+            good = Failed(name, errno);
+        return good;
     }
     bool Write(const char *name, const ByteString &text) { return Write(name, text.data(), text.size()); }
 
@@ -125,66 +139,96 @@ public:
     ByteString File(const char *name) const { return path + "/" + name; }
 
 private:
+    bool Failed(const char *name, int error)
+    {
+        problem = WithReason(ByteString("the file ") + name + " could not be written", error);
+        return false;
+    }
+
     ByteString path;
     int fd = -1;
+    ByteString problem;
     std::vector<ByteString> written;
 };
 
-// Runs the program found on the search path with these arguments, no shell between, and waits for it.
-bool Run(std::vector<ByteString> arguments)
+// The failures of the commands, each distinct one once.
+class Failures
 {
-    std::vector<char *> argv;
-    for (ByteString &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+public:
+    // A command is named by its program, and by its first argument too once it ran (which of the
+    // program's operations failed).
+    void Run(const std::vector<ByteString> &arguments)
+    {
+        Platform::ProgramRun run = Platform::RunProgram(arguments);
+        if (run.Succeeded())
+            return;
+        ByteString command = arguments[0];
+        if (run.Started() && arguments.size() > 1)
+            command += " " + arguments[1];
+        Add(Platform::DescribeFailure(command, run));
+    }
+    void Add(const ByteString &problem)
+    {
+        for (const ByteString &known : problems)
+            if (known == problem)
+                return;
+        problems.push_back(problem);
+    }
+    DesktopInstallResult Result() const
+    {
+        DesktopInstallResult result;
+        result.installed = problems.empty();
+        for (const ByteString &problem : problems)
+            result.problem += (result.problem.empty() ? "" : "; ") + problem;
+        return result;
+    }
+
+private:
+    std::vector<ByteString> problems;
+};
 }
 
-bool InstallDesktopIntegration(const ByteString &executable)
+DesktopInstallResult InstallDesktopIntegration(const ByteString &executable)
 {
+    Failures failures;
+    auto refuse = [&failures](const ByteString &problem) {
+        failures.Add(problem);
+        return failures.Result();
+    };
     if (executable.empty())
-        return false;
+        return refuse("the program's own path could not be read");
     for (char c : executable)
         if ((unsigned char)c < 0x20 || c == 0x7f)
-            return false;
+            return refuse("the program's path holds a control character");
     size_t slash = executable.rfind('/');
     ByteString directory = slash == ByteString::npos ? ByteString() : executable.substr(0, slash);
     ByteString exec = ExecValue(Quoted(executable));
 
     PrivateDirectory files;
     if (!files.Good())
-        return false;
-    bool allGood = true;
-    auto run = [&](std::vector<ByteString> arguments) { allGood = Run(std::move(arguments)) && allGood; };
+        return refuse(files.Problem());
+    auto run = [&failures](const std::vector<ByteString> &arguments) { failures.Run(arguments); };
 
     if (!files.Write("sablix-save.xml", ByteString(mimePackage)) ||
         !files.Write("sablix-sbx-sbxsave.desktop",
                      HandlerEntry("x-scheme-handler/sbxsave", exec, "sbxsave %u", directory)))
-        return false;
+        return refuse(files.Problem());
     run({"xdg-desktop-menu", "install", files.File("sablix-sbx-sbxsave.desktop")});
 
     if (!files.Write("sablix-sbx-open.desktop",
                      HandlerEntry("application/vnd.sablix.save", exec, "open %f", directory)))
-        return false;
+        return refuse(files.Problem());
     run({"xdg-mime", "install", files.File("sablix-save.xml")});
     run({"xdg-desktop-menu", "install", files.File("sablix-sbx-open.desktop")});
 
     if (!files.Write("sablix-sbx.desktop", MenuEntry(exec, directory)))
-        return false;
+        return refuse(files.Problem());
     run({"xdg-desktop-menu", "install", files.File("sablix-sbx.desktop")});
 
     if (!files.Write("sablix-save-32.png", DesktopIcons::saveIcon32, DesktopIcons::saveIcon32Size) ||
         !files.Write("sablix-save-16.png", DesktopIcons::saveIcon16, DesktopIcons::saveIcon16Size) ||
         !files.Write("sablix.png", DesktopIcons::programIcon48, DesktopIcons::programIcon48Size))
-        return false;
+        return refuse(files.Problem());
     run({"xdg-icon-resource", "install", "--noupdate", "--context", "mimetypes", "--size", "32",
          files.File("sablix-save-32.png"), "application-vnd.sablix.save"});
     run({"xdg-icon-resource", "install", "--noupdate", "--context", "mimetypes", "--size", "16",
@@ -196,10 +240,10 @@ bool InstallDesktopIntegration(const ByteString &executable)
 
     files.Remove({"sablix.png", "sablix-save-32.png", "sablix-save-16.png", "sablix-save.xml", "sablix-sbx.desktop",
                   "sablix-sbx-open.desktop", "sablix-sbx-sbxsave.desktop"});
-    return allGood;
+    return failures.Result();
 }
 
-bool Client::InstallDesktopIntegration()
+DesktopInstallResult Client::InstallDesktopIntegration()
 {
     return ::InstallDesktopIntegration(Platform::ExecutableName());
 }

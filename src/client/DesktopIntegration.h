@@ -4,6 +4,15 @@
 // temporary directory and removed afterwards; the tools run without a shell.
 #include "core/String.h"
 
-// True only when every registration command ended with status 0. An executable path holding a control
-// character is refused (a line break would add lines to the desktop entries).
-bool InstallDesktopIntegration(const ByteString &executable);
+struct DesktopInstallResult
+{
+    // True only when every registration command ended with status 0.
+    bool installed = false;
+    // Why not, in words for the user: each distinct failure once, in the order met ("the command
+    // xdg-mime could not be run"). Empty when installed.
+    ByteString problem;
+};
+
+// An executable path holding a control character is refused (a line break would add lines to the
+// desktop entries).
+DesktopInstallResult InstallDesktopIntegration(const ByteString &executable);

@@ -1,11 +1,13 @@
 // The desktop integration against stand-ins for the desktop's tools, first on the search path, that
 // record their arguments and copy the files they are given.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
 #include "support/core/DataDirectory.h"
+#include "support/core/DesktopHome.h"
 #include "client/DesktopIcons.h"
 #include "client/DesktopIntegration.h"
 
@@ -85,7 +87,9 @@ protected:
 
 TEST_F(DesktopIntegration, TheTenCommandsRunInOrderOnTheExactFilesInAPrivateDirectory)
 {
-    EXPECT_TRUE(InstallDesktopIntegration("/opt/a'b/100%/prog"));
+    DesktopInstallResult result = InstallDesktopIntegration("/opt/a'b/100%/prog");
+    EXPECT_TRUE(result.installed);
+    EXPECT_EQ(result.problem, "");
     EXPECT_EQ(Lines(DataDirectory::Read(log + "/commands")), commands);
 
     const std::string exec = "Exec='/opt/a'\\''b/100%%/prog'";
@@ -136,14 +140,20 @@ TEST_F(DesktopIntegration, TheTenCommandsRunInOrderOnTheExactFilesInAPrivateDire
 
 TEST_F(DesktopIntegration, SucceedsOnlyWhenEveryCommandDoes)
 {
+    // A command that ran is named with its operation; each distinct failure is told once.
+    const std::string allFailed = "the command xdg-desktop-menu install ended with status 3; the command xdg-mime "
+                                  "install ended with status 3; the command xdg-icon-resource install ended with "
+                                  "status 3; the command xdg-icon-resource forceupdate ended with status 3; the "
+                                  "command xdg-mime default ended with status 3";
     const struct
     {
         const char *fail;
         bool result;
+        std::string problem;
     } cases[] = {
-        {"", true},
-        {"all\n", false},
-        {"xdg-icon-resource forceupdate\n", false},
+        {"", true, ""},
+        {"all\n", false, allFailed},
+        {"xdg-icon-resource forceupdate\n", false, "the command xdg-icon-resource forceupdate ended with status 3"},
         // Only the last one succeeding is still a failed installation.
         {"xdg-desktop-menu install <dir>/sablix-sbx-sbxsave.desktop\nxdg-mime install <dir>/sablix-save.xml\n"
          "xdg-desktop-menu install <dir>/sablix-sbx-open.desktop\nxdg-desktop-menu install <dir>/sablix-sbx.desktop\n"
@@ -153,29 +163,150 @@ TEST_F(DesktopIntegration, SucceedsOnlyWhenEveryCommandDoes)
          "application-vnd.sablix.save\n"
          "xdg-icon-resource install --noupdate --novendor --size 48 <dir>/sablix.png\nxdg-icon-resource forceupdate\n"
          "xdg-mime default sablix-sbx-open.desktop application/vnd.sablix.save\n",
-         false},
+         false, allFailed},
     };
     for (auto &c : cases)
     {
         SCOPED_TRACE(c.fail);
         DataDirectory::Write(log + "/fail", c.fail);
         std::filesystem::remove(log + "/commands");
-        EXPECT_EQ(InstallDesktopIntegration("/usr/games/sablix"), c.result);
+        DesktopInstallResult result = InstallDesktopIntegration("/usr/games/sablix");
+        EXPECT_EQ(result.installed, c.result);
+        EXPECT_EQ(result.problem, c.problem);
         EXPECT_EQ(Lines(DataDirectory::Read(log + "/commands")), commands); // all ten run regardless
     }
 }
 
 TEST_F(DesktopIntegration, RefusesPathsWithControlCharactersAndMissingTools)
 {
-    for (const char *path : {"/opt/x\nExec=evil/prog", "/opt/tab\there", "/opt/del\x7f", ""})
+    const struct
     {
-        EXPECT_FALSE(InstallDesktopIntegration(path));
+        const char *path;
+        const char *problem;
+    } refused[] = {
+        {"/opt/x\nExec=evil/prog", "the program's path holds a control character"},
+        {"/opt/tab\there", "the program's path holds a control character"},
+        {"/opt/del\x7f", "the program's path holds a control character"},
+        {"", "the program's own path could not be read"},
+    };
+    for (auto &c : refused)
+    {
+        DesktopInstallResult result = InstallDesktopIntegration(c.path);
+        EXPECT_FALSE(result.installed);
+        EXPECT_EQ(result.problem, c.problem);
         EXPECT_FALSE(std::filesystem::exists(log + "/commands"));
     }
     // Without the path and with it: a program in the working directory has an empty Path value.
-    EXPECT_TRUE(InstallDesktopIntegration("prog"));
+    EXPECT_TRUE(InstallDesktopIntegration("prog").installed);
     EXPECT_NE(File("sablix-sbx.desktop").find("Exec='prog'\nPath=\n"), std::string::npos);
 
     setenv("PATH", "/nonexistent", 1);
-    EXPECT_FALSE(InstallDesktopIntegration("/usr/games/sablix"));
+    EXPECT_FALSE(InstallDesktopIntegration("/usr/games/sablix").installed);
+}
+
+// Tools that are not there, or are there and cannot be started, are named in the result, once each; the
+// others still run. The search path holds nothing but the tools of the case.
+TEST_F(DesktopIntegration, NamesEachToolThatCouldNotBeRun)
+{
+    const char *const tools[] = {"xdg-desktop-menu", "xdg-mime", "xdg-icon-resource"};
+    const char *const works = "#!/bin/sh\nexit 0\n";
+    const struct
+    {
+        const char *what;
+        // The file of each tool in the order above; null when it is not there.
+        const char *files[3];
+        unsigned mode;
+        const char *problem;
+    } cases[] = {
+        {"none there", {nullptr, nullptr, nullptr}, 0755,
+         "the command xdg-desktop-menu could not be run; the command xdg-mime could not be run; the command "
+         "xdg-icon-resource could not be run"},
+        {"xdg-mime missing", {works, nullptr, works}, 0755, "the command xdg-mime could not be run"},
+        {"an interpreter missing", {works, works, "#!/nonexistent/sh\nexit 0\n"}, 0755,
+         "the command xdg-icon-resource could not be run"},
+        {"none executable", {works, works, works}, 0644,
+         "the command xdg-desktop-menu could not be run (Permission denied); the command xdg-mime could not be "
+         "run (Permission denied); the command xdg-icon-resource could not be run (Permission denied)"},
+        {"one killed", {"#!/bin/sh\nkill -9 $$\n", works, works}, 0755,
+         "the command xdg-desktop-menu install was stopped by signal 9"},
+    };
+    for (auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("only");
+        std::filesystem::create_directory("only");
+        for (int i = 0; i < 3; ++i)
+            if (c.files[i])
+            {
+                std::string file = "only/" + std::string(tools[i]);
+                DataDirectory::Write(file, c.files[i]);
+                chmod(file.c_str(), c.mode);
+            }
+        setenv("PATH", (directory.path / "only").string().c_str(), 1);
+        DesktopInstallResult result = InstallDesktopIntegration("/usr/games/sablix");
+        setenv("PATH", oldPath.c_str(), 1);
+        EXPECT_FALSE(result.installed);
+        EXPECT_EQ(result.problem, c.problem);
+    }
+}
+
+namespace
+{
+// What the real xdg-mime answers for the handler of a MIME type.
+std::string DefaultHandler(const char *mimeType)
+{
+    std::string command = std::string("xdg-mime query default ") + mimeType;
+    FILE *out = popen(command.c_str(), "r");
+    if (!out)
+        return "";
+    std::string text;
+    char chunk[256];
+    for (size_t got; (got = fread(chunk, 1, sizeof chunk, out)) > 0;)
+        text.append(chunk, got);
+    pclose(out);
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+}
+
+// The desktop's own tools, as scripts/install-deps installs them, register the program in a home of the
+// test's own and nowhere else.
+TEST(DesktopIntegrationWithTheDesktopTools, RegistersTheProgramForTheUser)
+{
+    const std::string missing = DesktopHome::MissingTools();
+    ASSERT_EQ(missing, "") << "the desktop tools are not installed (scripts/install-deps installs xdg-utils)";
+    const char *realHome = std::getenv("HOME");
+    const std::vector<std::filesystem::path> elsewhere = {
+        std::filesystem::path(realHome ? realHome : "/nonexistent") / ".local/share/applications/sablix-sbx.desktop",
+        "/usr/share/applications/sablix-sbx.desktop",
+        "/usr/local/share/applications/sablix-sbx.desktop",
+        "/usr/share/mime/packages/sablix-save.xml",
+        "/usr/share/icons/hicolor/48x48/apps/sablix.png",
+    };
+    std::vector<bool> before;
+    for (const auto &file : elsewhere)
+        before.push_back(std::filesystem::exists(file));
+
+    DataDirectory directory;
+    DesktopHome desktop;
+    DesktopInstallResult result = InstallDesktopIntegration("/usr/games/sab'lix");
+    EXPECT_TRUE(result.installed);
+    EXPECT_EQ(result.problem, "");
+
+    const std::filesystem::path &data = desktop.dataHome;
+    for (const char *entry : {"sablix-sbx.desktop", "sablix-sbx-open.desktop", "sablix-sbx-sbxsave.desktop"})
+        EXPECT_TRUE(std::filesystem::exists(data / "applications" / entry)) << entry;
+    EXPECT_NE(DataDirectory::Read((data / "applications/sablix-sbx.desktop").string())
+                  .find("Exec='/usr/games/sab'\\''lix'\nPath=/usr/games\n"),
+              std::string::npos);
+    EXPECT_EQ(DataDirectory::Read((data / "mime/packages/sablix-save.xml").string()).find("<?xml"), 0u);
+    for (const char *icon : {"48x48/apps/sablix.png", "32x32/mimetypes/application-vnd.sablix.save.png",
+                             "16x16/mimetypes/application-vnd.sablix.save.png"})
+        EXPECT_EQ(DataDirectory::Read((data / "icons/hicolor" / icon).string()).substr(0, 4), "\x89PNG") << icon;
+    EXPECT_EQ(DefaultHandler("application/vnd.sablix.save"), "sablix-sbx-open.desktop");
+    EXPECT_EQ(DefaultHandler("x-scheme-handler/sbxsave"), "sablix-sbx-sbxsave.desktop");
+
+    for (size_t i = 0; i < elsewhere.size(); ++i)
+        EXPECT_EQ(std::filesystem::exists(elsewhere[i]), before[i]) << elsewhere[i];
 }

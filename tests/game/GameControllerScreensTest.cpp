@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "support/core/DesktopHome.h"
 #include "save/GameSave.h"
 #include "save/SaveFile.h"
 #include "save/SaveInfo.h"
@@ -301,6 +302,46 @@ TEST_F(GameScreensTest, AFirstRunAsksOnceAboutTheDesktopIntegration)
               "Install Sablix|Do you wish to install Sablix on this computer?\nThis allows you to open save files "
               "and saves directly from the website.|");
     controller->Tick();
+    EXPECT_EQ(TakeTop(), "");
+}
+
+// Continue on the question runs the desktop's tools: with them there (in a home of the test's own) the
+// installation is reported done; without them (a search path of an empty folder) the message says which
+// commands could not be run.
+TEST_F(GameScreensTest, TheInstallQuestionReportsWhatTheDesktopToolsDid)
+{
+    ASSERT_EQ(DesktopHome::MissingTools(), "") << "scripts/install-deps installs xdg-utils";
+    auto answerYes = [this] {
+        controller->Install();
+        auto *prompt = dynamic_cast<ConfirmPrompt *>(engine.GetWindow());
+        ASSERT_NE(prompt, nullptr);
+        prompt->Answer(1);
+        delete prompt; // answered outside an event: nobody else deletes it
+    };
+    {
+        DesktopHome desktop;
+        answerYes();
+        EXPECT_EQ(TakeTop(), "Installation completed|Success|"); // the message is laid out before its title
+        EXPECT_TRUE(std::filesystem::exists(desktop.dataHome / "applications/sablix-sbx.desktop"));
+    }
+    {
+        DesktopHome desktop;
+        std::filesystem::create_directory("empty");
+        const std::string path = std::getenv("PATH");
+        setenv("PATH", (directory.path / "empty").string().c_str(), 1);
+        answerYes();
+        setenv("PATH", path.c_str(), 1);
+        EXPECT_EQ(TakeTop(), "Could not install|The installation did not complete due to an error: the command "
+                             "xdg-desktop-menu could not be run; the command xdg-mime could not be run; the command "
+                             "xdg-icon-resource could not be run|");
+        EXPECT_FALSE(std::filesystem::exists(desktop.dataHome / "applications/sablix-sbx.desktop"));
+    }
+    // No: nothing runs, nothing is shown.
+    controller->Install();
+    auto *prompt = dynamic_cast<ConfirmPrompt *>(engine.GetWindow());
+    ASSERT_NE(prompt, nullptr);
+    prompt->Answer(0);
+    delete prompt;
     EXPECT_EQ(TakeTop(), "");
 }
 

@@ -13,7 +13,7 @@ import unittest
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sablixgui import EDGE_WALL, FIXTURES, ScreenCase, poll  # noqa: E402
+from sablixgui import EDGE_WALL, FIXTURES, Sablix, ScreenCase, XServer, poll  # noqa: E402
 
 # The bottom bar's buttons (centres): the save browser at the left end, the simulation and render
 # options right of the login button.
@@ -285,6 +285,36 @@ class ScreensTest(ScreenCase):
         app.wait_pixel(214, 212, lambda p: p != (200, 200, 200), "the message to go")
         calls = read(record)
         self.assertIn("xdg-mime default sablix-sbx-sbxsave.desktop x-scheme-handler/sbxsave", calls)
+        app.close_button()
+        self.assertEqual(app.wait_exit(), 0, app.stderr)
+
+    def test_first_run_install_without_xdg_mime(self):
+        # The program's search path holds stand-ins for two of the three tools and nothing else.
+        tools = tempfile.mkdtemp(prefix="sablix-xdg-")
+        record = os.path.join(tools, "calls")
+        for name in ("xdg-desktop-menu", "xdg-icon-resource"):
+            path = os.path.join(tools, name)
+            with open(path, "w") as f:
+                f.write('#!/bin/sh\necho "%s $*" >> "%s"\n' % (name, record))
+            os.chmod(path, stat.S_IRWXU)
+        server = XServer()
+        self.addCleanup(server.stop)
+        path = os.environ["PATH"]
+        os.environ["PATH"] = tools
+        try:
+            app = Sablix(server, (), None)
+        finally:
+            os.environ["PATH"] = path
+        self.addCleanup(app.stop)
+        app.wait_window()
+        app.wait_pixel(189, 212, lambda p: p == (200, 200, 200), "the desktop-integration question")
+        app.key("Return")
+        poll(lambda: "forceupdate" in read(record), what="the tools that are there")
+        # "Could not install" with the reason: a message frame crossing the middle row at x = 214.
+        app.wait_pixel(214, 212, lambda p: p == (200, 200, 200), "the error message")
+        app.shot("screens_install_without_xdg_mime")
+        app.key("Return")
+        app.wait_pixel(214, 212, lambda p: p != (200, 200, 200), "the message to go")
         app.close_button()
         self.assertEqual(app.wait_exit(), 0, app.stderr)
 

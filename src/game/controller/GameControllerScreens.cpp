@@ -83,10 +83,12 @@ public:
     {
         if (result != 1)
             return;
-        if (client.InstallDesktopIntegration())
+        DesktopInstallResult installed = client.InstallDesktopIntegration();
+        if (installed.installed)
             InformationMessage::Show("Success", "Installation completed", false);
         else
-            ShowError("Could not install", "The installation did not complete due to an error");
+            ShowError("Could not install",
+                      "The installation did not complete due to an error: " + installed.problem.FromUtf8());
     }
 
 private:
