@@ -6,6 +6,7 @@
 #include "frontend/CommandLine.h"
 #include "frontend/Frontend.h"
 #include "frontend/ProgramStack.h"
+#include "frontend/QuitSignal.h"
 #include "frontend/SaveArguments.h"
 #include "frontend/Startup.h"
 #include "game/controller/GameController.h"
@@ -61,6 +62,8 @@ static int RunProgram(int argc, char *argv[])
     frontend.altFullscreen = altFullscreen;
     if (OpenVideo())
         return 1;
+    // After SDL_Init, whose handlers of SIGTERM and SIGINT it chains.
+    InstallQuitSignalWatch();
     if (WantsDoubleScale(client.IsFirstRun(), frontend.desktopWidth, frontend.desktopHeight))
     {
         scale = 2;
@@ -119,6 +122,7 @@ static int RunProgram(int argc, char *argv[])
         ShowFatalError(ByteString(error.what()).FromUtf8(true));
     }
 
+    EndQuitSignalWatch();
     // Requests still running (a browser's worker waiting on a slow server) end now, so that the screens
     // that wait for them close at once.
     HttpCancelAll();

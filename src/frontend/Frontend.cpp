@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "frontend/FatalSignals.h"
 #include "frontend/FramePacing.h"
+#include "frontend/QuitSignal.h"
 #include "graphics/Graphics.h"
 #include "ui/Clipboard.h"
 #include "ui/ConfirmPrompt.h"
@@ -232,6 +233,7 @@ void RunMainLoop()
     {
         const uint32_t frameStart = SDL_GetTicks();
         ShowPendingFatalSignal();
+        NoteMainLoopPass();
         if (engine.TakeBreak())
             return;
         SDL_Event event;

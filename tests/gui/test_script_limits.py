@@ -1,11 +1,14 @@
-"""Runaway scripts in the real program: recursions through the C stack and a script that keeps what it
-allocates are stopped as script errors, and the program runs on and quits with status 0.
+"""Runaway scripts in the real program: recursions through the C stack, a script that keeps what it
+allocates and built-ins made their own metamethods are stopped as script errors, and the program runs on
+and quits with status 0; a SIGTERM ends a program whose script hangs.
 
   SABLIX_BINARY=build/sablix SABLIX_XTOOL=build/tests/xtool python3 tests/gui/test_script_limits.py
 """
 import os
 import re
+import signal
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -30,6 +33,33 @@ sbx.register_step(function()
     end
 end)
 """
+
+
+# Built-ins as their own metamethods: (name, line, the end of the error it stops with). Before, the
+# tostring rows looped inside the engine out of the time limit's reach and the pcall rows crashed; the
+# pcall rows raise what the innermost pcall caught.
+RUNAWAYS = [
+    ("tostring", "local t = setmetatable({}, {__tostring = tostring}) s = tostring(t)", "C stack overflow"),
+    ("format", 'local t = setmetatable({}, {__tostring = tostring}) s = string.format("%s", t)', "C stack overflow"),
+    ("len", "local u = newproxy(true) getmetatable(u).__len = tostring getmetatable(u).__tostring = tostring s = #u",
+     "C stack overflow"),
+    ("pcall", "local t = setmetatable({}, {__call = pcall}) error(select(-1, t()), 0)", "stack overflow"),
+    ("xpcall", "local t = setmetatable({}, {__call = xpcall}) local h = {} for i = 1, 200 do h[i] = tostring end "
+     "error(select(-1, t(unpack(h))), 0)", "bad argument #2 to '?' (function expected, got no value)"),
+]
+LIMIT_SECONDS = 3.0
+
+
+def runaway_steps():
+    """An autorun.lua that runs each line once in a step function of its own, ten frames apart, writes
+    steps.txt when all have run, and ends with the first line itself."""
+    lines = ["local frame = 0", "sbx.register_step(function() frame = frame + 1 end)"]
+    for k, (_, line, _) in enumerate(RUNAWAYS):
+        lines.append("sbx.register_step(function() if frame == %d then %s end end)" % (10 * (k + 1), line))
+    lines.append('sbx.register_step(function() if frame == %d then local f = io.open("steps.txt", "w") '
+                 'f:write("done") f:close() end end)' % (10 * (len(RUNAWAYS) + 1)))
+    lines.append(RUNAWAYS[0][1])
+    return "\n".join(lines) + "\n"
 
 
 def peak_resident_mib(pid):
@@ -114,6 +144,57 @@ class ScriptLimitsTest(unittest.TestCase):
         poll(lambda: app.read("alive.txt") == "yes", what="a console line after the stop")
         log = self.quit_and_log(app, "script_limits_memory_cap")
         self.assertEqual(len(re.findall(r"^not enough memory$", log, re.M)), 1, log[-2000:])
+
+    def test_builtin_runaways_end_in_errors(self):
+        app = self.start(PREFS, {"autorun.lua": runaway_steps()})
+        poll(lambda: app.read("steps.txt") == "done", what="the step functions' lines to have run")
+        for k, (name, line, _) in enumerate(RUNAWAYS):
+            self.console(app, line)
+            began = time.monotonic()
+            alive = 'f = io.open("alive.txt", "w") f:write("%d") f:close()' % k
+            self.console(app, alive)
+            typed = time.monotonic() - began
+            poll(lambda: app.read("alive.txt") == str(k), what="the console line after " + name)
+            # The later line's own typing time aside, the runaway took less than the limit and a second.
+            self.assertLess(time.monotonic() - began - typed, LIMIT_SECONDS + 1, name)
+        app.shot("script_limits_builtin_runaways")
+        self.assertTrue(app.running())
+        log = self.quit_and_log(app, "script_limits_builtin_runaways_quit")
+        self.assertNotIn("Loaded autorun.lua", log)
+        # Each step function's line once and autorun.lua's (the first row) once, each logged as its error
+        # (with the position of a script line in front where one raised it); never "not responding".
+        for _, _, end in RUNAWAYS:
+            expected = sum(1 for row in RUNAWAYS if row[2] == end) + (end == RUNAWAYS[0][2])
+            found = re.findall(r"(?m)^(?:\S+:\d+: )?%s$" % re.escape(end), log)
+            self.assertEqual(len(found), expected, "%s in\n%s" % (end, log))
+        self.assertNotIn("Script not responding", log)
+
+    def sigterm_case(self, hang, status, within, shot):
+        prefs = dict(PREFS, Marker="kept")
+        autorun = ('local frame = 0 sbx.register_step(function() frame = frame + 1 if frame == 20 then '
+                   'local f = io.open("hanging.txt", "w") f:write("yes") f:close() %s end end)' % hang)
+        app = self.start(prefs, {"autorun.lua": autorun})
+        poll(lambda: app.read("hanging.txt") == "yes", what="the step function to hang")
+        app.shot(shot)
+        # What the program writes from here is its own tree: the file it read is gone.
+        with open(os.path.join(app.data, "sablix.pref"), "w") as f:
+            f.write("{}")
+        began = time.monotonic()
+        app.signal(signal.SIGTERM)
+        self.assertEqual(app.wait_exit(timeout=30), status, app.stderr)
+        self.assertLess(time.monotonic() - began, within)
+        written = app.prefs()
+        self.assertEqual(written.get("Marker"), "kept")
+        self.assertEqual(written["Simulation"]["EdgeMode"], 1)
+        return app
+
+    def test_sigterm_ends_a_program_whose_script_hangs(self):
+        # A loop of bytecodes: the time limit's prompt runs the main loop, which takes the quit.
+        self.sigterm_case("while true do end", 0, LIMIT_SECONDS + 3, "script_limits_sigterm_loop")
+        # A loop inside the pattern matcher, out of the limit's reach: the watch ends the program after its
+        # patience, with the preferences written and the signal's status.
+        self.sigterm_case('string.find(string.rep("a", 3000), string.rep("a-", 6) .. "b")', 128 + signal.SIGTERM,
+                          5 + 3, "script_limits_sigterm_matcher")
 
 
 if __name__ == "__main__":
