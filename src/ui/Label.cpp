@@ -102,6 +102,7 @@ void Label::FitHeightToText()
 
 void Label::RewrapText()
 {
+    insertedBreaks.clear();
     if (text.empty())
     {
         wrappedText.clear();
@@ -113,65 +114,131 @@ void Label::RewrapText()
     const int available = size.x - style.paddingLeft - style.paddingRight;
     const int spaceWidth = Graphics::CharWidth(' ');
     // Line width up to the last space, width of the word since, the previous character, the space
-    // before the current word (the break point).
+    // before the current word (the break point), where the current line starts.
     int lineWidth = 0, wordWidth = 0;
     char32_t previous = 0;
     int breakPoint = -1;
+    int lineStart = 0;
     int lines = 1;
+    // A new line that starts with the unit at k, by a line feed added before it: a word wider than the
+    // line is broken where it would cross the edge rather than drawn across it.
+    auto breakBefore = [&](int k, int unitWidth) {
+        insertedBreaks.push_back(k);
+        ++lines;
+        lineStart = k;
+        lineWidth = 0;
+        wordWidth = unitWidth;
+    };
     // What lies past a code point 0 is never drawn, so it takes no lines either.
     const int length = int(font::TextLength(w));
     for (int k = 0; k < length; ++k)
     {
         const char32_t ch = w[k];
-        int width;
         if (ch == '\n')
         {
+            // A space before the line feed is no break point for the next line: a line feed there would
+            // leave the word it was taken for where it is.
             ++lines;
-            lineWidth = wordWidth = width = 0;
-            if (previous == ' ')
-                breakPoint = k - 1;
+            lineWidth = wordWidth = 0;
+            breakPoint = -1;
+            lineStart = k + 1;
+            previous = ch;
+            continue;
         }
-        else if (ch == ' ')
+        if (ch == ' ')
         {
             lineWidth += wordWidth + spaceWidth;
             wordWidth = 0;
-            if (previous != ' ')
-            {
-                previous = ch;
+            const bool afterSpace = previous == ' ';
+            previous = ch;
+            // Only a run of blanks is measured: one that reaches the edge makes the blank before it the
+            // break.
+            if (!afterSpace)
                 continue;
-            }
-            width = lineWidth;
             breakPoint = k - 1;
-        }
-        else
-        {
-            wordWidth += Graphics::CharWidth(ch);
-            width = lineWidth + wordWidth;
-            if (previous == ' ')
-                breakPoint = k - 1;
-        }
-        previous = ch;
-        if (width < available)
-            continue;
-        if (breakPoint < 0)
-        {
-            // A word wider than the line: the character where it overflows gives way to the break.
-            w[k] = '\n';
-            lineWidth = 0;
-        }
-        else
-        {
+            if (lineWidth < available)
+                continue;
             w[breakPoint] = '\n';
-            if (lineWidth != 0)
-                lineWidth = wordWidth;
+            ++lines;
+            lineStart = k;
+            lineWidth = 0;
+            breakPoint = -1;
+            continue;
         }
-        ++lines;
-        wordWidth = 0;
-        breakPoint = -1;
+        // A colour form is one unit, as drawing reads it: never split, and the letter or values in it (a
+        // space, a line feed) are never taken for a break. Its code points still count their widths, so a
+        // line with colour codes wraps where it always did.
+        int unit = 1;
+        if (ch == 0x08 && k + 1 < length)
+            unit = 2;
+        else if (ch == 0x0F && k + 3 < length)
+            unit = 4;
+        int unitWidth = 0;
+        for (int i = k; i < k + unit; ++i)
+            unitWidth += Graphics::CharWidth(w[i]);
+        wordWidth += unitWidth;
+        if (previous == ' ')
+            breakPoint = k - 1;
+        previous = ch;
+        if (lineWidth + wordWidth >= available)
+        {
+            if (breakPoint >= 0)
+            {
+                // The word goes on the next line, in place of the space before it.
+                w[breakPoint] = '\n';
+                ++lines;
+                lineStart = breakPoint + 1;
+                lineWidth = wordWidth;
+                wordWidth = 0;
+                breakPoint = -1;
+                // What it carries there is already as wide as the line: this unit starts another.
+                if (lineWidth >= available && k > lineStart)
+                    breakBefore(k, unitWidth);
+            }
+            else if (k > lineStart)
+                breakBefore(k, unitWidth);
+            // A unit wider than the whole line has a line of its own.
+        }
+        k += unit - 1;
     }
     if (autoHeight)
         size.y = 12 * lines + 3;
+    if (!insertedBreaks.empty())
+    {
+        String broken;
+        broken.reserve(w.size() + insertedBreaks.size());
+        size_t from = 0;
+        for (int at : insertedBreaks)
+        {
+            broken.append(w, from, size_t(at) - from);
+            broken.push_back('\n');
+            from = size_t(at);
+        }
+        broken.append(w, from, String::npos);
+        w = std::move(broken);
+    }
     wrappedText = std::move(w);
+}
+
+int Label::WrappedIndex(int textIndex) const
+{
+    const auto after = std::upper_bound(insertedBreaks.begin(), insertedBreaks.end(), textIndex);
+    return textIndex + int(after - insertedBreaks.begin());
+}
+
+int Label::TextIndex(int wrappedIndex) const
+{
+    // The j-th added break lies at insertedBreaks[j] + j in the wrapped text; count those before the index.
+    size_t low = 0, high = insertedBreaks.size();
+    while (low < high)
+    {
+        const size_t middle = (low + high) / 2;
+        if (insertedBreaks[middle] + int(middle) < wrappedIndex)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return wrappedIndex - int(low);
 }
 
 void Label::RefreshSelection()
@@ -188,8 +255,8 @@ void Label::RefreshSelection()
     else
     {
         // The wrapped text can lag behind the text until the next wrap; never insert past its end.
-        const int low = std::min(SelectionLow(), int(base.size()));
-        const int high = std::min(SelectionHigh(), int(base.size()));
+        const int low = std::min(ShownIndex(SelectionLow()), int(base.size()));
+        const int high = std::min(ShownIndex(SelectionHigh()), int(base.size()));
         startLine = Graphics::PositionAtCharIndex(base, low, startX, startY);
         endLine = Graphics::PositionAtCharIndex(base, high, endX, endY);
         highlightedText = base;
@@ -212,7 +279,8 @@ void Label::RefreshSelection()
 
 int Label::CharIndexAt(int x, int y) const
 {
-    return Graphics::CharIndexAtPosition(ShownText(), x - textPosition.x, y - textPosition.y);
+    const int shown = Graphics::CharIndexAtPosition(ShownText(), x - textPosition.x, y - textPosition.y);
+    return multiline ? TextIndex(shown) : shown;
 }
 
 void Label::CopySelectedText()

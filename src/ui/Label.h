@@ -3,13 +3,16 @@
 // with the mouse (or all of it with Ctrl+A) and copies to the clipboard (Ctrl+C or the menu's "Copy").
 // A decorated text (the same characters with colour codes inserted) can be drawn in place of the text.
 //
-// Indices count every character, colour codes included. Wrapping only replaces characters of the text
-// by line feeds, so one index addresses the same character in the text and in the wrapped text.
+// Indices count every character, colour codes included, and address the text. Wrapping replaces the
+// blank before a word that goes on the next line by a line feed; a word wider than the line is broken
+// where it would cross the edge by a line feed added to the wrapped text, so indices into the wrapped
+// text pass through WrappedIndex and TextIndex.
 #include "ui/Colour.h"
 #include "ui/Component.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace ui
 {
@@ -60,6 +63,11 @@ public:
     void RefreshSelection();
 
     const String &GetWrappedText() const { return wrappedText; }
+    // The index in the wrapped text of the character at a text index (an index at a break added to a
+    // long word lies after that break, at the start of the next line), and back: an index at an added
+    // break or just after it gives the index of the character that follows it.
+    int WrappedIndex(int textIndex) const;
+    int TextIndex(int wrappedIndex) const;
     ContextMenu *GetContextMenu() const { return menu.get(); }
 
     // Set directly by the label's users; its alpha is not used.
@@ -70,6 +78,8 @@ protected:
     int CharIndexAt(int x, int y) const;
     // The wrapped text in multi-line mode, else the text.
     const String &ShownText() const { return multiline ? wrappedText : text; }
+    // A text index as an index into ShownText.
+    int ShownIndex(int textIndex) const { return multiline ? WrappedIndex(textIndex) : textIndex; }
 
     // Re-wraps (multi-line), refreshes the selection and lays the shown text out.
     void Relayout();
@@ -79,6 +89,8 @@ protected:
     String highlightedDecoratedText;
     String decoratedText;
     String text;
+    // The text indices, ascending, before which the wrapped text has a line feed the text has not.
+    std::vector<int> insertedBreaks;
     int selectionAnchor = -1;
     int selectionEnd = -1;
     // Pixel positions and line numbers (from 1) of the lower and upper bound; x is -1 when nothing is

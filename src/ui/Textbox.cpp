@@ -89,7 +89,7 @@ void Textbox::UpdateCursorPosition()
     if (cursor == 0)
         cursorX = cursorY = 0;
     else
-        Graphics::PositionAtCharIndex(ShownText(), cursor, cursorX, cursorY);
+        Graphics::PositionAtCharIndex(ShownText(), ShownIndex(cursor), cursorX, cursorY);
 }
 
 void Textbox::FocusAndSelectAll()

@@ -4,6 +4,10 @@
 #include "ui/ContextMenu.h"
 #include "ui/Label.h"
 
+#include <iterator>
+#include <random>
+#include <vector>
+
 namespace
 {
 // 'a', 'c', 'x', 'y', 'z', a blank and each colour-code character are 5 pixels wide. The default
@@ -17,7 +21,7 @@ public:
     const String &HighlightedDecorated() const { return highlightedDecoratedText; }
 };
 
-TEST(LabelWrap, BlanksBeforeAWordBreakAndLongWordsLoseTheOverflowingCharacter)
+TEST(LabelWrap, BlanksBeforeAWordBreakAndLongWordsBreakAtTheEdge)
 {
     struct Case
     {
@@ -26,24 +30,58 @@ TEST(LabelWrap, BlanksBeforeAWordBreakAndLongWordsLoseTheOverflowingCharacter)
         const char *wrapped;
         int height;
     } cases[] = {
+        // Texts whose words fit a line: blanks become the breaks, so the wrapped text is as long.
         { "aaa ccc", 38, "aaa\nccc", 27 },            // 'aaa c' fits the 30 pixels, 'aaa cc' does not
         { "aaa ccc", 44, "aaa ccc", 15 },
         { "aaa ccc xxx", 38, "aaa\nccc\nxxx", 39 },
-        { "aaaaaaaaaa", 38, "aaaaa\naaaa", 27 },      // the sixth 'a' becomes the break
         { "aa cc", 38, "aa cc", 15 },
         { "\x08yaa cc", 38, "\x08yaa\ncc", 27 },      // the colour code's width counts
         { "aa  cc", 38, "aa \ncc", 27 },              // the second blank breaks
         { "a\nc", 38, "a\nc", 27 },
+        { "aa cc\naa cc", 38, "aa cc\naa cc", 27 },
         { "", 38, "", 15 },
+        // A word wider than the line: the character that would cross the edge starts the next line.
+        { "aaaaaaaaaa", 38, "aaaaa\naaaaa", 27 },
+        { "aaaaaaaaaaaa", 38, "aaaaa\naaaaa\naa", 39 },
+        // after a line break: no blank of the line before gives way for it
+        { "aa cc\naaaaaaaaaa", 38, "aa cc\naaaaa\naaaaa", 39 },
+        { "aa \naaaaaaaaaa", 38, "aa \naaaaa\naaaaa", 39 },
+        // after the blank before it gave way
+        { "aa aaaaaaaaaa", 38, "aa\naaaaa\naaaaa", 39 },
+        { "aa aaaaaaaaaa cc", 38, "aa\naaaaa\naaaaa\ncc", 51 },
+        { " aaaaiM", 38, "\naaaai\nM", 39 },  // the word taken to the next line is already too wide there
+        { "ac", 12, "a\nc", 27 },              // a character wider than the line has a line of its own
+        // A colour form is never split, nor is a blank or a line feed inside one taken for a break.
+        { "aaaaa\x08raa", 38, "aaaaa\n\x08raa", 27 },
+        { "aaaa\x0F\x20\x20\x20" "a", 38, "aaaa\n\x0F\x20\x20\x20" "a", 27 },
+        { "\x08\naaaaaaa", 38, "\x08\naaa\naaaa", 27 },
     };
     for (const Case &c : cases)
     {
         ui::Label label(ui::Point(0, 0), ui::Point(c.width, -1), String(c.text));
         label.SetWordWrap(true);
         EXPECT_EQ(label.GetWrappedText(), String(c.wrapped)) << c.text << " in " << c.width;
-        EXPECT_EQ(label.GetWrappedText().size(), label.GetText().size());
         EXPECT_EQ(label.size.y, c.height) << c.text << " in " << c.width;
         EXPECT_EQ(label.GetText(), String(c.text));
+        // Each character of the text is found in the wrapped text, as itself or as a line feed in place of
+        // a blank, and leads back to its own index; the wrapped text has nothing else but added breaks.
+        const String &text = label.GetText(), &wrapped = label.GetWrappedText();
+        int added = 0;
+        for (int i = 0; i < int(text.size()); ++i)
+        {
+            const int at = label.WrappedIndex(i);
+            ASSERT_LT(at, int(wrapped.size())) << c.text;
+            const char32_t shown = wrapped[size_t(at)];
+            EXPECT_TRUE(shown == text[size_t(i)] || (shown == '\n' && text[size_t(i)] == ' ')) << c.text << " " << i;
+            EXPECT_EQ(label.TextIndex(at), i) << c.text;
+            // An added break lies just before the character and leads to it too.
+            if (at > 0 && label.TextIndex(at - 1) == i)
+            {
+                EXPECT_EQ(wrapped[size_t(at - 1)], U'\n') << c.text << " " << i;
+                ++added;
+            }
+        }
+        EXPECT_EQ(wrapped.size(), text.size() + size_t(added)) << c.text;
     }
     // A text ends at its first code point 0: what follows it is kept but takes no lines.
     String hidden = String("aa");
@@ -61,6 +99,68 @@ TEST(LabelWrap, BlanksBeforeAWordBreakAndLongWordsLoseTheOverflowingCharacter)
     EXPECT_EQ(label.size.y, 39);
     label.SetText(String("a"));
     EXPECT_EQ(label.size.y, 39);
+}
+
+// Texts of short and long words, blanks, line feeds, colour forms and wide glyphs in boxes of many
+// widths: each line as drawn stays inside the box, the box has as many lines as are drawn, and every
+// character is still shown.
+TEST(LabelWrap, EveryLineStaysInsideTheBox)
+{
+    std::mt19937 random(2024);
+    const std::u32string pieces[] = { U"a", U"c", U"M", U"W", U"i", U"|", U" ", U" ", U"\n", U"\x08r", U"\x0F\n \x41",
+        U"\x01", U"\uE008", U"aaaaaaaaaaaaaaaaaaaaaaaa", U"W\x08wWWWWWWWWWW" };
+    for (int round = 0; round < 3000; ++round)
+    {
+        String text;
+        const int count = int(random() % 30);
+        for (int i = 0; i < count; ++i)
+            text += String(pieces[random() % std::size(pieces)]);
+        const int width = 8 + int(random() % 120), room = width - 8;
+        ui::Label label(ui::Point(0, 0), ui::Point(width, -1), text);
+        label.SetWordWrap(true);
+        const String &wrapped = label.GetWrappedText();
+        if (text.empty())
+            continue;
+        // The drawn lines: split at the line feeds drawing sees, which are not those inside a form.
+        std::vector<String> drawn(1);
+        for (size_t i = 0; i < wrapped.size(); ++i)
+        {
+            size_t form = 1;
+            if (wrapped[i] == 0x08 && i + 1 < wrapped.size())
+                form = 2;
+            else if (wrapped[i] == 0x0F && i + 3 < wrapped.size())
+                form = 4;
+            if (form == 1 && wrapped[i] == '\n')
+                drawn.emplace_back();
+            else
+                drawn.back() += wrapped.substr(i, form);
+            i += form - 1;
+        }
+        EXPECT_EQ(label.size.y, 12 * int(drawn.size()) + 3) << text.ToUtf8() << " in " << width;
+        for (String line : drawn)
+        {
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
+            // One character wider than the room is all a line may hold beyond it; a line may start with
+            // a blank that the wrap did not count.
+            if (line.empty())
+                continue;
+            const size_t firstUnit = line[0] == 0x08 ? 2 : line[0] == 0x0F ? 4 : 1;
+            if (line.size() > firstUnit)
+            {
+                EXPECT_LT(Graphics::TextWidth(line), room + (line[0] == ' ' ? 5 : 0))
+                    << text.ToUtf8() << " in " << width;
+            }
+        }
+        String shown, kept;
+        for (char32_t ch : wrapped)
+            if (ch != '\n' && ch != ' ')
+                shown.push_back(ch);
+        for (char32_t ch : text)
+            if (ch != '\n' && ch != ' ')
+                kept.push_back(ch);
+        EXPECT_EQ(shown, kept) << text.ToUtf8() << " in " << width;
+    }
 }
 
 class LabelTest : public uitest::Fixture
@@ -124,6 +224,11 @@ TEST_F(LabelTest, APressFindsTheCharacterWhoseLeftHalfReachesThePoint)
         { "aaa ccc", true, 0, 14, 4 },
         { "aaa ccc", true, 7, 14, 5 },
         { "aaa ccc", true, 0, 100, 7 },
+        // Wrapped to "aaaaa\naaaaa" by a line feed the text has not: the indices stay the text's.
+        { "aaaaaaaaaa", true, 200, 2, 5 },
+        { "aaaaaaaaaa", true, 0, 14, 5 },
+        { "aaaaaaaaaa", true, 7, 14, 6 },
+        { "aaaaaaaaaa", true, 0, 100, 10 },
     };
     for (const Case &c : cases)
     {
@@ -176,6 +281,33 @@ TEST_F(LabelTest, ASelectionOverSeveralLinesFillsEachLine)
     };
     for (const Point &p : points)
         EXPECT_EQ(White(24 + p.x, 33 + p.y), p.white) << p.x << "," << p.y;
+}
+
+// The break a long word gets is the wrapped text's alone: the highlight follows the lines, the copy
+// holds the characters and no line feed.
+TEST_F(LabelTest, ASelectionOverABrokenWordCopiesItsCharacters)
+{
+    Make("abcdefghij", 36, true);  // 28 pixels: "abcde\nfghij"
+    ASSERT_EQ(label->GetWrappedText(), String("abcde\nfghij"));
+    Press(0, 2);
+    Drag(9, 14);  // between 'g' and 'h'
+    Release(9, 14);
+    EXPECT_EQ(label->SelectionLow(), 0);
+    EXPECT_EQ(label->SelectionHigh(), 7);
+    Ctrl('c');
+    EXPECT_EQ(ui::PasteFromClipboard(), "abcdefg");
+    engine.Draw();
+    int x = 0, y = 0;
+    Graphics::PositionAtCharIndex(String("fghij"), 2, x, y);
+    // The box's bottom rows: the first line's up to its end, the second's up to the selection's.
+    EXPECT_TRUE(White(24, 33 + 8));
+    EXPECT_TRUE(White(24 + 26, 33 + 8));
+    EXPECT_TRUE(White(24, 33 + 20));
+    EXPECT_TRUE(White(24 + x - 1, 33 + 20));
+    EXPECT_FALSE(White(24 + x, 33 + 20));
+    label->SelectAllText();
+    Ctrl('c');
+    EXPECT_EQ(ui::PasteFromClipboard(), "abcdefghij");
 }
 
 TEST_F(LabelTest, CopyingTakesTheSelectionOrTheWholeTextWithoutColourCodes)

@@ -255,6 +255,38 @@ TEST_F(TextboxTest, WidthLimitsSingleLineOnly)
     EXPECT_EQ(wide.GetText(), typed + String("m"));
 }
 
+// A word wider than a multi-line box is broken at the edge by a line feed only the shown text has: the
+// cursor is drawn at its character's place and a press finds the character it lands on.
+TEST_F(TextboxTest, CursorInAWordBrokenAtTheEdge)
+{
+    Textbox &box = Box("", Textbox::MultiLineAscii, -1, { 36, 40 });  // 28 pixels: "abcde" fits
+    box.SetWordWrap(true);
+    Type(box, "abcdefghij");
+    ASSERT_EQ(box.GetWrappedText(), String("abcde\nfghij"));
+    struct Case
+    {
+        int cursor;
+        const char *before;  // the characters before the cursor on its line
+        int y;
+    } cases[] = { { 10, "fghij", 12 }, { 6, "f", 12 }, { 5, "", 12 }, { 4, "abcd", 0 }, { 0, "", 0 } };
+    for (const Case &c : cases)
+    {
+        CursorTo(box, c.cursor);
+        EXPECT_EQ(box.GetCursor(), c.cursor);
+        const int x = c.before[0] ? Graphics::TextWidth(String(c.before)) + 1 : 0;
+        EXPECT_EQ(box.GetCursorPosition(), ui::Point(x, c.y)) << c.cursor;
+    }
+    // On the second line, right of 'f': index 6 of the text.
+    box.OnMousePressInside(box.textPosition.x + Graphics::TextWidth(String("f")) + 1, box.textPosition.y + 13, 1);
+    box.OnMouseUp(0, 0, 1);
+    EXPECT_EQ(box.GetCursor(), 6);
+    Type(box, "X");
+    EXPECT_EQ(Narrow(box.GetText()), "abcdefXghij");
+    Key(box, Backspace);
+    EXPECT_EQ(Narrow(box.GetText()), "abcdefghij");
+    EXPECT_EQ(box.GetCursorPosition(), ui::Point(Graphics::TextWidth(String("f")) + 1, 12));
+}
+
 TEST_F(TextboxTest, MenuEntriesAndRightClick)
 {
     Textbox &box = Box("abc");

@@ -40,7 +40,8 @@ void SetBoxText(ui::Label *label, const String &text)
     const int lines = label->size.y - top - 10 >= 0 ? (label->size.y - top - 10) / 12 + 1 : 0;
     const int available = label->size.x - label->style.paddingLeft - label->style.paddingRight;
     label->SetText(FirstCodePoints(text, available * lines));
-    // Wrapping only turns characters into line breaks, so the wrapped text's indices are the text's.
+    // The wrapped text can hold line breaks the text has not (a long word broken at the edge): the cut
+    // is made at the text's index of the line break ending the last line that fits.
     const String &wrapped = label->GetWrappedText();
     size_t end = String::npos;
     for (size_t from = 0, line = 0; line < size_t(lines); ++line, from = end + 1)
@@ -49,5 +50,5 @@ void SetBoxText(ui::Label *label, const String &text)
     if (lines == 0)
         label->SetText(String());
     else if (end != String::npos)
-        label->SetText(label->GetText().substr(0, end));
+        label->SetText(label->GetText().substr(0, size_t(label->TextIndex(int(end)))));
 }
