@@ -45,6 +45,7 @@ Client::Client()
 {
     // Before anything here writes: what a killed run left half-written goes first.
     localFiles.RemoveStaleTemporaries();
+    preferences.RemoveStaleTemporaries();
     session.SetUser(preferences.Read());
 }
 

@@ -18,6 +18,9 @@
 namespace
 {
 constexpr int createFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+// A temporary's name: at most this much of the target's name, the tag, then the writer's numbers.
+constexpr size_t keptNameLength = 120;
+const char *const temporaryTag = ".tmp.";
 
 struct Descriptor
 {
@@ -49,7 +52,7 @@ ByteString TemporaryName(const ByteString &path)
     static std::atomic<unsigned long> writes{0};
     size_t slash = path.rfind('/');
     size_t start = slash == ByteString::npos ? 0 : slash + 1;
-    ByteString base = path.substr(start, std::min<size_t>(path.size() - start, 120));
+    ByteString base = path.substr(start, std::min(path.size() - start, keptNameLength));
     unsigned noise = 0;
     if (getrandom(&noise, sizeof noise, GRND_NONBLOCK) != ssize_t(sizeof noise))
     {
@@ -58,7 +61,7 @@ ByteString TemporaryName(const ByteString &path)
         noise = unsigned(now.tv_nsec);
     }
     char suffix[96];
-    std::snprintf(suffix, sizeof suffix, ".tmp.%ld.%lu.%08x", long(getpid()), writes.fetch_add(1), noise);
+    std::snprintf(suffix, sizeof suffix, "%s%ld.%lu.%08x", temporaryTag, long(getpid()), writes.fetch_add(1), noise);
     return path.substr(0, start) + base + suffix;
 }
 
@@ -79,39 +82,6 @@ int CheckTarget(const ByteString &path, bool &existing, mode_t &oldMode)
     existing = true;
     oldMode = info.st_mode & 07777;
     return 0;
-}
-
-// The name the chain of links at path ends in (path itself when no link stands there), each link's
-// target taken from the folder the link is in, as the system does. What the last name holds, if
-// anything, is for the caller to look at.
-int FollowLinks(const ByteString &path, ByteString &resolved)
-{
-    resolved = path;
-    for (int hop = 0;; ++hop)
-    {
-        struct stat info;
-        if (lstat(resolved.c_str(), &info) != 0)
-            return errno == ENOENT ? 0 : errno;
-        if (!S_ISLNK(info.st_mode))
-            return 0;
-        if (hop == ClientFileWrites::MaxLinkHops)
-            return ELOOP;
-        char target[4096];
-        ssize_t length = readlink(resolved.c_str(), target, sizeof target);
-        if (length < 0)
-            return errno;
-        if (size_t(length) == sizeof target)
-            return ENAMETOOLONG;
-        if (length == 0)
-            return ENOENT;
-        if (target[0] == '/')
-            resolved = ByteString(target, size_t(length));
-        else
-        {
-            ByteString folder = DirectoryOf(resolved);
-            resolved = (folder == "/" ? folder : folder + "/") + ByteString(target, size_t(length));
-        }
-    }
 }
 
 // Makes and fills a temporary file beside path, flushed and closed: 0 and its name, or the errno of the
@@ -181,7 +151,7 @@ bool ProcessIsGone(pid_t pid)
 
 // The folder is opened by name inside its parent's descriptor and never through a link, so that a
 // folder swapped for a link while this runs takes the removal nowhere else.
-int RemoveStaleIn(int parent, const char *name, bool subfolders)
+int RemoveStaleIn(int parent, const char *name, bool subfolders, const ByteString &onlyOf)
 {
     int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0)
@@ -210,12 +180,14 @@ int RemoveStaleIn(int parent, const char *name, bool subfolders)
             continue;
         }
         pid_t writer = 0;
+        if (!onlyOf.empty() && entryName.compare(0, onlyOf.size(), onlyOf) != 0)
+            continue;
         if (S_ISREG(info.st_mode) && info.st_uid == self && ClientFileWrites::IsTemporaryName(entryName, writer) &&
             ProcessIsGone(writer) && unlinkat(folder, entry->d_name, 0) == 0)
             ++removed;
     }
     for (const ByteString &innerName : inner)
-        removed += RemoveStaleIn(folder, innerName.c_str(), false);
+        removed += RemoveStaleIn(folder, innerName.c_str(), false, onlyOf);
     closedir(listing);
     return removed;
 }
@@ -248,6 +220,33 @@ bool WriteAll(int fd, const char *data, size_t size)
         done += size_t(wrote);
     }
     return true;
+}
+
+int FollowLinks(const ByteString &path, ByteString &resolved)
+{
+    resolved = path;
+    for (int hop = 0;; ++hop)
+    {
+        struct stat info;
+        if (lstat(resolved.c_str(), &info) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(info.st_mode))
+            return 0;
+        if (hop == MaxLinkHops)
+            return ELOOP;
+        char target[4096];
+        ssize_t length = readlink(resolved.c_str(), target, sizeof target);
+        if (length < 0)
+            return errno;
+        if (size_t(length) == sizeof target)
+            return ENAMETOOLONG;
+        if (length == 0)
+            return ENOENT;
+        const ByteString next(target, size_t(length));
+        const size_t slash = resolved.rfind('/');
+        // A relative target is taken from the link's own folder: the part of its name up to the slash.
+        resolved = next[0] == '/' || slash == ByteString::npos ? next : resolved.substr(0, slash + 1) + next;
+    }
 }
 
 int ReplaceFile(const ByteString &path, mode_t mode, const std::function<bool(int)> &fill, ReplaceRules rules)
@@ -397,10 +396,11 @@ bool IsTemporaryName(const ByteString &name, pid_t &pid)
     const size_t pidDot = countDot ? name.rfind('.', countDot - 1) : ByteString::npos;
     if (pidDot == ByteString::npos || !AllOf(name, pidDot + 1, countDot, IsDigit))
         return false;
-    const ByteString tag = ".tmp";
-    // A name of its own before the tag, and numbers as the writer printed them, without leading zeros.
-    if (pidDot <= tag.size() || name.compare(pidDot - tag.size(), tag.size(), tag) != 0)
+    // The tag ends with the dot before the process id, and a name of its own stands before the tag.
+    const size_t tagLength = std::char_traits<char>::length(temporaryTag);
+    if (pidDot + 1 <= tagLength || name.compare(pidDot + 1 - tagLength, tagLength, temporaryTag) != 0)
         return false;
+    // The numbers as the writer printed them, without leading zeros.
     if ((name[pidDot + 1] == '0') || (name[countDot + 1] == '0' && countEnd - countDot > 2))
         return false;
     if (countDot - pidDot - 1 > 9)
@@ -409,9 +409,11 @@ bool IsTemporaryName(const ByteString &name, pid_t &pid)
     return pid > 0;
 }
 
-int RemoveStaleTemporaries(const ByteString &directory, bool subfolders)
+int RemoveStaleTemporaries(const ByteString &directory, bool subfolders, const ByteString &onlyOf)
 {
-    return RemoveStaleIn(AT_FDCWD, directory.c_str(), subfolders);
+    // The start of every temporary's name a write of onlyOf makes (see TemporaryName).
+    const ByteString prefix = onlyOf.empty() ? onlyOf : onlyOf.substr(0, std::min(onlyOf.size(), keptNameLength)) + temporaryTag;
+    return RemoveStaleIn(AT_FDCWD, directory.c_str(), subfolders, prefix);
 }
 
 ByteString ReadFailure(const ByteString &path, int error, size_t maxBytes)

@@ -26,6 +26,11 @@ struct ReplaceRules
 };
 constexpr int MaxLinkHops = 40;
 
+// The name the chain of links at path ends in (path itself when no link stands there), each link's
+// target taken from the folder the link is in, as the system does; whatever stands at that name, or
+// nothing, is for the caller to look at. 0, or the errno of the failure (ELOOP past MaxLinkHops links).
+int FollowLinks(const ByteString &path, ByteString &resolved);
+
 // Writes what fill writes (to the descriptor it is given; false when it failed, with errno set) to a
 // temporary file beside path under a name no other write uses (see IsTemporaryName), flushes it to
 // the disk, renames it over path and flushes the directory. Only a regular file standing at path is
@@ -61,10 +66,11 @@ bool Exists(const ByteString &path);
 bool IsTemporaryName(const ByteString &name, pid_t &pid);
 // Removes from directory the temporaries of writes that were cut short (the writer killed between
 // making and renaming its file): regular files of this user named as IsTemporaryName says whose
-// writer's process is gone. A live writer's temporary, anything of another name and whatever is not
-// a regular file are left alone; the directory is not entered through a link, nor are its subfolders,
-// which are looked through too when subfolders is true. The number of files removed.
-int RemoveStaleTemporaries(const ByteString &directory, bool subfolders = false);
+// writer's process is gone; when onlyOf is given, only those of writes of the file of that name. A
+// live writer's temporary, anything of another name and whatever is not a regular file are left
+// alone; the directory is not entered through a link, nor are its subfolders, which are looked
+// through too when subfolders is true. The number of files removed.
+int RemoveStaleTemporaries(const ByteString &directory, bool subfolders = false, const ByteString &onlyOf = "");
 
 // What went wrong, for the person at the screen: "<path>" followed by the cause.
 ByteString ReadFailure(const ByteString &path, int error, size_t maxBytes);

@@ -327,6 +327,21 @@ std::vector<bool> ClientPreferences::GetBoolArray(const ByteString &path)
     return GetArray<bool>(path, AsBool);
 }
 
+void ClientPreferences::RemoveStaleTemporaries()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    ByteString target;
+    if (ClientFileWrites::FollowLinks(prefsFile, target) != 0 || target == prefsFile)
+        return;
+    const size_t slash = target.rfind('/');
+    const ByteString folder = slash == ByteString::npos ? ByteString(".") : slash == 0 ? ByteString("/") : target.substr(0, slash);
+    const ByteString name = slash == ByteString::npos ? target : target.substr(slash + 1);
+    // Only the temporaries of this one file: the folder is the user's, with files of other programs.
+    if (int removed = ClientFileWrites::RemoveStaleTemporaries(folder, false, name))
+        Log(LogStream::Error, "Preferences: removed the temporary files left beside \"" + target +
+                                  "\" by writes that were cut short: " + ByteString(std::to_string(removed)));
+}
+
 bool ClientPreferences::IsFirstRun()
 {
     std::lock_guard<std::recursive_mutex> guard(lock);

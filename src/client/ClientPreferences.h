@@ -28,6 +28,10 @@ public:
     bool Write(const User &user);
     // Whether Read found no file.
     bool IsFirstRun();
+    // When the file is a link, removes beside the file it leads to the temporaries of its writes that
+    // were cut short (see ClientFileWrites::RemoveStaleTemporaries); the data directory's own are the
+    // local files' to remove. For the start, before anything is written.
+    void RemoveStaleTemporaries();
 
     ByteString GetByteString(const ByteString &path, const ByteString &defaultValue);
     String GetString(const ByteString &path, const String &defaultValue);

@@ -366,3 +366,31 @@ TEST_F(FileWrites, AtStartOnlyTheProgramsOwnTemporariesOfGoneWritersAreRemoved)
     }
     EXPECT_EQ(DataDirectory::Read(throughLink), "someone's file");
 }
+
+TEST_F(FileWrites, BesideALinkedPreferencesFileOnlyItsOwnLeftoverTemporariesGo)
+{
+    const std::string gone = std::to_string(GonePid());
+    LiveProcess other;
+    const std::string live = std::to_string(other.pid);
+    fs::create_directory("dotfiles");
+    DataDirectory::Write("dotfiles/real.pref", R"({"Scale": 2})");
+    fs::create_symlink("dotfiles/real.pref", "sablix.pref");
+    const std::string removed = "dotfiles/real.pref.tmp." + gone + ".2.0123abcd";
+    // The folder is the user's: what other programs keep there stays, whatever its name.
+    const std::vector<std::string> kept = {
+        "dotfiles/real.pref.tmp." + live + ".0.0123abcd",
+        "dotfiles/other.conf.tmp." + gone + ".0.0123abcd",
+        "dotfiles/real.pref.tmp",
+    };
+    DataDirectory::Write(removed, "half a file");
+    for (const std::string &name : kept)
+        DataDirectory::Write(name, "someone's file");
+    LogCapture log;
+    Client client;
+    EXPECT_EQ(client.GetPrefInteger("Scale", 1), 2);
+    EXPECT_FALSE(fs::exists(removed));
+    for (const std::string &name : kept)
+        EXPECT_EQ(DataDirectory::Read(name), "someone's file") << name;
+    EXPECT_NE(log.Text(LogStream::Error).find("beside \"dotfiles/real.pref\""), std::string::npos)
+        << log.Text(LogStream::Error);
+}
