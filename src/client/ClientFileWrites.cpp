@@ -179,9 +179,9 @@ int RemoveStaleIn(int parent, const char *name, bool subfolders, const ByteStrin
                 inner.push_back(entryName);
             continue;
         }
-        pid_t writer = 0;
         if (!onlyOf.empty() && entryName.compare(0, onlyOf.size(), onlyOf) != 0)
             continue;
+        pid_t writer = 0;
         if (S_ISREG(info.st_mode) && info.st_uid == self && ClientFileWrites::IsTemporaryName(entryName, writer) &&
             ProcessIsGone(writer) && unlinkat(folder, entry->d_name, 0) == 0)
             ++removed;
