@@ -63,9 +63,9 @@ OptionsView::OptionsView() : ui::Window(ui::Point(-1, -1), ui::Point(300, 369))
         {
             std::error_code error;
             auto folder = std::filesystem::current_path(error);
-            ui::ShowDesktopProblem("Could not open the data folder",
-                                   error ? ByteString("the data folder could not be found (") + ByteString(error.message()) + ")"
-                                         : OpenFolderInDesktop(ByteString(folder.string())));
+            ByteString problem = error ? "the data folder could not be found (" + ByteString(error.message()) + ")"
+                                       : OpenFolderInDesktop(ByteString(folder.string()));
+            ui::ShowDesktopProblem("Could not open the data folder", problem);
         }
     };
     struct CloseAction : ui::ButtonAction
