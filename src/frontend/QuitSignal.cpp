@@ -48,13 +48,8 @@ void OnQuitSignal(int signal, siginfo_t *info, void *context)
         errno = savedErrno;
         return;
     }
-    else if (before.sa_handler != SIG_IGN)
-        before.sa_handler(signal);
     else
-    {
-        errno = savedErrno;
-        return;
-    }
+        before.sa_handler(signal);
     // SDL's handler puts itself back in place with signal(): ours goes back in front of it.
     sigaction(signal, &ours, nullptr);
     int none = 0;
@@ -123,7 +118,13 @@ void InstallQuitSignalWatch()
     sigemptyset(&ours.sa_mask);
     ours.sa_flags = SA_SIGINFO | SA_RESTART;
     for (int slot = 0; slot < 2; slot++)
-        sigaction(watchedSignals[slot], &ours, &previous[slot]);
+    {
+        // A signal the program was started ignoring stays ignored, for it and for what it starts.
+        if (sigaction(watchedSignals[slot], nullptr, &previous[slot]) != 0 ||
+            (!(previous[slot].sa_flags & SA_SIGINFO) && previous[slot].sa_handler == SIG_IGN))
+            continue;
+        sigaction(watchedSignals[slot], &ours, nullptr);
+    }
 }
 
 void NoteMainLoopPass()
