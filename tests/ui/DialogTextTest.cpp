@@ -45,12 +45,11 @@ TEST_F(DialogTextTest, AMessageStaysInsideTheErrorDialog)
         std::string message;
     } cases[] = {
         { "error_dialog_path.png", "The save could not be read from\n" + path + "\nCheck that it is there." },
-        // Some blanks before the line break must not be taken for a break of the path after it.
+        // The blank before the line break must not be taken for a break of the path after it.
         { "error_dialog_path_after_blank.png", "Could not write to \n" + path },
         { "error_dialog_long_word.png", "Unknown name: " + Repeated("abcdefghijklmnopqrstuvwxyzMW|i", 300) },
         // A colour code inside the long word is kept whole, so the colours still change where they did.
-        { "error_dialog_coloured_word.png",
-          Repeated("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 150) + "\bl" + Repeated("mmmmmmmmmmmmmm", 150) },
+        { "error_dialog_coloured_word.png", std::string(150, 'W') + "\bl" + std::string(150, 'm') },
     };
     for (const Case &c : cases)
     {
