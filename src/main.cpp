@@ -45,6 +45,10 @@ static int RunProgram(int argc, char *argv[])
     if (!arguments["ddir"].empty() && chdir(arguments["ddir"].c_str()) != 0)
     {
     }
+    // Before the client, which reads and may tidy the data directory: a program that can show no window
+    // ends leaving it as it found it.
+    if (OpenVideoLayer())
+        return 1;
 
     Client &client = Client::Instance();
     InstallThumbnailRenderer();

@@ -55,6 +55,44 @@ int VideoFailure()
     return 1;
 }
 
+// Drivers that draw where nobody sees it. Left to choose, SDL ends up in one of them whenever no display
+// answers (DISPLAY naming no server, or an X server that drops the connection while it resets), and the
+// program would then run unseen until killed.
+bool ShowsNoWindow(const char *driver)
+{
+    if (!driver)
+        return false;
+    for (const char *windowless : {"offscreen", "dummy", "evdev"})
+        if (SDL_strcasecmp(driver, windowless) == 0)
+            return true;
+    return false;
+}
+
+// libwayland finds its display through one of these; without them it can reach none and says so on
+// standard error, ahead of the program's own word.
+bool WaylandReachable()
+{
+    const char *socket = SDL_getenv("WAYLAND_SOCKET");
+    const char *display = SDL_getenv("WAYLAND_DISPLAY");
+    const char *runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    return (socket && *socket) || (display && display[0] == '/') || (runtime && runtime[0] == '/');
+}
+
+int NoDisplayFailure(const ByteString &tried)
+{
+    const char *display = SDL_getenv("DISPLAY");
+    const ByteString where = display && *display ? ByteString::FromParts("DISPLAY is \"", display, "\"")
+                                                 : ByteString("DISPLAY is not set");
+    ByteString shown = tried;
+    shown.Substitute(",", ", ");
+    std::fprintf(stderr,
+                 "Initializing SDL: no display could be opened (tried %s; %s), and the offscreen and dummy video "
+                 "drivers show no window; start the program on a running display, or name a driver in "
+                 "SDL_VIDEODRIVER\n",
+                 shown.empty() ? "no driver" : shown.c_str(), where.c_str());
+    return 1;
+}
+
 void SetWindowIcon(SDL_Window *window)
 {
     // SDL only reads the pixels while setting the icon.
@@ -67,19 +105,59 @@ void SetWindowIcon(SDL_Window *window)
 }
 }
 
+ByteString WindowVideoDrivers()
+{
+    ByteString drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+    {
+        const char *driver = SDL_GetVideoDriver(i);
+        if (!driver || ShowsNoWindow(driver) || (SDL_strcasecmp(driver, "wayland") == 0 && !WaylandReachable()))
+            continue;
+        if (!drivers.empty())
+            drivers += ",";
+        drivers += driver;
+    }
+    return drivers;
+}
+
 FrontendState &Frontend()
 {
     static FrontendState state;
     return state;
 }
 
+int OpenVideoLayer()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return 0;
+    // A driver the user names is used as it is, a windowless one included (the headless tests name
+    // "dummy"). Otherwise SDL may choose only among the drivers that show a window.
+    const char *named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool userNamed = named && *named;
+    ByteString tried;
+    if (!userNamed)
+    {
+        tried = WindowVideoDrivers();
+        if (tried.empty())
+            return NoDisplayFailure(tried);
+        // Overriding, as an empty SDL_VIDEODRIVER in the environment would refuse a plain hint; an empty
+        // one names nothing.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, tried.c_str(), SDL_HINT_OVERRIDE);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return userNamed ? VideoFailure() : NoDisplayFailure(tried);
+    // From here SDL is up: it is shut down at exit whatever happens next.
+    std::atexit(SDL_Quit);
+    if (!userNamed && ShowsNoWindow(SDL_GetCurrentVideoDriver()))
+        return NoDisplayFailure(tried);
+    return 0;
+}
+
 int OpenVideo()
 {
     FrontendState &state = Frontend();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return VideoFailure();
-    // From here SDL is up: it is shut down at exit whatever happens next.
-    std::atexit(SDL_Quit);
+    if (OpenVideoLayer())
+        return 1;
     state.window = SDL_CreateWindow("Sablix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, LogicalWidth * state.scale,
                                     LogicalHeight * state.scale,
                                     WindowFlags(state.resizable, state.fullscreen, state.altFullscreen));

@@ -42,8 +42,18 @@ struct FrontendState
 
 FrontendState &Frontend();
 
-// SDL's video, the window "Sablix" at 629 x 424 times the scale, its renderer and texture, the window
-// icon. 0 when done; 1 after printing "Initializing SDL: ..." to standard error.
+// SDL's video layer, which start-up opens before the data directory is touched, so that a program that
+// cannot show a window ends leaving it as it was. Unless SDL_VIDEODRIVER names a driver, one that shows no
+// window (SDL's fallback when no display answers) counts as a failure. 0 when done, also when the layer
+// is open already; 1 after printing "Initializing SDL: ..." to standard error.
+int OpenVideoLayer();
+// The drivers SDL may choose among when the user names none: its own, in its order of preference,
+// comma-separated, without those that show no window and without Wayland when libwayland has no display
+// to reach (no WAYLAND_SOCKET, no absolute WAYLAND_DISPLAY, no absolute XDG_RUNTIME_DIR).
+ByteString WindowVideoDrivers();
+// The video layer if it is not open yet, then the window "Sablix" at 629 x 424 times the scale, its
+// renderer and texture, the window icon. 0 when done; 1 after printing "Initializing SDL: ..." to
+// standard error.
 int OpenVideo();
 void ApplyScreenMode(int scale, bool resizable, bool fullscreen, bool altFullscreen);
 // The 629 x 424 pixels, rows of 2516 bytes.

@@ -7,9 +7,11 @@ import json
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -33,6 +35,80 @@ def dark(p):
 
 def grey_frame(p):
     return p == GREY
+
+
+class StartEnvironment:
+    """What the program is started with where it cannot show a window: DISPLAY, SDL_VIDEODRIVER and
+    XDG_RUNTIME_DIR as given, None leaving the variable unset. No Wayland display is named."""
+
+    def __init__(self, display, driver, runtime_dir=None):
+        self.display, self.driver, self.runtime_dir = display, driver, runtime_dir
+
+    def env(self):
+        env = dict(os.environ)
+        for name in ("WAYLAND_DISPLAY", "WAYLAND_SOCKET"):
+            env.pop(name, None)
+        for name, value in (("DISPLAY", self.display), ("SDL_VIDEODRIVER", self.driver),
+                            ("XDG_RUNTIME_DIR", self.runtime_dir)):
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        env["SDL_AUDIODRIVER"] = "dummy"
+        return env
+
+
+class DroppingXServer:
+    """A display whose server drops every connection as it is being set up, as an X server does when it
+    resets while a client connects. It holds the display number's lock file, as X servers do, so that no
+    Xvfb takes the number meanwhile, and listens where clients look first (the abstract socket)."""
+
+    def __init__(self):
+        for number in range(600, 700):
+            lock = "/tmp/.X%d-lock" % number
+            try:
+                fd = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+            except FileExistsError:
+                continue
+            os.write(fd, b"%10d\n" % os.getpid())
+            os.close(fd)
+            listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                listener.bind("\0/tmp/.X11-unix/X%d" % number)
+            except OSError:
+                listener.close()
+                os.unlink(lock)
+                continue
+            listener.listen(16)
+            listener.settimeout(0.1)
+            self.lock, self.listener, self.display = lock, listener, ":%d" % number
+            self.stopping = threading.Event()
+            self.thread = threading.Thread(target=self._drop, daemon=True)
+            self.thread.start()
+            return
+        raise AssertionError("no free display number for the dropping server")
+
+    def _drop(self):
+        while not self.stopping.is_set():
+            try:
+                connection, _ = self.listener.accept()
+            except socket.timeout:
+                continue
+            connection.close()
+
+    def stop(self):
+        self.stopping.set()
+        self.thread.join(5)
+        self.listener.close()
+        os.unlink(self.lock)
+
+
+def directory_contents(path):
+    contents = {}
+    for name in os.listdir(path):
+        with open(os.path.join(path, name), "rb") as f:
+            contents[name] = f.read()
+    return contents
 
 
 class WindowTest(unittest.TestCase):
@@ -141,6 +217,55 @@ class WindowTest(unittest.TestCase):
         self.assertEqual(app.wait_exit(), 1)
         self.assertTrue(app.stderr.startswith("Initializing SDL: "), app.stderr)
         self.assertEqual(app.files(), [])
+
+    def test_no_window_ends_start(self):
+        # Where no window can be shown, the start ends at once with a word on standard error, before the
+        # data directory is touched: a preferences file cut short (which start-up would keep aside as a
+        # backup) and the temporary of a killed write (which start-up would clear away) stay as they are.
+        # Left to choose, SDL would fall back to a driver that draws off screen and run unseen; only a
+        # driver the user names is used as it is.
+        dropping = DroppingXServer()
+        self.addCleanup(dropping.stop)
+        gone = subprocess.Popen(["true"])
+        gone.wait()
+        leftovers = {"sablix.pref": '{"Scale": 2, "Simulation": {"Edge',
+                     "sablix.pref.tmp.%d.0.0123abcd" % gone.pid: "half a file"}
+        runtime = tempfile.mkdtemp(prefix="sablix-runtime-")
+        self.addCleanup(shutil.rmtree, runtime, True)
+        cases = [
+            # (what, DISPLAY, SDL_VIDEODRIVER, XDG_RUNTIME_DIR, files in the data directory)
+            ("no server, no driver named", ":65000", None, None, {}),
+            ("no server, an empty driver name", ":65000", "", runtime, leftovers),
+            ("DISPLAY unset", None, None, None, leftovers),
+            ("a server that drops the connection", dropping.display, None, None, leftovers),
+            ("a server that drops the connection, x11 named", dropping.display, "x11", None, leftovers),
+        ]
+        for what, display, driver, runtime_dir, files in cases:
+            with self.subTest(what):
+                app = Sablix(StartEnvironment(display, driver, runtime_dir), files=files)
+                self.addCleanup(app.stop)
+                self.assertEqual(app.wait_exit(timeout=5), 1)
+                # One line, the program's own: nothing a library said comes before it.
+                self.assertTrue(app.stderr.startswith("Initializing SDL: "), app.stderr)
+                self.assertEqual(app.stderr.count("\n"), 1, app.stderr)
+                self.assertTrue(app.stderr.endswith("\n"), app.stderr)
+                if driver is None or driver == "":
+                    self.assertIn("show no window", app.stderr)
+                    self.assertIn("SDL_VIDEODRIVER", app.stderr)
+                expected = {name: text.encode() for name, text in files.items()}
+                self.assertEqual(directory_contents(app.data), expected)
+
+    def test_named_dummy_driver_runs_headless(self):
+        # The headless driver, named by the user, runs the game screen without any display; the first
+        # frame starts autorun.lua, and a SIGTERM ends the program as the close button does.
+        autorun = 'local f = io.open("frame.txt", "w") f:write("drawn") f:close()'
+        app = Sablix(StartEnvironment(":65000", "dummy"), prefs=GAME_PREFS, files={"autorun.lua": autorun})
+        self.addCleanup(app.stop)
+        self.assertEqual(poll(lambda: app.read("frame.txt") if app.running() else "ended", what="the first frame"),
+                         "drawn")
+        app.signal(signal.SIGTERM)
+        self.assertEqual(app.wait_exit(), 0)
+        self.assertIn("Scale", app.prefs())
 
     def test_fatal_signal(self):
         app = self.run_on()
