@@ -39,11 +39,21 @@ class XServer:
         shared = os.environ.get("SABLIX_TEST_DISPLAY")
         if width is None and shared:
             self.display = shared
+            # scripts/test keeps the shared server from resetting between cases (see below), which would
+            # also have put the pointer back in the middle of the screen; each case still starts with it there.
+            out = subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(), capture_output=True,
+                                 text=True, timeout=20).stdout.split()
+            if len(out) == 2:
+                subprocess.run(["xdotool", "mousemove", str(int(out[0]) // 2), str(int(out[1]) // 2)],
+                               env=self.env(), capture_output=True, timeout=20)
             return
         read_end, write_end = os.pipe()
         screen = "%dx%dx24" % (width or 1288, height or 1024)
+        # -noreset: by default the server resets each time its last client leaves, and drops a client
+        # whose connection is still being set up then. The xdotool polls that wait for the window come
+        # and go while the program connects, so now and then its start would fail for no fault of its own.
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
