@@ -145,7 +145,12 @@ int OpenVideoLayer()
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, tried.c_str(), SDL_HINT_OVERRIDE);
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return userNamed ? VideoFailure() : NoDisplayFailure(tried);
+    {
+        const int failed = userNamed ? VideoFailure() : NoDisplayFailure(tried);
+        // What SDL set up on the way (its hints, its bus connection) goes too.
+        SDL_Quit();
+        return failed;
+    }
     // From here SDL is up: it is shut down at exit whatever happens next.
     std::atexit(SDL_Quit);
     if (!userNamed && ShowsNoWindow(SDL_GetCurrentVideoDriver()))

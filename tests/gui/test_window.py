@@ -55,6 +55,9 @@ class StartEnvironment:
             else:
                 env[name] = value
         env["SDL_AUDIODRIVER"] = "dummy"
+        # As for the real window (see XServer.env): SDL's libraries keep what no suppression can name.
+        if "ASAN_OPTIONS" in env:
+            env["ASAN_OPTIONS"] += ":detect_leaks=0"
         return env
 
 
