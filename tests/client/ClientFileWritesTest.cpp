@@ -42,19 +42,8 @@ protected:
     DataDirectory directory;
 };
 
-std::vector<char> Bytes(const std::string &text)
-{
-    return std::vector<char>(text.begin(), text.end());
-}
-
-std::vector<std::string> Names(const std::string &where)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(where))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+constexpr auto Bytes = &DataDirectory::Bytes;
+constexpr auto Names = &DataDirectory::Names;
 
 // The mode of the link itself is of no interest; this is the file's, without following anything.
 unsigned OwnMode(const std::string &path)

@@ -19,6 +19,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "support/core/DataDirectory.h"
+#include "support/core/FileSizeLimit.h"
 #include "client/Client.h"
 #include "client/ClientFileWrites.h"
 #include "core/Log.h"
@@ -44,38 +45,8 @@ std::vector<char> Pattern(size_t size, unsigned seed)
     return bytes;
 }
 
-std::vector<char> Bytes(const std::string &text)
-{
-    return std::vector<char>(text.begin(), text.end());
-}
-
-std::vector<std::string> Names(const std::string &where)
-{
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(where))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Files of this process may grow to size bytes and no further: a write past that fails as on a full
-// disk, at the moment the bytes go out. The limit is lifted when the guard goes.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t size)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &before);
-        rlimit small = before;
-        small.rlim_cur = size;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before); }
-
-private:
-    rlimit before{};
-};
+constexpr auto Bytes = &DataDirectory::Bytes;
+constexpr auto Names = &DataDirectory::Names;
 
 // What can be planted at a path the program reads or writes.
 enum class Planted

@@ -1,16 +1,15 @@
 // The preference tree: typed reads with their conversions, dotted paths, stores, and the file
 // "sablix.pref" with the logged-in user, in a data directory of the test's own.
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 #include <gtest/gtest.h>
 #include "support/core/DataDirectory.h"
+#include "support/core/FileSizeLimit.h"
 #include "client/Client.h"
 
 namespace
@@ -169,15 +168,13 @@ TEST_F(Preferences, TheFileIsTheOwnersAloneAndReplacedWholeOrNotAtAll)
         EXPECT_EQ(client.GetPrefInteger("Scale", 1), 3);
         client.SetPref("Scale", 4);
         client.SetPref("Padding", std::string(8192, 'x'));
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit unlimited;
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-        rlimit small = unlimited;
-        small.rlim_cur = 4096;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         testing::internal::CaptureStderr();
-        bool written = client.WritePrefs();
-        setrlimit(RLIMIT_FSIZE, &unlimited);
+        bool written;
+        {
+            FileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.Set());
+            written = client.WritePrefs();
+        }
         std::string log = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(written);
         EXPECT_NE(log.find("\"sablix.pref\" could not be written"), std::string::npos) << log;

@@ -2,16 +2,15 @@
 // bytes of "stamps/stamps.def", stamp ids, rescans, file services and the author information.
 #include <algorithm>
 #include <climits>
-#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-#include <sys/resource.h>
 #include <gtest/gtest.h>
 #include "support/core/DataDirectory.h"
+#include "support/core/FileSizeLimit.h"
 #include "client/Client.h"
 #include "save/GameSave.h"
 #include "save/SaveFile.h"
@@ -168,14 +167,12 @@ TEST_F(Stamps, AStampThatCannotBeWrittenWholeIsNeitherListedNorKept)
     client.MoveStampToFront("0000000100");
     std::string indexBefore = Index();
     // Files of this process may not grow past a few bytes: the stamp's write fails after its file was made.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit before;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    ByteString id = client.AddStamp(&save);
-    setrlimit(RLIMIT_FSIZE, &before);
+    ByteString id;
+    {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.Set());
+        id = client.AddStamp(&save);
+    }
     EXPECT_EQ(id, "");
     EXPECT_EQ(client.GetStampsCount(), 1);
     EXPECT_EQ(Index(), indexBefore);
@@ -243,17 +240,15 @@ TEST_F(Stamps, AStampWhoseIndexCannotBeWrittenIsNotMade)
     ASSERT_EQ(client.GetStampsCount(), 1000);
     const std::string before = Index();
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit unlimited;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-    rlimit small = unlimited;
-    small.rlim_cur = 4096;
-    ASSERT_GT(before.size(), small.rlim_cur);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ASSERT_GT(before.size(), 4096u);
     ByteString failure;
     testing::internal::CaptureStderr();
-    ByteString id = client.AddStamp(&save, &failure);
-    setrlimit(RLIMIT_FSIZE, &unlimited);
+    ByteString id;
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Set());
+        id = client.AddStamp(&save, &failure);
+    }
     std::string log = testing::internal::GetCapturedStderr();
     client.Shutdown();
 

@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "support/core/FileSizeLimit.h"
 #include "game/brushes/Brush.h"
 #include "game/model/Favorite.h"
 #include "game/controller/GameController.h"
@@ -357,15 +356,12 @@ TEST_F(GameViewTest, AScreenshotStepsOverALinkAndSaysOnTheScreenWhyItCannotBeWri
     EXPECT_FALSE(std::filesystem::exists("nowhere.png"));
 
     // A disk with no room: the reason is in the game's log, and no half picture is left.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit before;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    Key('p');
-    engine.Draw();
-    setrlimit(RLIMIT_FSIZE, &before);
+    {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.Set());
+        Key('p');
+        engine.Draw();
+    }
     EXPECT_EQ(view->GetLastScreenshot(), ByteString("screenshot_000001.png"));
     ASSERT_FALSE(view->GetLogEntries().empty());
     const String said = view->GetLogEntries().front().first;

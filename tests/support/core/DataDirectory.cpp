@@ -1,5 +1,6 @@
 #include "support/core/DataDirectory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -42,4 +43,18 @@ unsigned DataDirectory::Mode(const std::string &name)
 {
     struct stat info;
     return stat(name.c_str(), &info) == 0 ? unsigned(info.st_mode & 07777) : 0u;
+}
+
+std::vector<std::string> DataDirectory::Names(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<char> DataDirectory::Bytes(const std::string &text)
+{
+    return std::vector<char>(text.begin(), text.end());
 }

@@ -4,6 +4,7 @@
 // test's leftovers. The file helpers take paths relative to it.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class DataDirectory
 {
@@ -18,6 +19,10 @@ public:
     static void Write(const std::string &name, const std::string &bytes);
     // The permission bits, 0 when the file is missing.
     static unsigned Mode(const std::string &name);
+    // The names in a folder, sorted.
+    static std::vector<std::string> Names(const std::string &folder);
+    // A text as the bytes the client's file calls take.
+    static std::vector<char> Bytes(const std::string &text);
 
     std::filesystem::path path;
 
