@@ -36,6 +36,19 @@ def read(path):
         return f.read()
 
 
+def stand_in_tools(*names):
+    """A folder of stand-ins for the named commands, each appending its name and arguments to one record
+    file; returns the folder and the record's path."""
+    tools = tempfile.mkdtemp(prefix="sablix-xdg-")
+    record = os.path.join(tools, "calls")
+    for name in names:
+        path = os.path.join(tools, name)
+        with open(path, "w") as f:
+            f.write('#!/bin/sh\necho "%s $*" >> "%s"\n' % (name, record))
+        os.chmod(path, stat.S_IRWXU)
+    return tools, record
+
+
 def dark(p):
     return max(p) < 60
 
@@ -263,13 +276,7 @@ class ScreensTest(ScreenCase):
 
     def test_first_run_install_question(self):
         # Stand-ins for the desktop's tools record what they were asked to do.
-        tools = tempfile.mkdtemp(prefix="sablix-xdg-")
-        record = os.path.join(tools, "calls")
-        for name in ("xdg-desktop-menu", "xdg-mime", "xdg-icon-resource"):
-            path = os.path.join(tools, name)
-            with open(path, "w") as f:
-                f.write('#!/bin/sh\necho "%s $*" >> "%s"\n' % (name, record))
-            os.chmod(path, stat.S_IRWXU)
+        tools, record = stand_in_tools("xdg-desktop-menu", "xdg-mime", "xdg-icon-resource")
         self.addCleanup(os.environ.__setitem__, "PATH", os.environ["PATH"])
         os.environ["PATH"] = tools + os.pathsep + os.environ["PATH"]
         app = self.start(prefs=None)
@@ -290,13 +297,7 @@ class ScreensTest(ScreenCase):
 
     def test_first_run_install_without_xdg_mime(self):
         # The program's search path holds stand-ins for two of the three tools and nothing else.
-        tools = tempfile.mkdtemp(prefix="sablix-xdg-")
-        record = os.path.join(tools, "calls")
-        for name in ("xdg-desktop-menu", "xdg-icon-resource"):
-            path = os.path.join(tools, name)
-            with open(path, "w") as f:
-                f.write('#!/bin/sh\necho "%s $*" >> "%s"\n' % (name, record))
-            os.chmod(path, stat.S_IRWXU)
+        tools, record = stand_in_tools("xdg-desktop-menu", "xdg-icon-resource")
         server = XServer()
         self.addCleanup(server.stop)
         path = os.environ["PATH"]
