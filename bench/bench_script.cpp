@@ -10,6 +10,10 @@
 //                         off for the run-time limit costs here.
 //   Loop/jit, Loop/interpreter: a numeric loop of 1,000,000 additions in a bare state with the JIT on
 //                         and no hook, and as the host runs it (JIT off, count hook every 200 instructions).
+//   Patterns/engine, Patterns/host: ordinary pattern work (gmatch over key = value pairs, a gsub of blank
+//                         runs, anchored matches of names, an unanchored find) over about 10 KB of text, with
+//                         the engine's own string functions in a bare state with the JIT off (the baseline),
+//                         and with the host's (its own matcher, which asks the run-time limit as it goes).
 //   Console/memcpy, Console/line: a memcpy of the whole particle array (the baseline), and one console
 //                         evaluation of the line "1+1".
 // Read the medians of --benchmark_repetitions=5 (the default below) and compare within a group.
@@ -172,6 +176,44 @@ void LoopInterpreter(benchmark::State &state)
     }
 }
 
+const char *const patterns = R"lua(
+local text = ("key = value; other=thing  # note %d\n"):rep(300)
+local n = 0
+for k, v in text:gmatch("(%w+)%s*=%s*(%w+)") do n = n + #k end
+n = n + select(2, text:gsub("%s+", " "))
+for i = 1, 300 do
+    local a, b = ("item" .. i .. ".txt"):match("^(%a+)(%d+)%.txt$")
+    n = n + #a
+end
+n = n + (text:find("#%s+note %%d\n$") or 0)
+return n
+)lua";
+
+void RunPatterns(benchmark::State &state, lua_State *L)
+{
+    for (auto _ : state)
+    {
+        luaL_loadstring(L, patterns);
+        lua_pcall(L, 0, 1, 0);
+        lua_pop(L, 1);
+    }
+}
+
+void PatternsEngine(benchmark::State &state)
+{
+    lua_State *L = luaL_newstate();
+    luaL_openlibs(L);
+    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+    RunPatterns(state, L);
+    lua_close(L);
+}
+
+void PatternsHost(benchmark::State &state)
+{
+    Host host;
+    RunPatterns(state, host.lua->State());
+}
+
 void ConsoleMemcpy(benchmark::State &state)
 {
     std::vector<Particle> from(MAX_PARTICLES), to(MAX_PARTICLES);
@@ -196,5 +238,7 @@ BENCHMARK(ElementUpdateScript)->Name("ElementUpdate/script")->Unit(benchmark::kM
 BENCHMARK(ElementUpdateScriptJit)->Name("ElementUpdate/script_jit")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(LoopJit)->Name("Loop/jit")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(LoopInterpreter)->Name("Loop/interpreter")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(PatternsEngine)->Name("Patterns/engine")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(PatternsHost)->Name("Patterns/host")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(ConsoleMemcpy)->Name("Console/memcpy")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(ConsoleLine)->Name("Console/line")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();

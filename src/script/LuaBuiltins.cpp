@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include "script/LuaCStack.h"
+#include "script/LuaPatterns.h"
 
 namespace LuaBuiltins
 {
@@ -90,5 +91,7 @@ void Install(lua_State *L)
     lua_setglobal(L, "xpcall");
     lua_setglobal(L, "pcall");
     lua_settop(L, top);
+
+    LuaPatterns::Install(L);
 }
 }

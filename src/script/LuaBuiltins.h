@@ -12,7 +12,9 @@
 // xpcall by Lua functions that hand a callable object to the engine's ones behind a Lua call, which the
 // engine checks (the chain then ends in "stack overflow", and the count hook sees its bytecodes). Both
 // stay tail calls of the engine's functions, so results, argument errors, error positions and yields
-// across pcall are those of the engine. Main thread only.
+// across pcall are those of the engine. The string library's pattern functions, whose backtracking runs
+// inside one built-in, are replaced by matchers that ask the run-time limit (script/LuaPatterns.h).
+// Main thread only.
 struct lua_State;
 
 namespace LuaBuiltins

@@ -55,6 +55,21 @@ bool AskToStop()
     return stop || !ui::Engine::Instance().Running();
 }
 
+// The position in front is that of the caller of the Lua function that was running: the hook runs in that
+// function, a built-in that checks runs one level below it.
+[[noreturn]] void RaiseNotResponding(lua_State *L)
+{
+    lua_Debug ar;
+    int level = 1;
+    if (lua_getstack(L, 0, &ar) && lua_getinfo(L, "S", &ar) && ar.what[0] == 'C')
+        level = 2;
+    luaL_where(L, level);
+    lua_pushstring(L, NotResponding);
+    lua_concat(L, 2);
+    lua_error(L);
+    __builtin_unreachable();
+}
+
 void Hook(lua_State *L, lua_Debug *ar);
 
 void SetHookCount(int count)
@@ -77,13 +92,24 @@ void Hook(lua_State *L, lua_Debug *ar)
         return;
     // The hook is what runs in every script, however it nests: the one place that sees every recursion.
     LuaCStack::Check(L);
+    Check(L);
+}
+
+int IgnoreJitOn(lua_State *)
+{
+    return 0;
+}
+}
+
+void Check(lua_State *L)
+{
     if (prompting)
         return;
     const int from = EffectiveStamp();
     if (unwinding)
     {
         if (from == stoppedAt)
-            luaL_error(L, "%s", NotResponding);
+            RaiseNotResponding(L);
         EndUnwinding();
     }
     if (Difference(Now(), from) <= LimitMilliseconds)
@@ -107,15 +133,9 @@ void Hook(lua_State *L, lua_Debug *ar)
         // The prompt ran the main loop, whose ticks moved the engine's stamp: the stop holds from here.
         stoppedAt = EffectiveStamp();
         SetHookCount(1);
-        luaL_error(L, "%s", NotResponding);
+        RaiseNotResponding(L);
     }
     Stamp();
-}
-
-int IgnoreJitOn(lua_State *)
-{
-    return 0;
-}
 }
 
 void Install(lua_State *L)

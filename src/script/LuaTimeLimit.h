@@ -23,6 +23,10 @@ constexpr int HookInstructions = 200;
 // forgets the state before it is closed.
 void Install(lua_State *L);
 void Uninstall(lua_State *L);
+// What the count hook does, for C code that runs long without a bytecode (the pattern matcher): past the
+// limit it asks the user, and on "Stop" raises NotResponding in the script, so it must be called where a
+// script error may unwind. Cheap enough for every few thousand steps, not for every one.
+void Check(lua_State *L);
 // Sets the script time stamp to the current time.
 void Stamp();
 // The clock the limit reads.

@@ -191,10 +191,12 @@ class ScriptLimitsTest(unittest.TestCase):
     def test_sigterm_ends_a_program_whose_script_hangs(self):
         # A loop of bytecodes: the time limit's prompt runs the main loop, which takes the quit.
         self.sigterm_case("while true do end", 0, LIMIT_SECONDS + 3, "script_limits_sigterm_loop")
-        # A loop inside the pattern matcher, out of the limit's reach: the watch ends the program after its
+        # Backtracking inside the pattern matcher, which asks the limit as it goes: the same.
+        self.sigterm_case('string.find(string.rep("a", 3000), string.rep("a-", 6) .. "b")', 0, LIMIT_SECONDS + 3,
+                          "script_limits_sigterm_matcher")
+        # A sleep inside a C function, out of the limit's reach: the watch ends the program after its
         # patience, with the preferences written and the signal's status.
-        self.sigterm_case('string.find(string.rep("a", 3000), string.rep("a-", 6) .. "b")', 128 + signal.SIGTERM,
-                          5 + 3, "script_limits_sigterm_matcher")
+        self.sigterm_case('require("socket").sleep(60)', 128 + signal.SIGTERM, 5 + 3, "script_limits_sigterm_sleep")
 
 
 if __name__ == "__main__":
