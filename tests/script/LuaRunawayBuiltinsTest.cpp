@@ -14,45 +14,13 @@
 #include <vector>
 
 #include "LuaHostFixture.h"
+#include "LuaRunawaySupport.h"
 #include "script/LuaTimeLimit.h"
 
 namespace
 {
-// Ends the test program with a word when a case does not come back: a loop the limit cannot reach would
-// otherwise hold the whole run until the test driver's time-out.
-class HangGuard
-{
-public:
-    HangGuard(std::string what, std::chrono::seconds patience) : text(std::move(what))
-    {
-        watcher = std::thread([this, patience] {
-            std::unique_lock<std::mutex> hold(lock);
-            if (!wake.wait_for(hold, patience, [this] { return done; }))
-            {
-                std::fprintf(stderr, "still running after %lld s: %s\n", (long long)patience.count(), text.c_str());
-                std::_Exit(3);
-            }
-        });
-    }
-    ~HangGuard()
-    {
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            done = true;
-        }
-        wake.notify_one();
-        watcher.join();
-    }
-    HangGuard(const HangGuard &) = delete;
-    HangGuard &operator=(const HangGuard &) = delete;
-
-private:
-    std::string text;
-    std::mutex lock;
-    std::condition_variable wake;
-    bool done = false;
-    std::thread watcher;
-};
+using runawaytest::HangGuard;
+using runawaytest::Results;
 
 // The host on the real clock, so that "within the limit" means wall time; the prompt stays the fixture's
 // counting one (none of these lines may come to it).
@@ -186,28 +154,6 @@ TEST_F(LuaRunawayTest, EndlessLoopsStillComeToThePromptAfterTheReplacedBuiltins)
         EXPECT_EQ(prompts, 1);
         EXPECT_EQ(Run("1"), String("1"));
     }
-}
-
-namespace
-{
-// The results of a chunk named "case" as texts ("error: ..." for a failure), the same way for the engine's
-// own state and the program's.
-std::vector<std::string> Results(lua_State *L, const std::string &code)
-{
-    const int top = lua_gettop(L);
-    std::vector<std::string> texts;
-    if (luaL_loadbuffer(L, code.data(), code.size(), "=case") || lua_pcall(L, 0, LUA_MULTRET, 0))
-        texts.push_back(std::string("error: ") + (lua_tostring(L, -1) ? lua_tostring(L, -1) : "(not a text)"));
-    else
-        for (int index = top + 1; index <= lua_gettop(L); index++)
-        {
-            const int type = lua_type(L, index);
-            texts.push_back(type == LUA_TSTRING || type == LUA_TNUMBER ? lua_tostring(L, index)
-                                                                        : luaL_typename(L, index));
-        }
-    lua_settop(L, top);
-    return texts;
-}
 }
 
 TEST_F(LuaRunawayTest, ReplacedBuiltinsAnswerAsTheEnginesOwn)
