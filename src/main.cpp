@@ -19,6 +19,7 @@
 #include "script/LuaScriptInterface.h"
 #include "ui/Engine.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -45,6 +46,10 @@ static int RunProgram(int argc, char *argv[])
     if (!arguments["ddir"].empty() && chdir(arguments["ddir"].c_str()) != 0)
     {
     }
+    // A peer that closes its end (an X server dropping a connection it is still setting up, a reply cut
+    // short) is an error the writer sees, not the end of the process. The HTTP layer asks for the same
+    // when it starts, but the display is opened before it.
+    std::signal(SIGPIPE, SIG_IGN);
     // Before the client, which reads and may tidy the data directory: a program that can show no window
     // ends leaving it as it found it.
     if (OpenVideoLayer())
