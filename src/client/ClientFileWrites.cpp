@@ -43,6 +43,14 @@ ByteString DirectoryOf(const ByteString &path)
     return slash == 0 ? ByteString("/") : path.substr(0, slash);
 }
 
+// What a temporary's name keeps of path's file name.
+ByteString KeptName(const ByteString &path)
+{
+    size_t slash = path.rfind('/');
+    size_t start = slash == ByteString::npos ? 0 : slash + 1;
+    return path.substr(start, std::min(path.size() - start, keptNameLength));
+}
+
 // A name beside path that no other write uses, in this process or another one on the same directory:
 // a fixed name would be taken away from one writer by the next. The target's own name is kept short
 // enough that the whole stays a valid file name. The writer's process id in it tells the next start
@@ -50,9 +58,6 @@ ByteString DirectoryOf(const ByteString &path)
 ByteString TemporaryName(const ByteString &path)
 {
     static std::atomic<unsigned long> writes{0};
-    size_t slash = path.rfind('/');
-    size_t start = slash == ByteString::npos ? 0 : slash + 1;
-    ByteString base = path.substr(start, std::min(path.size() - start, keptNameLength));
     unsigned noise = 0;
     if (getrandom(&noise, sizeof noise, GRND_NONBLOCK) != ssize_t(sizeof noise))
     {
@@ -62,7 +67,8 @@ ByteString TemporaryName(const ByteString &path)
     }
     char suffix[96];
     std::snprintf(suffix, sizeof suffix, "%s%ld.%lu.%08x", temporaryTag, long(getpid()), writes.fetch_add(1), noise);
-    return path.substr(0, start) + base + suffix;
+    size_t slash = path.rfind('/');
+    return path.substr(0, slash == ByteString::npos ? 0 : slash + 1) + KeptName(path) + suffix;
 }
 
 // 0 when path may be replaced: nothing stands there (existing false), or a regular file does, whose
@@ -409,11 +415,15 @@ bool IsTemporaryName(const ByteString &name, pid_t &pid)
     return pid > 0;
 }
 
-int RemoveStaleTemporaries(const ByteString &directory, bool subfolders, const ByteString &onlyOf)
+int RemoveStaleTemporaries(const ByteString &directory, bool subfolders)
 {
-    // The start of every temporary's name a write of onlyOf makes (see TemporaryName).
-    const ByteString prefix = onlyOf.empty() ? onlyOf : onlyOf.substr(0, std::min(onlyOf.size(), keptNameLength)) + temporaryTag;
-    return RemoveStaleIn(AT_FDCWD, directory.c_str(), subfolders, prefix);
+    return RemoveStaleIn(AT_FDCWD, directory.c_str(), subfolders, "");
+}
+
+int RemoveStaleTemporariesOf(const ByteString &path)
+{
+    // The start of every temporary's name a write of path makes (see TemporaryName).
+    return RemoveStaleIn(AT_FDCWD, DirectoryOf(path).c_str(), false, KeptName(path) + temporaryTag);
 }
 
 ByteString ReadFailure(const ByteString &path, int error, size_t maxBytes)

@@ -66,11 +66,13 @@ bool Exists(const ByteString &path);
 bool IsTemporaryName(const ByteString &name, pid_t &pid);
 // Removes from directory the temporaries of writes that were cut short (the writer killed between
 // making and renaming its file): regular files of this user named as IsTemporaryName says whose
-// writer's process is gone; when onlyOf is given, only those of writes of the file of that name. A
-// live writer's temporary, anything of another name and whatever is not a regular file are left
-// alone; the directory is not entered through a link, nor are its subfolders, which are looked
-// through too when subfolders is true. The number of files removed.
-int RemoveStaleTemporaries(const ByteString &directory, bool subfolders = false, const ByteString &onlyOf = "");
+// writer's process is gone. A live writer's temporary, anything of another name and whatever is not a
+// regular file are left alone; the directory is not entered through a link, nor are its subfolders,
+// which are looked through too when subfolders is true. The number of files removed.
+int RemoveStaleTemporaries(const ByteString &directory, bool subfolders = false);
+// As RemoveStaleTemporaries in the folder of path, but only the temporaries of writes of path itself,
+// for a folder that holds other programs' files too.
+int RemoveStaleTemporariesOf(const ByteString &path);
 
 // What went wrong, for the person at the screen: "<path>" followed by the cause.
 ByteString ReadFailure(const ByteString &path, int error, size_t maxBytes);

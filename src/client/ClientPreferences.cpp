@@ -333,11 +333,8 @@ void ClientPreferences::RemoveStaleTemporaries()
     ByteString target;
     if (ClientFileWrites::FollowLinks(prefsFile, target) != 0 || target == prefsFile)
         return;
-    const size_t slash = target.rfind('/');
-    const ByteString folder = slash == ByteString::npos ? ByteString(".") : slash == 0 ? ByteString("/") : target.substr(0, slash);
-    const ByteString name = slash == ByteString::npos ? target : target.substr(slash + 1);
     // Only the temporaries of this one file: the folder is the user's, with files of other programs.
-    if (int removed = ClientFileWrites::RemoveStaleTemporaries(folder, false, name))
+    if (int removed = ClientFileWrites::RemoveStaleTemporariesOf(target))
         Log(LogStream::Error, "Preferences: removed the temporary files left beside \"" + target +
                                   "\" by writes that were cut short: " + ByteString(std::to_string(removed)));
 }
