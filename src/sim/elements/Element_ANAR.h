@@ -2,8 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
-//   Simulation::ApplyForces (SimulationTurnMotion.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
+//   Simulation::ApplyForces (sim/SimulationTurnMotion.cpp)
 class Element_ANAR : public Element
 {
 public:

@@ -2,7 +2,9 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   IsCloner (SimulationMoveContact.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   Tables (save/GameSaveLegacy.cpp)
+//   IsCloner (sim/SimulationMoveContact.cpp)
 class Element_BCLN : public Element
 {
 public:

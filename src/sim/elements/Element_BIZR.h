@@ -2,9 +2,10 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   ExchangesHeat (SimulationHeat.cpp)
-//   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)
-//   Simulation::PassThrough (SimulationMoveContact.cpp)
+//   ApplyCreationDefaults (save/GameSaveLegacy.cpp)
+//   ExchangesHeat (sim/SimulationHeat.cpp)
+//   HeatExceptionTable::HeatExceptionTable (sim/SimulationHeat.cpp)
+//   Simulation::PassThrough (sim/SimulationMoveContact.cpp)
 class Element_BIZR : public Element
 {
 public:

@@ -2,7 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::PassThrough (SimulationMoveContact.cpp)
+//   ApplyCreationDefaults (save/GameSaveLegacy.cpp)
+//   Simulation::PassThrough (sim/SimulationMoveContact.cpp)
 class Element_BIZRS : public Element
 {
 public:

@@ -2,10 +2,10 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::CreateSpark (Simulation.cpp)
-//   Simulation::ApplyPressureRules (SimulationHeat.cpp)
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
+//   Simulation::CreateSpark (sim/Simulation.cpp)
+//   Simulation::ApplyPressureRules (sim/SimulationHeat.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
 class Element_BMTL : public Element
 {
 public:

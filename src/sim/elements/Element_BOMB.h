@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Named outside this file by:
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
 class Element_BOMB : public Element
 {
 public:

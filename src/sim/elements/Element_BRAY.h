@@ -2,8 +2,9 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   ExchangesHeat (SimulationHeat.cpp)
-//   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   ExchangesHeat (sim/SimulationHeat.cpp)
+//   HeatExceptionTable::HeatExceptionTable (sim/SimulationHeat.cpp)
 class Element_BRAY : public Element
 {
 public:

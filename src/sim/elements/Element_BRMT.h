@@ -2,10 +2,11 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::CreateSpark (Simulation.cpp)
-//   Simulation::ApplyPressureRules (SimulationHeat.cpp)
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
-//   Simulation::PlasmaFusion (SimulationHeat.cpp)
+//   DrawsAsCtype (rendering/RendererParticles.cpp)
+//   Simulation::CreateSpark (sim/Simulation.cpp)
+//   Simulation::ApplyPressureRules (sim/SimulationHeat.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
+//   Simulation::PlasmaFusion (sim/SimulationHeat.cpp)
 class Element_BRMT : public Element
 {
 public:

@@ -2,8 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
 class Element_BVBR : public Element
 {
 public:

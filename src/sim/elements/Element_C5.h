@@ -2,8 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::ParticleTypeByName (Simulation.cpp)
-//   Simulation::PassThrough (SimulationMoveContact.cpp)
+//   Simulation::ParticleTypeByName (sim/Simulation.cpp)
+//   Simulation::PassThrough (sim/SimulationMoveContact.cpp)
 class Element_C5 : public Element
 {
 public:

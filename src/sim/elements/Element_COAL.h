@@ -2,7 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
+//   ApplyCreationDefaults (save/GameSaveLegacy.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
 class Element_COAL : public Element
 {
 public:

@@ -5,8 +5,11 @@
 // id) and from then on turns its eight neighbours into it, only those of type tmp when tmp names an
 // enabled element.
 // Named outside this file by:
-//   Simulation::DrawOntoOccupant (Simulation.cpp)
-//   Simulation::LoadFromSave (SimulationSave.cpp)
+//   GameView::SampleText (game/view/GameViewDraw.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   Tables (save/GameSaveLegacy.cpp)
+//   Simulation::DrawOntoOccupant (sim/Simulation.cpp)
+//   Simulation::LoadFromSave (sim/SimulationSave.cpp)
 class Element_CONV : public Element
 {
 public:

@@ -2,9 +2,10 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::CreateSpark (Simulation.cpp)
-//   Simulation::DrawOntoOccupant (Simulation.cpp)
-//   Simulation::LoadFromSave (SimulationSave.cpp)
+//   GameView::SampleText (game/view/GameViewDraw.cpp)
+//   Simulation::CreateSpark (sim/Simulation.cpp)
+//   Simulation::DrawOntoOccupant (sim/Simulation.cpp)
+//   Simulation::LoadFromSave (sim/SimulationSave.cpp)
 class Element_CRAY : public Element
 {
 public:

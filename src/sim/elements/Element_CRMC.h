@@ -2,9 +2,9 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   CeramicThreshold (SimulationHeat.cpp)
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
-//   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
+//   CeramicThreshold (sim/SimulationHeat.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
+//   Simulation::UpdateMotion (sim/SimulationTurnMotion.cpp)
 class Element_CRMC : public Element
 {
 public:

@@ -2,9 +2,9 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   ExchangesHeat (SimulationHeat.cpp)
-//   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
+//   ExchangesHeat (sim/SimulationHeat.cpp)
+//   HeatExceptionTable::HeatExceptionTable (sim/SimulationHeat.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
 class Element_DEUT : public Element
 {
 public:

@@ -2,8 +2,9 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::DrawOntoOccupant (Simulation.cpp)
-//   Simulation::LoadFromSave (SimulationSave.cpp)
+//   GameView::SampleText (game/view/GameViewDraw.cpp)
+//   Simulation::DrawOntoOccupant (sim/Simulation.cpp)
+//   Simulation::LoadFromSave (sim/SimulationSave.cpp)
 class Element_DRAY : public Element
 {
 public:

@@ -2,8 +2,10 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::CreatePart (Simulation.cpp)
-//   Simulation::LoadFromSave (SimulationSave.cpp)
+//   GameController::Update (game/controller/GameController.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   Simulation::CreatePart (sim/Simulation.cpp)
+//   Simulation::LoadFromSave (sim/SimulationSave.cpp)
 class Element_DUST : public Element
 {
 public:

@@ -2,11 +2,11 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   ExchangesHeat (SimulationHeat.cpp)
-//   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)
-//   Simulation::PlasmaFusion (SimulationHeat.cpp)
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
-//   Simulation::PassThrough (SimulationMoveContact.cpp)
+//   ExchangesHeat (sim/SimulationHeat.cpp)
+//   HeatExceptionTable::HeatExceptionTable (sim/SimulationHeat.cpp)
+//   Simulation::PlasmaFusion (sim/SimulationHeat.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
+//   Simulation::PassThrough (sim/SimulationMoveContact.cpp)
 class Element_ELEC : public Element
 {
 public:

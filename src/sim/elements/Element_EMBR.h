@@ -2,7 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::RebuildParticleMaps (SimulationStep.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   Simulation::RebuildParticleMaps (sim/SimulationStep.cpp)
 class Element_EMBR : public Element
 {
 public:

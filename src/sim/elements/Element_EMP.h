@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::EndFrame (SimulationStep.cpp)
+//   Simulation::EndFrame (sim/SimulationStep.cpp)
 class Element_EMP : public Element
 {
 public:

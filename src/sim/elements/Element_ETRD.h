@@ -3,9 +3,9 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::ChangePartType (Simulation.cpp)
-//   Simulation::CreateSpark (Simulation.cpp)
-//   Simulation::ReleaseTypeRecords (Simulation.cpp)
+//   Simulation::ChangePartType (sim/Simulation.cpp)
+//   Simulation::CreateSpark (sim/Simulation.cpp)
+//   Simulation::ReleaseTypeRecords (sim/Simulation.cpp)
 class Element_ETRD : public Element
 {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Named outside this file by:
+//   DrawsOnOneThread (rendering/RendererParticles.cpp)
 class Element_EXOT : public Element
 {
 public:

@@ -2,11 +2,13 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   ExchangesHeat (SimulationHeat.cpp)
-//   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
-//   Simulation::PassThrough (SimulationMoveContact.cpp)
-//   Simulation::RebuildParticleMaps (SimulationStep.cpp)
+//   GameView::SampleText (game/view/GameViewDraw.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   ExchangesHeat (sim/SimulationHeat.cpp)
+//   HeatExceptionTable::HeatExceptionTable (sim/SimulationHeat.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
+//   Simulation::PassThrough (sim/SimulationMoveContact.cpp)
+//   Simulation::RebuildParticleMaps (sim/SimulationStep.cpp)
 class Element_FILT : public Element
 {
 public:

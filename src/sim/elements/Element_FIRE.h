@@ -2,10 +2,10 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::ApplyPressureRules (SimulationHeat.cpp)
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
-//   Element::LegacyUpdate (SimulationHeatLegacy.cpp)
-//   Simulation::UpdateParticle (SimulationUpdate.cpp)
+//   Simulation::ApplyPressureRules (sim/SimulationHeat.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
+//   Element::LegacyUpdate (sim/SimulationHeatLegacy.cpp)
+//   Simulation::UpdateParticle (sim/SimulationUpdate.cpp)
 class Element_FIRE : public Element
 {
 public:

@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::DrawOntoOccupant (Simulation.cpp)
+//   Simulation::DrawOntoOccupant (sim/Simulation.cpp)
 class Element_FRME : public Element
 {
 public:

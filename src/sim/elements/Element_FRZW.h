@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
 class Element_FRZW : public Element
 {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 #include "sim/Element.h"
 
+// Named outside this file by:
+//   ApplyCreationDefaults (save/GameSaveLegacy.cpp)
 class Element_FUSE : public Element
 {
 public:

@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::PlasmaFusion (SimulationHeat.cpp)
+//   Simulation::PlasmaFusion (sim/SimulationHeat.cpp)
 class Element_GAMMA : public Element
 {
 public:

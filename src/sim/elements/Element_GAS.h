@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Element::LegacyUpdate (SimulationHeatLegacy.cpp)
+//   Element::LegacyUpdate (sim/SimulationHeatLegacy.cpp)
 class Element_GAS : public Element
 {
 public:

@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
 class Element_GBMB : public Element
 {
 public:

@@ -2,9 +2,9 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::UpdateHeat (SimulationHeat.cpp)
-//   Simulation::RestingMotion (SimulationTurnMotion.cpp)
-//   Simulation::SpreadAndSettle (SimulationTurnMotion.cpp)
+//   Simulation::UpdateHeat (sim/SimulationHeat.cpp)
+//   Simulation::RestingMotion (sim/SimulationTurnMotion.cpp)
+//   Simulation::SpreadAndSettle (sim/SimulationTurnMotion.cpp)
 class Element_GEL : public Element
 {
 public:

@@ -2,11 +2,12 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
-//   Simulation::EmitPhotonInGlass (SimulationMoveContact.cpp)
-//   Simulation::PassThrough (SimulationMoveContact.cpp)
-//   Simulation::IsBoundaryAt (SimulationNormals.cpp)
-//   IsGlass (SimulationTurnMotion.cpp)
+//   GameController::ResetAir (game/controller/GameControllerEditing.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
+//   Simulation::EmitPhotonInGlass (sim/SimulationMoveContact.cpp)
+//   Simulation::PassThrough (sim/SimulationMoveContact.cpp)
+//   Simulation::IsBoundaryAt (sim/SimulationNormals.cpp)
+//   IsGlass (sim/SimulationTurnMotion.cpp)
 class Element_GLAS : public Element
 {
 public:

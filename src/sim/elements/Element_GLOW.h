@@ -2,8 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::EmitPhoton (SimulationMoveContact.cpp)
-//   Simulation::PassThrough (SimulationMoveContact.cpp)
+//   Simulation::EmitPhoton (sim/SimulationMoveContact.cpp)
+//   Simulation::PassThrough (sim/SimulationMoveContact.cpp)
 class Element_GLOW : public Element
 {
 public:

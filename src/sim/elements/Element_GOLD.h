@@ -2,7 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
+//   DrawsOnOneThread (rendering/RendererParticles.cpp)
+//   Simulation::EvaluateMoveInField (sim/SimulationMoveRules.cpp)
 class Element_GOLD : public Element
 {
 public:

@@ -4,8 +4,10 @@
 // GPMP: the gravity pump. Powered as PUMP; while on, it sets the gravity mass of its cell from its
 // temperature.
 // Named outside this file by:
-//   Simulation::PassThrough (SimulationMoveContact.cpp)
-//   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
+//   Simulation::PassThrough (sim/SimulationMoveContact.cpp)
+//   Simulation::EvaluateMoveInField (sim/SimulationMoveRules.cpp)
+//   Tool_Cool::Apply (sim/tools/Tool_Cool.cpp)
+//   Tool_Heat::Apply (sim/tools/Tool_Heat.cpp)
 class Element_GPMP : public Element
 {
 public:

@@ -2,8 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::PlasmaFusion (SimulationHeat.cpp)
-//   Simulation::PassThrough (SimulationMoveContact.cpp)
+//   Simulation::PlasmaFusion (sim/SimulationHeat.cpp)
+//   Simulation::PassThrough (sim/SimulationMoveContact.cpp)
 class Element_H2 : public Element
 {
 public:

@@ -2,11 +2,12 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Air::UpdateBlockingMaps (Air.cpp)
-//   ExchangesHeat (SimulationHeat.cpp)
-//   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)
-//   Simulation::UpdateHeat (SimulationHeat.cpp)
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   Air::UpdateBlockingMaps (sim/Air.cpp)
+//   ExchangesHeat (sim/SimulationHeat.cpp)
+//   HeatExceptionTable::HeatExceptionTable (sim/SimulationHeat.cpp)
+//   Simulation::UpdateHeat (sim/SimulationHeat.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
 class Element_HSWC : public Element
 {
 public:

@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::TypeAtMidpoint (Simulation.cpp)
+//   Simulation::TypeAtMidpoint (sim/Simulation.cpp)
 class Element_INSL : public Element
 {
 public:

@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::CreateSpark (Simulation.cpp)
+//   Simulation::CreateSpark (sim/Simulation.cpp)
 class Element_INST : public Element
 {
 public:

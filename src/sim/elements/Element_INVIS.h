@@ -2,9 +2,9 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::PassThrough (SimulationMoveContact.cpp)
-//   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
-//   Simulation::RebuildParticleMaps (SimulationStep.cpp)
+//   Simulation::PassThrough (sim/SimulationMoveContact.cpp)
+//   Simulation::EvaluateMoveInField (sim/SimulationMoveRules.cpp)
+//   Simulation::RebuildParticleMaps (sim/SimulationStep.cpp)
 class Element_INVIS : public Element
 {
 public:

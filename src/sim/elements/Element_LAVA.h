@@ -2,11 +2,13 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   HasCtypeForm (SimulationHeat.cpp)
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
-//   Simulation::RefreshPassTables (SimulationHeat.cpp)
-//   Element::LegacyUpdate (SimulationHeatLegacy.cpp)
-//   Simulation::UpdateParticle (SimulationUpdate.cpp)
+//   GameView::SampleText (game/view/GameViewDraw.cpp)
+//   Tables (save/GameSaveLegacy.cpp)
+//   HasCtypeForm (sim/SimulationHeat.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
+//   Simulation::RefreshPassTables (sim/SimulationHeat.cpp)
+//   Element::LegacyUpdate (sim/SimulationHeatLegacy.cpp)
+//   Simulation::UpdateParticle (sim/SimulationUpdate.cpp)
 class Element_LAVA : public Element
 {
 public:

@@ -2,7 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   Simulation::EvaluateMoveInField (sim/SimulationMoveRules.cpp)
 class Element_LCRY : public Element
 {
 public:

@@ -2,10 +2,16 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::DrawOntoOccupant (Simulation.cpp)
-//   Simulation::SimulateLife (SimulationLife.cpp)
-//   Simulation::BeginFrame (SimulationStep.cpp)
-//   Simulation::UpdateParticle (SimulationUpdate.cpp)
+//   GameController::ElementResolve (game/controller/GameController.cpp)
+//   GameModel::BuildMenus (game/model/GameModel.cpp)
+//   SampleTool::Draw (game/tools/SampleTool.cpp)
+//   GameView::SampleText (game/view/GameViewDraw.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   Tables (save/GameSaveLegacy.cpp)
+//   Simulation::DrawOntoOccupant (sim/Simulation.cpp)
+//   Simulation::SimulateLife (sim/SimulationLife.cpp)
+//   Simulation::BeginFrame (sim/SimulationStep.cpp)
+//   Simulation::UpdateParticle (sim/SimulationUpdate.cpp)
 class Element_LIFE : public Element
 {
 public:

@@ -2,10 +2,12 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::DrawOntoOccupant (Simulation.cpp)
-//   BoxStampAt (SimulationEditParts.cpp)
-//   Simulation::CreateParts (SimulationEditParts.cpp)
-//   Simulation::CreatePartsRadius (SimulationEditParts.cpp)
+//   GameModel::BuildMenus (game/model/GameModel.cpp)
+//   Element_LIGH_Tool::DrawLine (game/tools/Tool.cpp)
+//   Simulation::DrawOntoOccupant (sim/Simulation.cpp)
+//   BoxStampAt (sim/SimulationEditParts.cpp)
+//   Simulation::CreateParts (sim/SimulationEditParts.cpp)
+//   Simulation::CreatePartsRadius (sim/SimulationEditParts.cpp)
 class Element_LIGH : public Element
 {
 public:

@@ -2,10 +2,11 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   HasCtypeForm (SimulationHeat.cpp)
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
-//   Simulation::RefreshPassTables (SimulationHeat.cpp)
-//   Simulation::UpdateParticle (SimulationUpdate.cpp)
+//   DrawsAsCtype (rendering/RendererParticles.cpp)
+//   HasCtypeForm (sim/SimulationHeat.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
+//   Simulation::RefreshPassTables (sim/SimulationHeat.cpp)
+//   Simulation::UpdateParticle (sim/SimulationUpdate.cpp)
 class Element_LIQUID : public Element
 {
 public:

@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   BoilsWithPressure (SimulationHeat.cpp)
+//   BoilsWithPressure (sim/SimulationHeat.cpp)
 class Element_LNTG : public Element
 {
 public:

@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::BeginFrame (SimulationStep.cpp)
+//   Simulation::BeginFrame (sim/SimulationStep.cpp)
 class Element_LOLZ : public Element
 {
 public:

@@ -2,8 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::CreateSpark (Simulation.cpp)
-//   WallRemoves (SimulationUpdate.cpp)
+//   Simulation::CreateSpark (sim/Simulation.cpp)
+//   WallRemoves (sim/SimulationUpdate.cpp)
 class Element_METL : public Element
 {
 public:

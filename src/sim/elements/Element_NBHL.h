@@ -2,14 +2,14 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::ChangePartType (Simulation.cpp)
-//   Simulation::CreatePart (Simulation.cpp)
-//   Simulation::KillPart (Simulation.cpp)
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
-//   Simulation::LoadFromSave (SimulationSave.cpp)
-//   Simulation::RestoreSnapshot (SimulationSave.cpp)
-//   Simulation::DetectStacking (SimulationStep.cpp)
-//   Simulation::UpdateParticle (SimulationUpdate.cpp)
+//   Simulation::ChangePartType (sim/Simulation.cpp)
+//   Simulation::CreatePart (sim/Simulation.cpp)
+//   Simulation::KillPart (sim/Simulation.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
+//   Simulation::LoadFromSave (sim/SimulationSave.cpp)
+//   Simulation::RestoreSnapshot (sim/SimulationSave.cpp)
+//   Simulation::DetectStacking (sim/SimulationStep.cpp)
+//   Simulation::UpdateParticle (sim/SimulationUpdate.cpp)
 class Element_NBHL : public Element
 {
 public:

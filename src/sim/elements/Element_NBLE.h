@@ -2,8 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::CreateSpark (Simulation.cpp)
-//   Simulation::PlasmaFusion (SimulationHeat.cpp)
+//   Simulation::CreateSpark (sim/Simulation.cpp)
+//   Simulation::PlasmaFusion (sim/SimulationHeat.cpp)
 class Element_NBLE : public Element
 {
 public:

@@ -2,11 +2,11 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::PlasmaFusion (SimulationHeat.cpp)
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
-//   Simulation::PassThrough (SimulationMoveContact.cpp)
-//   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
-//   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
+//   Simulation::PlasmaFusion (sim/SimulationHeat.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
+//   Simulation::PassThrough (sim/SimulationMoveContact.cpp)
+//   Simulation::EvaluateMoveInField (sim/SimulationMoveRules.cpp)
+//   Simulation::UpdateMotion (sim/SimulationTurnMotion.cpp)
 class Element_NEUT : public Element
 {
 public:

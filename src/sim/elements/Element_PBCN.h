@@ -2,8 +2,11 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::DrawOntoOccupant (Simulation.cpp)
-//   IsCloner (SimulationMoveContact.cpp)
+//   ApplyTmpRules (save/GameSaveLegacy.cpp)
+//   GameSave::ReadLegacyFormat (save/GameSaveLegacy.cpp)
+//   Tables (save/GameSaveLegacy.cpp)
+//   Simulation::DrawOntoOccupant (sim/Simulation.cpp)
+//   IsCloner (sim/SimulationMoveContact.cpp)
 class Element_PBCN : public Element
 {
 public:

@@ -2,8 +2,10 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::DrawOntoOccupant (Simulation.cpp)
-//   IsCloner (SimulationMoveContact.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   Tables (save/GameSaveLegacy.cpp)
+//   Simulation::DrawOntoOccupant (sim/Simulation.cpp)
+//   IsCloner (sim/SimulationMoveContact.cpp)
 class Element_PCLN : public Element
 {
 public:

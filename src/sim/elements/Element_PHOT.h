@@ -2,17 +2,19 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   ExchangesHeat (SimulationHeat.cpp)
-//   HeatExceptionTable::HeatExceptionTable (SimulationHeat.cpp)
-//   Simulation::PlasmaFusion (SimulationHeat.cpp)
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
-//   Simulation::EmitPhoton (SimulationMoveContact.cpp)
-//   Simulation::EmitPhotonInGlass (SimulationMoveContact.cpp)
-//   Simulation::PassThrough (SimulationMoveContact.cpp)
-//   Simulation::TakeEmittedPhotonSlot (SimulationMoveContact.cpp)
-//   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
-//   Simulation::SurfaceNormalInterpolated (SimulationNormals.cpp)
-//   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
+//   ApplyCreationDefaults (save/GameSaveLegacy.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   ExchangesHeat (sim/SimulationHeat.cpp)
+//   HeatExceptionTable::HeatExceptionTable (sim/SimulationHeat.cpp)
+//   Simulation::PlasmaFusion (sim/SimulationHeat.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
+//   Simulation::EmitPhoton (sim/SimulationMoveContact.cpp)
+//   Simulation::EmitPhotonInGlass (sim/SimulationMoveContact.cpp)
+//   Simulation::PassThrough (sim/SimulationMoveContact.cpp)
+//   Simulation::TakeEmittedPhotonSlot (sim/SimulationMoveContact.cpp)
+//   Simulation::EvaluateMoveInField (sim/SimulationMoveRules.cpp)
+//   Simulation::SurfaceNormalInterpolated (sim/SimulationNormals.cpp)
+//   Simulation::UpdateMotion (sim/SimulationTurnMotion.cpp)
 class Element_PHOT : public Element
 {
 public:

@@ -6,7 +6,11 @@
 // pipe's own fields: ctype its type, temp its temperature, tmp2 its life, pavg0 its tmp and pavg1 its
 // ctype (as floats).
 // Named outside this file by:
-//   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
+//   GameView::SampleText (game/view/GameViewDraw.cpp)
+//   DrawsOnOneThread (rendering/RendererParticles.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   Tables (save/GameSaveLegacy.cpp)
+//   Simulation::UpdateMotion (sim/SimulationTurnMotion.cpp)
 class Element_PIPE : public Element
 {
 public:

@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::ParticleTypeByName (Simulation.cpp)
+//   Simulation::ParticleTypeByName (sim/Simulation.cpp)
 class Element_PLEX : public Element
 {
 public:

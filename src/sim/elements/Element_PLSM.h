@@ -2,13 +2,14 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   HasCtypeForm (SimulationHeat.cpp)
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
-//   Simulation::PlasmaFusion (SimulationHeat.cpp)
-//   Simulation::RefreshPassTables (SimulationHeat.cpp)
-//   Simulation::RebuildParticleMaps (SimulationStep.cpp)
-//   Simulation::ScanSlots (SimulationStep.cpp)
-//   Simulation::UpdateParticle (SimulationUpdate.cpp)
+//   DrawsAsCtype (rendering/RendererParticles.cpp)
+//   HasCtypeForm (sim/SimulationHeat.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
+//   Simulation::PlasmaFusion (sim/SimulationHeat.cpp)
+//   Simulation::RefreshPassTables (sim/SimulationHeat.cpp)
+//   Simulation::RebuildParticleMaps (sim/SimulationStep.cpp)
+//   Simulation::ScanSlots (sim/SimulationStep.cpp)
+//   Simulation::UpdateParticle (sim/SimulationUpdate.cpp)
 class Element_PLSM : public Element
 {
 public:

@@ -2,8 +2,11 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::BeginFrame (SimulationStep.cpp)
-//   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
+//   GameView::SampleText (game/view/GameViewDraw.cpp)
+//   DrawsOnOneThread (rendering/RendererParticles.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   Simulation::BeginFrame (sim/SimulationStep.cpp)
+//   Simulation::UpdateMotion (sim/SimulationTurnMotion.cpp)
 class Element_PPIP : public Element
 {
 public:

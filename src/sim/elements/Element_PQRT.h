@@ -2,7 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
 class Element_PQRT : public Element
 {
 public:

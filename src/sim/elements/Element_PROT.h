@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::PassThrough (SimulationMoveContact.cpp)
+//   Simulation::PassThrough (sim/SimulationMoveContact.cpp)
 class Element_PROT : public Element
 {
 public:

@@ -4,7 +4,9 @@
 class RandomGenerator;
 
 // Named outside this file by:
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
+//   Renderer::DrawDebugLines (rendering/RendererParticles.cpp)
+//   Renderer::DrawEffects (rendering/RendererParticles.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
 class Element_PRTI : public Element
 {
 public:

@@ -1,6 +1,9 @@
 #pragma once
 #include "sim/Element.h"
 
+// Named outside this file by:
+//   Renderer::DrawDebugLines (rendering/RendererParticles.cpp)
+//   Renderer::DrawEffects (rendering/RendererParticles.cpp)
 class Element_PRTO : public Element
 {
 public:

@@ -2,9 +2,9 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::CreateSpark (Simulation.cpp)
-//   Simulation::DrawOntoOccupant (Simulation.cpp)
-//   Simulation::SparkAt (SimulationNormals.cpp)
+//   Simulation::CreateSpark (sim/Simulation.cpp)
+//   Simulation::DrawOntoOccupant (sim/Simulation.cpp)
+//   Simulation::SparkAt (sim/SimulationNormals.cpp)
 class Element_PSCN : public Element
 {
 public:

@@ -4,6 +4,11 @@
 // PUMP: a powered pump (life 10 on, 9..1 switching off, 0 off) that, while on, drives the pressure of
 // the air around it towards its temperature (tmp 1: copies pressure values from the FILT around it).
 // GPMP shares its power rules.
+// Named outside this file by:
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   GameSave::ReadLegacyFormat (save/GameSaveLegacy.cpp)
+//   Tool_Cool::Apply (sim/tools/Tool_Cool.cpp)
+//   Tool_Heat::Apply (sim/tools/Tool_Heat.cpp)
 class Element_PUMP : public Element
 {
 public:

@@ -2,8 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
-//   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
+//   Simulation::EvaluateMoveInField (sim/SimulationMoveRules.cpp)
 class Element_PVOD : public Element
 {
 public:

@@ -2,7 +2,9 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   GameController::ResetAir (game/controller/GameControllerEditing.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
 class Element_QRTZ : public Element
 {
 public:

@@ -2,9 +2,10 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   BoilsWithPressure (SimulationHeat.cpp)
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
-//   Element::LegacyUpdate (SimulationHeatLegacy.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   BoilsWithPressure (sim/SimulationHeat.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
+//   Element::LegacyUpdate (sim/SimulationHeatLegacy.cpp)
 class Element_SLTW : public Element
 {
 public:

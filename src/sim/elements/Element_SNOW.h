@@ -2,9 +2,9 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
-//   Simulation::RefreshPassTables (SimulationHeat.cpp)
-//   Element::LegacyUpdate (SimulationHeatLegacy.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
+//   Simulation::RefreshPassTables (sim/SimulationHeat.cpp)
+//   Element::LegacyUpdate (sim/SimulationHeatLegacy.cpp)
 class Element_SNOW : public Element
 {
 public:

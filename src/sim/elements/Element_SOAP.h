@@ -2,8 +2,11 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::BuildSave (SimulationSave.cpp)
-//   Simulation::LoadFromSave (SimulationSave.cpp)
+//   Renderer::RenderParticles (rendering/RendererParticles.cpp)
+//   ApplyCreationDefaults (save/GameSaveLegacy.cpp)
+//   SBXScriptInterface::CommandBubble (script/SBXScriptInterface.cpp)
+//   Simulation::BuildSave (sim/SimulationSave.cpp)
+//   Simulation::LoadFromSave (sim/SimulationSave.cpp)
 class Element_SOAP : public Element
 {
 public:

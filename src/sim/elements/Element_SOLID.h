@@ -2,7 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::UpdateParticle (SimulationUpdate.cpp)
+//   DrawsAsCtype (rendering/RendererParticles.cpp)
+//   Simulation::UpdateParticle (sim/SimulationUpdate.cpp)
 class Element_SOLID : public Element
 {
 public:

@@ -2,10 +2,10 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::ChangePartType (Simulation.cpp)
-//   Simulation::CreatePart (Simulation.cpp)
-//   Simulation::ReleaseTypeRecords (Simulation.cpp)
-//   Simulation::LoadFromSave (SimulationSave.cpp)
+//   Simulation::ChangePartType (sim/Simulation.cpp)
+//   Simulation::CreatePart (sim/Simulation.cpp)
+//   Simulation::ReleaseTypeRecords (sim/Simulation.cpp)
+//   Simulation::LoadFromSave (sim/SimulationSave.cpp)
 class Element_SPAWN2 : public Element
 {
 public:

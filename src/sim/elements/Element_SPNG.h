@@ -2,7 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::ApplyForces (SimulationTurnMotion.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   Simulation::ApplyForces (sim/SimulationTurnMotion.cpp)
 class Element_SPNG : public Element
 {
 public:

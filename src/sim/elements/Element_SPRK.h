@@ -2,13 +2,16 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::CreatePart (Simulation.cpp)
-//   Simulation::CreateSpark (Simulation.cpp)
-//   Simulation::FloodParts (SimulationEditParts.cpp)
-//   Simulation::FloodSpark (SimulationEditParts.cpp)
-//   Simulation::SparkAt (SimulationNormals.cpp)
-//   Simulation::UpdateParticle (SimulationUpdate.cpp)
-//   WallRemoves (SimulationUpdate.cpp)
+//   GameController::FollowSignLink (game/controller/GameController.cpp)
+//   GameController::ResetSpark (game/controller/GameControllerEditing.cpp)
+//   Tables (save/GameSaveLegacy.cpp)
+//   Simulation::CreatePart (sim/Simulation.cpp)
+//   Simulation::CreateSpark (sim/Simulation.cpp)
+//   Simulation::FloodParts (sim/SimulationEditParts.cpp)
+//   Simulation::FloodSpark (sim/SimulationEditParts.cpp)
+//   Simulation::SparkAt (sim/SimulationNormals.cpp)
+//   Simulation::UpdateParticle (sim/SimulationUpdate.cpp)
+//   WallRemoves (sim/SimulationUpdate.cpp)
 class Element_SPRK : public Element
 {
 public:

@@ -3,16 +3,19 @@
 #include "sim/Stickman.h"
 
 // Named outside this file by:
-//   Simulation::ChangePartType (Simulation.cpp)
-//   Simulation::CreatePart (Simulation.cpp)
-//   Simulation::CreatureRefused (Simulation.cpp)
-//   Simulation::ReleaseTypeRecords (Simulation.cpp)
-//   Simulation::RefreshPassTables (SimulationHeat.cpp)
-//   Simulation::LoadFromSave (SimulationSave.cpp)
-//   Simulation::BeginFrame (SimulationStep.cpp)
-//   IsCreature (SimulationTurnMotion.cpp)
-//   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
-//   IsCreature (SimulationUpdate.cpp)
+//   GameModel::BuildMenus (game/model/GameModel.cpp)
+//   Renderer::DrawStickman (rendering/RendererParticles.cpp)
+//   Renderer::ParticleShown (rendering/RendererParticles.cpp)
+//   Simulation::ChangePartType (sim/Simulation.cpp)
+//   Simulation::CreatePart (sim/Simulation.cpp)
+//   Simulation::CreatureRefused (sim/Simulation.cpp)
+//   Simulation::ReleaseTypeRecords (sim/Simulation.cpp)
+//   Simulation::RefreshPassTables (sim/SimulationHeat.cpp)
+//   Simulation::LoadFromSave (sim/SimulationSave.cpp)
+//   Simulation::BeginFrame (sim/SimulationStep.cpp)
+//   IsCreature (sim/SimulationTurnMotion.cpp)
+//   Simulation::UpdateMotion (sim/SimulationTurnMotion.cpp)
+//   IsCreature (sim/SimulationUpdate.cpp)
 class Element_STKM : public Element
 {
 public:

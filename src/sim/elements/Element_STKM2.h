@@ -2,16 +2,20 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::ChangePartType (Simulation.cpp)
-//   Simulation::CreatePart (Simulation.cpp)
-//   Simulation::CreatureRefused (Simulation.cpp)
-//   Simulation::ReleaseTypeRecords (Simulation.cpp)
-//   Simulation::RefreshPassTables (SimulationHeat.cpp)
-//   Simulation::LoadFromSave (SimulationSave.cpp)
-//   Simulation::BeginFrame (SimulationStep.cpp)
-//   IsCreature (SimulationTurnMotion.cpp)
-//   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
-//   IsCreature (SimulationUpdate.cpp)
+//   GameController::KeyPress (game/controller/GameController.cpp)
+//   GameModel::BuildMenus (game/model/GameModel.cpp)
+//   Renderer::DrawStickman (rendering/RendererParticles.cpp)
+//   Renderer::ParticleShown (rendering/RendererParticles.cpp)
+//   Simulation::ChangePartType (sim/Simulation.cpp)
+//   Simulation::CreatePart (sim/Simulation.cpp)
+//   Simulation::CreatureRefused (sim/Simulation.cpp)
+//   Simulation::ReleaseTypeRecords (sim/Simulation.cpp)
+//   Simulation::RefreshPassTables (sim/SimulationHeat.cpp)
+//   Simulation::LoadFromSave (sim/SimulationSave.cpp)
+//   Simulation::BeginFrame (sim/SimulationStep.cpp)
+//   IsCreature (sim/SimulationTurnMotion.cpp)
+//   Simulation::UpdateMotion (sim/SimulationTurnMotion.cpp)
+//   IsCreature (sim/SimulationUpdate.cpp)
 class Element_STKM2 : public Element
 {
 public:

@@ -6,7 +6,8 @@
 // tmp2 its life, pavg0 its tmp and pavg1 its ctype (as floats); ctype filters what is taken (0: anything),
 // life counts down the rest after a release.
 // Named outside this file by:
-//   Simulation::DrawOntoOccupant (Simulation.cpp)
+//   Tables (save/GameSaveLegacy.cpp)
+//   Simulation::DrawOntoOccupant (sim/Simulation.cpp)
 class Element_STOR : public Element
 {
 public:

@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
+//   Simulation::EvaluateMoveInField (sim/SimulationMoveRules.cpp)
 class Element_SWCH : public Element
 {
 public:

@@ -2,9 +2,10 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   BoxStampAt (SimulationEditParts.cpp)
-//   Simulation::CreateParts (SimulationEditParts.cpp)
-//   Simulation::CreatePartsRadius (SimulationEditParts.cpp)
+//   GameModel::BuildMenus (game/model/GameModel.cpp)
+//   BoxStampAt (sim/SimulationEditParts.cpp)
+//   Simulation::CreateParts (sim/SimulationEditParts.cpp)
+//   Simulation::CreatePartsRadius (sim/SimulationEditParts.cpp)
 class Element_TESC : public Element
 {
 public:

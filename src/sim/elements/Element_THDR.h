@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::RebuildParticleMaps (SimulationStep.cpp)
+//   Simulation::RebuildParticleMaps (sim/SimulationStep.cpp)
 class Element_THDR : public Element
 {
 public:

@@ -2,8 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   ApplyLavaRule (SimulationHeat.cpp)
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   ApplyLavaRule (sim/SimulationHeat.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
 class Element_THRM : public Element
 {
 public:

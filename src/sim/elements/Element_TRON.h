@@ -4,7 +4,8 @@
 // Trail heads: a head moves one pixel per frame, steers round what lies ahead and leaves a fading trail
 // of segments behind it. Everything lives in the particle's fields; tmp holds these bits.
 // Named outside this file by:
-//   Simulation::EvaluateMoveInField (SimulationMoveRules.cpp)
+//   GameSave::ReadLegacyFormat (save/GameSaveLegacy.cpp)
+//   Simulation::EvaluateMoveInField (sim/SimulationMoveRules.cpp)
 class Element_TRON : public Element
 {
 public:

@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Air::UpdateBlockingMaps (Air.cpp)
+//   Air::UpdateBlockingMaps (sim/Air.cpp)
 class Element_TTAN : public Element
 {
 public:

@@ -2,7 +2,8 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
+//   GameController::ResetAir (game/controller/GameControllerEditing.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
 class Element_TUNG : public Element
 {
 public:

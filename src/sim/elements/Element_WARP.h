@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::UpdateParticle (SimulationUpdate.cpp)
+//   Simulation::UpdateParticle (sim/SimulationUpdate.cpp)
 class Element_WARP : public Element
 {
 public:

@@ -2,8 +2,9 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
-//   Element::LegacyUpdate (SimulationHeatLegacy.cpp)
+//   ConvertLegacyParticle (save/GameSaveLegacy.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
+//   Element::LegacyUpdate (sim/SimulationHeatLegacy.cpp)
 class Element_WATR : public Element
 {
 public:

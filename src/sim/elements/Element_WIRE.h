@@ -2,8 +2,9 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::CreateSpark (Simulation.cpp)
-//   Simulation::BeginFrame (SimulationStep.cpp)
+//   Tables (save/GameSaveLegacy.cpp)
+//   Simulation::CreateSpark (sim/Simulation.cpp)
+//   Simulation::BeginFrame (sim/SimulationStep.cpp)
 class Element_WIRE : public Element
 {
 public:

@@ -2,10 +2,10 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   Simulation::AttemptMove (SimulationMoveContact.cpp)
-//   Simulation::RestingMotion (SimulationTurnMotion.cpp)
-//   Simulation::SpreadAndSettle (SimulationTurnMotion.cpp)
-//   Simulation::UpdateMotion (SimulationTurnMotion.cpp)
+//   Simulation::AttemptMove (sim/SimulationMoveContact.cpp)
+//   Simulation::RestingMotion (sim/SimulationTurnMotion.cpp)
+//   Simulation::SpreadAndSettle (sim/SimulationTurnMotion.cpp)
+//   Simulation::UpdateMotion (sim/SimulationTurnMotion.cpp)
 class Element_WOOD : public Element
 {
 public:

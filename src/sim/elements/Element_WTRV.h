@@ -2,9 +2,9 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   CondensesWithPressure (SimulationHeat.cpp)
-//   Simulation::HeatTransitions (SimulationHeat.cpp)
-//   Element::LegacyUpdate (SimulationHeatLegacy.cpp)
+//   CondensesWithPressure (sim/SimulationHeat.cpp)
+//   Simulation::HeatTransitions (sim/SimulationHeat.cpp)
+//   Element::LegacyUpdate (sim/SimulationHeatLegacy.cpp)
 class Element_WTRV : public Element
 {
 public:
