@@ -2,7 +2,7 @@
 #include "sim/Element.h"
 
 // Named outside this file by:
-//   GameController::KeyPress (game/controller/GameController.cpp)
+//   binding::SecondFigureLeavesKey (game/controller/GameControllerKeys.cpp)
 //   GameModel::BuildMenus (game/model/GameModel.cpp)
 //   Renderer::DrawStickman (rendering/RendererParticles.cpp)
 //   Renderer::ParticleShown (rendering/RendererParticles.cpp)
