@@ -18,6 +18,7 @@
 #include "game/brushes/EllipseBrush.h"
 #include "game/model/Favorite.h"
 #include "game/model/GameModel.h"
+#include "game/model/GameModelObserver.h"
 #include "game/model/Menu.h"
 #include "game/model/QuickOption.h"
 #include "game/tools/Tool.h"
@@ -118,6 +119,47 @@ TEST_F(GameModelTest, QuickOptionsShowTheSettingsAndOnlyDecorationsStartsOn)
         EXPECT_NE(option->GetToggle(), before) << c.option;
         EXPECT_EQ(model.GetInfoTip(), String(c.tip)) << c.option;
     }
+    for (QuickOption *option : model.GetQuickOptions())
+        delete option;
+}
+
+TEST_F(GameModelTest, TheConsoleOptionCallsWhatItWasGivenAndAnObserverHearsOfTheRebuild)
+{
+    // An observer of the model's own kind, not a view: it hears only what it overrides.
+    struct QuickOptionCounter : GameModelObserver
+    {
+        int rebuilt = 0;
+        void NotifyQuickOptionsChanged(GameModel *) override { rebuilt++; }
+    };
+    GameModel model(*client);
+    QuickOptionCounter observer;
+    model.AddObserver(&observer);
+    EXPECT_EQ(observer.rebuilt, 1);
+
+    int shown = 0;
+    model.BuildQuickOptionMenu([&] { shown++; });
+    EXPECT_EQ(observer.rebuilt, 2);
+    const std::vector<QuickOption *> options = model.GetQuickOptions();
+    ASSERT_EQ(options.size(), 6u);
+    QuickOption *console = options[5];
+    ASSERT_EQ(console->GetIcon(), String("C"));
+    EXPECT_FALSE(console->GetToggle());
+    console->Perform();
+    console->Perform();
+    EXPECT_EQ(shown, 2);
+
+    // Without a way to show the console the option does nothing.
+    model.BuildQuickOptionMenu(nullptr);
+    EXPECT_EQ(observer.rebuilt, 3);
+    int consoles = 0;
+    for (QuickOption *option : model.GetQuickOptions())
+        if (option->GetIcon() == "C")
+        {
+            consoles++;
+            option->Perform();
+        }
+    EXPECT_EQ(consoles, 1);
+    EXPECT_EQ(shown, 2);
     for (QuickOption *option : model.GetQuickOptions())
         delete option;
 }

@@ -243,7 +243,7 @@ TEST_F(GameViewBarTest, QuickOptionsShowAndChangeTheirSettings)
     EXPECT_NE(model->GetSimulation()->prettyZozuve, 0);
     EXPECT_TRUE(buttons[0]->IsToggled());
     // Rebuilding the options leaves no listener pointing at a deleted button.
-    model->BuildQuickOptionMenu(controller.get());
+    model->BuildQuickOptionMenu([this] { controller->ShowConsole(); });
     model->UpdateQuickOptions();
     EXPECT_EQ(view->GetQuickOptionButtons().size(), 6u);
 }

@@ -42,7 +42,7 @@ GameController::GameController(InterpreterFactory factory, Client &client_) : cl
         delete gameView;
         throw;
     }
-    gameModel->BuildQuickOptionMenu(this);
+    gameModel->BuildQuickOptionMenu([this] { ShowConsole(); });
     gameView->AttachController(this);
     gameView->SetModel(gameModel);
     gameModel->AddObserver(gameView);

@@ -12,8 +12,7 @@
 #include "game/tools/DecorationTool.h"
 #include "game/brushes/EllipseBrush.h"
 #include "game/model/Favorite.h"
-#include "game/controller/GameController.h"
-#include "game/view/GameView.h"
+#include "game/model/GameModelObserver.h"
 #include "game/model/Menu.h"
 #include "game/model/Notification.h"
 #include "game/tools/PropertyTool.h"
@@ -191,7 +190,7 @@ GameModel::~GameModel()
     delete redoHistory;
 }
 
-void GameModel::AddObserver(GameView *observer)
+void GameModel::AddObserver(GameModelObserver *observer)
 {
     observers.Add(observer);
     observer->NotifySimulationChanged(this);
@@ -219,7 +218,7 @@ void GameModel::SetUser(User user)
     currentUser.SessionID = user.SessionID;
     currentUser.SessionKey = user.SessionKey;
     currentUser.Elevation = user.Elevation;
-    observers.ForEach([this](GameView *v) { v->NotifyUserChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyUserChanged(this); });
 }
 
 // Brushes.
@@ -242,7 +241,7 @@ void GameModel::SetBrushID(unsigned int index)
     if (brushList.empty())
         return;
     currentBrush = int(index % unsigned(brushList.size()));
-    observers.ForEach([this](GameView *v) { v->NotifyBrushChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyBrushChanged(this); });
 }
 
 // Tools and menus.
@@ -259,7 +258,7 @@ void GameModel::SetActiveTool(int slot, Tool *tool)
     if (slot < 0 || slot > 3)
         return;
     ActiveSet()[size_t(slot)] = tool;
-    observers.ForEach([this](GameView *v) { v->NotifyActiveToolsChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyActiveToolsChanged(this); });
 }
 
 void GameModel::SetLastTool(Tool *tool)
@@ -267,7 +266,7 @@ void GameModel::SetLastTool(Tool *tool)
     if (lastTool == tool)
         return;
     lastTool = tool;
-    observers.ForEach([this](GameView *v) { v->NotifyLastToolChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyLastToolChanged(this); });
 }
 
 void GameModel::SetActiveMenu(int menu)
@@ -276,12 +275,12 @@ void GameModel::SetActiveMenu(int menu)
         return;
     activeMenu = menu;
     toolList = menuList[size_t(menu)]->GetToolList();
-    observers.ForEach([this](GameView *v) { v->NotifyToolListChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyToolListChanged(this); });
     const bool decoration = menu == DecorationMenu;
     if (decoration != decorationMenuActive)
     {
         decorationMenuActive = decoration;
-        observers.ForEach([this](GameView *v) { v->NotifyActiveToolsChanged(this); });
+        observers.ForEach([this](GameModelObserver *v) { v->NotifyActiveToolsChanged(this); });
     }
 }
 
@@ -443,7 +442,7 @@ void GameModel::BuildMenus()
         activeMenu = FirstMenu;
     toolList = menuList[size_t(activeMenu)]->GetToolList();
 
-    observers.ForEach([this](GameView *v) {
+    observers.ForEach([this](GameModelObserver *v) {
         v->NotifyMenuListChanged(this);
         v->NotifyToolListChanged(this);
         v->NotifyActiveToolsChanged(this);
@@ -463,7 +462,7 @@ void GameModel::BuildFavoritesMenu()
             favourites->AddTool(tool);
     if (activeMenu == FavouritesMenu)
         toolList = favourites->GetToolList();
-    observers.ForEach([this](GameView *v) {
+    observers.ForEach([this](GameModelObserver *v) {
         v->NotifyMenuListChanged(this);
         v->NotifyToolListChanged(this);
         v->NotifyActiveToolsChanged(this);
@@ -471,7 +470,7 @@ void GameModel::BuildFavoritesMenu()
     });
 }
 
-void GameModel::BuildQuickOptionMenu(GameController *controller)
+void GameModel::BuildQuickOptionMenu(std::function<void()> showConsole)
 {
     for (QuickOption *option : quickOptions)
         delete option;
@@ -481,8 +480,8 @@ void GameModel::BuildQuickOptionMenu(GameController *controller)
     quickOptions.push_back(new DecorationsOption(this));
     quickOptions.push_back(new NGravityOption(this));
     quickOptions.push_back(new AHeatOption(this));
-    quickOptions.push_back(new ConsoleShowOption(this, controller));
-    observers.ForEach([this](GameView *v) { v->NotifyQuickOptionsChanged(this); });
+    quickOptions.push_back(new ConsoleShowOption(this, std::move(showConsole)));
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyQuickOptionsChanged(this); });
     UpdateQuickOptions();
 }
 
@@ -519,7 +518,7 @@ void GameModel::SetPaused(bool paused)
         Log(line, false);
     }
     sim->paused = paused ? 1 : 0;
-    observers.ForEach([this](GameView *v) { v->NotifyPausedChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyPausedChanged(this); });
 }
 
 bool GameModel::GetDecoration() const
@@ -595,7 +594,7 @@ void GameModel::FrameStep(int frames)
 void GameModel::SetZoomEnabled(bool enabled)
 {
     ren->ZoomEnabled = enabled;
-    observers.ForEach([this](GameView *v) { v->NotifyZoomChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyZoomChanged(this); });
 }
 
 bool GameModel::GetZoomEnabled() const
@@ -607,7 +606,7 @@ void GameModel::SetZoomPosition(ui::Point position)
 {
     ren->ZoomSourceX = position.x;
     ren->ZoomSourceY = position.y;
-    observers.ForEach([this](GameView *v) { v->NotifyZoomChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyZoomChanged(this); });
 }
 
 ui::Point GameModel::GetZoomPosition() const
@@ -619,7 +618,7 @@ void GameModel::SetZoomWindowPosition(ui::Point position)
 {
     ren->ZoomWindowX = position.x;
     ren->ZoomWindowY = position.y;
-    observers.ForEach([this](GameView *v) { v->NotifyZoomChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyZoomChanged(this); });
 }
 
 ui::Point GameModel::GetZoomWindowPosition() const
@@ -630,7 +629,7 @@ ui::Point GameModel::GetZoomWindowPosition() const
 void GameModel::SetZoomSize(int size)
 {
     ren->ZoomSourceSize = size;
-    observers.ForEach([this](GameView *v) { v->NotifyZoomChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyZoomChanged(this); });
 }
 
 int GameModel::GetZoomSize() const
@@ -643,7 +642,7 @@ void GameModel::SetZoomFactor(int factor)
     // The factor divides window points back into field points.
     if (factor >= 1)
         ren->ZoomFactor = factor;
-    observers.ForEach([this](GameView *v) { v->NotifyZoomChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyZoomChanged(this); });
 }
 
 int GameModel::GetZoomFactor() const
@@ -682,7 +681,7 @@ void GameModel::SetColourSelectorColour(ui::Colour newColour)
                 deco->Blue = colour.blue;
                 deco->Alpha = colour.alpha;
             }
-    observers.ForEach([this](GameView *v) { v->NotifyColourSelectorColourChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyColourSelectorColourChanged(this); });
 }
 
 void GameModel::SetColourSelectorVisibility(bool visible)
@@ -690,7 +689,7 @@ void GameModel::SetColourSelectorVisibility(bool visible)
     if (colourSelector == visible)
         return;
     colourSelector = visible;
-    observers.ForEach([this](GameView *v) { v->NotifyColourSelectorVisibilityChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyColourSelectorVisibilityChanged(this); });
 }
 
 void GameModel::SetActiveColourPreset(int preset)
@@ -700,11 +699,11 @@ void GameModel::SetActiveColourPreset(int preset)
     if (unsigned(preset + 1) == activeColourPreset)
     {
         ActiveSet()[0] = GetToolFromIdentifier("DEFAULT_DECOR_SET");
-        observers.ForEach([this](GameView *v) { v->NotifyActiveToolsChanged(this); });
+        observers.ForEach([this](GameModelObserver *v) { v->NotifyActiveToolsChanged(this); });
     }
     else
         activeColourPreset = unsigned(preset + 1);
-    observers.ForEach([this](GameView *v) { v->NotifyColourActivePresetChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyColourActivePresetChanged(this); });
 }
 
 void GameModel::SetPresetColour(ui::Colour newColour)
@@ -712,7 +711,7 @@ void GameModel::SetPresetColour(ui::Colour newColour)
     if (activeColourPreset == 0 || activeColourPreset > colourPresets.size())
         return;
     colourPresets[activeColourPreset - 1] = newColour;
-    observers.ForEach([this](GameView *v) { v->NotifyColourPresetsChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyColourPresetsChanged(this); });
 }
 
 // The current save.
@@ -818,7 +817,7 @@ void GameModel::SetSave(SaveInfo *save)
         }
         client.OverwriteAuthorInfo(authors);
     }
-    observers.ForEach([this](GameView *v) { v->NotifySaveChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifySaveChanged(this); });
     UpdateQuickOptions();
 }
 
@@ -847,7 +846,7 @@ void GameModel::SetSaveFile(SaveFile *file)
         }
         client.OverwriteAuthorInfo(gameSave->authors);
     }
-    observers.ForEach([this](GameView *v) { v->NotifySaveChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifySaveChanged(this); });
     UpdateQuickOptions();
 }
 
@@ -864,7 +863,7 @@ void GameModel::ClearSimulation()
     sim->Clear();
     ren->ClearFireAndPersistence();
     client.ClearAuthorInfo();
-    observers.ForEach([this](GameView *v) { v->NotifySaveChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifySaveChanged(this); });
     UpdateQuickOptions();
 }
 
@@ -886,13 +885,13 @@ void GameModel::SetPlaceSave(GameSave *save)
         ExpandSave(copy.get());
         placeSave = std::move(copy);
     }
-    observers.ForEach([this](GameView *v) { v->NotifyPlaceSaveChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyPlaceSaveChanged(this); });
 }
 
 void GameModel::AddNotification(Notification *notification)
 {
     notifications.push_back(notification);
-    observers.ForEach([this](GameView *v) { v->NotifyNotificationsChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyNotificationsChanged(this); });
 }
 
 void GameModel::RemoveNotification(Notification *notification)
@@ -903,7 +902,7 @@ void GameModel::RemoveNotification(Notification *notification)
         delete *it;
         notifications.erase(it);
     }
-    observers.ForEach([this](GameView *v) { v->NotifyNotificationsChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyNotificationsChanged(this); });
 }
 
 // Log and tips.
@@ -913,7 +912,7 @@ void GameModel::Log(String message, bool print)
     consoleLog.push_front(message);
     if (consoleLog.size() > size_t(LogLines))
         consoleLog.pop_back();
-    observers.ForEach([this, &message](GameView *v) { v->NotifyLogChanged(this, message); });
+    observers.ForEach([this, &message](GameModelObserver *v) { v->NotifyLogChanged(this, message); });
     if (print)
     {
         ByteString bytes;
@@ -932,11 +931,11 @@ void GameModel::Log(String message, bool print)
 void GameModel::SetInfoTip(String text)
 {
     infoTip = std::move(text);
-    observers.ForEach([this](GameView *v) { v->NotifyInfoTipChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyInfoTipChanged(this); });
 }
 
 void GameModel::SetToolTip(String text)
 {
     toolTip = std::move(text);
-    observers.ForEach([this](GameView *v) { v->NotifyToolTipChanged(this); });
+    observers.ForEach([this](GameModelObserver *v) { v->NotifyToolTipChanged(this); });
 }

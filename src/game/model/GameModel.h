@@ -4,9 +4,10 @@
 // selected tools, the brushes, the quick options, the decoration colour and its presets, the undo
 // history's containers, the current save, the log and the tips. Settings are read from the preferences
 // when it is made and written back when it goes. Views register as observers and are told of every
-// change through a GameView notification named for it. Main thread only.
+// change through a GameModelObserver notification named for it. Main thread only.
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,7 @@ class Brush;
 class Tool;
 class Menu;
 class QuickOption;
-class GameView;
-class GameController;
+class GameModelObserver;
 class GameSave;
 class SaveInfo;
 class SaveFile;
@@ -60,7 +60,7 @@ public:
     ~GameModel();
 
     // Observers, told of everything once when added.
-    void AddObserver(GameView *observer);
+    void AddObserver(GameModelObserver *observer);
 
     Simulation *GetSimulation() { return sim.get(); }
     Renderer *GetRenderer() { return ren.get(); }
@@ -91,7 +91,8 @@ public:
     Tool *GetToolFromIdentifier(const ByteString &identifier) const;
     void BuildMenus();
     void BuildFavoritesMenu();
-    void BuildQuickOptionMenu(GameController *controller);
+    // The console option calls showConsole when performed (and does nothing when it is empty).
+    void BuildQuickOptionMenu(std::function<void()> showConsole);
     void UpdateQuickOptions();
 
     // Settings fronted for the screen.
@@ -201,7 +202,7 @@ private:
     std::unique_ptr<GameSave> clipboard;
     std::unique_ptr<GameSave> placeSave;
     std::deque<String> consoleLog;
-    Observers<GameView> observers;
+    Observers<GameModelObserver> observers;
     std::vector<Tool *> toolList;
     std::vector<Tool *> elementTools;
     std::vector<Tool *> extraElementTools; // owned: tools of enabled elements in no menu

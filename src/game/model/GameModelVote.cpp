@@ -2,7 +2,7 @@
 #include "client/Client.h"
 #include "save/SaveInfo.h"
 #include "game/model/GameModel.h"
-#include "game/view/GameView.h"
+#include "game/model/GameModelObserver.h"
 
 void GameModel::SetVote(int direction)
 {
@@ -11,5 +11,5 @@ void GameModel::SetVote(int direction)
     if (client.Vote(currentSave->GetID(), direction) != CallOk)
         throw GameModelException("Could not vote: " + client.GetLastError());
     currentSave->SetScoreMine(direction);
-    observers.Notify(&GameView::NotifySaveChanged, this);
+    observers.Notify(&GameModelObserver::NotifySaveChanged, this);
 }

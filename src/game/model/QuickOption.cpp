@@ -1,6 +1,5 @@
 #include "game/model/QuickOption.h"
 
-#include "game/controller/GameController.h"
 #include "game/model/GameModel.h"
 #include "rendering/Renderer.h"
 #include "sim/Simulation.h"
@@ -89,12 +88,13 @@ void AHeatOption::Perform()
     model->SetAHeatEnable(!model->GetAHeatEnable());
 }
 
-ConsoleShowOption::ConsoleShowOption(GameModel *model_, GameController *controller_)
-    : QuickOption("C", "Show Console \x08g(~)", model_, Toggle), controller(controller_)
+ConsoleShowOption::ConsoleShowOption(GameModel *model_, std::function<void()> showConsole_)
+    : QuickOption("C", "Show Console \x08g(~)", model_, Toggle), showConsole(std::move(showConsole_))
 {
 }
 
 void ConsoleShowOption::Perform()
 {
-    controller->ShowConsole();
+    if (showConsole)
+        showConsole();
 }

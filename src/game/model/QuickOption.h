@@ -1,11 +1,11 @@
 #pragma once
 // The toggles of the game screen's right-hand column. Each reads its state from, and changes it through,
 // the game model; listeners (the view's buttons) are told to refresh.
+#include <functional>
 #include <vector>
 #include "core/String.h"
 
 class GameModel;
-class GameController;
 class QuickOption;
 
 class QuickOptionListener
@@ -94,10 +94,11 @@ public:
 class ConsoleShowOption : public QuickOption
 {
 public:
-    ConsoleShowOption(GameModel *model, GameController *controller);
+    // The model knows no controller: whoever builds the options says how the console is shown.
+    ConsoleShowOption(GameModel *model, std::function<void()> showConsole);
     bool GetToggle() override { return false; }
     void Perform() override;
 
 private:
-    GameController *controller;
+    std::function<void()> showConsole;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/String.h"
+#include "game/model/GameModelObserver.h"
 #include "sim/Simulation.h"
 #include "ui/Colour.h"
 #include "ui/Point.h"
@@ -29,7 +30,7 @@ namespace ui
 class Button;
 }
 
-class GameView : public ui::Window
+class GameView : public ui::Window, public GameModelObserver
 {
 public:
     enum DrawMode
@@ -168,27 +169,27 @@ public:
     const std::vector<ui::Button *> &GetNotificationButtons() const { return notificationComponents; }
 
     // Model notifications.
-    virtual void NotifySimulationChanged(GameModel *sender);
-    virtual void NotifyRendererChanged(GameModel *sender);
-    virtual void NotifyPausedChanged(GameModel *sender);
-    virtual void NotifySaveChanged(GameModel *sender);
-    virtual void NotifyBrushChanged(GameModel *sender);
-    virtual void NotifyMenuListChanged(GameModel *sender);
-    virtual void NotifyToolListChanged(GameModel *sender);
-    virtual void NotifyActiveToolsChanged(GameModel *sender);
-    virtual void NotifyLastToolChanged(GameModel *sender);
-    virtual void NotifyUserChanged(GameModel *sender);
-    virtual void NotifyZoomChanged(GameModel *sender);
-    virtual void NotifyColourSelectorVisibilityChanged(GameModel *sender);
-    virtual void NotifyColourSelectorColourChanged(GameModel *sender);
-    virtual void NotifyColourPresetsChanged(GameModel *sender);
-    virtual void NotifyColourActivePresetChanged(GameModel *sender);
-    virtual void NotifyPlaceSaveChanged(GameModel *sender);
-    virtual void NotifyNotificationsChanged(GameModel *sender);
-    virtual void NotifyQuickOptionsChanged(GameModel *sender);
-    virtual void NotifyLogChanged(GameModel *sender, String entry);
-    virtual void NotifyInfoTipChanged(GameModel *sender);
-    virtual void NotifyToolTipChanged(GameModel *sender);
+    void NotifySimulationChanged(GameModel *sender) override;
+    void NotifyRendererChanged(GameModel *sender) override;
+    void NotifyPausedChanged(GameModel *sender) override;
+    void NotifySaveChanged(GameModel *sender) override;
+    void NotifyBrushChanged(GameModel *sender) override;
+    void NotifyMenuListChanged(GameModel *sender) override;
+    void NotifyToolListChanged(GameModel *sender) override;
+    void NotifyActiveToolsChanged(GameModel *sender) override;
+    void NotifyLastToolChanged(GameModel *sender) override;
+    void NotifyUserChanged(GameModel *sender) override;
+    void NotifyZoomChanged(GameModel *sender) override;
+    void NotifyColourSelectorVisibilityChanged(GameModel *sender) override;
+    void NotifyColourSelectorColourChanged(GameModel *sender) override;
+    void NotifyColourPresetsChanged(GameModel *sender) override;
+    void NotifyColourActivePresetChanged(GameModel *sender) override;
+    void NotifyPlaceSaveChanged(GameModel *sender) override;
+    void NotifyNotificationsChanged(GameModel *sender) override;
+    void NotifyQuickOptionsChanged(GameModel *sender) override;
+    void NotifyLogChanged(GameModel *sender, String entry) override;
+    void NotifyInfoTipChanged(GameModel *sender) override;
+    void NotifyToolTipChanged(GameModel *sender) override;
 
     // Raw input: the controller sees it first.
     void DispatchMouseMove(int x, int y, int dx, int dy) override;
