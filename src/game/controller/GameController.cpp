@@ -20,7 +20,6 @@
 #include "sim/Snapshot.h"
 #include "sim/elements/Element_STKM.h"
 #include "ui/ErrorMessage.h"
-#include "ui/Keys.h"
 
 namespace
 {
@@ -220,61 +219,7 @@ bool GameController::KeyPress(int key, int scan, bool repeat, bool shift, bool c
     const bool ret = commandInterface->OnKeyPress(key, scan, repeat, shift, ctrl, alt);
     if (repeat || !ret)
         return ret;
-    Simulation *sim = gameModel->GetSimulation();
-    if (!gameView->IsSelecting())
-    {
-        switch (key)
-        {
-        case ui::KeyRight:
-            sim->player.command |= 0x02;
-            break;
-        case ui::KeyLeft:
-            sim->player.command |= 0x01;
-            break;
-        case ui::KeyDown:
-            sim->player.command |= 0x08;
-            break;
-        case ui::KeyUp:
-            sim->player.command |= 0x04;
-            break;
-        default:
-            break;
-        }
-    }
-    switch (key)
-    {
-    case 'd':
-        sim->player2.command |= 0x02;
-        break;
-    case 'a':
-        sim->player2.command |= 0x01;
-        break;
-    case 's':
-        sim->player2.command |= 0x08;
-        break;
-    case 'w':
-        sim->player2.command |= 0x04;
-        break;
-    default:
-        break;
-    }
-    if (!sim->elementCount[PT_STKM2] || ctrl)
-    {
-        switch (key)
-        {
-        case 's':
-            gameView->BeginStampSelection();
-            break;
-        case 'w':
-            SwitchGravity();
-            break;
-        case 'd':
-            gameView->SetDebugHUD(!gameView->GetDebugHUD());
-            break;
-        default:
-            break;
-        }
-    }
+    RunKeyBindings(KeyBinding::PressSeenFirst, key, scan, repeat, shift, ctrl, alt);
     bool result = true;
     for (auto &overlay : debugInfo)
         if (overlay->ID & debugFlags)
@@ -288,25 +233,7 @@ bool GameController::KeyRelease(int key, int scan, bool repeat, bool shift, bool
     const bool ret = commandInterface->OnKeyRelease(key, scan, repeat, shift, ctrl, alt);
     if (repeat || !ret)
         return ret;
-    Simulation *sim = gameModel->GetSimulation();
-    if (key == ui::KeyRight || key == ui::KeyLeft)
-    {
-        sim->player.lastCommand = sim->player.command;
-        sim->player.command &= 0x0C;
-    }
-    if (key == ui::KeyUp)
-        sim->player.command &= 0x0B;
-    if (key == ui::KeyDown)
-        sim->player.command &= 0x07;
-    if (key == 'd' || key == 'a')
-    {
-        sim->player2.lastCommand = sim->player2.command;
-        sim->player2.command &= 0x0C;
-    }
-    if (key == 'w')
-        sim->player2.command &= 0x0B;
-    if (key == 's')
-        sim->player2.command &= 0x07;
+    RunKeyBindings(KeyBinding::ReleaseSeenFirst, key, scan, repeat, shift, ctrl, alt);
     return ret;
 }
 

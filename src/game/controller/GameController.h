@@ -59,12 +59,13 @@ public:
     bool MouseWheel(int x, int y, int delta);
     bool KeyPress(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
     bool KeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
-    // The game screen's key bindings (GameControllerKeys.cpp), in the order they are tried. The view runs
-    // them for every press that the script hook let through; the modifier keys, which only change how
-    // the view draws, are its own.
-    static std::span<const KeyBinding> KeyBindings();
-    // Runs the first binding that matches the press; false when none does.
-    bool RunKeyBinding(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
+    // The rows of one stage of the game screen's key table (GameControllerKeys.cpp), in the order they
+    // are tried. Every key the screen answers is a row; only the modifier keys, which change how the
+    // view draws, are the view's own.
+    static std::span<const KeyBinding> KeyBindings(KeyBinding::Stage stage = KeyBinding::Press);
+    // Runs the stage's rows that match the event: the first one, or every one for a stage that passes
+    // the key on. False when none does.
+    bool RunKeyBindings(KeyBinding::Stage stage, int key, int scan, bool repeat, bool shift, bool ctrl, bool alt);
     bool MouseTick();
     bool ActiveToolChanged(int selection, Tool *tool);
 

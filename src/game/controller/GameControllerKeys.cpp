@@ -1,8 +1,12 @@
-// The game screen's key table. Its rows are tried in order and the first that matches a press runs,
-// so a row with a condition must come before the plainer row of the same key that it refines. Key
-// repeats run only the rows marked for them. The view keeps the modifier keys (its drawing modes) and
-// the end of the zoom hold on Z's release; the stickman keys, S, W and D are the controller's own
-// KeyPress, which the script hook's answer also gates.
+// The game screen's key table: every key the screen answers, pressed or let go, is a row here, and its
+// stage says where the row runs (KeyBinding::Stage). A press first meets the PressSeenFirst rows in
+// GameController::KeyPress, where every matching row runs and the key goes on (the stick figures'
+// controls, and S, W and D's own actions); then the Press rows in GameView::OnKeyPress, tried in order
+// with the first match taking the key, so a row with a condition must come before the plainer row of
+// the same key that it refines. Releases go the same way through ReleaseSeenFirst and Release. Key
+// repeats run only the rows marked for them. The script hook sees every event before any stage and
+// its answer gates them all. Only the modifier keys are left to the view: they are modes of its drawing.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -14,8 +18,10 @@
 #include "game/model/GameModel.h"
 #include "game/tools/Tool.h"
 #include "game/view/GameView.h"
+#include "records/ElementIds.h"
 #include "rendering/Renderer.h"
 #include "save/SaveFile.h"
+#include "sim/Simulation.h"
 #include "ui/Button.h"
 #include "ui/Engine.h"
 #include "ui/InformationMessage.h"
@@ -47,6 +53,41 @@ template <int X, int Y>
 void NudgePlacement(const KeyEvent &k)
 {
     k.view.NudgePlacement(ui::Point(X, Y));
+}
+
+bool NotSelecting(const KeyEvent &k)
+{
+    return !k.view.IsSelecting();
+}
+
+// The stick figures' command bits: 1 left, 2 right, 4 up, 8 down.
+template <Stickman Simulation::*Figure, int Bit>
+void Command(const KeyEvent &k)
+{
+    (k.controller.GetModel()->GetSimulation()->*Figure).command |= Bit;
+}
+
+// Letting go of up or down clears its bit, of left or right both, keeping the command as it was before
+// in lastCommand.
+template <Stickman Simulation::*Figure, int Keep>
+void EndCommand(const KeyEvent &k)
+{
+    (k.controller.GetModel()->GetSimulation()->*Figure).command &= Keep;
+}
+
+template <Stickman Simulation::*Figure>
+void EndWalk(const KeyEvent &k)
+{
+    Stickman &figure = k.controller.GetModel()->GetSimulation()->*Figure;
+    figure.lastCommand = figure.command;
+    figure.command &= 0x0C;
+}
+
+// S, W and D steer the second stick figure; only without one on the field, or with Ctrl, are they
+// also keys of their own.
+bool SecondFigureLeavesKey(const KeyEvent &k)
+{
+    return !k.controller.GetModel()->GetSimulation()->elementCount[PT_STKM2] || k.ctrl;
 }
 
 bool NoButtonHeld(const KeyEvent &k)
@@ -144,9 +185,31 @@ void LoadLastStamp(const KeyEvent &k, Client &client)
 }
 }
 
-std::span<const KeyBinding> GameController::KeyBindings()
+std::span<const KeyBinding> GameController::KeyBindings(KeyBinding::Stage stage)
 {
-    static const KeyBinding bindings[] = {
+    using binding::Command;
+    using binding::EndCommand;
+    using binding::EndWalk;
+    constexpr auto First = B::PressSeenFirst;
+    static const KeyBinding table[] = {
+        // Seen first and passed on, never on a repeat. The arrows steer the first stick figure, except
+        // while the view is selecting (while placing, they nudge the save below); W, A, S and D the
+        // second.
+        { ui::KeyRight, B::Any, binding::NotSelecting, Command<&Simulation::player, 0x02>, B::KeyCode, First },
+        { ui::KeyLeft, B::Any, binding::NotSelecting, Command<&Simulation::player, 0x01>, B::KeyCode, First },
+        { ui::KeyDown, B::Any, binding::NotSelecting, Command<&Simulation::player, 0x08>, B::KeyCode, First },
+        { ui::KeyUp, B::Any, binding::NotSelecting, Command<&Simulation::player, 0x04>, B::KeyCode, First },
+        { 'd', B::Any, nullptr, Command<&Simulation::player2, 0x02>, B::KeyCode, First },
+        { 'a', B::Any, nullptr, Command<&Simulation::player2, 0x01>, B::KeyCode, First },
+        { 's', B::Any, nullptr, Command<&Simulation::player2, 0x08>, B::KeyCode, First },
+        { 'w', B::Any, nullptr, Command<&Simulation::player2, 0x04>, B::KeyCode, First },
+        { 's', B::Any, binding::SecondFigureLeavesKey, [](const KeyEvent &k) { k.view.BeginStampSelection(); },
+          B::KeyCode, First },
+        { 'w', B::Any, binding::SecondFigureLeavesKey, [](const KeyEvent &k) { k.controller.SwitchGravity(); },
+          B::KeyCode, First },
+        { 'd', B::Any, binding::SecondFigureLeavesKey,
+          [](const KeyEvent &k) { k.view.SetDebugHUD(!k.view.GetDebugHUD()); }, B::KeyCode, First },
+
         // While a save is being placed: R turns or flips it once per press, the arrows nudge it on
         // every repeat.
         // R turns it a quarter, Shift+R flips it left to right, Ctrl+Shift+R upside down.
@@ -238,18 +301,42 @@ std::span<const KeyBinding> GameController::KeyBindings()
         { '7', B::Any, nullptr, binding::RenderPreset },
         { '8', B::Any, nullptr, binding::RenderPreset },
         { '9', B::Any, nullptr, binding::RenderPreset },
+
+        // Releases. Letting go of a stick figure's key ends its command.
+        { ui::KeyRight, B::Any, nullptr, EndWalk<&Simulation::player>, B::KeyCode, B::ReleaseSeenFirst },
+        { ui::KeyLeft, B::Any, nullptr, EndWalk<&Simulation::player>, B::KeyCode, B::ReleaseSeenFirst },
+        { ui::KeyUp, B::Any, nullptr, EndCommand<&Simulation::player, 0x0B>, B::KeyCode, B::ReleaseSeenFirst },
+        { ui::KeyDown, B::Any, nullptr, EndCommand<&Simulation::player, 0x07>, B::KeyCode, B::ReleaseSeenFirst },
+        { 'd', B::Any, nullptr, EndWalk<&Simulation::player2>, B::KeyCode, B::ReleaseSeenFirst },
+        { 'a', B::Any, nullptr, EndWalk<&Simulation::player2>, B::KeyCode, B::ReleaseSeenFirst },
+        { 'w', B::Any, nullptr, EndCommand<&Simulation::player2, 0x0B>, B::KeyCode, B::ReleaseSeenFirst },
+        { 's', B::Any, nullptr, EndCommand<&Simulation::player2, 0x07>, B::KeyCode, B::ReleaseSeenFirst },
+        // Z's press turned the zoom window on: letting go ends the hold, unless Alt keeps it.
+        { 'z', B::Any, [](const KeyEvent &k) { return k.view.IsPositioningZoom() && !k.alt; },
+          [](const KeyEvent &k) { k.controller.SetZoomEnabled(false); }, B::KeyCode, B::Release },
     };
-    return bindings;
+    // Each stage's rows in the table's order, picked out once.
+    static const auto stages = [] {
+        std::array<std::vector<KeyBinding>, KeyBinding::Stages> rows;
+        for (const KeyBinding &row : table)
+            rows[row.stage].push_back(row);
+        return rows;
+    }();
+    return stages[stage];
 }
 
-bool GameController::RunKeyBinding(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
+bool GameController::RunKeyBindings(KeyBinding::Stage stage, int key, int scan, bool repeat, bool shift, bool ctrl,
+                                    bool alt)
 {
     const KeyEvent event { *this, *gameView, key, scan, repeat, shift, ctrl, alt };
-    for (const KeyBinding &binding : KeyBindings())
+    bool ran = false;
+    for (const KeyBinding &binding : KeyBindings(stage))
         if (binding.Matches(event))
         {
             binding.action(event);
-            return true;
+            ran = true;
+            if (!KeyBinding::PassesOn(stage))
+                break;
         }
-    return false;
+    return ran;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// One row of the game screen's key table (GameController::KeyBindings): the key, what it asks of the
-// modifier flags and of the screen's state, and what it does. A press runs the first row that matches it.
+// One row of the game screen's key table (GameControllerKeys.cpp): the key, what it asks of the modifier
+// flags and of the screen's state, what it does, and the stage of a press or release that runs it.
+// GameController::KeyBindings gives one stage's rows in the table's order.
 
 class GameController;
 class GameView;
 
-// A key press as the bindings see it: the event's values, and the controller and view it acts on.
+// A key press or release as the bindings see it: the event's values, and the controller and view it acts on.
 struct KeyEvent
 {
     GameController &controller;
@@ -37,6 +38,26 @@ struct KeyBinding
         KeyCodeOrRepeat,
         ScanCode,
     };
+    // Where a key event meets the row. A press goes to PressSeenFirst, then (unless the debug overlays
+    // take it) to the window's components and then to Press; a release to ReleaseSeenFirst, then the
+    // components, then Release. The script hook sees both first and may stop them before any stage.
+    enum Stage
+    {
+        // GameView::OnKeyPress: the first row that matches runs and takes the key.
+        Press,
+        // GameController::KeyPress, before the debug overlays: every row that matches runs, in order, and
+        // the key goes on to them and to Press.
+        PressSeenFirst,
+        // GameController::KeyRelease: every row that matches runs and the key goes on.
+        ReleaseSeenFirst,
+        // GameView::OnKeyRelease: the first row that matches runs and takes the key.
+        Release,
+    };
+    static constexpr int Stages = Release + 1;
+    // Whether every matching row of the stage runs and leaves the key to what follows, rather than the
+    // first one taking it.
+    static constexpr bool PassesOn(Stage stage) { return stage == PressSeenFirst || stage == ReleaseSeenFirst; }
+
     using Condition = bool (*)(const KeyEvent &event);
     using Action = void (*)(const KeyEvent &event);
 
@@ -46,6 +67,7 @@ struct KeyBinding
     Condition condition;
     Action action;
     Match match = KeyCode;
+    Stage stage = Press;
 
     // The key, the modifier flags and the repeat rule, leaving the condition out.
     bool Fits(int pressKey, int pressScan, bool repeat, bool shift, bool ctrl) const

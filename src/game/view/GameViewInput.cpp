@@ -487,9 +487,10 @@ void GameView::OnKeyPress(int key, int scan, bool repeat, bool shift, bool ctrl,
 {
     if (introText > 50)
         introText = 50;
-    if (controller && controller->RunKeyBinding(key, scan, repeat, shift, ctrl, alt))
+    if (controller && controller->RunKeyBindings(KeyBinding::Press, key, scan, repeat, shift, ctrl, alt))
         return;
-    // What is left to the view: the modifier keys' drawing modes, which a held key's repeats leave alone.
+    // What is left to the view: the modifier keys, which are modes of its drawing and no row of the key
+    // table. A held key's repeats leave them alone.
     if (repeat)
         return;
     if (ui::IsShiftKey(key))
@@ -589,17 +590,14 @@ void GameView::StartPlacingAtCursor()
     selectPoint1 = selectPoint2 = mousePosition;
 }
 
-void GameView::OnKeyRelease(int key, int, bool repeat, bool, bool, bool alt)
+void GameView::OnKeyRelease(int key, int scan, bool repeat, bool shift, bool ctrl, bool alt)
 {
     if (repeat)
         return;
-    // Z's press turned the zoom window on: letting go ends the hold, unless Alt keeps it.
-    if (key == 'z')
-    {
-        if (IsPositioningZoom() && !alt && controller)
-            controller->SetZoomEnabled(false);
-    }
-    else if (ui::IsCtrlKey(key))
+    if (controller && controller->RunKeyBindings(KeyBinding::Release, key, scan, repeat, shift, ctrl, alt))
+        return;
+    // The modifier keys' drawing modes are the view's own, as on the press.
+    if (ui::IsCtrlKey(key))
         DisableCtrlBehaviour();
     else if (ui::IsShiftKey(key))
         DisableShiftBehaviour();
