@@ -19,7 +19,6 @@
 #include "client/UserInfo.h"
 #include "client/WebRequest.h"
 #include "core/ImageBuffer.h"
-#include "rendering/SaveRenderer.h"
 
 using namespace onlinetest;
 
@@ -184,18 +183,6 @@ TEST(ImageDecode, HostileSizesGiveThePlaceholderWithoutUnpacking)
         EXPECT_EQ(placeholder->width, 32);
         EXPECT_EQ(placeholder->height, 32);
     }
-}
-
-TEST_F(Requests, ThumbnailRendersWorkOnACopyOfTheSave)
-{
-    Recorder listener(broker);
-    broker.SetThumbnailRenderer(&SaveRenderer::RenderShared);
-    auto save = std::make_unique<GameSave>(4, 4);
-    broker.RenderThumbnail(save.get(), 32, -1, &listener);
-    broker.RenderThumbnail(save.get(), false, true, 8, 4, &listener);
-    save.reset(); // the caller's save may go at once
-    Deliver({&listener}, 2);
-    EXPECT_EQ(listener.events, (std::vector<std::string>{"image 32x32", "image 4x4"}));
 }
 
 TEST_F(Requests, ThumbnailRendersWithoutARendererFail)

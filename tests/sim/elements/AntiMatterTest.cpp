@@ -70,13 +70,3 @@ TEST_F(FieldArtTest, AntiMatterAnnihilatesInAFullField)
     EXPECT_EQ(field.Count(PT_STNE), 0);
     EXPECT_EQ(field.Count(PT_GAMMA), 0);
 }
-
-TEST_F(FieldArtTest, AntiMatterGraphicsIsTheCachedDefault)
-{
-    Particle &p = field.Sim().parts[field.Draw(100, 100, {"A"}, {{'A', PT_AMTR}})];
-    const Drawn d = RunGraphics(field.Sim(), p);
-    EXPECT_EQ(d.result, 1);
-    EXPECT_EQ(d.pixelMode, PMODE_FLAT);
-    EXPECT_EQ(d.colR, 0x80);
-    EXPECT_EQ(d.fireA, 0);
-}

@@ -158,23 +158,3 @@ TEST_F(FieldArtTest, GravityBombArmsOnContactThenPullsAndPushesWithoutMoving)
     EXPECT_EQ(gale.Sim().parts[g].x, 200.0f);
     EXPECT_EQ(gale.Sim().parts[g].y, 100.0f);
 }
-
-TEST_F(FieldArtTest, BombLooks)
-{
-    struct Case
-    {
-        int type, life, addedMode, cached;
-    } cases[] = {
-        {PT_BOMB, 0, PMODE_FLARE, 1}, {PT_DMG, 0, PMODE_FLARE, 1}, {PT_DEST, 0, PMODE_SPARK, 0},
-        {PT_DEST, 30, PMODE_LFLARE, 0}, {PT_GBMB, 0, PMODE_FLARE, 0}, {PT_GBMB, 5, PMODE_SPARK, 0},
-    };
-    for (const Case &c : cases)
-    {
-        Particle p{};
-        p.type = c.type;
-        p.life = c.life;
-        CalledLook d = DrawParticle(field.Sim(), p);
-        EXPECT_EQ(d.pixelMode, PMODE_FLAT | c.addedMode) << c.type << " " << c.life;
-        EXPECT_EQ(d.cached, c.cached) << c.type;
-    }
-}

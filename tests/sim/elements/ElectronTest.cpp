@@ -176,15 +176,3 @@ TEST_F(FieldArtTest, ElectronChargesOnTheWay)
     EXPECT_EQ(f.LifeAt(99, 99), 1000);
     EXPECT_EQ(f.Tmp2At(100, 101), INT_MAX);
 }
-
-TEST_F(FieldArtTest, ElectronGraphicsAddsItsColourAsFire)
-{
-    const int e = Electron(field);
-    const Drawn d = RunGraphics(field.Sim(), field.Sim().parts[e]);
-    EXPECT_EQ(d.result, 0);
-    EXPECT_EQ(d.pixelMode, PMODE_FLAT | FIRE_ADD);
-    EXPECT_EQ(d.fireA, 70);
-    EXPECT_EQ(d.fireR, 223);
-    EXPECT_EQ(d.fireG, 239);
-    EXPECT_EQ(d.fireB, 255);
-}

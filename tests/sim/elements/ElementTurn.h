@@ -1,8 +1,8 @@
 #pragma once
-// Calling one element's own update or graphics function outside a whole frame: for steps whose outcome
-// a frame's motion and heat would blur (exact thresholds, one neighbour scan, one drawn colour).
+// Calling one element's own update outside a whole frame: for steps whose outcome a frame's motion and
+// heat would blur (exact thresholds, one neighbour scan). Its graphics function, for one drawn colour, is
+// called by tests/rendering/elements/ElementTurnGraphics.h.
 #include <functional>
-#include "rendering/Renderer.h"
 #include "sim/elements/FieldArt.h"
 
 // The update of the particle's type for particle i at its pixel, with the arguments the particle pass
@@ -66,27 +66,4 @@ template <class Pred> int StepSettledUntil(FieldArt &field, int limit, Pred pred
     }
     ExpectConsistentAfterRebuild(field);
     return -1;
-}
-
-// What a graphics function made of the renderer's prepared values.
-struct Drawn
-{
-    int result;
-    int pixelMode, colA, colR, colG, colB, fireA, fireR, fireG, fireB;
-};
-
-// The element's graphics function for the particle, entered with the element's colour, alpha 255, pixel
-// mode PMODE_FLAT and a zero fire colour, as the renderer prepares them.
-inline Drawn RunGraphics(Simulation &sim, Particle &part)
-{
-    Renderer ren(&sim);
-    const Element &el = sim.elements[part.type];
-    Drawn d{0, PMODE_FLAT, 255, int(el.Colour >> 16 & 0xFF), int(el.Colour >> 8 & 0xFF), int(el.Colour & 0xFF), 0, 0,
-            0, 0};
-    EXPECT_NE(el.Graphics, nullptr);
-    const GraphicsContext context = ren.ElementContext();
-    if (el.Graphics)
-        d.result = el.Graphics(&context, &part, 100, 100, &d.pixelMode, &d.colA, &d.colR, &d.colG, &d.colB, &d.fireA,
-                               &d.fireR, &d.fireG, &d.fireB);
-    return d;
 }

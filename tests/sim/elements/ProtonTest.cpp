@@ -211,15 +211,3 @@ TEST_F(FieldArtTest, ProtonInChargedLiquidCrystalBecomesLight)
     EXPECT_EQ(part.ctype, 0x3FFFFFFF);
     ExpectFieldConsistent(field.Sim());
 }
-
-TEST_F(FieldArtTest, ProtonGraphicsIsAFaintCachedGlow)
-{
-    const Drawn d = RunGraphics(field.Sim(), field.Sim().parts[Proton(field, 100, 100)]);
-    EXPECT_EQ(d.result, 1);
-    EXPECT_EQ(d.pixelMode, PMODE_FLAT | FIRE_BLEND);
-    EXPECT_EQ(d.fireA, 7);
-    EXPECT_EQ(d.fireR, 250);
-    EXPECT_EQ(d.fireG, 170);
-    EXPECT_EQ(d.fireB, 170);
-    EXPECT_EQ(d.colR, 0x99);
-}

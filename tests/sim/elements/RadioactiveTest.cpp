@@ -188,23 +188,6 @@ TEST_F(FieldArtTest, PoloniumSwallowsTenProtonsAndBecomesPlutonium)
     EXPECT_FLOAT_EQ(sim.parts[polo].temp, (400.0f + 600.0f) * 0.5f);
 }
 
-TEST_F(FieldArtTest, PoloniumLooksGreyWhenSpent)
-{
-    Particle p{};
-    p.type = PT_POLO;
-    p.tmp = 5;
-    CalledLook spent = DrawParticle(field.Sim(), p);
-    EXPECT_EQ(spent.pixelMode, PMODE_FLAT);
-    EXPECT_EQ(spent.colR, 112);
-    EXPECT_EQ(spent.colG, 112);
-    EXPECT_EQ(spent.colB, 112);
-    p.tmp = 4;
-    CalledLook fresh = DrawParticle(field.Sim(), p);
-    EXPECT_EQ(fresh.pixelMode, PMODE_FLAT | PMODE_GLOW);
-    EXPECT_EQ(fresh.colR, 0x50);
-    EXPECT_EQ(fresh.cached, 0);
-}
-
 TEST_F(FieldArtTest, IsotopeZDecaysIntoPhotonsOnlyUnderSuction)
 {
     struct Case

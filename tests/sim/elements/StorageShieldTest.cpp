@@ -136,17 +136,6 @@ TEST(Storage, WildStoredTypesAreDropped)
     }
 }
 
-TEST_F(FieldArtTest, StorageLooksFullOrEmpty)
-{
-    const CalledLook full = DrawNew(field, Glyph(PT_STOR).Tmp(PT_WATR));
-    EXPECT_EQ(full.pixelMode, PMODE_FLAT | PMODE_GLOW);
-    EXPECT_EQ((std::vector<int>{full.colR, full.colG, full.colB}), (std::vector<int>{80, 223, 223}));
-    const CalledLook empty = DrawNew(field, PT_STOR);
-    EXPECT_EQ(empty.pixelMode, PMODE_FLAT);
-    EXPECT_EQ((std::vector<int>{empty.colR, empty.colG, empty.colB}), (std::vector<int>{32, 175, 175}));
-    EXPECT_EQ(full.cached | empty.cached, 0);
-}
-
 // ---- CONV -------------------------------------------------------------------------------------------
 
 TEST_F(FieldArtTest, ConverterLearnsWhatItFirstTouchesAndTurnsItsNeighboursIntoIt)
@@ -363,27 +352,6 @@ TEST(GravityPump, SetsTheMassOfItsCell)
         RunUpdate(field, g);
         EXPECT_FLOAT_EQ(sim.gravMap[25 * CELL_COLUMNS + 25], 7.0f) << "off at " << c.temp;
     }
-}
-
-TEST_F(FieldArtTest, PumpsBrightenWithTheirPower)
-{
-    struct Case
-    {
-        int life, blue; // before the renderer limits it to 0..255
-    } cases[] = {{10, 0x3B + 190}, {14, 0x3B + 190}, {4, 0x3B + 76}, {0, 0x3B}, {-2, 0x3B - 38}};
-    for (const Case &c : cases)
-    {
-        const CalledLook pump = DrawNew(field, Glyph(PT_PUMP).Life(c.life));
-        EXPECT_EQ(pump.colB, c.blue) << c.life;
-        EXPECT_EQ(pump.colG, 0x0A) << c.life;
-        const CalledLook gpmp = DrawNew(field, Glyph(PT_GPMP).Life(c.life));
-        EXPECT_EQ(gpmp.colG, c.blue) << c.life;
-        EXPECT_EQ(gpmp.colB, c.blue) << c.life;
-        EXPECT_EQ(pump.cached | gpmp.cached, 0);
-    }
-    // A wild life darkens without overflowing.
-    EXPECT_LE(DrawNew(field, Glyph(PT_PUMP).Life(-1000000000)).colB, 0);
-    EXPECT_LE(DrawNew(field, Glyph(PT_GPMP).Life(-1000000000)).colG, 0);
 }
 
 // ---- Shields ----------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // The save and avatar buttons: what they build from a record, how clicks reach their actions, and, with
 // the loopback fixture server standing in for the proxy, their pictures coming through the request broker
 // (installed as the program installs it) and drawn on the surface.
-#include "UiTest.h"
+#include "ui/UiTest.h"
 
 #include "save/GameSave.h"
 #include "client/Http.h"

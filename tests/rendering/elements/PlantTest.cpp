@@ -1,0 +1,34 @@
+// The looks of the elements of tests/sim/elements/PlantTest.cpp: their graphics functions called with the
+// renderer's context (its palettes and generator), the one part of those tests above the field.
+#include <gtest/gtest.h>
+#include "sim/elements/ElementCalls.h"
+#include "ElementCallsGraphics.h"
+
+namespace
+{
+constexpr int X0 = 100, Y0 = 100;
+
+int UpdatePlant(FieldArt &field, int x, int y, int emptyNeighbours)
+{
+    Simulation &sim = field.Sim();
+    const int r = sim.elements[PT_PLNT].Update(&sim, field.IndexAt(x, y), x, y, emptyNeighbours, 0, sim.parts, sim.pmap);
+    ExpectFieldConsistent(sim);
+    return r;
+}
+
+TEST(Plant, KeepsTheTintOfTheHeatItHasSeen)
+{
+    FieldArt field;
+    const int i = field.Put(X0, Y0, Glyph(PT_PLNT).Temp(500.0f));
+    UpdatePlant(field, X0, Y0, 0);
+    EXPECT_EQ(field.Tmp2At(X0, Y0), 500);
+    field.Sim().parts[i].temp = 295.15f;
+    const CalledLook cooled = DrawParticle(field.Sim(), field.Sim().parts[i]);
+    EXPECT_EQ(cooled.colR, 0x0C + 40);
+    EXPECT_EQ(cooled.colG, 0xAC - 100);
+    EXPECT_EQ(cooled.colB, 0x00 + 40);
+    const CalledLook cold = DrawNew(field, Glyph(PT_PLNT).Temp(200.0f));
+    EXPECT_EQ(cold.colG, 0xAC + 18);
+    EXPECT_EQ(cold.colB, 48);
+}
+}
