@@ -8,6 +8,7 @@
 #include "sim/elements/ElectricityTestSupport.h"
 #include "sim/elements/ElementCalls.h"
 #include "sim/elements/Element_EMP.h"
+#include "support/sim/FieldBookkeeping.h"
 #include "ElementCallsGraphics.h"
 
 namespace
@@ -26,7 +27,7 @@ TEST_F(FieldArtTest, SparkedEmpRowBreaksElectronicsAndFlashesTheField)
 
     field.Step(1);
     Simulation &sim = field.Sim();
-    EXPECT_EQ(sim.Internals().empTriggers, 0);
+    EXPECT_EQ(PendingEmpTriggers(sim), 0);
     EXPECT_EQ(sim.empFlash, 40);
     EXPECT_EQ(field.LifeAlong(100, 100, 129, 100), std::vector<int>(30, 220));
     // 30 triggers break each spark with a chance of about 0.47 and weaken each metal with about 0.095 per
@@ -67,7 +68,7 @@ TEST_F(FieldArtTest, SparkedEmpRowBreaksElectronicsAndFlashesTheField)
         }
     field.Step(1);
     EXPECT_EQ(sim.empFlash, 0);
-    EXPECT_EQ(sim.Internals().empTriggers, 0);
+    EXPECT_EQ(PendingEmpTriggers(sim), 0);
 }
 
 TEST(Emp, GraphicsGlowWhileRefractory)
