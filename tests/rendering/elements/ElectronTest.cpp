@@ -1,19 +1,11 @@
 // The looks of the elements of tests/sim/elements/ElectronTest.cpp: their graphics functions called with the
 // renderer's context (its palettes and generator), the one part of those tests above the field.
 #include <climits>
-#include "sim/elements/ElementTurn.h"
+#include "sim/elements/ElectronTestSupport.h"
 #include "ElementTurnGraphics.h"
 
 namespace
 {
-// An electron at (100, 100) of a field drawn around it; returns its index.
-int Electron(FieldArt &f, float temp = 495.15f)
-{
-    const int i = Created(f.Sim().CreatePart(-3, 100, 100, PT_ELEC));
-    f.Sim().parts[i].temp = temp;
-    return i;
-}
-
 TEST_F(FieldArtTest, ElectronGraphicsAddsItsColourAsFire)
 {
     const int e = Electron(field);

@@ -1,15 +1,10 @@
 // The looks of the elements of tests/sim/elements/ExoticTest.cpp: their graphics functions called with the
 // renderer's context (its palettes and generator), the one part of those tests above the field.
-#include "sim/elements/ElementTurn.h"
+#include "sim/elements/ExoticTestSupport.h"
 #include "ElementTurnGraphics.h"
 
 namespace
 {
-int Exotic(FieldArt &f, const Glyph &g)
-{
-    return f.Draw(100, 100, {"X"}, {{'X', g}});
-}
-
 // The charge flash draws from the renderer's own generator, never the simulation's; the look otherwise
 // follows the phase (alpha = tmp / 6) and, when excited, turns grey.
 TEST_F(FieldArtTest, ExoticGraphicsDrawsFromTheRenderersGenerator)

@@ -1,21 +1,11 @@
 // The looks of the elements of tests/sim/elements/PlantTest.cpp: their graphics functions called with the
 // renderer's context (its palettes and generator), the one part of those tests above the field.
 #include <gtest/gtest.h>
-#include "sim/elements/ElementCalls.h"
+#include "sim/elements/PlantTestSupport.h"
 #include "ElementCallsGraphics.h"
 
 namespace
 {
-constexpr int X0 = 100, Y0 = 100;
-
-int UpdatePlant(FieldArt &field, int x, int y, int emptyNeighbours)
-{
-    Simulation &sim = field.Sim();
-    const int r = sim.elements[PT_PLNT].Update(&sim, field.IndexAt(x, y), x, y, emptyNeighbours, 0, sim.parts, sim.pmap);
-    ExpectFieldConsistent(sim);
-    return r;
-}
-
 TEST(Plant, KeepsTheTintOfTheHeatItHasSeen)
 {
     FieldArt field;

@@ -2,40 +2,14 @@
 // renderer's context (its palettes and generator), the one part of those tests above the field.
 #include <gtest/gtest.h>
 #include "rendering/Renderer.h"
-#include "sim/elements/Element_TRON.h"
-#include "sim/elements/FieldArt.h"
+#include "sim/elements/TronTestSupport.h"
 #include "ElementTurnGraphics.h"
 
 namespace
 {
-constexpr int Left = 0, Up = 1, Right = 2, Down = 3;
-
-class TronTest : public FieldArtTest
+class TronTest : public TronFixture
 {
 protected:
-    Simulation &sim = field.Sim();
-
-    // A head at (x, y) going in a direction with a hue and a trail length.
-    int Head(int x, int y, int direction, int length = 4, int hue = 5, int extra = 0)
-    {
-        int i = field.Put(x, y, PT_TRON);
-        EXPECT_GE(i, 0);
-        sim.parts[i].tmp = Element_TRON::Head | direction << Element_TRON::DirectionShift |
-                           hue << Element_TRON::HueShift | extra;
-        sim.parts[i].tmp2 = length;
-        sim.parts[i].life = 5;
-        return i;
-    }
-
-    // The live head nearest to the art (there is at most one per test unless said otherwise).
-    const Particle *FindHead() const
-    {
-        for (int k = 0; k <= sim.lastActiveIndex; k++)
-            if (sim.parts[k].type == PT_TRON && (sim.parts[k].tmp & Element_TRON::Head))
-                return &sim.parts[k];
-        return nullptr;
-    }
-
     struct Drawn
     {
         int pixelMode, colA, colR, colG, colB, fireA, fireR, fireG, fireB, cached;
@@ -49,9 +23,6 @@ protected:
                                           &d.fireA, &d.fireR, &d.fireG, &d.fireB);
         return d;
     }
-
-    // -1 when there is no particle.
-    static int Direction(const Particle *p) { return p ? (p->tmp >> Element_TRON::DirectionShift) & 3 : -1; }
 };
 
 TEST_F(TronTest, ItsTrailFadesAndVanishes)

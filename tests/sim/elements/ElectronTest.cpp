@@ -1,16 +1,5 @@
 #include <climits>
-#include "sim/elements/ElementTurn.h"
-
-namespace
-{
-// An electron at (100, 100) of a field drawn around it; returns its index.
-int Electron(FieldArt &f, float temp = 495.15f)
-{
-    const int i = Created(f.Sim().CreatePart(-3, 100, 100, PT_ELEC));
-    f.Sim().parts[i].temp = temp;
-    return i;
-}
-}
+#include "sim/elements/ElectronTestSupport.h"
 
 // An electron sparks a conductor two pixels away and is spent; a conductor that is not ready for a spark
 // (already sparking or resting) still takes the electron.

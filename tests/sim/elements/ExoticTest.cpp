@@ -1,13 +1,5 @@
 #include "sim/SimulationInternals.h"
-#include "sim/elements/ElementTurn.h"
-
-namespace
-{
-int Exotic(FieldArt &f, const Glyph &g)
-{
-    return f.Draw(100, 100, {"X"}, {{'X', g}});
-}
-}
+#include "sim/elements/ExoticTestSupport.h"
 
 // The charge counts down by 1 a frame and never below 1; past 6000 it jumps to 10000, and an EXOT not
 // excited by neutrons (life 1000 or less) then turns into warp at once.

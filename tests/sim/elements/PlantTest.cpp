@@ -1,20 +1,7 @@
 // PLNT, VINE and YEST: drinking water, oxygen after smoke, vines along wood, the heat tint, creeping
 // vines and warm yeast.
 #include <gtest/gtest.h>
-#include "sim/elements/ElementCalls.h"
-
-namespace
-{
-constexpr int X0 = 100, Y0 = 100;
-
-int UpdatePlant(FieldArt &field, int x, int y, int emptyNeighbours)
-{
-    Simulation &sim = field.Sim();
-    const int r = sim.elements[PT_PLNT].Update(&sim, field.IndexAt(x, y), x, y, emptyNeighbours, 0, sim.parts, sim.pmap);
-    ExpectFieldConsistent(sim);
-    return r;
-}
-}
+#include "sim/elements/PlantTestSupport.h"
 
 TEST(Plant, DrinksWaterAndGrowsVinesAlongWood)
 {

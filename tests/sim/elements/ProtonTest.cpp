@@ -1,15 +1,5 @@
 #include <climits>
-#include "sim/elements/ElementTurn.h"
-
-namespace
-{
-int Proton(FieldArt &f, int x, int y, float temp = 295.15f)
-{
-    const int i = Created(f.Sim().CreatePart(-3, x, y, PT_PROT));
-    f.Sim().parts[i].temp = temp;
-    return i;
-}
-}
+#include "sim/elements/ProtonTestSupport.h"
 
 // Two protons at one pixel fuse only head-on (within about 0.015 radians) and above an energy of 10: the
 // one updated is removed and the other carries the energy, which turns it into noble gas next to its
