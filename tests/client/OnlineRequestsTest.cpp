@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 #include <gtest/gtest.h>
+#include "BrokerTestSupport.h"
 #include "OnlineTestSupport.h"
 #include "client/APIRequest.h"
 #include "save/GameSave.h"
@@ -24,58 +25,6 @@ using namespace onlinetest;
 
 namespace
 {
-// Records what reaches it, in order: "image WxH", "failed", or whatever the test's reader makes of it.
-class Recorder : public RequestListener
-{
-public:
-    explicit Recorder(RequestBroker &broker_) : broker(broker_) {}
-    ~Recorder() override { broker.DetachRequestListener(this); }
-
-    void OnResponseReady(void *result, int) override
-    {
-        if (read)
-            events.push_back(read(result));
-        else
-        {
-            auto *image = static_cast<ImageBuffer *>(result);
-            events.push_back("image " + std::to_string(image->width) + "x" + std::to_string(image->height));
-            images.emplace_back(image);
-        }
-    }
-    void OnResponseFailed(int) override { events.push_back("failed"); }
-
-    RequestBroker &broker;
-    std::function<std::string(void *)> read;
-    std::vector<std::string> events;
-    std::vector<std::unique_ptr<ImageBuffer>> images;
-};
-
-class Requests : public Online
-{
-protected:
-    // Flushes until every listener has seen count events.
-    void Deliver(const std::vector<Recorder *> &listeners, size_t count)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        auto done = [&] {
-            for (Recorder *listener : listeners)
-                if (listener->events.size() < count)
-                    return false;
-            return true;
-        };
-        while (!done() && std::chrono::steady_clock::now() < end)
-        {
-            broker.FlushCompleted();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        broker.FlushCompleted();
-        ASSERT_TRUE(done());
-    }
-    size_t Downloads() const { return server.Requests().size(); }
-
-    RequestBroker broker;
-};
-
 std::string Picture(int width, int height)
 {
     std::vector<uint32_t> pixels(size_t(width * height), 0x00336699);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "GameTestSupport.h"
+#include "ScreenFixture.h"
 #include "core/ImageBuffer.h"
 #include "core/ImageWriters.h"
 #include "game/debug/DebugLines.h"
@@ -23,30 +24,9 @@ namespace
 {
 constexpr int KeyLShift = 0x400000E1;
 
-class DebugOverlayTest : public gametest::Fixture
+class DebugOverlayTest : public gametest::ScreenFixture
 {
 protected:
-    std::unique_ptr<GameController> controller;
-    GameModel *model = nullptr;
-    GameView *view = nullptr;
-    Simulation *sim = nullptr;
-
-    void SetUp() override
-    {
-        gametest::Fixture::SetUp();
-        controller = std::make_unique<GameController>(GameController::InterpreterFactory{}, *client);
-        model = controller->GetModel();
-        view = controller->GetView();
-        sim = model->GetSimulation();
-        engine.PushWindow(view);
-        controller->SetPaused(true);
-        engine.Tick();
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        gametest::Fixture::TearDown();
-    }
     // DMND (which never moves) in exactly the given slots.
     void Slots(std::initializer_list<int> wanted)
     {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "GameTestSupport.h"
+#include "ScreenFixture.h"
 #include "game/controller/GameController.h"
 #include "game/model/GameModel.h"
 #include "game/view/GameView.h"
@@ -20,28 +21,9 @@ namespace
 // The bar's "Erase everything" button, in window pixels.
 constexpr int EraseX = 629 - 159 + 8, EraseY = 408 + 7;
 
-class EraseEverythingTest : public gametest::Fixture
+class EraseEverythingTest : public gametest::OpenScreenFixture
 {
 protected:
-    std::unique_ptr<GameController> controller;
-    GameModel *model = nullptr;
-    GameView *view = nullptr;
-    Simulation *sim = nullptr;
-
-    void SetUp() override
-    {
-        gametest::Fixture::SetUp();
-        controller = std::make_unique<GameController>(GameController::InterpreterFactory{}, *client);
-        model = controller->GetModel();
-        view = controller->GetView();
-        sim = model->GetSimulation();
-        engine.PushWindow(view);
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        gametest::Fixture::TearDown();
-    }
     int Count() const
     {
         int n = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "ScreenFixture.h"
 #include "game/brushes/Brush.h"
 #include "game/controller/GameController.h"
 #include "game/model/GameModel.h"
@@ -53,38 +54,26 @@ public:
     }
 };
 
-class GameViewChoiceTest : public gametest::Fixture
+class GameViewChoiceTest : public gametest::OpenScreenFixture
 {
 protected:
     ScriptLog *scripts = nullptr;
-    std::unique_ptr<GameController> controller;
-    GameModel *model = nullptr;
-    GameView *view = nullptr;
-    Simulation *sim = nullptr;
 
+    GameController::InterpreterFactory Interpreters() override
+    {
+        return [this](GameController *, GameModel *) {
+            auto made = std::make_unique<ScriptLog>();
+            scripts = made.get();
+            return made;
+        };
+    }
     void SetUp() override
     {
-        gametest::Fixture::SetUp();
-        controller = std::make_unique<GameController>(
-            [this](GameController *, GameModel *) {
-                auto made = std::make_unique<ScriptLog>();
-                scripts = made.get();
-                return made;
-            },
-            *client);
-        model = controller->GetModel();
-        view = controller->GetView();
-        sim = model->GetSimulation();
-        engine.PushWindow(view);
+        gametest::OpenScreenFixture::SetUp();
         // The engine holds input back for the rest of the frame in which a window came up.
         engine.Tick();
         model->SetActiveTool(0, model->GetElementTool(PT_DMND));
         controller->SetPaused(true);
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        gametest::Fixture::TearDown();
     }
 
     int MenuOf(const ByteString &identifier) const

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "GameTestSupport.h"
+#include "ScreenFixture.h"
 #include "core/ImageBuffer.h"
 #include "game/brushes/Brush.h"
 #include "game/controller/GameController.h"
@@ -27,30 +28,9 @@ constexpr int KeyRight = 0x4000004F;
 constexpr int KeyDown = 0x40000051;
 constexpr int KeyF3 = 0x4000003C;
 
-class GameViewKeysTest : public gametest::Fixture
+class GameViewKeysTest : public gametest::ScreenFixture
 {
 protected:
-    std::unique_ptr<GameController> controller;
-    GameModel *model = nullptr;
-    GameView *view = nullptr;
-    Simulation *sim = nullptr;
-
-    void SetUp() override
-    {
-        gametest::Fixture::SetUp();
-        controller = std::make_unique<GameController>(GameController::InterpreterFactory{}, *client);
-        model = controller->GetModel();
-        view = controller->GetView();
-        sim = model->GetSimulation();
-        engine.PushWindow(view);
-        controller->SetPaused(true);
-        engine.Tick();
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        gametest::Fixture::TearDown();
-    }
     int Count() const
     {
         int n = 0;

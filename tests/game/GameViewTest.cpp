@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "ScreenFixture.h"
 #include "support/core/FileSizeLimit.h"
 #include "game/brushes/Brush.h"
 #include "game/model/Favorite.h"
@@ -30,30 +31,15 @@ constexpr int KeyLCtrl = 0x400000E0;
 constexpr int KeyLShift = 0x400000E1;
 constexpr int KeyLAlt = 0x400000E2;
 
-class GameViewTest : public gametest::Fixture
+class GameViewTest : public gametest::OpenScreenFixture
 {
 protected:
-    std::unique_ptr<GameController> controller;
-    GameModel *model = nullptr;
-    GameView *view = nullptr;
-    Simulation *sim = nullptr;
-
     void SetUp() override
     {
-        gametest::Fixture::SetUp();
-        controller = std::make_unique<GameController>(GameController::InterpreterFactory{}, *client);
-        model = controller->GetModel();
-        view = controller->GetView();
-        sim = model->GetSimulation();
-        engine.PushWindow(view);
+        gametest::OpenScreenFixture::SetUp();
         model->SetActiveTool(0, model->GetElementTool(PT_DMND));
         model->SetActiveTool(1, model->GetElementTool(PT_DUST));
         controller->SetPaused(true);
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        gametest::Fixture::TearDown();
     }
 
     int Count(int type = -1) const

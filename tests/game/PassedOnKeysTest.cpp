@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "GameTestSupport.h"
+#include "ScreenFixture.h"
 #include "game/controller/GameController.h"
 #include "game/model/GameModel.h"
 #include "game/view/GameView.h"
@@ -15,30 +16,9 @@
 
 namespace
 {
-class PassedOnKeysTest : public gametest::Fixture
+class PassedOnKeysTest : public gametest::ScreenFixture
 {
 protected:
-    std::unique_ptr<GameController> controller;
-    GameModel *model = nullptr;
-    GameView *view = nullptr;
-    Simulation *sim = nullptr;
-
-    void SetUp() override
-    {
-        gametest::Fixture::SetUp();
-        controller = std::make_unique<GameController>(GameController::InterpreterFactory{}, *client);
-        model = controller->GetModel();
-        view = controller->GetView();
-        sim = model->GetSimulation();
-        engine.PushWindow(view);
-        controller->SetPaused(true);
-        engine.Tick();
-    }
-    void TearDown() override
-    {
-        controller.reset();
-        gametest::Fixture::TearDown();
-    }
     void Press(int key, bool ctrl = false, bool repeat = false)
     {
         engine.FeedKeyPress(key, 0, repeat, false, ctrl, false);
