@@ -71,11 +71,11 @@ ByteString TemporaryName(const ByteString &path)
     return path.substr(0, slash == ByteString::npos ? 0 : slash + 1) + KeptName(path) + suffix;
 }
 
-// 0 when path may be replaced: nothing stands there (existing false), or a regular file does, whose
+// 0 when path may be replaced: nothing stands there (oldMode empty), or a regular file does, whose
 // permission bits go to oldMode.
-int CheckTarget(const ByteString &path, bool &existing, mode_t &oldMode)
+int CheckTarget(const ByteString &path, std::optional<mode_t> &oldMode)
 {
-    existing = false;
+    oldMode.reset();
     struct stat info;
     if (lstat(path.c_str(), &info) != 0)
         return errno == ENOENT ? 0 : errno;
@@ -85,7 +85,6 @@ int CheckTarget(const ByteString &path, bool &existing, mode_t &oldMode)
         return EISDIR;
     if (!S_ISREG(info.st_mode))
         return EINVAL;
-    existing = true;
     oldMode = info.st_mode & 07777;
     return 0;
 }
@@ -263,15 +262,10 @@ int ReplaceFile(const ByteString &path, mode_t mode, const std::function<bool(in
             return error;
     // Looked at before anything is written, so that a refused target costs no temporary file. A link
     // planted after this look is replaced by the rename, never written through.
-    bool existing = false;
-    mode_t oldMode = 0;
-    if (int refused = CheckTarget(target, existing, oldMode))
+    std::optional<mode_t> oldMode;
+    if (int refused = CheckTarget(target, oldMode))
         return refused;
-    std::optional<mode_t> setMode;
-    if (rules.exactMode)
-        setMode = mode;
-    else if (existing)
-        setMode = oldMode;
+    const std::optional<mode_t> setMode = rules.exactMode ? mode : oldMode;
     ByteString temporary;
     if (int error = WriteTemporary(target, mode, setMode, fill, temporary))
         return error;
