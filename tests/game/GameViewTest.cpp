@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -377,6 +378,29 @@ TEST_F(GameViewTest, RecordingNeedsItsFolder)
     EXPECT_TRUE(std::filesystem::exists("recordings/" + std::to_string(folder) + "/frame_000000.ppm"));
     EXPECT_EQ(view->Record(false), 0);
     EXPECT_FALSE(view->IsRecording());
+}
+
+TEST_F(GameViewTest, RecordingStepsOverALinkToNothing)
+{
+    // Links to nothing at this second's folder name and the next few: the folder cannot be made through
+    // one, so the recording takes the first name past them and the links stay as they were.
+    view->confirmRecording = [] { return true; };
+    std::filesystem::create_directory("recordings");
+    const int now = int(std::time(nullptr));
+    std::vector<std::string> links;
+    for (int second = now; second < now + 4; second++)
+    {
+        links.push_back("recordings/" + std::to_string(second));
+        std::filesystem::create_symlink("nowhere", links.back());
+    }
+    const int folder = view->Record(true);
+    EXPECT_GE(folder, now + 4);
+    EXPECT_TRUE(view->IsRecording());
+    EXPECT_TRUE(std::filesystem::is_directory("recordings/" + std::to_string(folder)));
+    for (const std::string &link : links)
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+    EXPECT_FALSE(std::filesystem::exists("recordings/nowhere"));
+    view->Record(false);
 }
 
 TEST_F(GameViewTest, LogKeepsTwentyNewestFirst)

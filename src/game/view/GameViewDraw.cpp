@@ -311,12 +311,13 @@ int GameView::Record(bool on)
         return recordingFolder;
     if (confirmRecording && !confirmRecording())
         return 0;
-    // A folder name already taken (two recordings in one second, or a run before) moves on to the next
-    // second's name, so earlier frames are never overwritten.
+    // A folder name already taken (two recordings in one second, or a run before, or a link to nothing,
+    // which the folder could not be made through) moves on to the next second's name, so earlier frames
+    // are never overwritten.
     int folder = int(std::time(nullptr));
     std::error_code error;
     std::filesystem::create_directory("recordings", error);
-    while (std::filesystem::exists(std::filesystem::path("recordings") / std::to_string(folder), error))
+    while (ClientFileWrites::Exists(ByteString("recordings/" + std::to_string(folder))))
         folder++;
     if (!std::filesystem::create_directory(std::filesystem::path("recordings") / std::to_string(folder), error))
     {
