@@ -84,7 +84,8 @@ class XServer:
 class Sablix:
     """One run of the program in a fresh data directory."""
 
-    def __init__(self, server, args=(), prefs=None, files=None, links=None):
+    def __init__(self, server, args=(), prefs=None, files=None, links=None, path=None):
+        """path, when given, is the program's search path in place of the one the tests run with."""
         self.server = server
         self.data = tempfile.mkdtemp(prefix="sablix-gui-")
         if prefs is not None:
@@ -101,7 +102,10 @@ class Sablix:
         # program that writes much, and the files can still be read when it ends early.
         self.out = tempfile.TemporaryFile(mode="w+")
         self.err = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen([BINARY, "ddir", self.data] + list(args), env=server.env(),
+        env = server.env()
+        if path is not None:
+            env["PATH"] = path
+        self.process = subprocess.Popen([BINARY, "ddir", self.data] + list(args), env=env,
                                         stdout=self.out, stderr=self.err, text=True)
         self.window = None
         self.stdout = self.stderr = None
@@ -203,10 +207,10 @@ GAME_PREFS = {"Simulation": {"EdgeMode": 1}}
 class ScreenCase(unittest.TestCase):
     """A case that starts the program on a display of its own, optionally against the HTTP fixture server."""
 
-    def start(self, args=(), prefs=GAME_PREFS):
+    def start(self, args=(), prefs=GAME_PREFS, path=None):
         server = XServer()
         self.addCleanup(server.stop)
-        app = Sablix(server, args, prefs)
+        app = Sablix(server, args, prefs, path=path)
         self.addCleanup(app.stop)
         app.wait_window()
         return app

@@ -13,7 +13,7 @@ import unittest
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sablixgui import EDGE_WALL, FIXTURES, Sablix, ScreenCase, XServer, poll  # noqa: E402
+from sablixgui import EDGE_WALL, FIXTURES, ScreenCase, poll  # noqa: E402
 
 # The bottom bar's buttons (centres): the save browser at the left end, the simulation and render
 # options right of the login button.
@@ -274,50 +274,38 @@ class ScreensTest(ScreenCase):
         app.close_button()
         self.assertEqual(app.wait_exit(), 0)
 
+    def answer_install_question(self, app, record, message, shot, question_shot=None):
+        """Accepts the desktop-integration question with Return, waits for the stand-in tools' last call and
+        for the message that follows, takes its picture, dismisses it and closes the program."""
+        # The question: a prompt frame across the middle row.
+        app.wait_pixel(189, 212, lambda p: p == (200, 200, 200), "the desktop-integration question")
+        if question_shot:
+            app.shot(question_shot)
+        app.key("Return")
+        poll(lambda: "forceupdate" in read(record), what="the stand-in tools' calls")
+        # The message: a frame crossing the middle row at x = 214.
+        app.wait_pixel(214, 212, lambda p: p == (200, 200, 200), message)
+        app.shot(shot)
+        app.key("Return")
+        app.wait_pixel(214, 212, lambda p: p != (200, 200, 200), "the message to go")
+        app.close_button()
+        self.assertEqual(app.wait_exit(), 0, app.stderr)
+
     def test_first_run_install_question(self):
         # Stand-ins for the desktop's tools record what they were asked to do.
         tools, record = stand_in_tools("xdg-desktop-menu", "xdg-mime", "xdg-icon-resource")
-        self.addCleanup(os.environ.__setitem__, "PATH", os.environ["PATH"])
-        os.environ["PATH"] = tools + os.pathsep + os.environ["PATH"]
-        app = self.start(prefs=None)
-        # The question: a prompt frame across the middle row.
-        app.wait_pixel(189, 212, lambda p: p == (200, 200, 200), "the desktop-integration question")
-        app.shot("screens_install_question")
-        app.key("Return")
-        poll(lambda: "forceupdate" in read(record), what="the installation")
-        # "Success" / "Installation completed": a message frame crossing the middle row at x = 214.
-        app.wait_pixel(214, 212, lambda p: p == (200, 200, 200), "the success message")
-        app.shot("screens_install_done")
-        app.key("Return")
-        app.wait_pixel(214, 212, lambda p: p != (200, 200, 200), "the message to go")
-        calls = read(record)
-        self.assertIn("xdg-mime default sablix-sbx-sbxsave.desktop x-scheme-handler/sbxsave", calls)
-        app.close_button()
-        self.assertEqual(app.wait_exit(), 0, app.stderr)
+        app = self.start(prefs=None, path=tools + os.pathsep + os.environ["PATH"])
+        # "Success" / "Installation completed".
+        self.answer_install_question(app, record, "the success message", "screens_install_done",
+                                     question_shot="screens_install_question")
+        self.assertIn("xdg-mime default sablix-sbx-sbxsave.desktop x-scheme-handler/sbxsave", read(record))
 
     def test_first_run_install_without_xdg_mime(self):
         # The program's search path holds stand-ins for two of the three tools and nothing else.
         tools, record = stand_in_tools("xdg-desktop-menu", "xdg-icon-resource")
-        server = XServer()
-        self.addCleanup(server.stop)
-        path = os.environ["PATH"]
-        os.environ["PATH"] = tools
-        try:
-            app = Sablix(server, (), None)
-        finally:
-            os.environ["PATH"] = path
-        self.addCleanup(app.stop)
-        app.wait_window()
-        app.wait_pixel(189, 212, lambda p: p == (200, 200, 200), "the desktop-integration question")
-        app.key("Return")
-        poll(lambda: "forceupdate" in read(record), what="the tools that are there")
-        # "Could not install" with the reason: a message frame crossing the middle row at x = 214.
-        app.wait_pixel(214, 212, lambda p: p == (200, 200, 200), "the error message")
-        app.shot("screens_install_without_xdg_mime")
-        app.key("Return")
-        app.wait_pixel(214, 212, lambda p: p != (200, 200, 200), "the message to go")
-        app.close_button()
-        self.assertEqual(app.wait_exit(), 0, app.stderr)
+        app = self.start(prefs=None, path=tools)
+        # "Could not install" with the reason.
+        self.answer_install_question(app, record, "the error message", "screens_install_without_xdg_mime")
 
 
 if __name__ == "__main__":
