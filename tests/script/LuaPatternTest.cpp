@@ -5,14 +5,10 @@
 
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "LuaHostFixture.h"
@@ -21,6 +17,8 @@
 
 namespace
 {
+using runawaytest::Allowed;
+using runawaytest::EndsWith;
 using runawaytest::HangGuard;
 using runawaytest::Results;
 using runawaytest::Texts;
@@ -378,12 +376,11 @@ TEST_F(LuaPatternTest, ErrorsAndOddArgumentsAreTheEnginesOwn)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.code);
-        std::vector<std::string> expected = Results(reference, std::string(c.code) + " return r");
-        if (std::string(c.code).rfind("return", 0) == 0)
-            expected = Results(reference, c.code);
-        const std::vector<std::string> got =
-            Results(L, std::string(c.code).rfind("return", 0) == 0 ? c.code : std::string(c.code) + " return r");
-        EXPECT_EQ(got, expected);
+        // A case that returns its own results is run as it is; any other returns r.
+        const std::string code =
+            std::string(c.code).rfind("return", 0) == 0 ? std::string(c.code) : std::string(c.code) + " return r";
+        const std::vector<std::string> got = Results(L, code);
+        EXPECT_EQ(got, Results(reference, code));
         EXPECT_NE(Joined(got).find(c.error), std::string::npos) << Joined(got);
     }
 }
@@ -427,14 +424,6 @@ namespace
 // A few thousand letters against six lazy items and a letter that is never there: the engine's matcher
 // backtracks through about 3000^6 ways inside one call.
 const char *const backtracking = "string.find(string.rep('a', 3000), string.rep('a-', 6) .. 'b')";
-
-bool EndsWith(const String &text, const char *end)
-{
-    const String tail = ByteString(end).FromUtf8();
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-constexpr auto Allowed = std::chrono::milliseconds(LuaTimeLimit::LimitMilliseconds + 1000);
 }
 
 TEST_F(LuaPatternTest, BacktrackingStopsWithinTheLimitWhereverItRuns)

@@ -4,13 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "LuaHostFixture.h"
@@ -19,6 +14,8 @@
 
 namespace
 {
+using runawaytest::Allowed;
+using runawaytest::EndsWith;
 using runawaytest::HangGuard;
 using runawaytest::Results;
 
@@ -88,14 +85,6 @@ const Runaway runaways[] = {
      "error(select(-1, t(unpack(h))), 0)",
      "(function expected, got no value)"},
 };
-
-bool EndsWith(const String &text, const char *end)
-{
-    const String tail = ByteString(end).FromUtf8();
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-constexpr auto Allowed = std::chrono::milliseconds(LuaTimeLimit::LimitMilliseconds + 1000);
 }
 
 TEST_F(LuaRunawayTest, EachRunawayEndsInAnErrorWithinTheLimitWhereverItRuns)

@@ -1,7 +1,8 @@
 #pragma once
 // What the tests of scripts that run away inside the engine's built-ins share: a guard that ends the test
-// program when a case never comes back, and a chunk's results as texts, alike for the engine's own state
-// and the program's, so the two can be compared.
+// program when a case never comes back, the wall time a runaway may take, the end of the error it stops
+// with, and a chunk's results as texts, alike for the engine's own state and the program's, so the two can
+// be compared.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -13,8 +14,20 @@
 
 #include <lua.hpp>
 
+#include "core/String.h"
+#include "script/LuaTimeLimit.h"
+
 namespace runawaytest
 {
+// The run-time limit and a second: a runaway stopped anywhere within the limit comes back by then.
+constexpr auto Allowed = std::chrono::milliseconds(LuaTimeLimit::LimitMilliseconds + 1000);
+
+inline bool EndsWith(const String &text, const char *end)
+{
+    const String tail = ByteString(end).FromUtf8();
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
 // Ends the test program with a word when a case does not come back, instead of holding the run until the
 // test driver's time-out.
 class HangGuard
