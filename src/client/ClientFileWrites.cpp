@@ -175,6 +175,13 @@ int RemoveStaleIn(int parent, const char *name, bool subfolders, const ByteStrin
         const ByteString entryName = entry->d_name;
         if (entryName == "." || entryName == "..")
             continue;
+        // The name first: a folder of saves, stamps or frames holds thousands of files, and only a
+        // temporary's name (or, where subfolders are looked through, a folder) is worth a look at the disk.
+        pid_t writer = 0;
+        const bool temporary = (onlyOf.empty() || entryName.compare(0, onlyOf.size(), onlyOf) == 0) &&
+                               ClientFileWrites::IsTemporaryName(entryName, writer);
+        if (!temporary && !subfolders)
+            continue;
         struct stat info;
         if (fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
@@ -184,11 +191,8 @@ int RemoveStaleIn(int parent, const char *name, bool subfolders, const ByteStrin
                 inner.push_back(entryName);
             continue;
         }
-        if (!onlyOf.empty() && entryName.compare(0, onlyOf.size(), onlyOf) != 0)
-            continue;
-        pid_t writer = 0;
-        if (S_ISREG(info.st_mode) && info.st_uid == self && ClientFileWrites::IsTemporaryName(entryName, writer) &&
-            ProcessIsGone(writer) && unlinkat(folder, entry->d_name, 0) == 0)
+        if (temporary && S_ISREG(info.st_mode) && info.st_uid == self && ProcessIsGone(writer) &&
+            unlinkat(folder, entry->d_name, 0) == 0)
             ++removed;
     }
     for (const ByteString &innerName : inner)
