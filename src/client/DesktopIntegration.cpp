@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -14,12 +13,6 @@
 
 namespace
 {
-struct Entry
-{
-    const char *name;
-    ByteString bytes;
-};
-
 // The executable as one shell word between single quotes, each quote inside written as '\''.
 ByteString Quoted(const ByteString &path)
 {
