@@ -221,6 +221,8 @@ private:
     void ShowNoVotes();
     // The save and open buttons' look and tips while Ctrl is held (or not).
     void ShowCtrlLook(bool ctrl);
+    // A failure the player asked for by a key: into the log shown on the field.
+    void SayOnScreen(const String &message);
     // A window point clamped to the field, through the zoom window when it magnifies that point.
     ui::Point PointTranslate(ui::Point point) const;
     void UpdateDrawMode();

@@ -263,6 +263,16 @@ void GameView::DrawRegionShade(Renderer *renderer)
     renderer->XorRect(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
 }
 
+// Said on the screen, where the key was pressed, and not only in a log the player never reads: through
+// the model's log when there is one, so the console keeps it too.
+void GameView::SayOnScreen(const String &message)
+{
+    if (model)
+        model->Log(message, true);
+    else
+        NotifyLogChanged(nullptr, message);
+}
+
 void GameView::WriteScreenshot(Renderer *renderer)
 {
     screenshotRequested = false;
@@ -276,14 +286,7 @@ void GameView::WriteScreenshot(Renderer *renderer)
         path = "screenshot_" + SixDigits(screenshotIndex++) + ".png";
     while (ClientFileWrites::Exists(path));
     if (int error = WriteBytes(path, EncodePNG(*image)))
-    {
-        // Said on the screen, where the key was pressed, and not only in a log the player never reads.
-        const String message = "Cannot save the screenshot: " + ClientFileWrites::WriteFailure(path, error).FromUtf8(true);
-        if (model)
-            model->Log(message, true);
-        else
-            NotifyLogChanged(nullptr, message);
-    }
+        SayOnScreen("Cannot save the screenshot: " + ClientFileWrites::WriteFailure(path, error).FromUtf8(true));
     else
         lastScreenshot = path;
 }
@@ -321,11 +324,7 @@ int GameView::Record(bool on)
         folder++;
     if (!std::filesystem::create_directory(std::filesystem::path("recordings") / std::to_string(folder), error))
     {
-        const String message = String("Cannot start recording: the folder cannot be made");
-        if (model)
-            model->Log(message, true);
-        else
-            NotifyLogChanged(nullptr, message);
+        SayOnScreen("Cannot start recording: the folder cannot be made");
         return 0;
     }
     recordingFolder = folder;
