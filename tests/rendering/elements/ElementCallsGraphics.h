@@ -1,7 +1,7 @@
 #pragma once
 // One element's graphics function called by itself, with the values the renderer starts a particle with
 // and the renderer's own context (its palettes, its generator).
-#include "rendering/Renderer.h"
+#include "ElementTurnGraphics.h"
 #include "sim/elements/ElementCalls.h"
 
 struct CalledLook
@@ -10,18 +10,13 @@ struct CalledLook
     int cached; // the function's result
 };
 
-// The element's graphics function for one particle, starting from a flat pixel of the element's colour.
+// The element's graphics function for one particle, starting from a flat pixel of the element's colour;
+// the particle itself is left as it was.
 inline CalledLook DrawParticle(Simulation &sim, const Particle &part)
 {
-    Renderer ren(&sim);
-    const Element &el = sim.elements[part.type];
-    CalledLook d{PMODE_FLAT, 255, int((el.Colour >> 16) & 0xFF), int((el.Colour >> 8) & 0xFF), int(el.Colour & 0xFF),
-            0, 0, 0, 0, 0};
     Particle copy = part;
-    const GraphicsContext context = ren.ElementContext();
-    d.cached = el.Graphics(&context, &copy, 100, 100, &d.pixelMode, &d.colA, &d.colR, &d.colG, &d.colB, &d.fireA,
-                           &d.fireR, &d.fireG, &d.fireB);
-    return d;
+    const Drawn d = RunGraphics(sim, copy);
+    return {d.pixelMode, d.colA, d.colR, d.colG, d.colB, d.fireA, d.fireR, d.fireG, d.fireB, d.result};
 }
 
 // A fresh particle of the type, with its start values, drawn by its graphics function.
