@@ -115,6 +115,12 @@ void ToggleIntroText(const KeyEvent &k)
     k.view.SetIntroText(k.view.GetIntroText() ? 0 : IntroTextShown);
 }
 
+// D (when the second stick figure leaves it the key) and F3.
+void ToggleDebugHud(const KeyEvent &k)
+{
+    k.view.SetDebugHUD(!k.view.GetDebugHUD());
+}
+
 void Screenshot(const KeyEvent &k)
 {
     k.view.RequestScreenshot();
@@ -207,8 +213,7 @@ std::span<const KeyBinding> GameController::KeyBindings(KeyBinding::Stage stage)
           B::KeyCode, First },
         { 'w', B::Any, binding::SecondFigureLeavesKey, [](const KeyEvent &k) { k.controller.SwitchGravity(); },
           B::KeyCode, First },
-        { 'd', B::Any, binding::SecondFigureLeavesKey,
-          [](const KeyEvent &k) { k.view.SetDebugHUD(!k.view.GetDebugHUD()); }, B::KeyCode, First },
+        { 'd', B::Any, binding::SecondFigureLeavesKey, binding::ToggleDebugHud, B::KeyCode, First },
 
         // While a save is being placed: R turns or flips it once per press, the arrows nudge it on
         // every repeat.
@@ -286,7 +291,7 @@ std::span<const KeyBinding> GameController::KeyBindings(KeyBinding::Stage stage)
         { 'z', B::Ctrl | B::NoShift, binding::NoButtonHeld, [](const KeyEvent &k) { k.controller.HistoryRestore(); } },
         { 'z', B::Any, [](const KeyEvent &k) { return !(k.view.IsSelecting() && k.view.IsMouseDown()); },
           [](const KeyEvent &k) { k.view.ToggleZoomOn(); } },
-        { ui::KeyF3, B::Any, nullptr, [](const KeyEvent &k) { k.view.SetDebugHUD(!k.view.GetDebugHUD()); } },
+        { ui::KeyF3, B::Any, nullptr, binding::ToggleDebugHud },
 
         // Shift+1 with the debug HUD shown loads the eleventh render preset.
         { '1', B::Shift, [](const KeyEvent &k) { return k.view.GetDebugHUD(); },
